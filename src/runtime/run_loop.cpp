@@ -53,8 +53,8 @@ std::int64_t steadyNowMs() {
 TimerId addTimer(std::int64_t delayMs, std::int64_t periodMs, std::function<void()> callback) {
   auto& state = loop();
   TimerId id = state.nextTimerId++;
-  state.timers.emplace(id, Timer{nowMs() + std::max<std::int64_t>(0, delayMs), periodMs,
-                                 std::move(callback)});
+  state.timers.emplace(
+      id, Timer{nowMs() + std::max<std::int64_t>(0, delayMs), periodMs, std::move(callback)});
   return id;
 }
 
@@ -86,7 +86,9 @@ void queueContinuation(std::function<void()> continuation) {
   loop().continuations.push_back(std::move(continuation));
 }
 
-CompletionQueue& completions() { return loop().completions; }
+CompletionQueue& completions() {
+  return loop().completions;
+}
 
 std::size_t runContinuations() {
   auto& queue = loop().continuations;
@@ -108,7 +110,9 @@ TimerId setInterval(std::int64_t periodMs, std::function<void()> callback) {
   return addTimer(periodMs, std::max<std::int64_t>(1, periodMs), std::move(callback));
 }
 
-void clearTimer(TimerId id) { loop().timers.erase(id); }
+void clearTimer(TimerId id) {
+  loop().timers.erase(id);
+}
 
 void servicePass() {
   runDueTimers(false);
@@ -126,9 +130,13 @@ void startServiceTimer() {
   state.serviceTimer->start();
 }
 
-void setWaitRepaintHook(std::function<void()> hook) { loop().repaintHook = std::move(hook); }
+void setWaitRepaintHook(std::function<void()> hook) {
+  loop().repaintHook = std::move(hook);
+}
 
-void setClock(Clock clock) { loop().clock = std::move(clock); }
+void setClock(Clock clock) {
+  loop().clock = std::move(clock);
+}
 
 std::int64_t nowMs() {
   const auto& clock = loop().clock;

@@ -47,7 +47,10 @@ TEST_F(RunLoopTest, ServicePassRunsTimersThenIntervalsThenContinuationsThenCompl
 
 TEST_F(RunLoopTest, ClearedTimersDoNotRunEvenWhenClearedByAnEarlierCallbackOfThePass) {
   TimerId second = 0;
-  setTimeout(1, [&] { clearTimer(second); log_.push_back("first"); });
+  setTimeout(1, [&] {
+    clearTimer(second);
+    log_.push_back("first");
+  });
   second = setTimeout(1, [this] { log_.push_back("second"); });
   TimerId interval = setInterval(1, [this] { log_.push_back("interval"); });
   clearTimer(interval);
@@ -91,7 +94,8 @@ TEST_F(RunLoopTest, TimersDoNotRunDuringAWaitButContinuationsDo) {
   setTimeout(0, [this] { log_.push_back("timeout"); });
   setInterval(1, [this] { log_.push_back("interval"); });
   Pending<int> pending;
-  pending.onSettled([this](const Pending<int>& p) { log_.push_back("then " + std::to_string(p.value())); });
+  pending.onSettled(
+      [this](const Pending<int>& p) { log_.push_back("then " + std::to_string(p.value())); });
   std::thread worker([pending] {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     completions().post([pending] { pending.resolve(7); });

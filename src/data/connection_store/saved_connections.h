@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/connection_store/store_database.h"
+
+namespace zanfo::data {
+
+struct SavedConnection {
+  std::string id;
+  std::string name;
+  std::string host;
+  std::int64_t port = 0;
+  bool useConnectionString = false;
+  std::string connectionString;
+  bool authEnabled = false;
+  std::string username;
+  std::string password;
+  std::string authDatabase;
+  std::string authMechanism;
+  bool tlsEnabled = false;
+  std::string tlsCaFile;
+  std::string tlsCertFile;
+  bool tlsAllowInvalidCertificates = false;
+  std::string color;
+  std::int64_t createdAt = 0;
+  std::int64_t updatedAt = 0;
+};
+
+// What the new-connection form hands over; a missing or empty field takes its fallback.
+struct NewConnectionInput {
+  std::optional<std::string> name;
+  std::optional<std::string> host;
+  std::optional<double> port;  // missing, 0 or NaN: 27017
+  std::optional<std::string> connectionString;
+};
+
+struct CreatedConnection {
+  std::string id;
+  std::string name;
+  std::string host;
+  std::int64_t port = 27017;
+  std::string connectionString;
+  std::int64_t createdAt = 0;
+  std::int64_t updatedAt = 0;
+};
+
+// Creates a saved connection with a fresh id. Answers nothing when the record could not be
+// written, so the caller can say so. In the web build's transient mode nothing is stored, by
+// design, and the record is answered all the same.
+std::optional<CreatedConnection> createConnection(const NewConnectionInput& input);
+
+// Newest first from SQLite; oldest first from the web build's list.
+std::vector<SavedConnection> getAllConnections();
+
+// Always true: a missing id or a failing store changes nothing.
+bool deleteConnection(const std::string& id);
+
+// 16 characters of a-z and 0-9 from a properly seeded generator.
+std::string generateId();
+
+SavedConnection rowToConnection(const Row& row);
+
+// The web build's list under "zanfo-connections": a JSON array, oldest first.
+nlohmann::ordered_json loadLocalConnections();
+bool saveLocalConnections(const nlohmann::ordered_json& list);
+
+}  // namespace zanfo::data

@@ -1,0 +1,83 @@
+#include "data/telemetry/telemetry.h"
+
+#include <mutex>
+
+#include "data/connection_store/app_state.h"
+#include "platform/http_client.h"
+#include "zanfo/build_config.h"
+
+namespace zanfo::data {
+namespace {
+
+struct TelemetryModule {
+  std::once_flag initialised;
+  std::string endpoint;
+  std::string appVersion = "1.0.0";
+  std::string platformName = "unknown";
+};
+
+TelemetryModule& module() {
+  static TelemetryModule state;
+  return state;
+}
+
+std::string nameOfPlatform(int platform) {
+  static const char* const kNames[] = {"macos", "ios", "android", "windows", "linux", "web"};
+  return platform >= 0 && platform <= 5 ? kNames[platform] : "unknown";
+}
+
+// Names and values never hold quotes or backslashes, so they are written as they are.
+std::string platformAndVersion() {
+  return "{\"platform\":\"" + module().platformName + "\",\"version\":\"" + module().appVersion +
+         "\"}";
+}
+
+}  // namespace
+
+void resetTelemetry(const std::string& endpoint, int platform) {
+  auto& state = module();
+  state.endpoint = endpoint;
+  state.appVersion = "1.0.0";
+  state.platformName = nameOfPlatform(platform);
+}
+
+void initTelemetry() {
+  std::call_once(module().initialised,
+                 [] { resetTelemetry(build::kTelemetryEndpoint, build::kPlatform); });
+}
+
+const std::string& telemetryEndpoint() {
+  return module().endpoint;
+}
+const std::string& platformName() {
+  return module().platformName;
+}
+
+void ignoreTelemetryError(const std::string&) {}
+
+void sendEvent(const std::string& eventName, const std::string& dimsText) {
+  try {
+    const std::string setting = getState("analyticsEnabled");
+    if (setting == "0" || setting == "false") return;
+    if (module().endpoint.empty()) return;
+    const std::string event = "{\"event\":\"" + eventName + "\",\"dims\":" + dimsText + "}";
+    platform::httpRequest(module().endpoint, "GET", event, "{}")
+        .onSettled([](const runtime::Pending<platform::HttpResponse>& result) {
+          if (result.isRejected()) ignoreTelemetryError(result.error());
+        });
+  } catch (...) {
+    // Usage events never disturb their caller.
+  }
+}
+
+void trackAppLaunch() {
+  sendEvent("app_launch", platformAndVersion());
+}
+void trackConnect() {
+  sendEvent("connect", platformAndVersion());
+}
+void trackQuery() {
+  sendEvent("query", "{\"platform\":\"" + module().platformName + "\"}");
+}
+
+}  // namespace zanfo::data

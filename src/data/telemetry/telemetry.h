@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace zanfo::data {
+
+// Usage events: fire and forget, never sent while "analyticsEnabled" is "0" or "false".
+void trackAppLaunch();
+void trackConnect();
+void trackQuery();
+
+// Starts one request carrying {"event":...,"dims":...}; returns as soon as it is started. A
+// failure is dropped without a trace.
+void sendEvent(const std::string& eventName, const std::string& dimsText);
+void ignoreTelemetryError(const std::string& reason);
+
+// The module set-up: runs once; later calls do nothing.
+void initTelemetry();
+// Sets the module up anew (tests point the endpoint at a local server).
+void resetTelemetry(const std::string& endpoint, int platform);
+
+const std::string& telemetryEndpoint();
+const std::string& platformName();
+
+}  // namespace zanfo::data

@@ -1,0 +1,175 @@
+#include "data/connection_store/saved_connections.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "store_fixture.h"
+
+namespace zanfo::data {
+namespace {
+
+using SavedConnectionsTest = StoreFixture;
+
+void waitOneMillisecond() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+TEST_F(SavedConnectionsTest, EmptyInputTakesEveryFallback) {
+  auto created = createConnection({});
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->id.size(), 16u);
+  EXPECT_EQ(created->name, "Untitled");
+  EXPECT_EQ(created->host, "localhost");
+  EXPECT_EQ(created->port, 27017);
+  EXPECT_EQ(created->connectionString, "");
+  EXPECT_EQ(created->createdAt, created->updatedAt);
+
+  auto all = getAllConnections();
+  ASSERT_EQ(all.size(), 1u);
+  const SavedConnection& c = all[0];
+  EXPECT_EQ(c.id, created->id);
+  EXPECT_FALSE(c.useConnectionString);
+  EXPECT_FALSE(c.authEnabled);
+  EXPECT_FALSE(c.tlsEnabled);
+  EXPECT_FALSE(c.tlsAllowInvalidCertificates);
+  EXPECT_EQ(c.authMechanism, "SCRAM-SHA-256");
+  EXPECT_EQ(c.color, "#FF9F1C");
+  EXPECT_EQ(c.createdAt, created->createdAt);
+  EXPECT_EQ(c.updatedAt, created->createdAt);
+}
+
+TEST_F(SavedConnectionsTest, PortFallsBackWhenMissingZeroOrNotANumber) {
+  const std::vector<std::pair<std::optional<double>, std::int64_t>> cases = {
+      {std::nullopt, 27017}, {0.0, 27017}, {std::nan(""), 27017}, {28000.0, 28000}};
+  for (const auto& [port, expected] : cases) {
+    auto created = createConnection({"n", "h", port, ""});
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->port, expected);
+  }
+  for (const auto& c : getAllConnections())
+    EXPECT_TRUE(c.port == 27017 || c.port == 28000);
+}
+
+TEST_F(SavedConnectionsTest, TextsRoundTripByteForByte) {
+  const std::vector<std::string> texts = {"O'Brien's ''server''", "Zürich – 東京 – 🚀",
+                                          "\x01\x02\x7f\xff binary-looking", std::string(5000, 'q'),
+                                          "mongodb://u:p@h:1/?a='b'"};
+  for (const auto& text : texts) {
+    ASSERT_TRUE(createConnection({text, text, 1, text}));
+  }
+  auto all = getAllConnections();
+  ASSERT_EQ(all.size(), texts.size());
+  std::multiset<std::string> names, hosts, uris;
+  for (const auto& c : all) {
+    names.insert(c.name);
+    hosts.insert(c.host);
+    uris.insert(c.connectionString);
+    EXPECT_TRUE(c.useConnectionString);
+  }
+  const std::multiset<std::string> expected(texts.begin(), texts.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(hosts, expected);
+  EXPECT_EQ(uris, expected);
+}
+
+TEST_F(SavedConnectionsTest, NewestComeFirst) {
+  auto first = createConnection({"first", {}, {}, {}});
+  waitOneMillisecond();
+  auto second = createConnection({"second", {}, {}, {}});
+  auto all = getAllConnections();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].name, "second");
+  EXPECT_EQ(all[1].name, "first");
+}
+
+TEST_F(SavedConnectionsTest, RowsWrittenByAnotherProgramAreReadLeniently) {
+  execRaw(
+      "INSERT INTO connections (id, name, created_at, updated_at) VALUES ('', 'no id', 1, 1);"
+      "INSERT INTO connections (id, name, auth_mechanism, color, auth_enabled, tls_enabled, "
+      "created_at, updated_at) VALUES ('abc', 'odd', '', '', 2, 1, 5, 5);");
+  auto all = getAllConnections();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].id, "abc");
+  EXPECT_EQ(all[0].authMechanism, "SCRAM-SHA-256");
+  EXPECT_EQ(all[0].color, "#FF9F1C");
+  EXPECT_FALSE(all[0].authEnabled);  // 2 is not 1
+  EXPECT_TRUE(all[0].tlsEnabled);
+}
+
+TEST_F(SavedConnectionsTest, DeleteRemovesOnlyTheGivenIdAndAlwaysAnswersTrue) {
+  auto keep = createConnection({"keep", {}, {}, {}});
+  auto drop = createConnection({"drop", {}, {}, {}});
+  EXPECT_TRUE(deleteConnection("not-there"));
+  EXPECT_EQ(getAllConnections().size(), 2u);
+  EXPECT_TRUE(deleteConnection(drop->id));
+  auto all = getAllConnections();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].id, keep->id);
+}
+
+TEST(GenerateIdTest, SixteenCharactersOfTheAlphabetAndNoRepeats) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string id = generateId();
+    ASSERT_EQ(id.size(), 16u);
+    EXPECT_EQ(id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos);
+    seen.insert(id);
+  }
+  EXPECT_EQ(seen.size(), 2000u);
+}
+
+class WebConnectionsTest : public StoreFixture {
+ protected:
+  void SetUp() override { useStore(5); }
+};
+
+TEST_F(WebConnectionsTest, ListKeepsOldestFirstAndDeleteKeepsEntriesWithoutId) {
+  EXPECT_FALSE(std::filesystem::exists(storeFile()));  // the web build keeps no database
+  auto first = createConnection({"first", "h1", 1, "mongodb://h1:1"});
+  waitOneMillisecond();
+  auto second = createConnection({"second", {}, {}, {}});
+  auto all = getAllConnections();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].name, "first");
+  EXPECT_EQ(all[0].connectionString, "mongodb://h1:1");
+  EXPECT_EQ(all[1].name, "second");
+
+  auto stored = nlohmann::ordered_json::parse(*webStorage_->getItem("zanfo-connections"));
+  EXPECT_EQ(stored[0].dump().substr(0, 7), "{\"id\":\"");
+  stored.push_back({{"name", "no id"}});
+  webStorage_->setItem("zanfo-connections", stored.dump());
+  deleteConnection(first->id);
+  auto left = loadLocalConnections();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0]["id"], second->id);
+  EXPECT_EQ(left[1]["name"], "no id");
+}
+
+TEST_F(WebConnectionsTest, UnparsableListReadsEmptyAndIsReplacedByTheNextCreate) {
+  for (const char* text : {"not json", "{\"an\":\"object\"}", ""}) {
+    webStorage_->setItem("zanfo-connections", text);
+    EXPECT_TRUE(getAllConnections().empty()) << text;
+  }
+  auto created = createConnection({"only", {}, {}, {}});
+  auto list = nlohmann::ordered_json::parse(*webStorage_->getItem("zanfo-connections"));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]["id"], created->id);
+}
+
+TEST_F(WebConnectionsTest, TransientModeStoresNothingButStillAnswersTheRecord) {
+  createConnection({"before", {}, {}, {}});
+  const auto storedBefore = webStorage_->getItem("zanfo-connections");
+  setWebTransientFlag(true);
+  EXPECT_TRUE(getAllConnections().empty());
+  auto created = createConnection({"during", {}, {}, {}});
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->name, "during");
+  deleteConnection("anything");
+  EXPECT_EQ(webStorage_->getItem("zanfo-connections"), storedBefore);
+}
+
+}  // namespace
+}  // namespace zanfo::data
