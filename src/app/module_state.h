@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/palette.h"
+
+namespace zanfo::app {
+
+// What start-up asks of the system; tests pass their own answers.
+struct SystemQueries {
+  int platformId = 0;
+  std::function<int()> deviceIdiom;  // asked only on iOS; 1 is a tablet
+  std::function<int()> darkMode;     // non-zero for dark appearance
+};
+
+// The application's module state: created once at start-up and kept for the life of the process.
+// Only the main thread reads or writes it. The MongoDB client, the connected URI and the last
+// connect error live with the services that own them; the widget handles live with the screens.
+struct ModuleState {
+  int platformId = 0;
+  bool isIOS = false;
+  bool isWeb = false;
+  bool isTablet = false;
+  bool isHandset = false;
+  int isDark = 0;
+
+  Palette palette;
+  std::string monoFont;
+  std::string uiFont;
+
+  // The saved connections as five parallel lists, replaced together by loadConnections.
+  std::vector<std::string> connectionIds;
+  std::vector<std::string> connectionNames;
+  std::vector<std::string> connectionHosts;
+  std::vector<std::string> connectionPorts;
+  std::vector<std::string> connectionUris;
+
+  // The new-connection form's values.
+  std::string formName;
+  std::string formHost = "localhost";
+  std::string formPort = "27017";
+  std::string formUsername;
+  std::string formPassword;
+  std::string formConnectionString;
+
+  // The query bar's field values.
+  std::string queryDatabaseText;
+  std::string queryCollectionText;
+  std::string queryFilterText = "{}";
+
+  std::string connectedName;
+  std::string currentDatabase;
+  std::string currentCollection;
+  std::string currentFilter = "{}";
+
+  // The explorer's data.
+  std::vector<std::string> databases;
+  std::int64_t expandedDatabaseIndex = -1;
+  std::vector<std::int64_t> collectionDbIndexes;
+  std::vector<std::string> collectionNames;
+  bool explorerVisible = true;
+};
+
+ModuleState& moduleState();
+
+// Computes the flags, the palette and the fonts and gives every other value its initial value.
+// Loading the saved connections is the caller's next step.
+void initModuleState(const SystemQueries& queries);
+
+}  // namespace zanfo::app
