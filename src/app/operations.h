@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zanfo::app {
+
+enum class ScreenIndex { Connections = 0, Workspace = 1, About = 2 };
+
+// The operations by which one screen reaches another. Earlier screens call later ones only through
+// these slots; each is installed by the module that implements it when start-up builds it, and
+// tests install their own. Calling a slot that nobody installed does nothing.
+struct Operations {
+  // App shell.
+  std::function<void(ScreenIndex)> showScreen;
+  std::function<void()> showExplorer;
+  std::function<void()> hideExplorer;
+  // Workspace screens.
+  std::function<void()> loadDatabases;
+  std::function<void(const std::string& db, const std::string& coll, const std::string& filter)>
+      runQuery;
+  std::function<void()> renderExplorer;
+  // Document editor screen.
+  std::function<void(const std::string& documentText)> openDocumentEditor;
+};
+
+Operations& operations();
+
+void showScreen(ScreenIndex index);
+void showExplorer();
+void hideExplorer();
+void loadDatabases();
+void runQuery(const std::string& db, const std::string& coll, const std::string& filterText);
+void renderExplorer();
+void openDocumentEditor(const std::string& documentText);
+
+}  // namespace zanfo::app
