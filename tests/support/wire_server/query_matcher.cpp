@@ -1,0 +1,213 @@
+#include "query_matcher.h"
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "value_compare.h"
+
+namespace zanfo::testsupport {
+namespace {
+
+using Candidates = std::vector<FoundValue>;
+
+bool isOperatorDocument(const bson_iter_t& condition) {
+  if (!BSON_ITER_HOLDS_DOCUMENT(&condition)) return false;
+  bson_iter_t inner;
+  return bson_iter_recurse(&condition, &inner) && bson_iter_next(&inner) &&
+         bson_iter_key(&inner)[0] == '$';
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = path.find('.', start);
+    parts.push_back(path.substr(start, dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return parts;
+}
+
+bool isIndex(const std::string& part) {
+  return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+}
+
+void collect(const bson_iter_t& container, const std::vector<std::string>& parts, std::size_t at,
+             Candidates& out);
+
+// `value` is what parts[at] named; walk on to the rest of the path.
+void descend(const bson_iter_t& value, const std::vector<std::string>& parts, std::size_t at,
+             Candidates& out) {
+  if (at + 1 == parts.size()) {
+    out.push_back({value});
+    return;
+  }
+  if (BSON_ITER_HOLDS_DOCUMENT(&value) ||
+      (BSON_ITER_HOLDS_ARRAY(&value) && isIndex(parts[at + 1]))) {
+    collect(value, parts, at + 1, out);
+    return;
+  }
+  if (!BSON_ITER_HOLDS_ARRAY(&value)) return;
+  // A name after an array reaches into each element that is a document.
+  bson_iter_t element;
+  if (!bson_iter_recurse(&value, &element)) return;
+  while (bson_iter_next(&element)) {
+    if (BSON_ITER_HOLDS_DOCUMENT(&element)) collect(element, parts, at + 1, out);
+  }
+}
+
+void collect(const bson_iter_t& container, const std::vector<std::string>& parts, std::size_t at,
+             Candidates& out) {
+  bson_iter_t child;
+  if (bson_iter_recurse(&container, &child) && bson_iter_find(&child, parts[at].c_str())) {
+    descend(child, parts, at, out);
+  }
+}
+
+// The values a condition is tested against: each value found, and the elements of each array.
+Candidates expand(const Candidates& found) {
+  Candidates all;
+  for (const FoundValue& value : found) {
+    all.push_back(value);
+    bson_iter_t element;
+    if (BSON_ITER_HOLDS_ARRAY(&value.iter) && bson_iter_recurse(&value.iter, &element)) {
+      while (bson_iter_next(&element))
+        all.push_back({element});
+    }
+  }
+  return all;
+}
+
+bool anyEquals(const Candidates& found, const bson_iter_t& wanted) {
+  // Equality with null also matches a missing field.
+  if (found.empty()) return BSON_ITER_HOLDS_NULL(&wanted);
+  for (const FoundValue& value : expand(found)) {
+    if (valuesEqual(value.iter, wanted)) return true;
+  }
+  return false;
+}
+
+bool anyCompares(const Candidates& found, const bson_iter_t& bound,
+                 const std::function<bool(int)>& accept) {
+  for (const FoundValue& value : expand(found)) {
+    if (sameBracket(value.iter, bound) && accept(compareValues(value.iter, bound))) return true;
+  }
+  return false;
+}
+
+bool anyIn(const Candidates& found, const bson_iter_t& list, std::string_view op) {
+  if (!BSON_ITER_HOLDS_ARRAY(&list)) throw FilterError(std::string(op) + " needs an array");
+  bson_iter_t item;
+  if (!bson_iter_recurse(&list, &item)) return false;
+  while (bson_iter_next(&item)) {
+    if (anyEquals(found, item)) return true;
+  }
+  return false;
+}
+
+bool truthy(const bson_iter_t& value) {
+  switch (bson_iter_type(&value)) {
+    case BSON_TYPE_NULL:
+    case BSON_TYPE_UNDEFINED:
+      return false;
+    case BSON_TYPE_BOOL:
+      return bson_iter_bool(&value);
+    case BSON_TYPE_INT32:
+    case BSON_TYPE_INT64:
+    case BSON_TYPE_DOUBLE:
+      return bson_iter_as_double(&value) != 0.0;
+    default:
+      return true;
+  }
+}
+
+bool matchOperators(const Candidates& found, const bson_iter_t& operators);
+
+bool matchOperator(const Candidates& found, std::string_view op, const bson_iter_t& operand) {
+  if (op == "$eq") return anyEquals(found, operand);
+  if (op == "$ne") return !anyEquals(found, operand);
+  if (op == "$gt") return anyCompares(found, operand, [](int c) { return c > 0; });
+  if (op == "$gte") return anyCompares(found, operand, [](int c) { return c >= 0; });
+  if (op == "$lt") return anyCompares(found, operand, [](int c) { return c < 0; });
+  if (op == "$lte") return anyCompares(found, operand, [](int c) { return c <= 0; });
+  if (op == "$in") return anyIn(found, operand, op);
+  if (op == "$nin") return !anyIn(found, operand, op);
+  if (op == "$exists") return found.empty() != truthy(operand);
+  if (op == "$not") {
+    if (!isOperatorDocument(operand)) throw FilterError("$not needs a document of operators");
+    return !matchOperators(found, operand);
+  }
+  throw FilterError("unknown operator: " + std::string(op));
+}
+
+bool matchOperators(const Candidates& found, const bson_iter_t& operators) {
+  bson_iter_t op;
+  if (!bson_iter_recurse(&operators, &op)) return false;
+  while (bson_iter_next(&op)) {
+    if (!matchOperator(found, bson_iter_key(&op), op)) return false;
+  }
+  return true;
+}
+
+bool matchClauses(const bson_t* document, const bson_iter_t& clauses, std::string_view op) {
+  if (!BSON_ITER_HOLDS_ARRAY(&clauses)) throw FilterError(std::string(op) + " needs an array");
+  bson_iter_t clause;
+  bson_iter_recurse(&clauses, &clause);
+  bool any = false;
+  bool all = true;
+  bool empty = true;
+  while (bson_iter_next(&clause)) {
+    if (!BSON_ITER_HOLDS_DOCUMENT(&clause)) {
+      throw FilterError(std::string(op) + " entries must be documents");
+    }
+    std::uint32_t length = 0;
+    const std::uint8_t* data = nullptr;
+    bson_iter_document(&clause, &length, &data);
+    bson_t sub;
+    if (!bson_init_static(&sub, data, length)) throw FilterError("invalid filter document");
+    const bool matched = matchesFilter(document, &sub);
+    any = any || matched;
+    all = all && matched;
+    empty = false;
+  }
+  if (empty) throw FilterError(std::string(op) + " needs a non-empty array");
+  if (op == "$and") return all;
+  if (op == "$or") return any;
+  return !any;  // $nor
+}
+
+}  // namespace
+
+std::vector<FoundValue> valuesAtPath(const bson_t* document, const std::string& path) {
+  Candidates found;
+  const std::vector<std::string> parts = splitPath(path);
+  bson_iter_t child;
+  if (bson_iter_init(&child, document) && bson_iter_find(&child, parts[0].c_str())) {
+    descend(child, parts, 0, found);
+  }
+  return found;
+}
+
+bool matchesFilter(const bson_t* document, const bson_t* filter) {
+  bson_iter_t condition;
+  if (!bson_iter_init(&condition, filter)) throw FilterError("invalid filter document");
+  while (bson_iter_next(&condition)) {
+    const std::string key = bson_iter_key(&condition);
+    if (key.starts_with("$")) {
+      if (key != "$and" && key != "$or" && key != "$nor") {
+        throw FilterError("unknown top level operator: " + key);
+      }
+      if (!matchClauses(document, condition, key)) return false;
+      continue;
+    }
+    const Candidates found = valuesAtPath(document, key);
+    const bool matched = isOperatorDocument(condition) ? matchOperators(found, condition)
+                                                       : anyEquals(found, condition);
+    if (!matched) return false;
+  }
+  return true;
+}
+
+}  // namespace zanfo::testsupport

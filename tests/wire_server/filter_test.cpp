@@ -1,0 +1,120 @@
+// Filters evaluated by the wire server, asked through libmongoc's find.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+
+#include "mongoc_helpers.h"
+#include "wire_server.h"
+
+namespace zanfo::testsupport {
+namespace {
+
+using namespace zanfo::testsupport::testing;
+
+struct FilterCase {
+  const char* filter;
+  std::vector<int> ids;  // the _id values expected, in stored order
+};
+
+class FilterTest : public ::testing::TestWithParam<FilterCase> {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<WireServer>();
+    const char* documents[] = {
+        R"({"_id": 1, "name": "Ada", "age": 36, "tags": ["math", "code"], "address": {"city": "London", "zip": "N1"}, "ref": {"$oid": "65a1b2c3d4e5f60718293a4b"}, "active": true, "when": {"$date": "2024-01-01T00:00:00Z"}})",
+        R"({"_id": 2, "name": "Bob", "age": {"$numberLong": "25"}, "tags": ["code"], "address": {"city": "Paris", "zip": "75001"}, "active": false, "score": null, "when": {"$date": "2024-06-01T00:00:00Z"}})",
+        R"({"_id": 3, "name": "Émile", "age": 41.5, "tags": [], "address": {"city": "Paris"}, "items": [{"sku": "a", "qty": 2}, {"sku": "b", "qty": 7}], "price": {"$numberDecimal": "10.50"}})",
+        R"({"_id": 4, "name": "Dee", "age": "unknown", "address": {"city": "London", "zip": "N1"}, "ref": {"$oid": "65a1b2c3d4e5f60718293a4c"}})",
+    };
+    for (const char* document : documents)
+      server->insertJson("db", "people", document);
+    client = connectTo(server->uri());
+  }
+  static void TearDownTestSuite() {
+    client.reset();
+    server.reset();
+  }
+  static std::unique_ptr<WireServer> server;
+  static ClientPtr client;
+};
+
+std::unique_ptr<WireServer> FilterTest::server;
+ClientPtr FilterTest::client;
+
+std::vector<int> idsOf(const std::vector<std::string>& documents) {
+  static const std::regex id(R"re(^\{ "_id" : \{ "\$numberInt" : "(\d+)" \})re");
+  std::vector<int> ids;
+  for (const std::string& document : documents) {
+    std::smatch match;
+    if (std::regex_search(document, match, id)) ids.push_back(std::stoi(match[1]));
+  }
+  return ids;
+}
+
+TEST_P(FilterTest, MatchesTheExpectedDocuments) {
+  const auto collection = collectionOf(client.get(), "db", "people");
+  const Outcome found = findAll(collection.get(), GetParam().filter);
+  ASSERT_TRUE(found.ok) << found.message;
+  EXPECT_EQ(idsOf(found.documents), GetParam().ids) << GetParam().filter;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FilterTest,
+    ::testing::Values(
+        FilterCase{R"({})", {1, 2, 3, 4}}, FilterCase{R"({"name": "Ada"})", {1}},
+        FilterCase{R"({"name": "Émile"})", {3}}, FilterCase{R"({"name": "ada"})", {}},
+        FilterCase{R"({"ref": {"$oid": "65a1b2c3d4e5f60718293a4c"}})", {4}},
+        FilterCase{R"({"address": {"city": "London", "zip": "N1"}})", {1, 4}},
+        FilterCase{R"({"address": {"zip": "N1", "city": "London"}})", {}},  // order matters
+        FilterCase{R"({"address.city": "Paris"})", {2, 3}},
+        FilterCase{R"({"items.sku": "b"})", {3}}, FilterCase{R"({"items.1.qty": 7})", {3}},
+        FilterCase{R"({"tags": "code"})", {1, 2}},  // an array matches by element
+        FilterCase{R"({"tags": ["code"]})", {2}},   // or as a whole
+        FilterCase{R"({"tags": []})", {3}},
+        FilterCase{R"({"age": 25})", {2}},  // int32 equals Int64
+        FilterCase{R"({"age": 25.0})", {2}},
+        FilterCase{R"({"age": {"$gt": 30}})", {1, 3}},  // "unknown" is no number
+        FilterCase{R"({"age": {"$gte": 36, "$lt": 41.5}})", {1}},
+        FilterCase{R"({"age": {"$lte": {"$numberLong": "36"}}})", {1, 2}},
+        FilterCase{R"({"age": {"$lt": "v"}})", {4}}, FilterCase{R"({"price": {"$gt": 10.4}})", {3}},
+        FilterCase{R"({"when": {"$gt": {"$date": "2024-03-01T00:00:00Z"}}})", {2}},
+        FilterCase{R"({"ref": {"$gt": {"$oid": "65a1b2c3d4e5f60718293a4b"}}})", {4}},
+        FilterCase{R"({"items.qty": {"$gt": 5}})", {3}},
+        FilterCase{R"({"name": {"$ne": "Ada"}})", {2, 3, 4}},
+        FilterCase{R"({"tags": {"$ne": "code"}})", {3, 4}},
+        FilterCase{R"({"name": {"$in": ["Bob", "Dee", "Zed"]}})", {2, 4}},
+        FilterCase{R"({"age": {"$in": [36, 41.5]}})", {1, 3}},
+        FilterCase{R"({"name": {"$nin": ["Bob", "Dee"]}})", {1, 3}},
+        FilterCase{R"({"score": {"$exists": true}})", {2}},
+        FilterCase{R"({"address.zip": {"$exists": false}})", {3}},
+        FilterCase{R"({"score": null})", {1, 2, 3, 4}},  // null also matches a missing field
+        FilterCase{R"({"active": true})", {1}}, FilterCase{R"({"active": {"$eq": false}})", {2}},
+        FilterCase{R"({"age": {"$not": {"$gt": 30}}})", {2, 4}},
+        FilterCase{R"({"$and": [{"address.city": "Paris"}, {"age": {"$lt": 30}}]})", {2}},
+        FilterCase{R"({"$or": [{"name": "Dee"}, {"tags": "math"}]})", {1, 4}},
+        FilterCase{R"({"$nor": [{"name": "Dee"}, {"tags": "math"}]})", {2, 3}},
+        FilterCase{R"({"address.city": "London", "$or": [{"age": 36}, {"age": 99}]})", {1}}));
+
+TEST(BadFilters, AreAnsweredAsBadValue) {
+  WireServer server;
+  server.insertJson("db", "c", R"({"a": 1})");
+  ClientPtr client = connectTo(server.uri());
+  const auto collection = collectionOf(client.get(), "db", "c");
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"a": {"$regexish": 1}})", "unknown operator: $regexish"},
+      {R"({"$where": "1"})", "unknown top level operator: $where"},
+      {R"({"a": {"$in": 1}})", "$in needs an array"},
+      {R"({"$or": []})", "$or needs a non-empty array"},
+  };
+  for (const auto& [filter, message] : cases) {
+    const Outcome found = findAll(collection.get(), filter);
+    EXPECT_FALSE(found.ok) << filter;
+    EXPECT_EQ(found.code, 2U) << filter;
+    EXPECT_EQ(found.message, message) << filter;
+  }
+}
+
+}  // namespace
+}  // namespace zanfo::testsupport
