@@ -1,5 +1,7 @@
 #include "mongoc_helpers.h"
 
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 
 namespace zanfo::testsupport::testing {
@@ -60,6 +62,12 @@ Outcome fromNames(char** names, const bson_error_t& error) {
 }  // namespace
 
 ClientPtr connectTo(const std::string& uri) {
+  // libmongoc wants one init per process and a cleanup after the last client is gone.
+  static std::once_flag initialized;
+  std::call_once(initialized, [] {
+    mongoc_init();
+    std::atexit(mongoc_cleanup);
+  });
   ClientPtr client(mongoc_client_new(uri.c_str()));
   if (!client) throw std::invalid_argument("bad URI " + uri);
   mongoc_client_set_error_api(client.get(), MONGOC_ERROR_API_VERSION_2);

@@ -1,0 +1,96 @@
+// The sample dataset, served by the wire server and read back through libmongoc.
+#include "sample_data.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "mongoc_helpers.h"
+
+namespace zanfo::sample {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using namespace zanfo::testsupport::testing;
+
+const std::pair<const char*, const char*> kCollections[] = {
+    {"sample_shop", "customers"}, {"sample_shop", "orders"},   {"sample_shop", "products"},
+    {"sample_blog", "posts"},     {"sample_blog", "comments"}, {"analytics", "events"}};
+
+std::string everything(const testsupport::WireServer& server) {
+  std::string all;
+  for (const auto& [db, coll] : kCollections) {
+    for (const std::string& document : server.documentsJson(db, coll))
+      all += document + "\n";
+  }
+  return all;
+}
+
+class SampleDataTest : public ::testing::Test {
+ protected:
+  testsupport::WireServer server;
+  std::size_t seeded = seedSampleData(server);
+  ClientPtr client = connectTo(server.uri());
+};
+
+TEST_F(SampleDataTest, ServesAFewHundredDocumentsInThreeDatabases) {
+  EXPECT_GE(seeded, 300U);
+  EXPECT_LE(seeded, 1000U);
+  EXPECT_THAT(databaseNames(client.get()).documents,
+              ElementsAre("analytics", "sample_blog", "sample_shop"));
+  EXPECT_THAT(collectionNames(client.get(), "sample_shop").documents,
+              ElementsAre("customers", "orders", "products"));
+  EXPECT_THAT(collectionNames(client.get(), "analytics").documents,
+              ElementsAre("archive", "events"));
+  EXPECT_EQ(server.count("analytics", "archive"), 0U);
+  for (const auto& [db, coll] : kCollections) {
+    const auto collection = collectionOf(client.get(), db, coll);
+    const Outcome found = findAll(collection.get(), "{}");
+    ASSERT_TRUE(found.ok) << found.message;
+    EXPECT_EQ(found.documents, server.documentsJson(db, coll)) << db << "." << coll;
+  }
+}
+
+TEST_F(SampleDataTest, HoldsVariedTypesAndText) {
+  const std::string all = everything(server);
+  for (const char* marker :
+       {R"("$oid")", R"("$date")", R"("$numberLong")", R"("$numberDecimal")", R"("$numberDouble")",
+        R"("$binary")", ": null", ": true", ": false", "東京", "Åberg", "😀", "[ {"}) {
+    EXPECT_THAT(all, HasSubstr(marker)) << marker;
+  }
+}
+
+TEST_F(SampleDataTest, PriceWithAnAwkwardDoubleRoundTrips) {
+  const auto products = collectionOf(client.get(), "sample_shop", "products");
+  const Outcome found = findAll(products.get(), R"({"sku": "SKU-1000"})");
+  ASSERT_EQ(found.documents.size(), 1U);
+  EXPECT_THAT(found.documents[0],
+              HasSubstr(R"("price" : { "$numberDouble" : "2295.6489999999998)"));
+}
+
+TEST_F(SampleDataTest, OrdersReferToExistingCustomers) {
+  const std::regex customerId(R"re("customerId" : \{ "\$oid" : "([0-9a-f]{24})" \})re");
+  const auto customers = collectionOf(client.get(), "sample_shop", "customers");
+  const auto orders = server.documentsJson("sample_shop", "orders");
+  ASSERT_FALSE(orders.empty());
+  for (std::size_t index = 0; index < orders.size(); index += 17) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(orders[index], match, customerId));
+    const Outcome found =
+        findAll(customers.get(), R"({"_id": {"$oid": ")" + match[1].str() + R"("}})");
+    EXPECT_EQ(found.documents.size(), 1U) << match[1];
+  }
+}
+
+TEST(SampleData, IsTheSameOnEveryStart) {
+  testsupport::WireServer first;
+  testsupport::WireServer second;
+  seedSampleData(first);
+  seedSampleData(second);
+  EXPECT_EQ(everything(first), everything(second));
+}
+
+}  // namespace
+}  // namespace zanfo::sample
