@@ -15,18 +15,6 @@ std::int32_t readInt32(const std::uint8_t* bytes) {
   return static_cast<std::int32_t>(BSON_UINT32_FROM_LE(value));
 }
 
-void appendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
-  const std::uint32_t le = BSON_UINT32_TO_LE(static_cast<std::uint32_t>(value));
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&le);
-  out.insert(out.end(), bytes, bytes + sizeof le);
-}
-
-void appendInt64(std::vector<std::uint8_t>& out, std::int64_t value) {
-  const std::uint64_t le = BSON_UINT64_TO_LE(static_cast<std::uint64_t>(value));
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&le);
-  out.insert(out.end(), bytes, bytes + sizeof le);
-}
-
 // Bounds-checked reading of the message body.
 class BodyReader {
  public:
@@ -156,11 +144,6 @@ CommandRequest decodeMsg(const MessageHeader& header, BodyReader& reader, std::s
   return request;
 }
 
-void patchLength(std::vector<std::uint8_t>& message) {
-  const std::uint32_t le = BSON_UINT32_TO_LE(static_cast<std::uint32_t>(message.size()));
-  std::memcpy(message.data(), &le, sizeof le);
-}
-
 }  // namespace
 
 MessageHeader decodeHeader(const std::uint8_t* bytes) {
@@ -186,24 +169,27 @@ CommandRequest decodeRequest(const MessageHeader& header, const std::vector<std:
 
 std::vector<std::uint8_t> encodeReply(const CommandRequest& request, std::int32_t replyId,
                                       const bson_t* reply) {
-  std::vector<std::uint8_t> message;
-  appendInt32(message, 0);  // length, patched below
-  appendInt32(message, replyId);
-  appendInt32(message, request.requestId);
-  const std::uint8_t* data = bson_get_data(reply);
-  if (request.opCode == OpCode::kQuery) {
-    appendInt32(message, static_cast<std::int32_t>(OpCode::kReply));
-    appendInt32(message, 0);  // responseFlags
-    appendInt64(message, 0);  // cursorID
-    appendInt32(message, 0);  // startingFrom
-    appendInt32(message, 1);  // numberReturned
+  // Laid out at fixed offsets into a buffer sized once: GCC 12 at -O3 misreads repeated
+  // vector inserts as overflows.
+  const bool legacy = request.opCode == OpCode::kQuery;
+  const std::size_t prefix = kHeaderLength + (legacy ? 20 : 5);
+  std::vector<std::uint8_t> message(prefix + reply->len, 0);
+  const auto put32 = [&message](std::size_t at, std::int32_t value) {
+    const std::uint32_t le = BSON_UINT32_TO_LE(static_cast<std::uint32_t>(value));
+    std::memcpy(message.data() + at, &le, sizeof le);
+  };
+  put32(0, static_cast<std::int32_t>(message.size()));
+  put32(4, replyId);
+  put32(8, request.requestId);
+  if (legacy) {
+    // OP_REPLY: responseFlags 0, cursorID 0, startingFrom 0, numberReturned 1.
+    put32(12, static_cast<std::int32_t>(OpCode::kReply));
+    put32(kHeaderLength + 16, 1);
   } else {
-    appendInt32(message, static_cast<std::int32_t>(OpCode::kMsg));
-    appendInt32(message, 0);  // flagBits: no checksum, no moreToCome
-    message.push_back(0);     // body section
+    // OP_MSG: flagBits 0 (no checksum, no moreToCome), then one body section (kind 0).
+    put32(12, static_cast<std::int32_t>(OpCode::kMsg));
   }
-  message.insert(message.end(), data, data + reply->len);
-  patchLength(message);
+  std::memcpy(message.data() + prefix, bson_get_data(reply), reply->len);
   return message;
 }
 
