@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <regex>
 
@@ -95,7 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{R"({"$and": [{"address.city": "Paris"}, {"age": {"$lt": 30}}]})", {2}},
         FilterCase{R"({"$or": [{"name": "Dee"}, {"tags": "math"}]})", {1, 4}},
         FilterCase{R"({"$nor": [{"name": "Dee"}, {"tags": "math"}]})", {2, 3}},
-        FilterCase{R"({"address.city": "London", "$or": [{"age": 36}, {"age": 99}]})", {1}}));
+        FilterCase{R"({"address.city": "London", "$or": [{"age": 36}, {"age": 99}]})", {1}}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) {
+      // Readable case names: the index, then the filter's letters and digits.
+      std::string name = std::to_string(info.index) + "_";
+      for (const char* c = info.param.filter; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      }
+      return name;
+    });
 
 TEST(BadFilters, AreAnsweredAsBadValue) {
   WireServer server;

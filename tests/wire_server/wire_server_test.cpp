@@ -237,6 +237,15 @@ TEST(WireServerLifetime, DestroyingWithConnectedClientsDoesNotHang) {
 }
 
 TEST(WireServerLifetime, FixedPortIsUsedAndATakenPortThrows) {
+  std::uint16_t freed = 0;
+  {
+    WireServer ephemeral;
+    freed = ephemeral.port();
+  }
+  WireServer fixed(freed);
+  EXPECT_EQ(fixed.port(), freed);
+  EXPECT_TRUE(runCommand(connectTo(fixed.uri()).get(), "admin", R"({"ping": 1})").ok);
+
   WireServer first;
   EXPECT_THROW(WireServer second(first.port()), std::runtime_error);
   EXPECT_EQ(first.uri(1500), "mongodb://127.0.0.1:" + std::to_string(first.port()) +
