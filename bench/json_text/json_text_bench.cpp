@@ -1,5 +1,8 @@
 // Throughput of the workspace's JSON text helpers on writer-form documents. formatJson is
-// measured next to a plain copy of the same input so that the two can be compared.
+// measured next to a plain copy of the same input so that the two can be compared: both write a
+// fresh 50 MB+ string per iteration, so on machines where first-touch page faults are slow both
+// are bound by them. Running with GLIBC_TUNABLES=glibc.malloc.hugetlb=1 (transparent huge pages
+// for large allocations) takes most of that cost out and shows the scan itself.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -1,23 +1,15 @@
 #include "screens/workspace/format_json.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
+
+#include "screens/workspace/byte_scan.h"
 
 namespace zanfo::workspace {
 namespace {
 
 constexpr std::int64_t kIndentStep = 2;
-
-// Bytes that end a plain run inside a string: the quote that may close it and the backslash
-// that escapes the byte after it.
-constexpr std::array<bool, 256> kStringStops = [] {
-  std::array<bool, 256> stops{};
-  stops['"'] = true;
-  stops['\\'] = true;
-  return stops;
-}();
 
 // Appends into a buffer sized ahead of time; the string is cut to length once at the end, so
 // the hot loop writes through a raw cursor instead of growing the string byte by byte.
@@ -67,18 +59,12 @@ std::string formatJson(std::string_view text) {
     const char byte = bytes[i];
     switch (byte) {
       case '"': {
-        // A whole string in one step: copy plain runs at once, an escape as its two bytes.
-        std::size_t j = i + 1;
-        for (;;) {
-          while (j < n && !kStringStops[static_cast<unsigned char>(bytes[j])])
-            ++j;
-          if (j >= n) break;  // unterminated: runs to the end
-          if (bytes[j] == '"') {
-            ++j;
-            break;
-          }
-          j = std::min(j + 2, n);  // backslash and the byte it escapes
+        // A whole string in one step: find its closing quote, stepping over escaped bytes.
+        std::size_t j = detail::findEither(bytes, i + 1, n, '"', '\\');
+        while (j < n && bytes[j] == '\\') {
+          j = detail::findEither(bytes, j + 2, n, '"', '\\');  // the escaped byte never ends it
         }
+        j = std::min(j + 1, n);  // past the closing quote; an unterminated string runs to the end
         out.ensure(j - i);
         out.put(bytes + i, j - i);
         i = j;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "screens/workspace/byte_scan.h"
+
 namespace zanfo::workspace {
 namespace {
 
@@ -20,14 +22,12 @@ std::size_t findByte(const char* bytes, std::size_t from, std::size_t n, char by
   return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes) : n;
 }
 
-// Past the closing quote of a string value whose opening quote is just before `from`; a
-// backslash takes the byte after it along. May answer n + 1 for a trailing backslash.
+// The closing quote of a string value whose opening quote is just before `from`, or n when the
+// string runs to the end; a backslash takes the byte after it along.
 std::size_t stringValueEnd(const char* bytes, std::size_t from, std::size_t n) {
-  std::size_t k = from;
-  while (k < n && bytes[k] != '"') {
-    if (bytes[k] == '\\') ++k;
-    ++k;
-  }
+  std::size_t k = detail::findEither(bytes, from, n, '"', '\\');
+  while (k < n && bytes[k] == '\\')
+    k = detail::findEither(bytes, k + 2, n, '"', '\\');
   return k;
 }
 
@@ -36,11 +36,10 @@ std::size_t stringValueEnd(const char* bytes, std::size_t from, std::size_t n) {
 std::size_t bracketedValueEnd(const char* bytes, std::size_t start, std::size_t n, char open,
                               char close) {
   std::size_t depth = 0;
-  for (std::size_t i = start; i < n; ++i) {
-    const char byte = bytes[i];
-    if (byte == open) {
+  for (std::size_t i = start; (i = detail::findEither(bytes, i, n, open, close)) < n; ++i) {
+    if (bytes[i] == open) {
       ++depth;
-    } else if (byte == close && --depth == 0) {
+    } else if (--depth == 0) {
       return i + 1;
     }
   }
@@ -92,6 +91,7 @@ std::vector<TopLevelField> splitTopLevelFields(std::string_view objectText) {
   const char* const bytes = objectText.data();
   const std::size_t n = objectText.size();
   std::vector<TopLevelField> fields;
+  fields.reserve(16);  // most documents have fewer members; saves the early regrowths
   // Positions may run one or two past the end after an unterminated key or string; every cut is
   // clamped to the end so such a position reads as "no byte".
   auto cut = [&](std::size_t from, std::size_t to) {

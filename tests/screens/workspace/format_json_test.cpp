@@ -57,6 +57,19 @@ TEST(FormatJson, DeepIndentationIsWrittenInFull) {
   EXPECT_EQ(output.back(), ']');
 }
 
+// Escapes and quotes at every position around the 16-byte steps of the string scan.
+TEST(FormatJson, FindsTheClosingQuoteAtEveryPosition) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t escape = 0; escape <= length; ++escape) {
+      std::string value(length, 'x');
+      value.insert(escape, escape % 2 ? "\\\\" : "\\\"");
+      const std::string input = "{\"k\":\"" + value + "\",\"b\":[1]}";
+      ASSERT_EQ(formatJson(input), "{\n  \"k\": \"" + value + "\",\n  \"b\": [\n    1\n  ]\n}")
+          << input;
+    }
+  }
+}
+
 // The writer's two-blank layout is the same as ours wherever no container is empty, so it is
 // an oracle for the document texts the screens hand over.
 TEST(FormatJson, MatchesTheWriterLayoutOnRandomDocuments) {

@@ -93,6 +93,22 @@ TEST(SplitTopLevelFields, SplitsByTheTable) {
   }
 }
 
+// Delimiters at every position around the 16-byte steps of the scans.
+TEST(SplitTopLevelFields, FindsDelimitersAtEveryPosition) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      std::string text(length, 'x');
+      const std::string escaped = std::string(text).insert(at, at % 2 ? "\\\\" : "\\\"");
+      const std::string nested = std::string(text).insert(at, "{}");
+      const std::string input = "{\"s\":\"" + escaped + "\",\"o\":{\"t\":" + nested + "},\"a\":[" +
+                                text + "],\"n\":" + text + "}";
+      const Pairs expected = {
+          {"s", escaped}, {"o", "{\"t\":" + nested + "}"}, {"a", "[" + text + "]"}, {"n", text}};
+      ASSERT_EQ(pairsOf(input), expected) << input;
+    }
+  }
+}
+
 TEST(SplitTopLevelFields, FieldsViewTheGivenText) {
   const std::string document = R"({"name":"lamp","o":{"a":1}})";
   const std::vector<TopLevelField> fields = splitTopLevelFields(document);
