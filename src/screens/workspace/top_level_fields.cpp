@@ -48,10 +48,7 @@ std::size_t bracketedValueEnd(const char* bytes, std::size_t start, std::size_t 
 
 // The first comma or closing brace at or after `from`, or n.
 std::size_t plainValueEnd(const char* bytes, std::size_t from, std::size_t n) {
-  std::size_t k = from;
-  while (k < n && bytes[k] != ',' && bytes[k] != '}')
-    ++k;
-  return k;
+  return detail::findEither(bytes, from, n, ',', '}');
 }
 
 bool isContinuationByte(char byte) {
