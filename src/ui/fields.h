@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "ui/widget.h"
+
+namespace zanfo::ui {
+
+// A new single-line text field with a placeholder. `onEdit` gets the field's whole text after
+// every edit by the user; setting the text from the program (setText) does not call it. A
+// failure of the action ends that call and writes one line to standard error.
+Widget textField(const std::string& placeholder, TextAction onEdit);
+
+// A field in password mode hides what is typed.
+void setPasswordMode(const Widget& field, bool hidden = true);
+
+void setPlaceholder(const Widget& field, const std::string& placeholder);
+
+}  // namespace zanfo::ui

@@ -1,0 +1,93 @@
+#include "ui/style_state.h"
+
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QStringList>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace zanfo::ui::detail {
+namespace {
+
+QString cssColor(const QColor& color) {
+  return color.name(QColor::HexArgb);
+}
+
+QString cssBackground(const StyleState& style) {
+  if (const auto* color = std::get_if<QColor>(&style.background)) {
+    return QStringLiteral("background-color: %1;").arg(cssColor(*color));
+  }
+  if (const auto* gradient = std::get_if<Gradient>(&style.background)) {
+    return QStringLiteral(
+               "background: qlineargradient(x1:0, y1:0, x2:%1, y2:%2, stop:0 %3, "
+               "stop:1 %4);")
+        .arg(gradient->horizontal ? 1 : 0)
+        .arg(gradient->horizontal ? 0 : 1)
+        .arg(cssColor(gradient->from), cssColor(gradient->to));
+  }
+  return {};
+}
+
+// A scroll view's background is what its viewport shows.
+QWidget* styleTarget(QWidget* widget) {
+  if (auto* scroll = qobject_cast<QAbstractScrollArea*>(widget)) return scroll->viewport();
+  return widget;
+}
+
+QString uniqueName() {
+  static std::atomic<long long> next{1};
+  return QStringLiteral("zanfo-w%1").arg(next++);
+}
+
+}  // namespace
+
+StyleState& styleOf(QWidget* widget) {
+  if (auto* existing = widget->findChild<StyleState*>(QString(), Qt::FindDirectChildrenOnly)) {
+    return *existing;
+  }
+  // Owned by the widget through Qt's parent tree.
+  return *new StyleState(widget);
+}
+
+const StyleState* findStyle(const QWidget* widget) {
+  return widget->findChild<StyleState*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void applyStyle(QWidget* widget) {
+  const StyleState& style = styleOf(widget);
+  QWidget* target = styleTarget(widget);
+  if (target->objectName().isEmpty()) target->setObjectName(uniqueName());
+
+  QStringList rules;
+  rules << cssBackground(style);
+  if (style.cornerRadius) {
+    rules << QStringLiteral("border-radius: %1px;").arg(std::max(0.0, *style.cornerRadius));
+  }
+  // A label pads its text through its contents margins; the style sheet would give it no
+  // room for padding.
+  const bool marginsPad = qobject_cast<QLabel*>(widget) != nullptr;
+  if (style.padding && marginsPad) widget->setContentsMargins(*style.padding);
+  if (style.padding && !marginsPad) {
+    const QMargins& p = *style.padding;
+    rules << QStringLiteral("padding: %1px %2px %3px %4px;")
+                 .arg(p.top())
+                 .arg(p.right())
+                 .arg(p.bottom())
+                 .arg(p.left());
+  }
+  if (style.textColor) rules << QStringLiteral("color: %1;").arg(cssColor(*style.textColor));
+  rules.removeAll(QString());
+
+  if (target != widget) target->setAttribute(Qt::WA_StyledBackground);
+  target->setStyleSheet(
+      QStringLiteral("#%1 { %2 }").arg(target->objectName(), rules.join(QLatin1Char(' '))));
+}
+
+QColor toQColor(double red, double green, double blue, double alpha) {
+  const auto clamp = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); };
+  return QColor::fromRgbF(static_cast<float>(clamp(red)), static_cast<float>(clamp(green)),
+                          static_cast<float>(clamp(blue)), static_cast<float>(clamp(alpha)));
+}
+
+}  // namespace zanfo::ui::detail

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "ui/widget.h"
+
+namespace zanfo::ui {
+
+// A new non-editable text label showing `text` as plain text (never as markup).
+Widget label(const std::string& text);
+
+// Replaces the text of a label, a button's title or a field's text. Setting a field's text
+// does not call the field's action.
+void setText(const Widget& widget, const std::string& text);
+
+// The text of a label, a button's title or a field's text ("" when nothing is typed; a
+// placeholder is never the text). "" for other widgets.
+std::string textOf(const Widget& widget);
+
+// Font rules, applied in the order size, family, weight:
+// - the size selects the system font at that size, replacing any family set before;
+// - the family keeps the current size (13 points when no font was set yet); "monospace" and
+//   "monospaced" select the system's fixed-pitch font, a family that is not installed selects
+//   the system font;
+// - the weight, on AppKit's scale from -1 to 1 (0 regular, 0.4 bold), selects the system font
+//   at `size` and that weight, replacing any family set before.
+void setFontSize(const Widget& widget, double size);
+void setFontFamily(const Widget& widget, const std::string& family);
+void setFontWeight(const Widget& widget, double weight, double size);
+
+// The colour of a label's or a field's text, or of a button's title.
+void setTextColor(const Widget& widget, Color color);
+
+// The Qt font weight (1..1000, 400 regular, 700 bold) for a weight on AppKit's system-font
+// scale, interpolated between AppKit's named weights.
+int qtFontWeight(double appKitWeight);
+
+}  // namespace zanfo::ui

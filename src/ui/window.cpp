@@ -1,0 +1,74 @@
+#include "ui/window.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QPalette>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "runtime/run_loop.h"
+#include "ui/stack_widget.h"
+#include "ui/stacks.h"
+
+namespace zanfo::ui {
+namespace {
+
+int toPoints(double value) {
+  return std::isfinite(value) && value > 0 ? static_cast<int>(std::lround(value)) : 0;
+}
+
+// Activates the pending layouts below `widget` so that sizes set during a wait are right.
+void activateLayouts(QWidget* widget) {
+  if (QLayout* layout = widget->layout()) layout->activate();
+  for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->isVisible()) activateLayouts(child);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<QWidget> createWindow(const std::string& title, double width, double height) {
+  auto window = std::make_unique<QWidget>();
+  window->setWindowTitle(QString::fromStdString(title));
+  window->resize(toPoints(width), toPoints(height));
+  auto* layout = new QVBoxLayout(window.get());  // owned by the window
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return window;
+}
+
+void setWindowBody(QWidget& window, const Widget& body) {
+  if (!body) return;
+  QLayout* layout = window.layout();
+  if (layout == nullptr) return;
+  if (auto* stack = qobject_cast<detail::StackWidget*>(body.data())) {
+    stack->setDistribution(distribution::kFill);
+  }
+  if (detail::StackWidget* previous = detail::stackOf(body)) previous->take(body);
+  layout->addWidget(body);
+  body->show();
+}
+
+void setApplicationIcon(const std::string& path) {
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(path)));
+}
+
+bool isDarkMode() {
+  const QColor window = QApplication::palette().color(QPalette::Window);
+  return window.lightness() < 128;
+}
+
+void repaintWindowsNow() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    activateLayouts(window);
+    window->repaint();
+  }
+}
+
+void installWaitRepaint() {
+  runtime::setWaitRepaintHook(repaintWindowsNow);
+}
+
+}  // namespace zanfo::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/keychain.h"
+
+namespace zanfo::test_support {
+
+// An in-memory keychain for screen tests: it records what the screens store and can be told
+// to fail, so the screens' messages for a broken keychain can be checked.
+class FakeKeychain final : public platform::Keychain {
+ public:
+  platform::KeychainStatus write(std::string_view key, std::string_view secret) override;
+  std::optional<std::string> read(std::string_view key) override;
+  platform::KeychainStatus remove(std::string_view key) override;
+
+  // While set, writes and removes fail with this message and reads find nothing.
+  void failWith(std::optional<std::string> message) { failure_ = std::move(message); }
+
+  const std::map<std::string, std::string, std::less<>>& items() const { return items_; }
+  int writeCount() const { return writes_; }
+
+ private:
+  std::map<std::string, std::string, std::less<>> items_;
+  std::optional<std::string> failure_;
+  int writes_ = 0;
+};
+
+}  // namespace zanfo::test_support

@@ -1,0 +1,40 @@
+#include "support/ui_input.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace zanfo::test_support {
+
+void pressButton(const ui::Widget& button) {
+  auto* target = qobject_cast<QAbstractButton*>(button.data());
+  if (target == nullptr) return;
+  // click() runs the same path as a real press: pressed, released, clicked.
+  target->click();
+}
+
+void typeInto(const ui::Widget& field, const std::string& text) {
+  auto* edit = qobject_cast<QLineEdit*>(field.data());
+  if (edit == nullptr) return;
+  edit->selectAll();
+  if (text.empty()) {
+    // Backspace over the selection, as a user empties a field.
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &backspace);
+    return;
+  }
+  // An input-method commit is a user edit: it replaces the selection and emits textEdited.
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromStdString(text));
+  QCoreApplication::sendEvent(edit, &commit);
+}
+
+void deleteDroppedWidgets() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace zanfo::test_support
