@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace zanfo::platform {
@@ -69,6 +70,25 @@ TEST_F(SecretServiceKeychainTest, RefusesTextsItCannotKeepWhole) {
   const KeychainStatus badUtf8 = keychain_.write("zanfo-conn-bad", "\xff\xfe");
   EXPECT_FALSE(badUtf8.ok);
   EXPECT_EQ(keychain_.read("zanfo-conn-bad"), std::nullopt);
+}
+
+// Without a reachable Secret Service a write fails with a reason and a read finds nothing.
+// Run in a fresh process, since libsecret keeps its connection for the life of the process.
+TEST(SecretServiceUnavailableTest, WriteFailsWithAReasonAndReadFindsNothing) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zanfo-test-bus", 1);
+        SecretServiceKeychain keychain("zanfo-test-unavailable");
+        const KeychainStatus written = keychain.write("zanfo-conn-1", "mongodb://u:p@h");
+        const bool saysWhy = !written.ok &&
+                             written.message.rfind("Keychain write failed: ", 0) == 0 &&
+                             written.message.find("u:p") == std::string::npos;
+        const bool readsNothing = !keychain.read("zanfo-conn-1").has_value();
+        const bool removeFails = !keychain.remove("zanfo-conn-1").ok;
+        std::exit(saysWhy && readsNothing && removeFails ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

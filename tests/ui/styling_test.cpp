@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "runtime/run_loop.h"
+#include "ui/buttons.h"
 #include "ui/elements.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -106,6 +107,22 @@ TEST(StylingTest, ScrollViewShowsItsBackground) {
   EXPECT_TRUE(near(image.pixelColor(140, 140), rgb(0.1, 0.5, 0.2)))
       << image.pixelColor(140, 140).name().toStdString();
   window->hide();
+}
+
+TEST(StylingTest, ButtonsTakeBackgroundRadiusInsetsAndTitleColour) {
+  const Widget plain = button("+ New Connection", nullptr);
+  const QSize natural = plain->sizeHint();
+  const Widget styled = button("+ New Connection", nullptr);
+  setTitleColor(styled, Color{1, 1, 1, 1});
+  setBackgroundColor(styled, Color{1, 0.624, 0.11, 1});
+  setCornerRadius(styled, 8);
+  setInsets(styled, Insets{12, 20, 12, 20});
+  styled->ensurePolished();
+  EXPECT_GE(styled->sizeHint().width(), natural.width());
+  EXPECT_GE(styled->sizeHint().height(), 24 + plain->fontMetrics().height());
+  EXPECT_EQ(styled->palette().color(QPalette::ButtonText), QColor(Qt::white));
+  const QImage image = render(styled, styled->sizeHint().width(), styled->sizeHint().height());
+  EXPECT_TRUE(near(image.pixelColor(4, image.height() / 2), rgb(1, 0.624, 0.11)));
 }
 
 TEST(SizingTest, FixedSizesAndImages) {

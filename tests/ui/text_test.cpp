@@ -112,6 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  setFontWeight(w, 0.5, 16);
                                },
                                systemFamily, 16, 763},
+                      FontCase{"FontAfterColourStillApplies",
+                               [](const Widget& w) {
+                                 setTextColor(w, Color{0.18, 0.769, 0.714, 1});
+                                 w->ensurePolished();
+                                 setFontSize(w, 12);
+                                 setFontFamily(w, "JetBrains Mono");
+                               },
+                               [] { return kInstalled; }, 12, QFont::Normal},
                       FontCase{"BoldIsQtBold", [](const Widget& w) { setFontWeight(w, 0.4, 12); },
                                systemFamily, 12, QFont::Bold}),
     [](const auto& info) { return std::string(info.param.name); });
