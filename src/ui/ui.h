@@ -4,6 +4,7 @@
 #include "ui/buttons.h"
 #include "ui/elements.h"
 #include "ui/fields.h"
+#include "ui/menus.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/styling.h"

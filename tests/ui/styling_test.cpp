@@ -7,12 +7,17 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <cstdlib>
 
 #include "runtime/run_loop.h"
 #include "ui/buttons.h"
 #include "ui/elements.h"
+#include "ui/fields.h"
+#include "ui/menus.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
@@ -181,6 +186,32 @@ TEST(WindowTest, BodyFillsTheWindowAndWaitsRepaintIt) {
   runtime::resetRunLoop();
   (void)isDarkMode();
   window->hide();
+}
+
+TEST(WindowTest, StandardMenusActOnTheFocusedField) {
+  const std::unique_ptr<QWidget> window = createWindow("Zanfo", 400, 300);
+  const Widget field = textField("", nullptr);
+  setWindowBody(*window, field);
+  installStandardMenus(*window);
+  installStandardMenus(*window);  // a second call adds nothing
+
+  const auto bars = window->findChildren<QMenuBar*>();
+  ASSERT_EQ(bars.size(), 1);
+  const auto menus = bars.front()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(menus.size(), 2);
+  QMenu* edit = menus.at(1);
+  QStringList titles;
+  for (QAction* action : edit->actions())
+    titles << action->text();
+  EXPECT_EQ(titles, (QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Select All"}));
+
+  setText(field, "mongodb://localhost");
+  field->setFocus();
+  ASSERT_EQ(window->focusWidget(), field.data());
+  auto* lineEdit = qobject_cast<QLineEdit*>(field.data());
+  lineEdit->deselect();
+  edit->actions().at(5)->trigger();
+  EXPECT_EQ(lineEdit->selectedText(), "mongodb://localhost");
 }
 
 }  // namespace
