@@ -1,11 +1,14 @@
 #include "ui/stack_widget.h"
 
 #include <QFrame>
+#include <QLinearGradient>
+#include <QPainter>
 #include <algorithm>
 #include <memory>
 #include <optional>
 
 #include "ui/placement.h"
+#include "ui/style_state.h"
 #include "ui/widget.h"
 
 namespace zanfo::ui::detail {
@@ -30,8 +33,6 @@ StackWidget::StackWidget(Qt::Orientation orientation, int spacing)
       distribution_(distribution::kGravityAreas),
       layout_(new QBoxLayout(
           orientation == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this)) {
-  // Backgrounds and radii come from a style sheet; a plain QWidget draws one only with this.
-  setAttribute(Qt::WA_StyledBackground);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(std::max(0, spacing));
   rebuildLayout();
@@ -52,8 +53,15 @@ void StackWidget::append(QWidget* child) {
     layout_->insertWidget(index, child, placement.stretch, placement.alignment);
   }
   // Shown at once rather than by Qt's queued show, so a child added during a wait in place
-  // (when no event is dispatched) appears with the next repaint.
-  if (!hiddenOnPurpose) child->show();
+  // (when no event is dispatched) appears with the next repaint. Showing a child lays its
+  // visible stack out again; with the layout off meanwhile, filling a long list stays linear
+  // and the stack is laid out once, when the layout request is handled.
+  if (!hiddenOnPurpose) {
+    layout_->setEnabled(false);
+    child->show();
+    layout_->setEnabled(true);
+    layout_->invalidate();
+  }
 }
 
 void StackWidget::take(QWidget* child) {
@@ -107,6 +115,29 @@ void StackWidget::childPlacementChanged(QWidget* child) {
   const Placement placement = placementOf(child);
   layout_->setStretchFactor(child, placement.stretch);
   layout_->setAlignment(child, placement.alignment);
+}
+
+void StackWidget::paintEvent(QPaintEvent* /*event*/) {
+  const StyleState* style = findStyle(this);
+  if (style == nullptr || std::holds_alternative<std::monostate>(style->background)) return;
+  const QRectF area = rect();
+  QBrush brush;
+  if (const auto* color = std::get_if<QColor>(&style->background)) {
+    brush = QBrush(*color);
+  } else if (const auto* gradient = std::get_if<Gradient>(&style->background)) {
+    QLinearGradient fill(area.topLeft(),
+                         gradient->horizontal ? area.topRight() : area.bottomLeft());
+    fill.setColorAt(0, gradient->from);
+    fill.setColorAt(1, gradient->to);
+    brush = QBrush(fill);
+  }
+  const double radius =
+      std::min({style->cornerRadius.value_or(0.0), area.width() / 2, area.height() / 2});
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(brush);
+  painter.drawRoundedRect(area, radius, radius);
 }
 
 StackWidget::Placement StackWidget::placementOf(QWidget* child) {

@@ -40,6 +40,9 @@ class StackWidget final : public QWidget {
   // Applies a child's hugging or parent matching again after it changed.
   void childPlacementChanged(QWidget* child);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   struct Placement {
     int stretch = 0;

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QPalette>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -56,19 +57,39 @@ const StyleState* findStyle(const QWidget* widget) {
 
 void applyStyle(QWidget* widget) {
   const StyleState& style = styleOf(widget);
+
+  // Text colour goes through the palette: style sheets are costly to set and spread to every
+  // child placed later, so they serve only the looks a palette cannot give.
+  if (style.textColor) {
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+      palette.setColor(role, *style.textColor);
+    }
+    widget->setPalette(palette);
+  }
+
+  // A label pads its text through its contents margins.
+  const bool isLabel = qobject_cast<QLabel*>(widget) != nullptr;
+  if (style.padding && isLabel) widget->setContentsMargins(*style.padding);
+
+  // Stacks paint their own background (see StackWidget::paintEvent).
+  if (widget->inherits("zanfo::ui::detail::StackWidget")) {
+    widget->update();
+    return;
+  }
+  const bool needsSheet = !std::holds_alternative<std::monostate>(style.background) ||
+                          style.cornerRadius.has_value() || (style.padding && !isLabel);
+  if (!needsSheet) return;
+
   QWidget* target = styleTarget(widget);
   if (target->objectName().isEmpty()) target->setObjectName(uniqueName());
-
   QStringList rules;
   rules << cssBackground(style);
   if (style.cornerRadius) {
     rules << QStringLiteral("border-radius: %1px;").arg(std::max(0.0, *style.cornerRadius));
   }
-  // A label pads its text through its contents margins; the style sheet would give it no
-  // room for padding.
-  const bool marginsPad = qobject_cast<QLabel*>(widget) != nullptr;
-  if (style.padding && marginsPad) widget->setContentsMargins(*style.padding);
-  if (style.padding && !marginsPad) {
+  if (style.padding && !isLabel) {
     const QMargins& p = *style.padding;
     rules << QStringLiteral("padding: %1px %2px %3px %4px;")
                  .arg(p.top())
@@ -76,9 +97,11 @@ void applyStyle(QWidget* widget) {
                  .arg(p.bottom())
                  .arg(p.left());
   }
-  if (style.textColor) rules << QStringLiteral("color: %1;").arg(cssColor(*style.textColor));
+  // Once a sheet applies, the palette colour must be stated in it as well.
+  if (style.textColor && target == widget) {
+    rules << QStringLiteral("color: %1;").arg(cssColor(*style.textColor));
+  }
   rules.removeAll(QString());
-
   if (target != widget) target->setAttribute(Qt::WA_StyledBackground);
   target->setStyleSheet(
       QStringLiteral("#%1 { %2 }").arg(target->objectName(), rules.join(QLatin1Char(' '))));

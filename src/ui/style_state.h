@@ -16,8 +16,8 @@ struct Gradient {
 };
 
 // The look set on one widget. It lives as a child object of the widget, and the widget's
-// style sheet is written from it whenever it changes, so later settings add to earlier ones
-// instead of replacing them.
+// palette, painting or style sheet follow it whenever it changes, so later settings add to
+// earlier ones instead of replacing them.
 class StyleState final : public QObject {
   Q_OBJECT
 
@@ -37,8 +37,8 @@ StyleState& styleOf(QWidget* widget);
 // The widget's style record if it has one.
 const StyleState* findStyle(const QWidget* widget);
 
-// Writes the widget's style sheet from its record. The sheet names the widget alone, so
-// nothing of it spreads to the widget's children.
+// Applies the widget's record: the text colour through the palette, a stack's background by
+// its own painting, anything else through a style sheet that names the widget alone.
 void applyStyle(QWidget* widget);
 
 QColor toQColor(double red, double green, double blue, double alpha);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
@@ -41,8 +42,15 @@ double currentSize(const QWidget* widget) {
   return widget->font().pointSizeF() > 0 ? widget->font().pointSizeF() : kDefaultFontSize;
 }
 
+// Listing the installed families is slow and every styled label asks, so answers are kept;
+// fonts installed while the program runs are not seen.
 bool isInstalledFamily(const QString& family) {
-  return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+  static QHash<QString, bool> known;
+  const QString key = family.toCaseFolded();
+  if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+  const bool installed = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+  known.insert(key, installed);
+  return installed;
 }
 
 void setWidgetFont(QWidget* widget, const QFont& font) {

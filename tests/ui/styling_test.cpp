@@ -188,6 +188,33 @@ TEST(WindowTest, BodyFillsTheWindowAndWaitsRepaintIt) {
   window->hide();
 }
 
+TEST(WindowTest, ChildrenAddedToAShownStackAppearWithoutEvents) {
+  const std::unique_ptr<QWidget> window = createWindow("Zanfo", 400, 300);
+  const Widget list = verticalStack(10);
+  setWindowBody(*window, list);
+  window->show();
+  QCoreApplication::processEvents();
+
+  // As during a wait in place: no event is dispatched between the additions and the repaint.
+  std::vector<Widget> rows;
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back(label("row " + std::to_string(i)));
+    addChild(list, rows.back());
+  }
+  const Widget hidden = label("hidden");
+  setHidden(hidden, true);
+  addChild(list, hidden);
+  repaintWindowsNow();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(rows[i]->isVisible()) << i;
+    if (i > 0) {
+      EXPECT_EQ(rows[i]->y(), rows[i - 1]->y() + rows[i - 1]->height() + 10) << i;
+    }
+  }
+  EXPECT_FALSE(hidden->isVisible());
+  window->hide();
+}
+
 TEST(WindowTest, StandardMenusActOnTheFocusedField) {
   const std::unique_ptr<QWidget> window = createWindow("Zanfo", 400, 300);
   const Widget field = textField("", nullptr);
