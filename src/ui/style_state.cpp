@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPalette>
 #include <QStringList>
 #include <algorithm>
@@ -30,10 +31,25 @@ QString cssBackground(const StyleState& style) {
   return {};
 }
 
-// A scroll view's background is what its viewport shows.
-QWidget* styleTarget(QWidget* widget) {
-  if (auto* scroll = qobject_cast<QAbstractScrollArea*>(widget)) return scroll->viewport();
-  return widget;
+void fillViewport(QAbstractScrollArea& scroll, const StyleState& style) {
+  QBrush brush;
+  if (const auto* color = std::get_if<QColor>(&style.background)) {
+    brush = QBrush(*color);
+  } else if (const auto* gradient = std::get_if<Gradient>(&style.background)) {
+    QLinearGradient fill(0, 0, gradient->horizontal ? 1 : 0, gradient->horizontal ? 0 : 1);
+    fill.setCoordinateMode(QGradient::ObjectBoundingMode);
+    fill.setColorAt(0, gradient->from);
+    fill.setColorAt(1, gradient->to);
+    brush = QBrush(fill);
+  } else {
+    return;
+  }
+  QWidget* viewport = scroll.viewport();
+  QPalette palette = viewport->palette();
+  palette.setBrush(QPalette::Window, brush);
+  viewport->setPalette(palette);
+  viewport->setBackgroundRole(QPalette::Window);
+  viewport->setAutoFillBackground(true);
 }
 
 QString uniqueName() {
@@ -78,12 +94,16 @@ void applyStyle(QWidget* widget) {
     widget->update();
     return;
   }
+  // A scroll view's viewport fills itself from its palette; its corners stay square.
+  if (auto* scroll = qobject_cast<QAbstractScrollArea*>(widget)) {
+    fillViewport(*scroll, style);
+    return;
+  }
   const bool needsSheet = !std::holds_alternative<std::monostate>(style.background) ||
                           style.cornerRadius.has_value() || (style.padding && !isLabel);
   if (!needsSheet) return;
 
-  QWidget* target = styleTarget(widget);
-  if (target->objectName().isEmpty()) target->setObjectName(uniqueName());
+  if (widget->objectName().isEmpty()) widget->setObjectName(uniqueName());
   QStringList rules;
   rules << cssBackground(style);
   if (style.cornerRadius) {
@@ -98,13 +118,12 @@ void applyStyle(QWidget* widget) {
                  .arg(p.left());
   }
   // Once a sheet applies, the palette colour must be stated in it as well.
-  if (style.textColor && target == widget) {
+  if (style.textColor) {
     rules << QStringLiteral("color: %1;").arg(cssColor(*style.textColor));
   }
   rules.removeAll(QString());
-  if (target != widget) target->setAttribute(Qt::WA_StyledBackground);
-  target->setStyleSheet(
-      QStringLiteral("#%1 { %2 }").arg(target->objectName(), rules.join(QLatin1Char(' '))));
+  widget->setStyleSheet(
+      QStringLiteral("#%1 { %2 }").arg(widget->objectName(), rules.join(QLatin1Char(' '))));
 }
 
 QColor toQColor(double red, double green, double blue, double alpha) {
