@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/core/buffer/buffer_snapshot.h"
+#include "editor/core/buffer/line_index.h"
+#include "editor/core/buffer/rope.h"
+#include "editor/core/buffer/text_edit.h"
+
+namespace zanfo::editor {
+
+// The text of one document as one contiguous UTF-8 string whose line breaks are "\n", with a
+// table of line starts kept current by every change without rescanning the text.
+//
+// Invariants: the table's element 0 is 0 and element k is the offset just behind the k-th "\n";
+// there is always at least one line (an empty text has one empty line). No operation throws:
+// offsets and lines out of range are clamped or answered with neutral values.
+class TextBuffer {
+ public:
+  // Turns every "\r\n" and every lone "\r" of the content into "\n"; text that arrives later is
+  // stored unchanged.
+  explicit TextBuffer(std::string_view content = {});
+
+  // Built over the text at construction and at each restored snapshot; never read or updated by
+  // the buffer's own operations.
+  Rope rope;
+  LineIndex lineIndex;
+
+  // Answers the number of bytes inserted; the offset is clamped to [0, length].
+  std::int64_t insert(std::int64_t offset, std::string_view text);
+  // Removes the part of [offset, offset + count) that lies inside the text and answers it.
+  std::string remove(std::int64_t offset, std::int64_t count);
+  // Applies the list from its highest offset down, edits of equal offset in list order, each as
+  // a removal followed by an insertion. The caller's list keeps its order.
+  void applyEdits(const std::vector<TextEdit>& edits);
+
+  // Valid until the next change of the buffer.
+  const std::string& getText() const { return *_text; }
+  // The bytes between two offsets, in either order; an absent end counts as 0.
+  std::string getTextRange(std::int64_t start, std::int64_t end = 0) const;
+  // Line n without its "\n"; the empty text out of range. Without n: the whole text.
+  std::string getLine(std::int64_t n) const { return std::string(getLineView(n)); }
+  std::string getLine() const { return *_text; }
+  // The same bytes as getLine, valid until the next change of the buffer.
+  std::string_view getLineView(std::int64_t n) const;
+  std::int64_t getLineCount() const { return _lineCount; }
+  std::int64_t getLineLength(std::int64_t n) const;
+  std::int64_t getLineLength() const { return getLength(); }
+  // 0 for n <= 0; the length of the text for n at or beyond the line count.
+  std::int64_t getLineOffset(std::int64_t n = 0) const {
+    if (n <= 0) return 0;
+    if (n >= _lineCount) return getLength();
+    return _lineStarts[static_cast<std::size_t>(n)];
+  }
+  // The last line whose start is not after the offset; an offset on a "\n" belongs to the line
+  // that the "\n" ends.
+  std::int64_t getOffsetLine(std::int64_t offset = 0) const;
+  std::int64_t getLength() const { return static_cast<std::int64_t>(_text->size()); }
+  const std::vector<std::int64_t>& getLineStarts() const { return _lineStarts; }
+
+  BufferSnapshot snapshot() const;
+  // Takes the snapshot's text unchanged (no line-break normalisation); the snapshot stays valid.
+  void restoreSnapshot(const BufferSnapshot& snapshot);
+  // True when the buffer holds exactly the snapshot's text.
+  bool hasTextOf(const BufferSnapshot& snapshot) const;
+
+ private:
+  explicit TextBuffer(std::shared_ptr<std::string> normalisedText);
+
+  // The text is shared with snapshots and with the rope's original buffer; it is copied before
+  // a change while anyone else still holds it.
+  std::string& mutableText();
+  void replaceText(std::string text);
+  void rebuildAuxiliaryModels();
+  bool applyAsOnePass(const std::vector<const TextEdit*>& descending);
+
+  void _rebuildLineStarts();
+  void _updateLineStartsInsert(std::int64_t offset, std::string_view text);
+  void _updateLineStartsDelete(std::int64_t offset, std::int64_t count);
+
+  std::shared_ptr<std::string> _text;
+  std::vector<std::int64_t> _lineStarts;
+  std::int64_t _lineCount = 1;
+};
+
+void initCoreBufferTextBuffer();
+// Tests only: sets the process-wide snapshot counter back to 0.
+void resetCoreBufferTextBuffer();
+
+}  // namespace zanfo::editor

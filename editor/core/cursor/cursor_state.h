@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "editor/core/buffer/text_edit.h"
+
+namespace zanfo::editor {
+
+// One cursor. It has a selection exactly when it has an anchor; an anchor at the cursor's own
+// position is an empty selection and still a selection.
+struct CursorState {
+  std::int64_t line = 0;
+  std::int64_t column = 0;
+  std::optional<TextPosition> selectionAnchor;
+  // The column that vertical moves aim for.
+  std::int64_t desiredColumn = 0;
+
+  bool operator==(const CursorState&) const = default;
+};
+
+}  // namespace zanfo::editor
