@@ -47,13 +47,16 @@ PieceTable::PieceTable(std::string_view text)
     : PieceTable(std::make_shared<const std::string>(text)) {}
 
 PieceTable::PieceTable(std::shared_ptr<const std::string> text)
+    : PieceTable(text, countLineBreaks(*text, 0, static_cast<std::int64_t>(text->size()))) {}
+
+PieceTable::PieceTable(std::shared_ptr<const std::string> text, std::int64_t lineBreakCount)
     : _originalBuffer(std::move(text)),
       _addBuffer(std::make_shared<std::string>()),
       _pieces(std::make_shared<PieceList>()) {
   const auto length = static_cast<std::int64_t>(_originalBuffer->size());
   if (length > 0) {
-    _pieces->push_back(std::make_shared<Piece>(
-        Piece{BufferType::original, 0, length, countLineBreaks(*_originalBuffer, 0, length)}));
+    _pieces->push_back(
+        std::make_shared<Piece>(Piece{BufferType::original, 0, length, lineBreakCount}));
   }
 }
 

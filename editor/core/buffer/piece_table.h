@@ -40,6 +40,8 @@ class PieceTable {
   explicit PieceTable(std::string_view text);
   // Refers to the given text without copying it.
   explicit PieceTable(std::shared_ptr<const std::string> text);
+  // The same, for a caller that has already counted the text's line breaks.
+  PieceTable(std::shared_ptr<const std::string> text, std::int64_t lineBreakCount);
 
   // Answers the add buffer's length before the append: the appended text's offset in it.
   std::int64_t appendToAddBuffer(std::string_view text);

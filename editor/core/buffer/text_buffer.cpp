@@ -50,9 +50,9 @@ TextBuffer::TextBuffer(std::string_view content)
     : TextBuffer(std::make_shared<std::string>(normaliseLineBreaks(content))) {}
 
 TextBuffer::TextBuffer(std::shared_ptr<std::string> normalisedText)
-    : rope(std::make_shared<PieceTable>(std::shared_ptr<const std::string>(normalisedText))),
-      _text(std::move(normalisedText)) {
+    : rope(std::make_shared<PieceTable>("")), _text(std::move(normalisedText)) {
   _rebuildLineStarts();
+  rebuildAuxiliaryModels();
 }
 
 std::string& TextBuffer::mutableText() {
@@ -69,7 +69,9 @@ void TextBuffer::replaceText(std::string text) {
 }
 
 void TextBuffer::rebuildAuxiliaryModels() {
-  rope = Rope(std::make_shared<PieceTable>(std::shared_ptr<const std::string>(_text)));
+  // The table's line breaks are the buffer's, already counted: no second scan of the text.
+  rope =
+      Rope(std::make_shared<PieceTable>(std::shared_ptr<const std::string>(_text), _lineCount - 1));
   lineIndex = LineIndex();
 }
 

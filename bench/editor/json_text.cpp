@@ -1,0 +1,31 @@
+#include "bench/editor/json_text.h"
+
+#include <random>
+
+namespace zanfo::bench {
+
+std::string makeJsonText(std::int64_t bytes, std::int64_t lines) {
+  std::mt19937 random(20260101);
+  const std::int64_t averageLine = bytes / lines;
+  std::string text = "[\n";
+  text.reserve(static_cast<std::size_t>(bytes) + 64);
+  for (std::int64_t line = 1; line + 1 < lines; ++line) {
+    // Keys and string values of varying length, so that lines differ in length.
+    const auto width = static_cast<std::int64_t>(
+        std::uniform_int_distribution<std::int64_t>(averageLine / 2, averageLine * 3 / 2)(random));
+    std::string entry = "    \"field" + std::to_string(line) + "\": \"";
+    while (static_cast<std::int64_t>(entry.size()) + 3 < width)
+      entry.push_back('a' + line % 26);
+    entry += "\",\n";
+    text += entry;
+  }
+  text += "]\n";
+  return text;
+}
+
+const std::string& largeJsonText() {
+  static const std::string text = makeJsonText(10'000'000, 250'000);
+  return text;
+}
+
+}  // namespace zanfo::bench

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zanfo::bench {
+
+// A pretty-printed JSON text of about the given size and line count, the same on every call.
+std::string makeJsonText(std::int64_t bytes, std::int64_t lines);
+
+// 10 MB in 250,000 lines, built once.
+const std::string& largeJsonText();
+
+}  // namespace zanfo::bench
