@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "editor/core/buffer/rope.h"
@@ -43,6 +44,11 @@ struct UpdateCase {
   std::string deleted;
   std::string inserted;
 };
+
+void PrintTo(const UpdateCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.before) << " @" << c.offset << " "
+      << testing::PrintToString(c.deleted) << " -> " << testing::PrintToString(c.inserted);
+}
 
 class Update : public testing::TestWithParam<UpdateCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zanfo::editor {
 namespace {
 
@@ -35,6 +37,10 @@ struct CountCase {
   std::int64_t count;
   std::vector<std::int64_t> positions;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text) << " [" << c.start << ", +" << c.length << ")";
+}
 
 class LineBreaks : public testing::TestWithParam<CountCase> {};
 

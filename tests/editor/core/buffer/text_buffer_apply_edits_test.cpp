@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ struct ApplyCase {
   Edits edits;
   std::string result;
 };
+
+void PrintTo(const ApplyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ApplyEdits : public testing::TestWithParam<ApplyCase> {};
 

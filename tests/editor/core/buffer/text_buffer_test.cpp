@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct ConstructionCase {
   std::string text;
   Starts starts;
 };
+
+void PrintTo(const ConstructionCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.content);
+}
 
 class Construction : public testing::TestWithParam<ConstructionCase> {};
 
@@ -87,6 +92,11 @@ struct InsertCase {
   Starts starts;
 };
 
+void PrintTo(const InsertCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.initial) << " @" << c.offset << " + "
+      << testing::PrintToString(c.text);
+}
+
 class Insertion : public testing::TestWithParam<InsertCase> {};
 
 TEST_P(Insertion, InsertsAndKeepsTheTableCurrent) {
@@ -119,6 +129,10 @@ struct RemoveCase {
   std::string result;
   Starts starts;
 };
+
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.initial) << " @" << c.offset << " - " << c.count;
+}
 
 class Removal : public testing::TestWithParam<RemoveCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 namespace zanfo::editor {
@@ -109,6 +110,10 @@ struct LanguageCase {
   const char* uri;
   const char* language;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+  *os << c.uri;
+}
 
 class DetectLanguage : public testing::TestWithParam<LanguageCase> {};
 

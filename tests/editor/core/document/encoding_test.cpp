@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct DetectCase {
   Bytes bytes;
   EncodingInfo expected;
 };
+
+void PrintTo(const DetectCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DetectEncoding : public testing::TestWithParam<DetectCase> {};
 
@@ -64,6 +69,10 @@ struct DecodeCase {
   bool hasBOM;
   std::string text;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DecodeBytes : public testing::TestWithParam<DecodeCase> {};
 
@@ -150,6 +159,10 @@ struct LineEndingCase {
   std::string text;
   const char* ending;
 };
+
+void PrintTo(const LineEndingCase& c, std::ostream* os) {
+  *os << c.text.size() << " bytes, " << testing::PrintToString(std::string(c.ending));
+}
 
 class DetectLineEnding : public testing::TestWithParam<LineEndingCase> {};
 

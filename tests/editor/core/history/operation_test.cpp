@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "editor/core/buffer/text_buffer.h"
 
 namespace zanfo::editor {
@@ -40,6 +42,10 @@ struct RestoreCase {
   std::string text;
   Edits edits;
 };
+
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InverseRestores : public testing::TestWithParam<RestoreCase> {};
 

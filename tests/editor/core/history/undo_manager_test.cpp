@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace zanfo::editor {
 namespace {
@@ -74,6 +75,10 @@ struct MergeCase {
   bool noMerge;
   std::size_t entries;
 };
+
+void PrintTo(const MergeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Merging : public UndoFixture, public testing::WithParamInterface<MergeCase> {};
 
