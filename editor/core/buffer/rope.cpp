@@ -172,7 +172,7 @@ std::string Rope::getText(std::int64_t start, std::int64_t end) const {
   if (start >= end || start >= _root->charCount) return {};
   end = std::min(end, _root->charCount);
   std::string result;
-  result.reserve(static_cast<std::size_t>(end - std::max<std::int64_t>(start, 0)));
+  if (end > 0) result.reserve(static_cast<std::size_t>(end - std::max<std::int64_t>(start, 0)));
   std::int64_t pos = 0;
   walkPieces([&](const PieceRef& piece) {
     const std::int64_t pieceBegin = pos;

@@ -41,10 +41,7 @@ void expectCountsCurrent(const RopeNode& node) {
   EXPECT_EQ(node.lineBreakCount, breaks);
 }
 
-TEST(RopeRandom, MatchesAPlainStringUnderRandomEdits) {
-  const char* fixed = std::getenv("ZANFO_TEST_SEED");
-  const auto seed = fixed ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+void checkAgainstString(unsigned seed) {
   std::mt19937 random(seed);
   auto pick = [&](std::int64_t low, std::int64_t high) {
     return std::uniform_int_distribution<std::int64_t>(low, high)(random);
@@ -91,11 +88,15 @@ TEST(RopeRandom, MatchesAPlainStringUnderRandomEdits) {
       ASSERT_EQ(rope.findLineStart(line), expectedStart) << "line " << line;
       const std::int64_t from = pick(-2, static_cast<std::int64_t>(model.size()));
       const std::int64_t to = pick(from, static_cast<std::int64_t>(model.size()) + 2);
-      const auto clippedFrom = static_cast<std::size_t>(std::max<std::int64_t>(from, 0));
+      const auto size = static_cast<std::int64_t>(model.size());
+      const std::int64_t clippedFrom = std::clamp<std::int64_t>(from, 0, size);
+      const std::int64_t clippedTo = std::clamp<std::int64_t>(to, 0, size);
       ASSERT_EQ(rope.getText(from, to),
-                clippedFrom >= model.size() || to <= from
-                    ? std::string{}
-                    : model.substr(clippedFrom, static_cast<std::size_t>(to) - clippedFrom));
+                clippedTo > clippedFrom
+                    ? model.substr(static_cast<std::size_t>(clippedFrom),
+                                   static_cast<std::size_t>(clippedTo - clippedFrom))
+                    : std::string{})
+          << "range " << from << ", " << to;
     }
     if (model.size() > 600) {
       ASSERT_EQ(rope.remove(0, 400), model.substr(0, 400));
@@ -106,6 +107,17 @@ TEST(RopeRandom, MatchesAPlainStringUnderRandomEdits) {
   rope.insert(3, "changed");
   rope.restoreSnapshot(snapshot);
   EXPECT_EQ(rope.getFullText(), model);
+}
+
+TEST(RopeRandom, MatchesAPlainStringUnderRandomEdits) {
+  const char* fixed = std::getenv("ZANFO_TEST_SEED");
+  const auto seed = fixed ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (set ZANFO_TEST_SEED to replay)");
+  try {
+    checkAgainstString(seed);
+  } catch (const std::exception& error) {
+    FAIL() << "seed " << seed << ": " << error.what();
+  }
 }
 
 }  // namespace

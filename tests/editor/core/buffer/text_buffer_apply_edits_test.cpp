@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
@@ -97,10 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "5ab3"}),
     [](const testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
-TEST(ApplyEdits, RandomListsMatchThePlainStringModel) {
-  const auto seed = std::random_device{}();
+void checkRandomLists(unsigned seed) {
   std::mt19937 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
   const std::string alphabet = "ab\n\rc\xC3\xA9";
   auto randomText = [&](int maxLength) {
     std::string text;
@@ -133,6 +132,17 @@ TEST(ApplyEdits, RandomListsMatchThePlainStringModel) {
       model.erase(0, 300);
       buffer.remove(0, 300);
     }
+  }
+}
+
+TEST(ApplyEdits, RandomListsMatchThePlainStringModel) {
+  const char* fixed = std::getenv("ZANFO_TEST_SEED");
+  const auto seed = fixed ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (set ZANFO_TEST_SEED to replay)");
+  try {
+    checkRandomLists(seed);
+  } catch (const std::exception& error) {
+    FAIL() << "seed " << seed << ": " << error.what();
   }
 }
 

@@ -121,6 +121,8 @@ class HistoryProperty : public testing::Test {
     }
   }
 
+  void run();
+
   void expectState(const char* what) {
     ASSERT_EQ(buffer.getText(), states[depth]) << what << " at depth " << depth;
     ASSERT_EQ(buffer.getLineCount(),
@@ -138,7 +140,15 @@ class HistoryProperty : public testing::Test {
 };
 
 TEST_F(HistoryProperty, UndoAndRedoRetraceEveryStep) {
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (set ZANFO_TEST_SEED to replay)");
+  try {
+    run();
+  } catch (const std::exception& error) {
+    FAIL() << "seed " << seed << ": " << error.what();
+  }
+}
+
+void HistoryProperty::run() {
   for (int round = 0; round < 400; ++round) {
     const std::int64_t action = pick(0, 9);
     if (action < 4) {
