@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/editor/json_text.h"
+#include "bench/editor/sample_json.h"
 #include "editor/core/buffer/text_buffer.h"
 
 namespace zanfo::bench {

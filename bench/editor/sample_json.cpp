@@ -1,4 +1,4 @@
-#include "bench/editor/json_text.h"
+#include "bench/editor/sample_json.h"
 
 #include <random>
 
