@@ -59,6 +59,11 @@ void updateNodeCounts(RopeNode& node);
 class Rope {
  public:
   explicit Rope(std::shared_ptr<PieceTable> pieceTable);
+  // A copy would share nodes that editing changes in place.
+  Rope(const Rope&) = delete;
+  Rope& operator=(const Rope&) = delete;
+  Rope(Rope&&) = default;
+  Rope& operator=(Rope&&) = default;
 
   static RopeNodePtr buildTree(const PieceListPtr& pieces);
   static RopeNodePtr buildFromNodes(std::vector<RopeNodePtr> nodes);

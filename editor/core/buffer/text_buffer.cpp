@@ -55,11 +55,6 @@ TextBuffer::TextBuffer(std::shared_ptr<std::string> normalisedText)
   rebuildAuxiliaryModels();
 }
 
-std::string& TextBuffer::mutableText() {
-  if (_text.use_count() > 1) _text = std::make_shared<std::string>(*_text);
-  return *_text;
-}
-
 void TextBuffer::replaceText(std::string text) {
   if (_text.use_count() > 1) {
     _text = std::make_shared<std::string>(std::move(text));
@@ -104,7 +99,15 @@ std::string TextBuffer::remove(std::int64_t offset, std::int64_t count) {
   if (to <= from) return {};
   std::string removed =
       _text->substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-  mutableText().erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  if (_text.use_count() > 1) {
+    std::string updated;
+    updated.reserve(_text->size() - removed.size());
+    updated.append(*_text, 0, static_cast<std::size_t>(from));
+    updated.append(*_text, static_cast<std::size_t>(to));
+    _text = std::make_shared<std::string>(std::move(updated));
+  } else {
+    _text->erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  }
   _updateLineStartsDelete(from, to - from);
   return removed;
 }
@@ -146,8 +149,8 @@ BufferSnapshot TextBuffer::snapshot() const {
 }
 
 void TextBuffer::restoreSnapshot(const BufferSnapshot& snapshot) {
-  // The snapshot's string was made as a mutable buffer text; mutableText() copies it before
-  // any change while the snapshot still holds it, so it is never written through here.
+  // The snapshot's string was made as a mutable buffer text, and every change copies the text
+  // first while anyone else still holds it, so the snapshot is never written through here.
   _text = std::const_pointer_cast<std::string>(snapshot.sharedText());
   _rebuildLineStarts();
   rebuildAuxiliaryModels();

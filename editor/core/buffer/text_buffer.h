@@ -71,9 +71,8 @@ class TextBuffer {
  private:
   explicit TextBuffer(std::shared_ptr<std::string> normalisedText);
 
-  // The text is shared with snapshots and with the rope's original buffer; it is copied before
-  // a change while anyone else still holds it.
-  std::string& mutableText();
+  // The text is shared with snapshots and with the rope's original buffer; a change builds a new
+  // text while anyone else still holds the old one.
   void replaceText(std::string text);
   void rebuildAuxiliaryModels();
   bool applyAsOnePass(const std::vector<const TextEdit*>& descending);

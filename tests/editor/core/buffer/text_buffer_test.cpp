@@ -168,6 +168,10 @@ TEST(TextBuffer, SnapshotsKeepTheirMomentAndGetNewIds) {
   EXPECT_EQ(first.id, 1);
   EXPECT_EQ(second.id, 2);
   buffer.insert(0, "zero\n");
+  const BufferSnapshot third = buffer.snapshot();
+  buffer.remove(0, 2);
+  EXPECT_EQ(third.getText(), "zero\none\ntwo");
+  buffer.insert(0, "ze");
   EXPECT_EQ(first.getText(), "one\ntwo");
   EXPECT_EQ(first.length, 7);
   EXPECT_EQ(first.lineCount, 2);
