@@ -1,0 +1,260 @@
+#include "editor/core/cursor/cursor_manager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <numeric>
+#include <unordered_set>
+
+#include "editor/core/cursor/character_boundary.h"
+
+namespace zanfo::editor {
+
+namespace {
+
+TextPosition positionOf(const CursorState& cursor) {
+  return {cursor.line, cursor.column};
+}
+
+bool comesBefore(const CursorState& a, const CursorState& b) {
+  return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
+bool isInPositionOrder(const LiveCursorList& cursors) {
+  return std::is_sorted(cursors.begin(), cursors.end(),
+                        [](const auto& a, const auto& b) { return comesBefore(*a, *b); });
+}
+
+// One merging pass over a list in position order: each cursor is compared with the last one kept.
+LiveCursorList mergeInPositionOrder(const LiveCursorList& sorted) {
+  LiveCursorList merged;
+  merged.reserve(sorted.size());
+  merged.push_back(sorted.front());
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    const std::shared_ptr<CursorState>& current = sorted[i];
+    std::shared_ptr<CursorState>& previous = merged.back();
+    if (previous->line == current->line && previous->column == current->column) {
+      // Of two cursors on one position the one with a selection survives, else the earlier.
+      if (!previous->selectionAnchor && current->selectionAnchor) previous = current;
+      continue;
+    }
+    if (!previous->selectionAnchor || !current->selectionAnchor) {
+      // A cursor without a selection is never swallowed by a neighbour's selection.
+      merged.push_back(current);
+      continue;
+    }
+    const SelectionRange previousRange =
+        normalizeSelection(*previous->selectionAnchor, positionOf(*previous));
+    const SelectionRange currentRange =
+        normalizeSelection(*current->selectionAnchor, positionOf(*current));
+    if (!selectionsOverlap(previousRange, currentRange)) {
+      merged.push_back(current);
+      continue;
+    }
+    const SelectionRange joined = mergeSelections(previousRange, currentRange);
+    previous->line = current->line;
+    previous->column = current->column;
+    previous->selectionAnchor = TextPosition{joined.startLine, joined.startColumn};
+  }
+  return merged;
+}
+
+}  // namespace
+
+CursorManager::CursorManager(const TextBuffer& buffer)
+    : _cursors{std::make_shared<CursorState>()}, _buffer(buffer) {}
+
+void CursorManager::setCursors(LiveCursorList cursors) {
+  if (cursors.empty()) return;
+  _cursors = std::move(cursors);
+  _cursorsSorted = isInPositionOrder(_cursors);
+}
+
+std::int64_t CursorManager::clampLine(std::int64_t line) const {
+  return std::max<std::int64_t>(0, std::min(line, _buffer.getLineCount() - 1));
+}
+
+std::int64_t CursorManager::clampColumn(std::int64_t line, std::int64_t column) const {
+  const std::string_view text = _buffer.getLineView(line);
+  const std::int64_t held =
+      std::max<std::int64_t>(0, std::min(column, static_cast<std::int64_t>(text.size())));
+  return characterStart(text, held);
+}
+
+void CursorManager::sortCursors() {
+  if (_cursorsSorted) return;
+  std::stable_sort(_cursors.begin(), _cursors.end(),
+                   [](const auto& a, const auto& b) { return comesBefore(*a, *b); });
+  _cursorsSorted = true;
+}
+
+void CursorManager::mergeCursors() {
+  if (_cursors.size() <= 1) return;
+  sortCursors();
+  if (isInPositionOrder(_cursors)) {
+    _cursors = mergeInPositionOrder(_cursors);
+    return;
+  }
+  // The list was sorted once and a move has since changed its order. Merging the list as it
+  // stands would let cursors on one position survive when they are not neighbours, so merge in
+  // position order and keep the survivors in their list order: the primary cursor stays first.
+  LiveCursorList byPosition = _cursors;
+  std::stable_sort(byPosition.begin(), byPosition.end(),
+                   [](const auto& a, const auto& b) { return comesBefore(*a, *b); });
+  const LiveCursorList merged = mergeInPositionOrder(byPosition);
+  std::unordered_set<const CursorState*> survivors;
+  for (const auto& cursor : merged)
+    survivors.insert(cursor.get());
+  LiveCursorList kept;
+  kept.reserve(merged.size());
+  for (const auto& cursor : _cursors) {
+    if (survivors.contains(cursor.get())) kept.push_back(cursor);
+  }
+  _cursors = std::move(kept);
+}
+
+void CursorManager::move(MoveDirection direction, bool select) {
+  const std::size_t count = _cursors.size();
+  for (std::size_t i = 0; i < count; ++i)
+    moveCursorBy(*_cursors[i], direction, select);
+  mergeCursors();
+}
+
+void CursorManager::move(std::string_view direction, bool select) {
+  const std::optional<MoveDirection> parsed = parseMoveDirection(direction);
+  const std::size_t count = _cursors.size();
+  for (std::size_t i = 0; i < count; ++i)
+    moveCursorBy(*_cursors[i], parsed, select);
+  mergeCursors();
+}
+
+void CursorManager::moveCursor(CursorState& cursor, MoveDirection direction, bool select) {
+  moveCursorBy(cursor, direction, select);
+}
+
+void CursorManager::moveCursor(CursorState& cursor, std::string_view direction, bool select) {
+  moveCursorBy(cursor, parseMoveDirection(direction), select);
+}
+
+void CursorManager::moveCursorBy(CursorState& cursor, std::optional<MoveDirection> direction,
+                                 bool select) {
+  if (select && !cursor.selectionAnchor) cursor.selectionAnchor = positionOf(cursor);
+  if (!select && cursor.selectionAnchor) {
+    const SelectionRange range = normalizeSelection(*cursor.selectionAnchor, positionOf(cursor));
+    if (direction == MoveDirection::left || direction == MoveDirection::up) {
+      cursor.line = range.startLine;
+      cursor.column = range.startColumn;
+    } else if (direction == MoveDirection::right || direction == MoveDirection::down) {
+      cursor.line = range.endLine;
+      cursor.column = range.endColumn;
+    }
+    cursor.selectionAnchor.reset();
+    cursor.desiredColumn = cursor.column;
+    // Collapsing onto the selection's edge is the whole of a horizontal step.
+    if (direction == MoveDirection::left || direction == MoveDirection::right) return;
+  }
+  if (!select) cursor.selectionAnchor.reset();
+  if (direction) stepCursor(cursor, *direction);
+}
+
+void CursorManager::stepCursor(CursorState& cursor, MoveDirection direction) {
+  const std::int64_t lastLine = _buffer.getLineCount() - 1;
+  // Page sizes below 1 are never set by the editor; they count as 1.
+  const std::int64_t page = std::max<std::int64_t>(_pageSize, 1);
+  switch (direction) {
+    case MoveDirection::left: {
+      if (cursor.column > 0) {
+        const std::string_view text = _buffer.getLineView(cursor.line);
+        cursor.column = characterStart(text, cursor.column - 1);
+      } else if (cursor.line > 0) {
+        cursor.line -= 1;
+        cursor.column = _buffer.getLineLength(cursor.line);
+      }
+      cursor.desiredColumn = cursor.column;
+      return;
+    }
+    case MoveDirection::right: {
+      const std::string_view text = _buffer.getLineView(cursor.line);
+      if (cursor.column < static_cast<std::int64_t>(text.size())) {
+        cursor.column = characterEnd(text, std::max<std::int64_t>(cursor.column, 0));
+      } else if (cursor.line < lastLine) {
+        cursor.line += 1;
+        cursor.column = 0;
+      }
+      cursor.desiredColumn = cursor.column;
+      return;
+    }
+    case MoveDirection::up:
+      if (cursor.line > 0) {
+        cursor.line -= 1;
+        cursor.column = clampColumn(cursor.line, cursor.desiredColumn);
+      }
+      return;
+    case MoveDirection::down:
+      if (cursor.line < lastLine) {
+        cursor.line += 1;
+        cursor.column = clampColumn(cursor.line, cursor.desiredColumn);
+      }
+      return;
+    case MoveDirection::lineStart:
+      cursor.column = smartHomeColumn(cursor);
+      cursor.desiredColumn = cursor.column;
+      return;
+    case MoveDirection::lineEnd:
+      cursor.column = _buffer.getLineLength(cursor.line);
+      cursor.desiredColumn = cursor.column;
+      return;
+    case MoveDirection::documentStart:
+      cursor.line = 0;
+      cursor.column = 0;
+      cursor.desiredColumn = 0;
+      return;
+    case MoveDirection::documentEnd:
+      cursor.line = lastLine;
+      cursor.column = _buffer.getLineLength(lastLine);
+      cursor.desiredColumn = cursor.column;
+      return;
+    case MoveDirection::pageUp:
+      // Written so that no large page size or line can overflow.
+      cursor.line = cursor.line <= page ? 0 : cursor.line - page;
+      cursor.column = clampColumn(cursor.line, cursor.desiredColumn);
+      return;
+    case MoveDirection::pageDown:
+      cursor.line = cursor.line >= lastLine - page ? lastLine : cursor.line + page;
+      cursor.column = clampColumn(cursor.line, cursor.desiredColumn);
+      return;
+  }
+}
+
+std::int64_t CursorManager::smartHomeColumn(const CursorState& cursor) const {
+  // The first byte that is not white space by the regular-expression class \S (space, tab, line
+  // feed, vertical tab, form feed, carriage return); 0 on a blank line.
+  const std::string_view text = _buffer.getLineView(cursor.line);
+  const std::size_t found = text.find_first_not_of(" \t\n\v\f\r");
+  const std::int64_t first = found == std::string_view::npos ? 0 : static_cast<std::int64_t>(found);
+  return cursor.column == first ? 0 : first;
+}
+
+void CursorManager::moveToPosition(std::int64_t line, std::int64_t column, bool select) {
+  CursorState& cursor = *_cursors.front();
+  if (select && !cursor.selectionAnchor) cursor.selectionAnchor = positionOf(cursor);
+  if (!select) cursor.selectionAnchor.reset();
+  cursor.line = clampLine(line);
+  cursor.column = clampColumn(cursor.line, column);
+  cursor.desiredColumn = cursor.column;
+  mergeCursors();
+}
+
+void CursorManager::reset(std::int64_t line, std::int64_t column) {
+  const std::int64_t clampedLine = clampLine(line);
+  const std::int64_t clampedColumn = clampColumn(clampedLine, column);
+  _cursors = LiveCursorList{std::make_shared<CursorState>(
+      CursorState{clampedLine, clampedColumn, std::nullopt, clampedColumn})};
+}
+
+void initCoreCursorCursorManager() {
+  static std::atomic<bool> initialised{false};
+  if (initialised.exchange(true)) return;
+  // The class needs no module state; the set-up only marks the module ready.
+}
+
+}  // namespace zanfo::editor

@@ -1,0 +1,164 @@
+// Adding cursors: at a position, above and below, and at occurrences of a text.
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "editor/core/cursor/character_boundary.h"
+#include "editor/core/cursor/cursor_manager.h"
+#include "editor/core/cursor/word_boundary.h"
+
+namespace zanfo::editor {
+
+namespace {
+
+// The first occurrence of `needle` at or after `from` that starts and ends on character
+// boundaries; a match that would split a character is not an occurrence.
+std::optional<std::int64_t> findOccurrence(std::string_view text, std::string_view needle,
+                                           std::int64_t from) {
+  auto at = static_cast<std::size_t>(from);
+  while (at <= text.size()) {
+    const std::size_t found = text.find(needle, at);
+    if (found == std::string_view::npos) return std::nullopt;
+    const auto start = static_cast<std::int64_t>(found);
+    const auto end = start + static_cast<std::int64_t>(needle.size());
+    if (isCharacterBoundary(text, start) && isCharacterBoundary(text, end)) return start;
+    at = found + 1;
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<CursorState> forwardSelection(TextPosition start, TextPosition end) {
+  return std::make_shared<CursorState>(CursorState{end.line, end.column, start, end.column});
+}
+
+}  // namespace
+
+void CursorManager::addCursorAt(std::int64_t line, std::int64_t column) {
+  const std::int64_t clampedLine = clampLine(line);
+  const std::int64_t clampedColumn = clampColumn(clampedLine, column);
+  for (const auto& cursor : _cursors) {
+    if (cursor->line == clampedLine && cursor->column == clampedColumn) return;
+  }
+  _cursorsSorted = false;
+  _cursors.push_back(std::make_shared<CursorState>(
+      CursorState{clampedLine, clampedColumn, std::nullopt, clampedColumn}));
+  sortCursors();
+  mergeCursors();
+}
+
+void CursorManager::addCursorAbove() {
+  addCursorsOnNeighbourLines(-1);
+}
+
+void CursorManager::addCursorBelow() {
+  addCursorsOnNeighbourLines(+1);
+}
+
+void CursorManager::addCursorsOnNeighbourLines(std::int64_t lineStep) {
+  const std::int64_t lineCount = _buffer.getLineCount();
+  // Gathered apart so that the loop visits only the cursors that existed before the call.
+  LiveCursorList added;
+  for (const auto& cursor : _cursors) {
+    const bool hasTarget = lineStep < 0 ? cursor->line > 0 : cursor->line < lineCount - 1;
+    if (!hasTarget) continue;
+    const std::int64_t target = cursor->line + lineStep;
+    // The desired column travels on unchanged, so a stack of cursors keeps to one column
+    // across short lines.
+    added.push_back(std::make_shared<CursorState>(CursorState{
+        target, clampColumn(target, cursor->desiredColumn), std::nullopt, cursor->desiredColumn}));
+  }
+  _cursorsSorted = false;
+  _cursors.insert(_cursors.end(), added.begin(), added.end());
+  sortCursors();
+  mergeCursors();
+}
+
+std::string CursorManager::searchTextOf(const CursorState& cursor) const {
+  if (cursor.selectionAnchor) {
+    return getSelectionText(
+        normalizeSelection(*cursor.selectionAnchor, TextPosition{cursor.line, cursor.column}));
+  }
+  const std::string_view lineText = _buffer.getLineView(cursor.line);
+  const auto [start, end] = getWordAtColumn(lineText, cursor.column);
+  return std::string(
+      lineText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+}
+
+TextPosition CursorManager::positionOfOffset(std::int64_t offset) const {
+  const std::int64_t line = _buffer.getOffsetLine(offset);
+  return {line, offset - _buffer.getLineOffset(line)};
+}
+
+void CursorManager::selectAllOccurrences() {
+  const std::shared_ptr<CursorState> source = _cursors.front();
+  const std::string needle = searchTextOf(*source);
+  if (needle.empty()) return;
+  const std::string_view text = _buffer.getText();
+  const auto needleLength = static_cast<std::int64_t>(needle.size());
+
+  const std::int64_t lineCount = _buffer.getLineCount();
+  std::int64_t line = 0;
+  // Offsets grow, so the line scan only moves forward: one step per line passed.
+  const auto lineOf = [&](std::int64_t offset) {
+    while (line + 1 < lineCount && _buffer.getLineOffset(line + 1) <= offset)
+      ++line;
+    return TextPosition{line, offset - _buffer.getLineOffset(line)};
+  };
+  LiveCursorList occurrences;
+  for (std::optional<std::int64_t> found = findOccurrence(text, needle, 0); found;
+       found = findOccurrence(text, needle, *found + needleLength)) {
+    const TextPosition start = lineOf(*found);
+    const TextPosition end = lineOf(*found + needleLength);
+    occurrences.push_back(forwardSelection(start, end));
+  }
+  if (occurrences.empty()) {
+    occurrences.push_back(std::make_shared<CursorState>(
+        CursorState{source->line, source->column, std::nullopt, source->column}));
+  }
+  _cursors = std::move(occurrences);
+}
+
+void CursorManager::addNextOccurrence() {
+  CursorState& last = *_cursors.back();
+  std::string needle;
+  if (!last.selectionAnchor) {
+    const std::string_view lineText = _buffer.getLineView(last.line);
+    const auto [start, end] = getWordAtColumn(lineText, last.column);
+    needle = std::string(
+        lineText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    last.selectionAnchor = TextPosition{last.line, start};
+    last.column = end;
+    last.desiredColumn = end;
+  } else {
+    needle = searchTextOf(last);
+  }
+  if (needle.empty()) return;
+
+  // The search starts behind the selection, also when it runs backwards: from its start it would
+  // find the selected text itself.
+  const SelectionRange selected =
+      normalizeSelection(*last.selectionAnchor, TextPosition{last.line, last.column});
+  const std::int64_t from =
+      _buffer.getLineOffset(selected.endLine) +
+      std::clamp<std::int64_t>(selected.endColumn, 0, _buffer.getLineLength(selected.endLine));
+  const std::string_view text = _buffer.getText();
+  std::optional<std::int64_t> found = findOccurrence(text, needle, from);
+  if (!found) found = findOccurrence(text, needle, 0);
+  if (!found) return;
+
+  const TextPosition start = positionOfOffset(*found);
+  // An occurrence counts as selected already when a selection starts there, whichever way it
+  // runs; comparing anchors alone would add a second cursor on a backward selection's range.
+  for (const auto& cursor : _cursors) {
+    if (!cursor->selectionAnchor) continue;
+    const SelectionRange range =
+        normalizeSelection(*cursor->selectionAnchor, TextPosition{cursor->line, cursor->column});
+    if (range.startLine == start.line && range.startColumn == start.column) return;
+  }
+  const TextPosition end = positionOfOffset(*found + static_cast<std::int64_t>(needle.size()));
+  _cursorsSorted = false;
+  _cursors.push_back(forwardSelection(start, end));
+  sortCursors();
+}
+
+}  // namespace zanfo::editor

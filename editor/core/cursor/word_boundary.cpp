@@ -1,0 +1,117 @@
+#include "editor/core/cursor/word_boundary.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "editor/core/cursor/character_boundary.h"
+
+namespace zanfo::editor {
+
+namespace {
+
+bool isWordClass(CharClass c) {
+  return c == CharClass::Lowercase || c == CharClass::Uppercase || c == CharClass::Digit ||
+         c == CharClass::Underscore;
+}
+
+bool isPunctuationCode(std::int64_t code) {
+  return (code >= 33 && code <= 47) || (code >= 58 && code <= 64) || (code >= 91 && code <= 94) ||
+         code == 96 || (code >= 123 && code <= 126);
+}
+
+bool isLetterOfOtherScripts(std::int64_t code) {
+  return (code >= 0xC0 && code <= 0x24F) || (code >= 0x400 && code <= 0x4FF) ||
+         (code >= 0x3040 && code <= 0x30FF) || (code >= 0x4E00 && code <= 0x9FFF) ||
+         (code >= 0xAC00 && code <= 0xD7AF);
+}
+
+std::int64_t lengthOf(std::string_view text) {
+  return static_cast<std::int64_t>(text.size());
+}
+
+// A capital that follows a small letter begins a word of its own.
+bool isCamelStep(CharClass before, CharClass after) {
+  return before == CharClass::Lowercase && after == CharClass::Uppercase;
+}
+
+}  // namespace
+
+CharClass getCharClass(std::int64_t code) {
+  if (code >= 'A' && code <= 'Z') return CharClass::Uppercase;
+  if (code >= 'a' && code <= 'z') return CharClass::Lowercase;
+  if (code >= '0' && code <= '9') return CharClass::Digit;
+  if (code == '_') return CharClass::Underscore;
+  if (code == ' ' || code == '\t' || code == '\n' || code == '\r') return CharClass::Whitespace;
+  if (isPunctuationCode(code)) return CharClass::Punctuation;
+  if (isLetterOfOtherScripts(code)) return CharClass::Lowercase;
+  return CharClass::Other;
+}
+
+bool isSameWord(CharClass a, CharClass b) {
+  return a == b || (isWordClass(a) && isWordClass(b));
+}
+
+CharClass charClassAt(std::string_view lineText, std::int64_t index) {
+  const std::int64_t start = characterStart(lineText, index);
+  return getCharClass(static_cast<unsigned char>(lineText[static_cast<std::size_t>(start)]));
+}
+
+std::int64_t findWordStart(std::string_view lineText, std::int64_t column) {
+  const std::int64_t length = lengthOf(lineText);
+  if (column <= 0 || length == 0) return 0;
+  std::int64_t p = std::min(column, length) - 1;
+  CharClass c = charClassAt(lineText, p);
+  if (c == CharClass::Whitespace) {
+    while (p > 0 && charClassAt(lineText, p - 1) == CharClass::Whitespace)
+      --p;
+    if (p == 0) return 0;
+    --p;
+    c = charClassAt(lineText, p);
+  }
+  while (p > 0) {
+    const CharClass before = charClassAt(lineText, p - 1);
+    if (!isSameWord(c, before)) break;
+    if (isCamelStep(before, charClassAt(lineText, p))) break;
+    --p;
+  }
+  return p;
+}
+
+std::int64_t findWordEnd(std::string_view lineText, std::int64_t column) {
+  const std::int64_t length = lengthOf(lineText);
+  if (column >= length) return length;
+  // A negative column is never passed by the editor; it counts as the line's start.
+  column = std::max<std::int64_t>(column, 0);
+  CharClass c = charClassAt(lineText, column);
+  if (c == CharClass::Whitespace) {
+    while (column < length && charClassAt(lineText, column) == CharClass::Whitespace)
+      ++column;
+    if (column == length) return length;
+    c = charClassAt(lineText, column);
+  }
+  std::int64_t p = column + 1;
+  while (p < length) {
+    const CharClass next = charClassAt(lineText, p);
+    if (!isSameWord(c, next)) break;
+    if (isCamelStep(charClassAt(lineText, p - 1), next)) break;
+    ++p;
+  }
+  return p;
+}
+
+std::array<std::int64_t, 2> getWordAtColumn(std::string_view lineText, std::int64_t column) {
+  const std::int64_t length = lengthOf(lineText);
+  if (length == 0) return {0, 0};
+  const std::int64_t p = std::min(std::max<std::int64_t>(column, 0), length - 1);
+  const CharClass c = charClassAt(lineText, p);
+  if (c == CharClass::Whitespace || c == CharClass::Punctuation) return {p, p + 1};
+  return {findWordStart(lineText, p + 1), findWordEnd(lineText, p)};
+}
+
+void initCoreCursorWordBoundary() {
+  static std::atomic<bool> initialised{false};
+  if (initialised.exchange(true)) return;
+  // Nothing to set up: the functions above depend only on their arguments.
+}
+
+}  // namespace zanfo::editor
