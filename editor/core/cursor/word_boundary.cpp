@@ -9,21 +9,40 @@ namespace zanfo::editor {
 
 namespace {
 
-bool isWordClass(CharClass c) {
+constexpr bool isWordClass(CharClass c) {
   return c == CharClass::Lowercase || c == CharClass::Uppercase || c == CharClass::Digit ||
          c == CharClass::Underscore;
 }
 
-bool isPunctuationCode(std::int64_t code) {
+constexpr bool isPunctuationCode(std::int64_t code) {
   return (code >= 33 && code <= 47) || (code >= 58 && code <= 64) || (code >= 91 && code <= 94) ||
          code == 96 || (code >= 123 && code <= 126);
 }
 
-bool isLetterOfOtherScripts(std::int64_t code) {
+constexpr bool isLetterOfOtherScripts(std::int64_t code) {
   return (code >= 0xC0 && code <= 0x24F) || (code >= 0x400 && code <= 0x4FF) ||
          (code >= 0x3040 && code <= 0x30FF) || (code >= 0x4E00 && code <= 0x9FFF) ||
          (code >= 0xAC00 && code <= 0xD7AF);
 }
+
+constexpr CharClass classify(std::int64_t code) {
+  if (code >= 'A' && code <= 'Z') return CharClass::Uppercase;
+  if (code >= 'a' && code <= 'z') return CharClass::Lowercase;
+  if (code >= '0' && code <= '9') return CharClass::Digit;
+  if (code == '_') return CharClass::Underscore;
+  if (code == ' ' || code == '\t' || code == '\n' || code == '\r') return CharClass::Whitespace;
+  if (isPunctuationCode(code)) return CharClass::Punctuation;
+  if (isLetterOfOtherScripts(code)) return CharClass::Lowercase;
+  return CharClass::Other;
+}
+
+// The words are scanned byte by byte, so each byte's class is a table lookup.
+constexpr std::array<CharClass, 256> byteClasses = [] {
+  std::array<CharClass, 256> classes{};
+  for (int code = 0; code < 256; ++code)
+    classes[static_cast<std::size_t>(code)] = classify(code);
+  return classes;
+}();
 
 std::int64_t lengthOf(std::string_view text) {
   return static_cast<std::int64_t>(text.size());
@@ -37,14 +56,7 @@ bool isCamelStep(CharClass before, CharClass after) {
 }  // namespace
 
 CharClass getCharClass(std::int64_t code) {
-  if (code >= 'A' && code <= 'Z') return CharClass::Uppercase;
-  if (code >= 'a' && code <= 'z') return CharClass::Lowercase;
-  if (code >= '0' && code <= '9') return CharClass::Digit;
-  if (code == '_') return CharClass::Underscore;
-  if (code == ' ' || code == '\t' || code == '\n' || code == '\r') return CharClass::Whitespace;
-  if (isPunctuationCode(code)) return CharClass::Punctuation;
-  if (isLetterOfOtherScripts(code)) return CharClass::Lowercase;
-  return CharClass::Other;
+  return classify(code);
 }
 
 bool isSameWord(CharClass a, CharClass b) {
@@ -52,8 +64,12 @@ bool isSameWord(CharClass a, CharClass b) {
 }
 
 CharClass charClassAt(std::string_view lineText, std::int64_t index) {
-  const std::int64_t start = characterStart(lineText, index);
-  return getCharClass(static_cast<unsigned char>(lineText[static_cast<std::size_t>(start)]));
+  const auto byteAt = [lineText](std::int64_t at) {
+    return static_cast<unsigned char>(lineText[static_cast<std::size_t>(at)]);
+  };
+  const unsigned char byte = byteAt(index);
+  if (!isUtf8Continuation(byte)) return byteClasses[byte];
+  return byteClasses[byteAt(characterStart(lineText, index))];
 }
 
 std::int64_t findWordStart(std::string_view lineText, std::int64_t column) {
