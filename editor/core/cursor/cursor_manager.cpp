@@ -175,7 +175,8 @@ void CursorManager::stepCursor(CursorState& cursor, MoveDirection direction) {
     case MoveDirection::right: {
       const std::string_view text = _buffer.getLineView(cursor.line);
       if (cursor.column < static_cast<std::int64_t>(text.size())) {
-        cursor.column = characterEnd(text, std::max<std::int64_t>(cursor.column, 0));
+        // A negative column, which only a caller can have set, steps onto the line's start.
+        cursor.column = cursor.column < 0 ? 0 : characterEnd(text, cursor.column);
       } else if (cursor.line < lastLine) {
         cursor.line += 1;
         cursor.column = 0;

@@ -206,6 +206,9 @@ TEST(CursorMove, ACursorBeyondItsLineMovesFromWhereItStands) {
   f.manager.primary()->column = 10;
   f.manager.move("left");
   EXPECT_EQ(f.manager.primary()->column, 9);
+  f.manager.primary()->column = -3;
+  f.manager.move("right");
+  EXPECT_EQ(f.manager.primary()->column, 0);
 }
 
 TEST(MoveToPosition, MovesOnlyThePrimaryCursorToTheClampedPosition) {
