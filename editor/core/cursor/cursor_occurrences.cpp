@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "editor/core/cursor/character_boundary.h"
 #include "editor/core/cursor/cursor_manager.h"
@@ -96,25 +97,38 @@ void CursorManager::selectAllOccurrences() {
   const std::string_view text = _buffer.getText();
   const auto needleLength = static_cast<std::int64_t>(needle.size());
 
+  std::vector<std::int64_t> offsets;
+  for (std::optional<std::int64_t> found = findOccurrence(text, needle, 0); found;
+       found = findOccurrence(text, needle, *found + needleLength)) {
+    offsets.push_back(*found);
+  }
+  if (offsets.empty()) {
+    _cursors = LiveCursorList{std::make_shared<CursorState>(
+        CursorState{source->line, source->column, std::nullopt, source->column})};
+    return;
+  }
+
   const std::int64_t lineCount = _buffer.getLineCount();
   std::int64_t line = 0;
   // Offsets grow, so the line scan only moves forward: one step per line passed.
-  const auto lineOf = [&](std::int64_t offset) {
+  const auto positionAt = [&](std::int64_t offset) {
     while (line + 1 < lineCount && _buffer.getLineOffset(line + 1) <= offset)
       ++line;
     return TextPosition{line, offset - _buffer.getLineOffset(line)};
   };
+  // All records live in one block that the list's pointers share: an occurrence of a short word
+  // can make a cursor for every few bytes of the text, and one allocation serves them all.
+  auto records = std::make_shared<std::vector<CursorState>>();
+  records->reserve(offsets.size());
+  for (const std::int64_t offset : offsets) {
+    const TextPosition start = positionAt(offset);
+    const TextPosition end = positionAt(offset + needleLength);
+    records->push_back(CursorState{end.line, end.column, start, end.column});
+  }
   LiveCursorList occurrences;
-  for (std::optional<std::int64_t> found = findOccurrence(text, needle, 0); found;
-       found = findOccurrence(text, needle, *found + needleLength)) {
-    const TextPosition start = lineOf(*found);
-    const TextPosition end = lineOf(*found + needleLength);
-    occurrences.push_back(forwardSelection(start, end));
-  }
-  if (occurrences.empty()) {
-    occurrences.push_back(std::make_shared<CursorState>(
-        CursorState{source->line, source->column, std::nullopt, source->column}));
-  }
+  occurrences.reserve(records->size());
+  for (CursorState& record : *records)
+    occurrences.emplace_back(records, &record);
   _cursors = std::move(occurrences);
 }
 
