@@ -55,7 +55,7 @@ TEST_F(WebServicesTest, ConnectFailureKeepsTheMessageAndTheEarlierUri) {
   EXPECT_EQ(serviceState().lastConnectError, "Not connected to server");
 }
 
-TEST_F(WebServicesTest, FindAnswersTheServersDocuments) {
+TEST_F(WebServicesTest, FindWaitingInPlaceGetsTheServersDocuments) {
   const std::string found = mongoFind("shop", "orders", R"({"status":"new"})");
   EXPECT_EQ(found, R"([{"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"},"name":"Ada"}])");
   Json params = Json::object();
