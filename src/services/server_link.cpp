@@ -60,7 +60,8 @@ void startServerLink(ServerStatusCallback statusCallback) {
 
 bool isLoopbackHost(const std::string& host) {
   const std::string name = lowered(hostNameOf(host));
-  if (name == "localhost" || name.ends_with(".localhost")) return true;
+  // Names under .localhost are left out: not every resolver keeps them on this machine.
+  if (name == "localhost") return true;
   const QHostAddress address(QString::fromStdString(name));
   return !address.isNull() && address.isLoopback();
 }

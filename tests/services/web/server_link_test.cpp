@@ -11,6 +11,11 @@ struct AddressCase {
   const char* address;
 };
 
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const AddressCase& c, std::ostream* out) {
+  *out << c.protocol << " " << c.host;
+}
+
 class LinkAddressTest : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(LinkAddressTest, PlainWsOnlyForALoopbackPageNotServedOverHttps) {
@@ -35,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"http:", "192.168.1.20:3000", "wss://192.168.1.20:3000/ws"},
         AddressCase{"http:", "localhost.example.com", "wss://localhost.example.com/ws"},
         AddressCase{"http:", "127.0.0.1.example.com", "wss://127.0.0.1.example.com/ws"},
+        AddressCase{"http:", "app.localhost:80", "wss://app.localhost:80/ws"},
+        AddressCase{"http:", "[::2]:80", "wss://[::2]:80/ws"},
         AddressCase{"HTTPS:", "localhost", "ws://localhost/ws"}));
 
 TEST(LinkAddress, AnEmptyHostHasNoAddress) {

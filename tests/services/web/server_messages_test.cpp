@@ -45,6 +45,11 @@ struct ConfigCase {
   bool transientAfter;
 };
 
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const ConfigCase& c, std::ostream* out) {
+  *out << c.frame;
+}
+
 class ConfigPushTest : public ServerMessagesTest,
                        public ::testing::WithParamInterface<ConfigCase> {};
 
@@ -90,6 +95,10 @@ struct IdCase {
   const char* id;  // the JSON of the reply's id
   bool settlesRequestOne;
 };
+
+void PrintTo(const IdCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ReplyIdTest : public ServerMessagesTest, public ::testing::WithParamInterface<IdCase> {};
 
@@ -142,6 +151,10 @@ struct OutcomeCase {
   std::optional<std::string> error;
   Json data;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ReplyOutcomeTest : public ServerMessagesTest,
                          public ::testing::WithParamInterface<OutcomeCase> {};

@@ -72,6 +72,11 @@ struct FindCase {
   const char* answer;
 };
 
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const FindCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class WebFindTest : public WebServicesTest, public ::testing::WithParamInterface<FindCase> {};
 
 TEST_P(WebFindTest, AnswersTextAsItIsOtherDataAsJsonAndFailuresAsErrors) {
@@ -153,6 +158,10 @@ struct CountCase {
   std::int64_t count;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class WebCountTest : public WebServicesTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(WebCountTest, UpdateAndDeleteAnswerOnlyANumber) {
@@ -196,6 +205,10 @@ struct ListCase {
   Json data;
   Json names;
 };
+
+void PrintTo(const ListCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class WebListTest : public WebServicesTest, public ::testing::WithParamInterface<ListCase> {};
 
