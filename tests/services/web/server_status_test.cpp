@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QLabel>
 #include <QPalette>
 
+#include "ui/text.h"
 #include "web_link_fixture.h"
 
 namespace zanfo::services {
@@ -14,22 +14,17 @@ namespace {
 constexpr StatusColor kError{0.91, 0.341, 0.165, 1};
 constexpr StatusColor kSuccess{0.18, 0.769, 0.714, 1};
 
-// The writer a shell would hand in, here over a plain Qt label.
-StatusLabelWriter writerFor(QLabel& label) {
+// The writer the shell hands in: the toolkit's own label operations.
+StatusLabelWriter writerFor(const ui::Widget& label) {
   return StatusLabelWriter{
-      [&label](const std::string& text) { label.setText(QString::fromStdString(text)); },
-      [&label](const StatusColor& color) {
-        QPalette palette = label.palette();
-        palette.setColor(
-            QPalette::WindowText,
-            QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
-                             static_cast<float>(color.blue), static_cast<float>(color.alpha)));
-        label.setPalette(palette);
+      [label](const std::string& text) { ui::setText(label, text); },
+      [label](const StatusColor& color) {
+        ui::setTextColor(label, ui::Color{color.red, color.green, color.blue, color.alpha});
       }};
 }
 
-void expectColour(const QLabel& label, const StatusColor& expected) {
-  const QColor shown = label.palette().color(QPalette::WindowText);
+void expectColour(const ui::Widget& label, const StatusColor& expected) {
+  const QColor shown = label->palette().color(QPalette::WindowText);
   EXPECT_NEAR(shown.redF(), expected.red, 1.0 / 255);
   EXPECT_NEAR(shown.greenF(), expected.green, 1.0 / 255);
   EXPECT_NEAR(shown.blueF(), expected.blue, 1.0 / 255);
@@ -61,32 +56,32 @@ TEST(ServerStatusAction, WritesTheTextBeforeTheColourAndNeverShowsOrHides) {
                                       "text Server unavailable — run zanfo-serve", "error"}));
 }
 
-TEST(ServerStatusAction, WritesARealLabel) {
-  QLabel label(QString::fromUtf8(kServerUnavailableText));
-  label.setHidden(true);
+TEST(ServerStatusAction, WritesAToolkitLabelAndLeavesItsVisibilityAlone) {
+  const ui::Widget label = ui::label(kServerUnavailableText);
+  label->setHidden(true);
   const auto action = statusActionFor(writerFor(label));
   action(true);
-  EXPECT_EQ(label.text(), QStringLiteral("Connected to Zanfo Server"));
+  EXPECT_EQ(ui::textOf(label), "Connected to Zanfo Server");
   expectColour(label, kSuccess);
   action(false);
-  EXPECT_EQ(label.text(), QString::fromUtf8("Server unavailable — run zanfo-serve"));
+  EXPECT_EQ(ui::textOf(label), "Server unavailable — run zanfo-serve");
   expectColour(label, kError);
-  EXPECT_TRUE(label.isHidden());
+  EXPECT_TRUE(label->isHidden());
 }
 
 class ServerStatusLinkTest : public WebLinkTest {};
 
 TEST_F(ServerStatusLinkTest, TheLabelFollowsTheLinkOpeningAndClosing) {
-  QLabel label(QString::fromUtf8(kServerUnavailableText));
+  const ui::Widget label = ui::label(kServerUnavailableText);
   initServerLink(settingsFor(serverPage()));
   startServerLink(statusActionFor(writerFor(label)));
   ASSERT_TRUE(pumpUntil([] { return serverLink().serverConnected; }));
-  EXPECT_EQ(label.text(), QStringLiteral("Connected to Zanfo Server"));
+  EXPECT_EQ(ui::textOf(label), "Connected to Zanfo Server");
   expectColour(label, kSuccess);
 
   server_->closeAll();
   ASSERT_TRUE(pumpUntil([] { return !serverLink().serverConnected; }));
-  EXPECT_EQ(label.text(), QString::fromUtf8("Server unavailable — run zanfo-serve"));
+  EXPECT_EQ(ui::textOf(label), "Server unavailable — run zanfo-serve");
   expectColour(label, kError);
 }
 
