@@ -1,0 +1,46 @@
+#pragma once
+
+#include <bson/bson.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace zanfo::platform {
+
+// Owns a heap bson_t (made by bson_new and the like). Not a unique_ptr: bson_t carries an
+// alignment attribute that template arguments drop.
+class BsonDocument {
+ public:
+  BsonDocument() = default;
+  explicit BsonDocument(bson_t* document) : document_(document) {}
+  ~BsonDocument() { reset(); }
+  BsonDocument(BsonDocument&& other) noexcept
+      : document_(std::exchange(other.document_, nullptr)) {}
+  BsonDocument& operator=(BsonDocument&& other) noexcept {
+    if (this != &other) {
+      reset();
+      document_ = std::exchange(other.document_, nullptr);
+    }
+    return *this;
+  }
+
+  bson_t* get() const { return document_; }
+  explicit operator bool() const { return document_ != nullptr; }
+
+ private:
+  void reset() {
+    if (document_ != nullptr) bson_destroy(document_);
+    document_ = nullptr;
+  }
+
+  bson_t* document_ = nullptr;
+};
+
+// A JSON text read as one extended JSON object ({"$oid": hex} an object identifier, and so on),
+// or the reason it could not be. White space may surround the object; anything else may not.
+using JsonObjectParse = std::variant<BsonDocument, std::string>;
+JsonObjectParse parseJsonObject(std::string_view text);
+
+}  // namespace zanfo::platform

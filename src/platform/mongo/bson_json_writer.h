@@ -1,0 +1,21 @@
+#pragma once
+
+#include <bson/bson.h>
+
+#include <string>
+
+namespace zanfo::platform {
+
+// Writes BSON documents as relaxed extended JSON, compactly (no blanks between tokens), with
+// members in stored order. Numbers that JSON holds exactly are plain numbers (doubles in their
+// shortest round-trip form, always with a fraction or exponent so they read back as doubles);
+// every other MongoDB type takes its extended JSON object form. Invalid UTF-8 in strings and
+// keys is written as U+FFFD rather than refused.
+//
+// Answers false, leaving `out` with a partial document appended, when the BSON is corrupt or
+// nested deeper than kMaxJsonDepth.
+bool appendRelaxedJson(std::string& out, const bson_t& document);
+
+inline constexpr int kMaxJsonDepth = 200;
+
+}  // namespace zanfo::platform

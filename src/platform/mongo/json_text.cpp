@@ -1,0 +1,123 @@
+#include "platform/mongo/json_text.h"
+
+#include <array>
+#include <cstdint>
+
+namespace zanfo::platform {
+namespace {
+
+enum ByteClass : std::uint8_t { kPlain, kEscape, kMultiByte };
+
+constexpr std::array<std::uint8_t, 256> makeByteClasses() {
+  std::array<std::uint8_t, 256> classes{};
+  for (int b = 0; b < 256; ++b) {
+    if (b < 0x20 || b == '"' || b == '\\') {
+      classes[b] = kEscape;
+    } else if (b >= 0x80) {
+      classes[b] = kMultiByte;
+    } else {
+      classes[b] = kPlain;
+    }
+  }
+  return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = makeByteClasses();
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+void appendEscape(std::string& out, unsigned char byte) {
+  switch (byte) {
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      break;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+  out.append(escaped, sizeof escaped);
+}
+
+bool isContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// Length of the well-formed UTF-8 sequence that starts at `text[at]`, or 0 when there is none
+// (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, or cut short).
+std::size_t sequenceLength(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const std::size_t left = text.size() - at;
+  const unsigned char lead = byte(0);
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    return left >= 2 && isContinuation(byte(1)) ? 2 : 0;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (left < 3 || !isContinuation(byte(1)) || !isContinuation(byte(2))) return 0;
+    if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
+    if (lead == 0xED && byte(1) >= 0xA0) return 0;  // UTF-16 surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (left < 4 || !isContinuation(byte(1)) || !isContinuation(byte(2)) ||
+        !isContinuation(byte(3))) {
+      return 0;
+    }
+    if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
+    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // beyond U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+  out.push_back('"');
+  std::size_t runStart = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::uint8_t cls = kByteClasses[byte];
+    if (cls == kPlain) {
+      ++i;
+      continue;
+    }
+    if (cls == kMultiByte) {
+      if (const std::size_t length = sequenceLength(text, i); length > 0) {
+        i += length;
+        continue;
+      }
+    }
+    // Flush the run of bytes that are copied as they are, then write this byte's replacement.
+    out.append(text.data() + runStart, i - runStart);
+    if (cls == kEscape) {
+      appendEscape(out, byte);
+    } else {
+      out.append(kReplacement);
+    }
+    ++i;
+    runStart = i;
+  }
+  out.append(text.data() + runStart, text.size() - runStart);
+  out.push_back('"');
+}
+
+}  // namespace zanfo::platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zanfo::platform {
+
+// Appends `text` as a JSON string literal, quotes included. Quotes, backslashes and control
+// characters are escaped; a byte that does not belong to a well-formed UTF-8 sequence is written
+// as U+FFFD, so the output is always valid JSON and valid UTF-8 whatever the input holds.
+void appendJsonString(std::string& out, std::string_view text);
+
+}  // namespace zanfo::platform

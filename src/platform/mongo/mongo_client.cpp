@@ -1,0 +1,83 @@
+#include "platform/mongo/mongo_client.h"
+
+#include "platform/mongo/name_list.h"
+
+namespace zanfo::platform {
+namespace {
+
+constexpr const char* kAppName = "Zanfo";
+
+// Runs on the worker: the client it creates is the worker's from then on.
+Outcome<bool> openClient(const std::string& uri, MongocClientPtr& slot) {
+  if (uri.find('\0') != std::string::npos) {
+    return Outcome<bool>::failure("Failed to parse URI: the connection string holds a NUL byte");
+  }
+  bson_error_t error;
+  MongocUriPtr parsed(mongoc_uri_new_with_error(uri.c_str(), &error));
+  if (!parsed) return Outcome<bool>::failure("Failed to parse URI: " + describe(error));
+  if (mongoc_uri_get_appname(parsed.get()) == nullptr) {
+    mongoc_uri_set_appname(parsed.get(), kAppName);
+  }
+  MongocClientPtr client(mongoc_client_new_from_uri_with_error(parsed.get(), &error));
+  if (!client) {
+    // For "mongodb+srv://" the DNS look-ups happen here; their failure is one of the string.
+    const bool isSrv = mongoc_uri_get_srv_hostname(parsed.get()) != nullptr;
+    return Outcome<bool>::failure((isSrv ? "Failed to parse URI: " : "Failed to connect: ") +
+                                  describe(error));
+  }
+  mongoc_client_set_error_api(client.get(), MONGOC_ERROR_API_VERSION_2);
+  slot = std::move(client);
+  return Outcome<bool>::success(true);
+}
+
+}  // namespace
+
+bool isUsableName(const std::string& name) {
+  return name.find('\0') == std::string::npos;
+}
+
+runtime::Pending<std::shared_ptr<MongoClient>> MongoClient::connect(const std::string& uri) {
+  ensureMongoDriver();
+  std::shared_ptr<MongoClient> client(new MongoClient());
+  runtime::Pending<bool> opened;
+  client->worker_.submit([opened, uri](MongocClientPtr& slot) mutable {
+    settleOnMainThread(std::move(opened), openClient(uri, slot));
+  });
+  // The worker's job holds no share of the client; this continuation, on the main thread, does.
+  runtime::Pending<std::shared_ptr<MongoClient>> result;
+  opened.onSettled([client, result](const runtime::Pending<bool>& outcome) {
+    if (outcome.isRejected()) {
+      result.reject(outcome.error());
+    } else {
+      result.resolve(client);
+    }
+  });
+  return result;
+}
+
+MongoClient::~MongoClient() {
+  close();
+}
+
+void MongoClient::close() {
+  open_ = false;
+  worker_.close();
+}
+
+runtime::Pending<std::string> MongoClient::listDatabaseNames() {
+  return worker_.run<std::string>("Invalid client handle", [](mongoc_client_t& client) {
+    bson_error_t error;
+    char** names = mongoc_client_get_database_names_with_opts(&client, nullptr, &error);
+    if (names == nullptr) {
+      return Outcome<std::string>::failure("List databases failed: " + describe(error));
+    }
+    return Outcome<std::string>::success(takeNamesAsJsonArray(names));
+  });
+}
+
+MongoDatabase MongoClient::database(const std::string& name) {
+  if (!open_ || !isUsableName(name)) return MongoDatabase();
+  return MongoDatabase(weak_from_this(), name);
+}
+
+}  // namespace zanfo::platform

@@ -1,0 +1,119 @@
+#include "platform/mongo/mongo_collection.h"
+
+#include "platform/mongo/bson_document.h"
+#include "platform/mongo/json_array_builder.h"
+#include "platform/mongo/mongo_client.h"
+
+namespace zanfo::platform {
+namespace {
+
+constexpr const char* kInvalidCollection = "Invalid collection handle";
+
+Outcome<std::string> findAll(mongoc_collection_t& collection, const std::string& filterText) {
+  // A filter that is not exactly one JSON object matches every document.
+  JsonObjectParse parsed = parseJsonObject(filterText);
+  BsonDocument filter = std::holds_alternative<BsonDocument>(parsed)
+                            ? std::move(std::get<BsonDocument>(parsed))
+                            : BsonDocument(bson_new());
+  MongocCursorPtr cursor(
+      mongoc_collection_find_with_opts(&collection, filter.get(), nullptr, nullptr));
+  JsonArrayBuilder answer;
+  bool writable = true;
+  bool anyDocument = false;
+  const bson_t* document = nullptr;
+  while (mongoc_cursor_next(cursor.get(), &document)) {
+    anyDocument = true;
+    if (writable) writable = answer.append(*document);
+  }
+  bson_error_t error;
+  if (mongoc_cursor_error(cursor.get(), &error)) {
+    // The first batch comes with the find command itself; a failure after it is the cursor's.
+    return Outcome<std::string>::failure((anyDocument ? "Cursor error: " : "Find failed: ") +
+                                         describe(error));
+  }
+  return Outcome<std::string>::success(writable ? answer.take() : std::string("[]"));
+}
+
+std::int64_t countFromReply(const bson_t& reply, const char* field) {
+  bson_iter_t iter;
+  return bson_iter_init_find(&iter, &reply, field) ? bson_iter_as_int64(&iter) : 0;
+}
+
+Outcome<std::int64_t> updateFirst(mongoc_collection_t& collection, const std::string& filterText,
+                                  const std::string& updateText) {
+  JsonObjectParse filter = parseJsonObject(filterText);
+  if (auto* reason = std::get_if<std::string>(&filter)) {
+    return Outcome<std::int64_t>::failure("Invalid filter JSON: " + *reason);
+  }
+  JsonObjectParse update = parseJsonObject(updateText);
+  if (auto* reason = std::get_if<std::string>(&update)) {
+    return Outcome<std::int64_t>::failure("Invalid update JSON: " + *reason);
+  }
+  bson_t reply;
+  bson_error_t error;
+  const bool ok =
+      mongoc_collection_update_one(&collection, std::get<BsonDocument>(filter).get(),
+                                   std::get<BsonDocument>(update).get(), nullptr, &reply, &error);
+  const std::int64_t modified = ok ? countFromReply(reply, "modifiedCount") : 0;
+  bson_destroy(&reply);
+  if (!ok) return Outcome<std::int64_t>::failure("Update failed: " + describe(error));
+  return Outcome<std::int64_t>::success(modified);
+}
+
+Outcome<std::int64_t> deleteFirst(mongoc_collection_t& collection, const std::string& filterText) {
+  JsonObjectParse filter = parseJsonObject(filterText);
+  if (auto* reason = std::get_if<std::string>(&filter)) {
+    return Outcome<std::int64_t>::failure("Invalid filter JSON: " + *reason);
+  }
+  bson_t reply;
+  bson_error_t error;
+  const bool ok = mongoc_collection_delete_one(&collection, std::get<BsonDocument>(filter).get(),
+                                               nullptr, &reply, &error);
+  const std::int64_t deleted = ok ? countFromReply(reply, "deletedCount") : 0;
+  bson_destroy(&reply);
+  if (!ok) return Outcome<std::int64_t>::failure("Delete failed: " + describe(error));
+  return Outcome<std::int64_t>::success(deleted);
+}
+
+}  // namespace
+
+MongoCollection::MongoCollection(std::weak_ptr<MongoClient> client, std::string database,
+                                 std::string name)
+    : client_(std::move(client)),
+      database_(std::move(database)),
+      name_(std::move(name)),
+      valid_(true) {}
+
+// The collection is resolved from its names on the worker, for this one operation.
+template <typename T, typename Operation>
+runtime::Pending<T> MongoCollection::runOnCollection(Operation operation) const {
+  const std::shared_ptr<MongoClient> client = client_.lock();
+  if (!valid_ || !client) return failLater<T>(kInvalidCollection);
+  return client->worker_.run<T>(
+      kInvalidCollection, [database = database_, name = name_,
+                           operation = std::move(operation)](mongoc_client_t& mongoc) mutable {
+        MongocCollectionPtr collection(
+            mongoc_client_get_collection(&mongoc, database.c_str(), name.c_str()));
+        return operation(*collection);
+      });
+}
+
+runtime::Pending<std::string> MongoCollection::find(const std::string& filterText) const {
+  return runOnCollection<std::string>(
+      [filterText](mongoc_collection_t& collection) { return findAll(collection, filterText); });
+}
+
+runtime::Pending<std::int64_t> MongoCollection::updateOne(const std::string& filterText,
+                                                          const std::string& updateText) const {
+  return runOnCollection<std::int64_t>([filterText, updateText](mongoc_collection_t& collection) {
+    return updateFirst(collection, filterText, updateText);
+  });
+}
+
+runtime::Pending<std::int64_t> MongoCollection::deleteOne(const std::string& filterText) const {
+  return runOnCollection<std::int64_t>([filterText](mongoc_collection_t& collection) {
+    return deleteFirst(collection, filterText);
+  });
+}
+
+}  // namespace zanfo::platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/pending.h"
+
+namespace zanfo::platform {
+
+class MongoClient;
+
+// A collection handle: a record of names, resolved on the client's worker by each operation.
+// A default-made handle, one made from an invalid database handle, or one whose client has
+// been closed makes each operation fail with "Invalid collection handle".
+class MongoCollection {
+ public:
+  MongoCollection() = default;
+
+  // Every document that matches `filterText`, read as an extended JSON object (a text that is
+  // not exactly one JSON object counts as the empty filter), written as one compact relaxed
+  // extended JSON array in the server's order. Fails with "Find failed: ..." when the query
+  // cannot run, "Cursor error: ..." when reading later batches fails.
+  runtime::Pending<std::string> find(const std::string& filterText) const;
+
+  // Updates the first document that matches, without upsert; answers the modified count (0 or
+  // 1). Fails with "Invalid filter JSON: ...", "Invalid update JSON: ..." (nothing sent) or
+  // "Update failed: ..." (refused by the driver or the server).
+  runtime::Pending<std::int64_t> updateOne(const std::string& filterText,
+                                           const std::string& updateText) const;
+
+  // Deletes the first document that matches; answers the deleted count (0 or 1). Fails with
+  // "Invalid filter JSON: ..." (nothing sent) or "Delete failed: ...".
+  runtime::Pending<std::int64_t> deleteOne(const std::string& filterText) const;
+
+  bool isValid() const { return valid_; }
+
+ private:
+  friend class MongoDatabase;
+  MongoCollection(std::weak_ptr<MongoClient> client, std::string database, std::string name);
+
+  template <typename T, typename Operation>
+  runtime::Pending<T> runOnCollection(Operation operation) const;
+
+  std::weak_ptr<MongoClient> client_;
+  std::string database_;
+  std::string name_;
+  bool valid_ = false;
+};
+
+}  // namespace zanfo::platform

@@ -1,0 +1,58 @@
+#include "platform/mongo/mongo_worker.h"
+
+namespace zanfo::platform {
+
+MongoWorker::MongoWorker() : thread_([this] { loop(); }) {
+  noteClientCreated();
+}
+
+MongoWorker::~MongoWorker() {
+  close();
+  noteClientDestroyed();
+}
+
+void MongoWorker::submit(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!stopping_) {
+      jobs_.push_back(std::move(job));
+      wake_.notify_one();
+      return;
+    }
+  }
+  MongocClientPtr noClient;
+  job(noClient);
+}
+
+void MongoWorker::close() {
+  if (closed_) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+  closed_ = true;
+}
+
+void MongoWorker::loop() {
+  MongocClientPtr client;
+  MongocClientPtr noClient;
+  for (;;) {
+    Job job;
+    bool stopping = false;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) break;  // stopping, and nothing left to fail
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+      stopping = stopping_;
+    }
+    job(stopping ? noClient : client);
+    noClient.reset();  // in case a job opened a client after close
+  }
+  client.reset();
+}
+
+}  // namespace zanfo::platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "platform/mongo/mongoc_handles.h"
+#include "platform/mongo/outcome.h"
+
+namespace zanfo::platform {
+
+// The one thread that owns a client's mongoc_client_t (which is not thread-safe): it runs the
+// client's jobs in submission order and destroys the client when it stops. Jobs never hold a
+// share of the MongoClient that owns the worker, so the worker can never be the one to end it.
+class MongoWorker {
+ public:
+  // A job's client slot: empty until an open job fills it, and empty for every job that runs
+  // after close().
+  using Job = std::function<void(MongocClientPtr& client)>;
+
+  MongoWorker();
+  ~MongoWorker();
+  MongoWorker(const MongoWorker&) = delete;
+  MongoWorker& operator=(const MongoWorker&) = delete;
+
+  void submit(Job job);
+
+  // Stops the thread: the job under way finishes (this blocks until it does), jobs still queued
+  // run with an empty slot so their results fail, and the client is destroyed on the thread.
+  // Later submissions run at once with an empty slot. Main thread only; idempotent.
+  void close();
+
+  // Runs `operation(mongoc_client_t&)`, which answers an Outcome<T>, on the thread, and settles
+  // the answer on the main thread; without a client the result fails with `noClientMessage`.
+  template <typename T, typename Operation>
+  runtime::Pending<T> run(std::string noClientMessage, Operation operation) {
+    runtime::Pending<T> pending;
+    submit([pending, noClientMessage = std::move(noClientMessage),
+            operation = std::move(operation)](MongocClientPtr& client) mutable {
+      Outcome<T> outcome = client ? operation(*client) : Outcome<T>::failure(noClientMessage);
+      settleOnMainThread(std::move(pending), std::move(outcome));
+    });
+    return pending;
+  }
+
+ private:
+  void loop();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  bool closed_ = false;
+  std::thread thread_;
+};
+
+}  // namespace zanfo::platform
