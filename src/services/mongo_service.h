@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+// The MongoDB service functions. Each runs on the main thread, waits in place for its
+// operation and answers a plain value; no failure reaches the caller. Outside the web build a
+// call without a client (serviceState().mongoClient null) answers its neutral value at once.
+
+namespace zanfo::services {
+
+// Opens a client from `uri` and proves it by listing the databases. On success the client
+// becomes the current one (an earlier client is closed), connectedUri is `uri` and the
+// "connect" usage event goes out. On failure answers false, keeps the message in
+// lastConnectError and leaves the current client as it was.
+bool mongoConnect(const std::string& uri);
+
+// The JSON text of the array of the documents that match `filterText` ("{}" when absent; a
+// text that is not one JSON object matches every document), or {"error":"..."} with the
+// failure's message ("not connected" without a client, "query failed" for an empty message).
+std::string mongoFind(const std::string& db, const std::string& coll,
+                      std::optional<std::string> filterText);
+
+// The modified count (0 or 1). A filter that is not a non-empty JSON object is refused before
+// anything is sent; failures show "Update failed: " and the message in the status line.
+std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
+                            const std::string& filterText, const std::string& updateText);
+
+// The deleted count (0 or 1). A filter that is not a non-empty JSON object is refused before
+// anything is sent; failures show "Delete failed: " and the message in the status line.
+std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
+                            const std::string& filterText);
+
+// Arrays of names in the server's order, empty after a failure, which the status line shows
+// ("Failed to list databases: ", "Failed to list collections: ").
+nlohmann::ordered_json mongoListDatabases();
+nlohmann::ordered_json mongoListCollections(const std::string& db);
+
+}  // namespace zanfo::services

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/mongo/mongo_client.h"
+
+namespace zanfo::services {
+
+// The service side of the application's module state. Main thread only.
+struct ServiceState {
+  // True only in the web build, where the companion server answers the service functions.
+  bool isWeb = false;
+  // The current client, null when not connected. Only mongoConnect sets it; Disconnect sets it
+  // back to null, which closes the client once no call is using it.
+  std::shared_ptr<platform::MongoClient> mongoClient;
+  // The connection string of the current connection.
+  std::string connectedUri;
+  // The message of the last failed connect; empty after a successful one.
+  std::string lastConnectError;
+};
+
+ServiceState& serviceState();
+
+// Start-up: the web flag from the platform constant (5 is the web build), everything else empty.
+void initServiceState(int platformId);
+
+// Tests: closes the current client and starts over as start-up does for this build.
+void resetServiceState();
+
+}  // namespace zanfo::services

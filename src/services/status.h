@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zanfo::services {
+
+// The shared status line as the services see it: setStatus writes the text in the error or the
+// success colour and shows it. The connection screens install the handler that does so; every
+// call is also kept, so the last text and flag can be read back.
+void setStatus(const std::string& text, bool isError = false);
+
+using StatusHandler = std::function<void(const std::string& text, bool isError)>;
+void setStatusHandler(StatusHandler handler);
+
+struct StatusLine {
+  std::string text;
+  bool isError = false;
+  bool shown = false;  // false until the first setStatus
+};
+const StatusLine& lastStatus();
+
+// Tests: forgets the handler and the last status.
+void resetStatus();
+
+}  // namespace zanfo::services
