@@ -49,6 +49,10 @@ Outcome<std::int64_t> updateFirst(mongoc_collection_t& collection, const std::st
   if (auto* reason = std::get_if<std::string>(&update)) {
     return Outcome<std::int64_t>::failure("Invalid update JSON: " + *reason);
   }
+  // The driver would send an empty update, which the server may take as a replacement.
+  if (bson_empty(std::get<BsonDocument>(update).get())) {
+    return Outcome<std::int64_t>::failure("Update failed: the update document is empty");
+  }
   bson_t reply;
   bson_error_t error;
   const bool ok =

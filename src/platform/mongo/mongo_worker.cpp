@@ -1,5 +1,7 @@
 #include "platform/mongo/mongo_worker.h"
 
+#include <pthread.h>
+
 namespace zanfo::platform {
 
 MongoWorker::MongoWorker() : thread_([this] { loop(); }) {
@@ -36,6 +38,7 @@ void MongoWorker::close() {
 }
 
 void MongoWorker::loop() {
+  pthread_setname_np(pthread_self(), kMongoWorkerThreadName);
   MongocClientPtr client;
   MongocClientPtr noClient;
   for (;;) {

@@ -13,6 +13,9 @@
 
 namespace zanfo::platform {
 
+// The name of every worker thread, as the system lists it (at most 15 characters).
+inline constexpr const char* kMongoWorkerThreadName = "zanfo-mongo";
+
 // The one thread that owns a client's mongoc_client_t (which is not thread-safe): it runs the
 // client's jobs in submission order and destroys the client when it stops. Jobs never hold a
 // share of the MongoClient that owns the worker, so the worker can never be the one to end it.

@@ -1,0 +1,278 @@
+#include "platform/mongo/mongo_client.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "process_resources.h"
+#include "runtime/run_loop.h"
+#include "wire_server.h"
+
+namespace zanfo::platform {
+namespace {
+
+using testsupport::WireServer;
+
+// Answers a copy, which shares the settled state: callers may pass a temporary.
+template <typename T>
+runtime::Pending<T> settled(runtime::Pending<T> pending) {
+  runtime::waitInPlace(pending);
+  return pending;
+}
+
+// The port of a server that has just stopped: nothing listens there.
+std::uint16_t closedPort() {
+  WireServer server;
+  return server.port();
+}
+
+std::string uriOfPort(std::uint16_t port) {
+  return "mongodb://127.0.0.1:" + std::to_string(port) + "/?serverSelectionTimeoutMS=300";
+}
+
+class MongoClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override { runtime::resetRunLoop(); }
+  void TearDown() override { runtime::resetRunLoop(); }
+
+  std::shared_ptr<MongoClient> connect(const std::string& uri) {
+    const auto& connecting = settled(MongoClient::connect(uri));
+    if (connecting.isRejected()) {
+      ADD_FAILURE() << connecting.error();
+      return nullptr;
+    }
+    return connecting.value();
+  }
+
+  WireServer server_;
+};
+
+TEST_F(MongoClientTest, ConnectRefusesStringsThatDoNotParse) {
+  const std::vector<std::string> uris = {"", "http://127.0.0.1:27017", "mongodb://",
+                                         "mongodb://h:99999", std::string("mongodb://a\0b", 13)};
+  for (const std::string& uri : uris) {
+    const auto& connecting = settled(MongoClient::connect(uri));
+    ASSERT_TRUE(connecting.isRejected()) << uri;
+    EXPECT_EQ(connecting.error().rfind("Failed to parse URI: ", 0), 0u) << connecting.error();
+    EXPECT_GT(connecting.error().size(), std::string("Failed to parse URI: ").size());
+  }
+}
+
+TEST_F(MongoClientTest, ConnectContactsNoServerAndTheListingReportsOneThatDoesNotListen) {
+  const std::shared_ptr<MongoClient> client = connect(uriOfPort(closedPort()));
+  ASSERT_TRUE(client);
+  const auto& listing = settled(client->listDatabaseNames());
+  ASSERT_TRUE(listing.isRejected());
+  EXPECT_EQ(listing.error().rfind("List databases failed: ", 0), 0u) << listing.error();
+}
+
+TEST_F(MongoClientTest, ListsDatabasesAndCollectionsAsJsonArraysInTheServersOrder) {
+  server_.createCollection("shop", "orders");
+  server_.createCollection("shop", "customers");
+  server_.createCollection("Zürich", "äpfel");
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+
+  const auto& databases = settled(client->listDatabaseNames());
+  ASSERT_TRUE(databases.isFulfilled()) << databases.error();
+  const auto names = nlohmann::json::parse(databases.value());
+  EXPECT_NE(std::find(names.begin(), names.end(), "shop"), names.end()) << databases.value();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Zürich"), names.end()) << databases.value();
+
+  const auto& collections = settled(client->database("shop").listCollectionNames());
+  ASSERT_TRUE(collections.isFulfilled()) << collections.error();
+  EXPECT_EQ(collections.value(), R"(["customers","orders"])");  // as this server orders them
+  const auto& empty = settled(client->database("nothing").listCollectionNames());
+  ASSERT_TRUE(empty.isFulfilled()) << empty.error();
+  EXPECT_EQ(empty.value(), "[]");
+}
+
+TEST_F(MongoClientTest, ServerFailuresBecomeMessageTexts) {
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  server_.insertJson("db", "c", R"({"a":1})");
+
+  server_.failCommand("listDatabases", 13, "not authorized on admin");
+  EXPECT_EQ(settled(client->listDatabaseNames()).error(),
+            "List databases failed: not authorized on admin");
+  server_.failCommand("listCollections", 13, "not authorized on db");
+  EXPECT_EQ(settled(client->database("db").listCollectionNames()).error(),
+            "List collections failed: not authorized on db");
+  server_.failCommand("find", 2, "bad query");
+  EXPECT_EQ(settled(client->database("db").collection("c").find("{}")).error(),
+            "Find failed: bad query");
+  server_.failCommand("update", 11000, "duplicate key");
+  EXPECT_EQ(
+      settled(client->database("db").collection("c").updateOne(R"({"a":1})", R"({"$set":{"b":2}})"))
+          .error(),
+      "Update failed: duplicate key");
+  server_.failCommand("delete", 13, "not authorized to delete");
+  EXPECT_EQ(settled(client->database("db").collection("c").deleteOne(R"({"a":1})")).error(),
+            "Delete failed: not authorized to delete");
+
+  // Without an errmsg the driver still says something after the prefix.
+  server_.clearFailures();
+  server_.failCommand("find", 2, "");
+  const auto& bare = settled(client->database("db").collection("c").find("{}"));
+  ASSERT_TRUE(bare.isRejected());
+  EXPECT_EQ(bare.error().rfind("Find failed: ", 0), 0u);
+  EXPECT_GT(bare.error().size(), std::string("Find failed: ").size());
+}
+
+TEST_F(MongoClientTest, FindReadsEveryBatchInOrderAndReportsALaterBatchsFailureAsTheCursors) {
+  for (int n = 0; n < 10; ++n) {
+    server_.insertJson("db", "many", R"({"_id":)" + std::to_string(n) + "}");
+  }
+  server_.setBatchSize(3);
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const MongoCollection many = client->database("db").collection("many");
+
+  const auto& all = settled(many.find("{}"));
+  ASSERT_TRUE(all.isFulfilled()) << all.error();
+  EXPECT_EQ(all.value(),
+            R"([{"_id":0},{"_id":1},{"_id":2},{"_id":3},{"_id":4},{"_id":5},{"_id":6},)"
+            R"({"_id":7},{"_id":8},{"_id":9}])");
+  EXPECT_EQ(server_.commandCount("getMore"), 3);
+  EXPECT_EQ(server_.lastCommandJson("find").find("limit"), std::string::npos);
+  EXPECT_EQ(server_.lastCommandJson("find").find("sort"), std::string::npos);
+
+  server_.failCommand("getMore", 43, "cursor id not found");
+  const auto& broken = settled(many.find("{}"));
+  ASSERT_TRUE(broken.isRejected());
+  EXPECT_EQ(broken.error(), "Cursor error: cursor id not found");
+}
+
+TEST_F(MongoClientTest, FindTakesATextThatIsNotOneJsonObjectAsTheEmptyFilter) {
+  server_.insertJson("db", "c", R"({"_id":1,"k":"a"})");
+  server_.insertJson("db", "c", R"({"_id":2,"k":"b"})");
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const MongoCollection c = client->database("db").collection("c");
+  for (const std::string filter :
+       {"", "not json", "[1]", R"({"k":"a"} x)", R"({"k":"a"}{})", R"({"_id":{"$oid":"zz"}})"}) {
+    const auto& found = settled(c.find(filter));
+    ASSERT_TRUE(found.isFulfilled()) << filter << ": " << found.error();
+    EXPECT_EQ(found.value(), R"([{"_id":1,"k":"a"},{"_id":2,"k":"b"}])") << filter;
+  }
+  EXPECT_EQ(settled(c.find(R"( {"k":"b"} )")).value(), R"([{"_id":2,"k":"b"}])");
+  EXPECT_EQ(settled(c.find(R"({"k":"none"})")).value(), "[]");
+}
+
+TEST_F(MongoClientTest, UpdateAndDeleteChangeOneDocumentAndAnswerTheirCounts) {
+  server_.insertJson("db", "c", R"({"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"},"n":1})");
+  server_.insertJson("db", "c", R"({"_id":2,"n":1})");
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const MongoCollection c = client->database("db").collection("c");
+  const std::string byOid = R"({"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"}})";
+
+  EXPECT_EQ(settled(c.updateOne(byOid, R"({"$set":{"n":5}})")).value(), 1);
+  EXPECT_EQ(settled(c.updateOne(byOid, R"({"$set":{"n":5}})")).value(), 0);  // already so
+  EXPECT_EQ(settled(c.updateOne(R"({"_id":99})", R"({"$set":{"n":5}})")).value(), 0);
+  EXPECT_EQ(server_.count("db", "c"), 2u);  // no upsert
+
+  EXPECT_EQ(settled(c.deleteOne(R"({"n":1})")).value(), 1);
+  EXPECT_EQ(settled(c.deleteOne(R"({"_id":99})")).value(), 0);
+  EXPECT_EQ(server_.documentsJson("db", "c").size(), 1u);
+  EXPECT_NE(server_.documentsJson("db", "c")[0].find("65a1b2c3d4e5f60718293a4b"),
+            std::string::npos);
+}
+
+TEST_F(MongoClientTest, WritesRefuseTextsTheyCannotReadBeforeAnythingIsSent) {
+  server_.insertJson("db", "c", R"({"_id":1})");
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const MongoCollection c = client->database("db").collection("c");
+
+  struct Case {
+    std::string filter, update, messageStart;
+  };
+  const std::vector<Case> cases = {
+      {"not json", R"({"$set":{"a":1}})", "Invalid filter JSON: "},
+      {R"({"_id":1} x)", R"({"$set":{"a":1}})", "Invalid filter JSON: "},
+      {R"({"_id":{"$oid":"zz"}})", R"({"$set":{"a":1}})", "Invalid filter JSON: "},
+      {R"({"_id":1})", "{", "Invalid update JSON: "},
+      {R"({"_id":1})", "[]", "Invalid update JSON: "},
+      {R"({"_id":1})", "{}", "Update failed: "},
+      {R"({"_id":1})", R"({"a":1})", "Update failed: "},
+  };
+  for (const Case& k : cases) {
+    const auto& updated = settled(c.updateOne(k.filter, k.update));
+    ASSERT_TRUE(updated.isRejected()) << k.filter << " " << k.update;
+    EXPECT_EQ(updated.error().rfind(k.messageStart, 0), 0u) << updated.error();
+    EXPECT_GT(updated.error().size(), k.messageStart.size());
+  }
+  const auto& deleted = settled(c.deleteOne("{"));
+  ASSERT_TRUE(deleted.isRejected());
+  EXPECT_EQ(deleted.error().rfind("Invalid filter JSON: ", 0), 0u) << deleted.error();
+  EXPECT_EQ(server_.commandCount("update"), 0);
+  EXPECT_EQ(server_.commandCount("delete"), 0);
+}
+
+TEST_F(MongoClientTest, HandlesOfAClosedClientFailAsInvalidHandles) {
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const MongoDatabase takenBefore = client->database("db");
+  const MongoCollection collectionBefore = takenBefore.collection("c");
+  client->close();
+  EXPECT_FALSE(client->isOpen());
+
+  EXPECT_EQ(settled(client->listDatabaseNames()).error(), "Invalid client handle");
+  EXPECT_EQ(settled(takenBefore.listCollectionNames()).error(), "Invalid database handle");
+  EXPECT_EQ(settled(client->database("db").listCollectionNames()).error(),
+            "Invalid database handle");
+  for (const MongoCollection& c : {collectionBefore, client->database("db").collection("c")}) {
+    EXPECT_EQ(settled(c.find("{}")).error(), "Invalid collection handle");
+    EXPECT_EQ(settled(c.updateOne(R"({"a":1})", R"({"$set":{"a":2}})")).error(),
+              "Invalid collection handle");
+    EXPECT_EQ(settled(c.deleteOne(R"({"a":1})")).error(), "Invalid collection handle");
+  }
+  EXPECT_EQ(settled(MongoCollection().find("{}")).error(), "Invalid collection handle");
+  EXPECT_EQ(settled(MongoDatabase().listCollectionNames()).error(), "Invalid database handle");
+  EXPECT_EQ(settled(client->database(std::string("d\0b", 3)).collection("c").find("{}")).error(),
+            "Invalid collection handle");
+}
+
+TEST_F(MongoClientTest, ResultsSettleOnlyThroughTheMainThreadsCompletions) {
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const auto listing = client->listDatabaseNames();
+  // However long the worker takes, nothing settles until the main thread takes completions in.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(listing.isSettled());
+  runtime::waitInPlace(listing);
+  EXPECT_TRUE(listing.isFulfilled());
+  // Handles answer at once, even for a closed client.
+  client->close();
+  EXPECT_FALSE(settled(MongoCollection().find("{}")).isFulfilled());
+}
+
+TEST_F(MongoClientTest, DroppingTheLastReferenceReleasesTheThreadAndTheSockets) {
+  const int threadsBefore = testsupport::threadsNamed(kMongoWorkerThreadName);
+  {
+    std::shared_ptr<MongoClient> client = connect(server_.uri());
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(settled(client->listDatabaseNames()).isFulfilled());
+    EXPECT_EQ(testsupport::threadsNamed(kMongoWorkerThreadName), threadsBefore + 1);
+    EXPECT_GE(testsupport::socketsConnectedToPort(server_.port()), 1);
+    // A result still pending when its client goes fails rather than hanging its waiter.
+    const auto late = client->database("db").collection("c").find("{}");
+    client.reset();
+    runtime::waitInPlace(late);
+  }
+  EXPECT_EQ(testsupport::threadsNamed(kMongoWorkerThreadName), threadsBefore);
+  EXPECT_EQ(testsupport::socketsConnectedToPort(server_.port()), 0);
+}
+
+TEST_F(MongoClientTest, AFailedConnectLeavesNoThreadBehind) {
+  const int threadsBefore = testsupport::threadsNamed(kMongoWorkerThreadName);
+  ASSERT_TRUE(settled(MongoClient::connect("nonsense")).isRejected());
+  runtime::resetRunLoop();
+  EXPECT_EQ(testsupport::threadsNamed(kMongoWorkerThreadName), threadsBefore);
+}
+
+}  // namespace
+}  // namespace zanfo::platform

@@ -1,0 +1,111 @@
+#include "service_fixture.h"
+
+namespace zanfo::services {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class MongoFindTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    server_.insertJson("shop", "items", R"({"_id":1,"name":"pen","qty":3})");
+    server_.insertJson("shop", "items", R"({"_id":2,"name":"ink","qty":0})");
+  }
+};
+
+TEST_F(MongoFindTest, AnswersTheMatchingDocumentsAsOneCompactJsonArray) {
+  connectToServer();
+  const std::string all = R"([{"_id":1,"name":"pen","qty":3},{"_id":2,"name":"ink","qty":0}])";
+  EXPECT_EQ(mongoFind("shop", "items", std::nullopt), all);
+  EXPECT_EQ(mongoFind("shop", "items", R"({"qty":0})"), R"([{"_id":2,"name":"ink","qty":0}])");
+  EXPECT_EQ(mongoFind("shop", "items", R"({"qty":99})"), "[]");
+  EXPECT_EQ(mongoFind("shop", "nothing", "{}"), "[]");
+  // A filter that is not exactly one JSON object matches everything.
+  for (const char* filter : {"", "qty", "[]", R"({"qty":0} tail)", "{\"qty\":"}) {
+    EXPECT_EQ(mongoFind("shop", "items", filter), all) << filter;
+  }
+}
+
+TEST_F(MongoFindTest, MongoDbTypesComeBackInTheirRelaxedExtendedJsonForms) {
+  server_.insertJson("db", "types", R"({
+    "_id": {"$oid": "65a1b2c3d4e5f60718293a4b"},
+    "created": {"$date": {"$numberLong": "1700000000123"}},
+    "old": {"$date": {"$numberLong": "-86400000"}},
+    "big": {"$numberLong": "9007199254740993"},
+    "small": {"$numberInt": "-7"},
+    "price": {"$numberDouble": "2295.649"},
+    "whole": {"$numberDouble": "10.0"},
+    "amount": {"$numberDecimal": "12345.6789"},
+    "blob": {"$binary": {"base64": "AAEC/w==", "subType": "00"}},
+    "uuid": {"$binary": {"base64": "MDEyMzQ1Njc4OWFiY2RlZg==", "subType": "04"}},
+    "matrix": [[1, 2], [], [["deep"]], [{"k": null}]],
+    "text": "Grüße — 世界 🌍 \"quoted\"\nnext"
+  })");
+  connectToServer();
+  const std::string expected =
+      R"([{"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"},)"
+      R"("created":{"$date":"2023-11-14T22:13:20.123Z"},)"
+      R"("old":{"$date":{"$numberLong":"-86400000"}},)"
+      R"("big":9007199254740993,"small":-7,"price":2295.649,"whole":10.0,)"
+      R"("amount":{"$numberDecimal":"12345.6789"},)"
+      R"("blob":{"$binary":{"base64":"AAEC/w==","subType":"00"}},)"
+      R"("uuid":{"$binary":{"base64":"MDEyMzQ1Njc4OWFiY2RlZg==","subType":"04"}},)"
+      R"("matrix":[[1,2],[],[["deep"]],[{"k":null}]],)"
+      R"("text":"Grüße — 世界 🌍 \"quoted\"\nnext"}])";
+  EXPECT_EQ(mongoFind("db", "types", "{}"), expected);
+  // The identifier as the answer writes it selects the document.
+  EXPECT_EQ(mongoFind("db", "types", R"({"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"}})"), expected);
+  EXPECT_EQ(mongoFind("db", "types", R"({"_id":{"$oid":"65a1b2c3d4e5f60718293a4c"}})"), "[]");
+}
+
+TEST_F(MongoFindTest, WithoutAClientAnswersNotConnected) {
+  EXPECT_EQ(mongoFind("shop", "items", "{}"), R"({"error":"not connected"})");
+  EXPECT_EQ(server_.commandCount("find"), 0);
+}
+
+TEST_F(MongoFindTest, FailuresBecomeErrorAnswers) {
+  useClientFor(uriOfPort(closedPort()));
+  const Json notListening = Json::parse(mongoFind("shop", "items", "{}"));
+  EXPECT_EQ(notListening["error"].get<std::string>().rfind("Find failed: ", 0), 0u) << notListening;
+
+  useClientFor("mongodb://user:secret@127.0.0.1:" + std::to_string(server_.port()) +
+               "/?serverSelectionTimeoutMS=2000");
+  const Json refused = Json::parse(mongoFind("shop", "items", "{}"));
+  EXPECT_EQ(refused["error"].get<std::string>().rfind("Find failed: ", 0), 0u) << refused;
+  EXPECT_NE(refused["error"].get<std::string>().find("uthentication"), std::string::npos);
+
+  connectToServer();
+  server_.failCommand("find", 2, "bad query", 1);
+  EXPECT_EQ(mongoFind("shop", "items", "{}"), R"({"error":"Find failed: bad query"})");
+  server_.failCommand("find", 2, "", 1);
+  const Json bare = Json::parse(mongoFind("shop", "items", "{}"));
+  EXPECT_EQ(bare.size(), 1u);
+  EXPECT_EQ(bare["error"].get<std::string>().rfind("Find failed: ", 0), 0u);
+  EXPECT_FALSE(lastStatus().shown);  // find never writes the status line
+}
+
+TEST_F(MongoFindTest, AnyMessageGivesAnErrorAnswerThatReadsBackAsThatMessage) {
+  connectToServer();
+  const std::string message = "a\\b\"c\nline\ttab\x01 end";
+  server_.failCommand("find", 2, message, 1);
+  const std::string answer = mongoFind("shop", "items", "{}");
+  EXPECT_EQ(answer, R"({"error":"Find failed: a\\b\"c\nline\ttab\u0001 end"})");
+  EXPECT_EQ(Json::parse(answer)["error"], "Find failed: " + message);
+}
+
+TEST_F(MongoFindTest, AClosedClientAnswersInvalidCollectionHandle) {
+  connectToServer();
+  serviceState().mongoClient->close();
+  EXPECT_EQ(mongoFind("shop", "items", "{}"), R"({"error":"Invalid collection handle"})");
+}
+
+TEST_F(MongoFindTest, TheWebBuildAsksNoMongoClient) {
+  connectToServer();
+  serviceState().isWeb = true;
+  EXPECT_EQ(mongoFind("shop", "items", "{}"), R"({"error":"Not connected to server"})");
+  EXPECT_EQ(server_.commandCount("find"), 0);
+}
+
+}  // namespace
+}  // namespace zanfo::services
