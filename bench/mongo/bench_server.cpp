@@ -1,0 +1,54 @@
+#include "bench_server.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench_documents.h"
+#include "wire_server.h"
+
+namespace zanfo::bench {
+namespace {
+pid_t serverPid = 0;
+}
+
+std::string startBenchServer() {
+  int ready[2];
+  if (pipe(ready) != 0) std::abort();
+  serverPid = fork();
+  if (serverPid == 0) {
+    close(ready[0]);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the benchmark
+    testsupport::WireServer server;
+    server.setBatchSize(kBenchBatchSize);
+    for (const auto& document : makeBenchDocuments(kBenchDocuments)) {
+      server.insert(kBenchDatabase, kBenchCollection, document.get());
+    }
+    const std::uint16_t port = server.port();
+    if (write(ready[1], &port, sizeof port) != sizeof port) _exit(1);
+    for (;;)
+      pause();
+  }
+  close(ready[1]);
+  std::uint16_t port = 0;
+  if (read(ready[0], &port, sizeof port) != sizeof port) {
+    std::fprintf(stderr, "the bench server did not start\n");
+    std::exit(1);
+  }
+  close(ready[0]);
+  return "mongodb://127.0.0.1:" + std::to_string(port) + "/?serverSelectionTimeoutMS=5000";
+}
+
+void stopBenchServer() {
+  if (serverPid <= 0) return;
+  kill(serverPid, SIGTERM);
+  waitpid(serverPid, nullptr, 0);
+  serverPid = 0;
+}
+
+}  // namespace zanfo::bench

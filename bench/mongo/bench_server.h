@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace zanfo::bench {
+
+inline constexpr const char* kBenchDatabase = "bench";
+inline constexpr const char* kBenchCollection = "customers";
+// Documents per reply batch: about 6 MB, near what a real server packs into a 16 MB batch of
+// such documents, so the run measures the client more than round trips.
+inline constexpr int kBenchBatchSize = 10000;
+
+// Starts the wire server in a child process (so that its memory does not count as the
+// client's), holding the bench documents; answers its connection string. Call before any
+// thread exists.
+std::string startBenchServer();
+void stopBenchServer();
+
+}  // namespace zanfo::bench
