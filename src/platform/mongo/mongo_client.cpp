@@ -1,5 +1,7 @@
 #include "platform/mongo/mongo_client.h"
 
+#include <exception>
+
 #include "platform/mongo/name_list.h"
 
 namespace zanfo::platform {
@@ -41,7 +43,13 @@ runtime::Pending<std::shared_ptr<MongoClient>> MongoClient::connect(const std::s
   std::shared_ptr<MongoClient> client(new MongoClient());
   runtime::Pending<bool> opened;
   client->worker_.submit([opened, uri](MongocClientPtr& slot) mutable {
-    settleOnMainThread(std::move(opened), openClient(uri, slot));
+    Outcome<bool> outcome;
+    try {
+      outcome = openClient(uri, slot);
+    } catch (const std::exception& e) {
+      outcome = Outcome<bool>::failure(std::string("Failed to connect: ") + e.what());
+    }
+    settleOnMainThread(std::move(opened), std::move(outcome));
   });
   // The worker's job holds no share of the client; this continuation, on the main thread, does.
   runtime::Pending<std::shared_ptr<MongoClient>> result;

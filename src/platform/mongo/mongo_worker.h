@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -44,7 +45,15 @@ class MongoWorker {
     runtime::Pending<T> pending;
     submit([pending, noClientMessage = std::move(noClientMessage),
             operation = std::move(operation)](MongocClientPtr& client) mutable {
-      Outcome<T> outcome = client ? operation(*client) : Outcome<T>::failure(noClientMessage);
+      Outcome<T> outcome = Outcome<T>::failure(noClientMessage);
+      if (client) {
+        // A result that never settled would hold its waiter forever, so a throw settles it too.
+        try {
+          outcome = operation(*client);
+        } catch (const std::exception& e) {
+          outcome = Outcome<T>::failure(e.what());
+        }
+      }
       settleOnMainThread(std::move(pending), std::move(outcome));
     });
     return pending;
