@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Pure text work on connection strings: building one from the form's fields, reading host and
+// port back from one, and removing its password before it is stored. No Qt, no I/O; positions
+// count bytes of the UTF-8 text, and nothing is trimmed unless said so.
+
+namespace zanfo::connections {
+
+inline constexpr std::string_view kDefaultHost = "localhost";
+inline constexpr std::string_view kDefaultPortText = "27017";
+inline constexpr std::int64_t kDefaultPort = 27017;
+
+// RFC 3986 percent-encoding, as connection strings need it for user names and passwords: A-Z,
+// a-z, 0-9 and "-._~" stay; every other byte becomes "%" and two upper-case hexadecimal digits.
+std::string percentEncode(std::string_view text);
+
+// The connection string a saved connection is made from. A non-empty `given` string wins
+// unchanged and unchecked. Otherwise "mongodb://" + host + ":" + port, with the percent-encoded
+// user name and password in front of the host only when both are non-empty.
+std::string composeConnectionString(std::string_view given, std::string_view host,
+                                    std::string_view portText, std::string_view username,
+                                    std::string_view password);
+
+struct HostAndPort {
+  std::string host;
+  std::string portText;
+  bool operator==(const HostAndPort&) const = default;
+};
+
+// Host and port text as they stand in `uri`: after the first "://", behind the first "@" if
+// there is one, before the first "/" of what is left, split at its last ":". Without "://"
+// both come from `fallback`; without a ":" the port text does.
+HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
+
+// The port a saved connection gets from a port text: the number it spells (white space around
+// it ignored), or 27017 when it is empty, not a number, not greater than 0 or too large for a
+// 64-bit integer.
+double portFromText(std::string_view portText);
+
+// `uri` without its password, for every place that keeps a connection string outside the
+// keychain. The password is what follows the first ":" of the credentials (after "://", up to
+// the last "@" before the first "/"; or, when that part has no "@", up to the first "@" at all,
+// so that a password holding a raw "/" goes too); it is removed together with its ":". The
+// value of a tlsCertificateKeyFilePassword option is removed as well. A text with neither comes
+// back unchanged, so stripping twice changes nothing.
+std::string stripPassword(std::string_view uri);
+
+}  // namespace zanfo::connections

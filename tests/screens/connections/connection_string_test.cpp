@@ -1,0 +1,137 @@
+#include "screens/connections/connection_string.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zanfo::connections {
+namespace {
+
+TEST(PercentEncode, KeepsUnreservedAndEncodesEveryOtherByteInUpperCaseHex) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"p@ss:word", "p%40ss%3Aword"},
+      {"a/b?c#d[e]f", "a%2Fb%3Fc%23d%5Be%5Df"},
+      {"50%", "50%25"},
+      {"sp ace+plus", "sp%20ace%2Bplus"},
+      {"\xC3\xA9", "%C3%A9"},  // é: each UTF-8 byte on its own
+      {std::string("\0\x7F", 2), "%00%7F"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(percentEncode(c.input), c.expected) << c.input;
+  }
+}
+
+TEST(ComposeConnectionString, BuildsFromFieldsUnlessAStringIsGiven) {
+  struct Case {
+    const char* given;
+    const char* host;
+    const char* port;
+    const char* user;
+    const char* password;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", "localhost", "27017", "", "", "mongodb://localhost:27017"},
+      {"", "db.example", "28000", "alice", "", "mongodb://db.example:28000"},
+      {"", "db.example", "28000", "", "secret", "mongodb://db.example:28000"},
+      {"", "db.example", "28000", "al ice", "p@ss:w/rd",
+       "mongodb://al%20ice:p%40ss%3Aw%2Frd@db.example:28000"},
+      // The port text goes in unchanged, whatever the saved port becomes.
+      {"", "h", "abc", "", "", "mongodb://h:abc"},
+      {"", "h", "-5", "", "", "mongodb://h:-5"},
+      // A given string wins, unchanged and unchecked.
+      {"mongodb+srv://u:p@c.example/db", "other", "1", "x", "y", "mongodb+srv://u:p@c.example/db"},
+      {"not a uri", "h", "1", "", "", "not a uri"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(composeConnectionString(c.given, c.host, c.port, c.user, c.password), c.expected)
+        << c.given << " " << c.host;
+  }
+}
+
+TEST(ReadHostAndPort, FollowsTheConnectionStringsShape) {
+  const HostAndPort fallback{"field-host", "12345"};
+  struct Case {
+    const char* uri;
+    HostAndPort expected;
+  };
+  const Case cases[] = {
+      {"mongodb://localhost:27017", {"localhost", "27017"}},
+      {"mongodb://u:p%40x@db.example:28000", {"db.example", "28000"}},
+      {"mongodb+srv://u:p@cluster.example/db?retryWrites=true", {"cluster.example", "12345"}},
+      {"mongodb://a:1,b:2,c:3/db", {"a:1,b:2,c", "3"}},
+      {"mongodb://[::1]:27018/admin", {"[::1]", "27018"}},
+      {"mongodb://u:p@ss@host:1", {"ss@host", "1"}},  // the first "@" counts
+      {"mongodb://host:1/db?appName=a@b", {"b", "12345"}},
+      {"mongodb://host:", {"host", ""}},
+      {"mongodb://", {"", "12345"}},
+      {"localhost:27017", {"field-host", "12345"}},  // no "://"
+      {"", {"field-host", "12345"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readHostAndPort(c.uri, fallback), c.expected) << c.uri;
+  }
+}
+
+TEST(PortFromText, TakesPositiveNumbersElseTheDefault) {
+  struct Case {
+    const char* text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"28000", 28000}, {" 28000\t", 28000}, {"", 27017},          {"   ", 27017}, {"0", 27017},
+      {"-5", 27017},    {"abc", 27017},      {"12ab", 27017},      {"1e3", 1000},  {"nan", 27017},
+      {"inf", 27017},   {"1e30", 27017},     {"27017.5", 27017.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(portFromText(c.text), c.expected) << '"' << c.text << '"';
+  }
+}
+
+TEST(StripPassword, RemovesThePasswordAndNothingElse) {
+  struct Case {
+    const char* uri;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"mongodb://alice:s3cret@db.example:27017", "mongodb://alice@db.example:27017"},
+      {"mongodb+srv://u:p%40x@c.example/db?w=1", "mongodb+srv://u@c.example/db?w=1"},
+      {"mongodb://alice:@h:1", "mongodb://alice@h:1"},
+      {"mongodb://alice@h:1", "mongodb://alice@h:1"},
+      {"mongodb://h:1/db", "mongodb://h:1/db"},
+      {"mongodb://localhost:27017", "mongodb://localhost:27017"},
+      // A raw "@" in the password: everything up to the host's "@" goes.
+      {"mongodb://u:p@ss@host:1/db", "mongodb://u@host:1/db"},
+      // A raw "/" in the password: the first "@" ends the credentials.
+      {"mongodb://u:pa/ss@host:1", "mongodb://u@host:1"},
+      {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
+      {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", "mongodb://h/"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?w=1"},
+      {"Production", "Production"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string stripped = stripPassword(c.uri);
+    EXPECT_EQ(stripped, c.expected) << c.uri;
+    EXPECT_EQ(stripPassword(stripped), stripped) << "stripping twice changes nothing: " << c.uri;
+  }
+}
+
+TEST(StripPassword, LeavesNoPasswordOfAComposedString) {
+  const std::string passwords[] = {"s3cret", "p@ss", "a:b", "sl/ash", "%41", "\xC3\xA9t\xC3\xA9"};
+  for (const std::string& password : passwords) {
+    const std::string uri = composeConnectionString("", "h", "1", "user", password);
+    const std::string stripped = stripPassword(uri);
+    EXPECT_EQ(stripped, "mongodb://user@h:1") << password;
+    EXPECT_EQ(readHostAndPort(stripped, {"x", "y"}), (HostAndPort{"h", "1"}));
+  }
+}
+
+}  // namespace
+}  // namespace zanfo::connections
