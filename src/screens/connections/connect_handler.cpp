@@ -1,0 +1,78 @@
+#include "screens/connections/connect_handler.h"
+
+#include "app/module_state.h"
+#include "app/operations.h"
+#include "data/connection_store/app_state.h"
+#include "screens/connections/connection_string.h"
+#include "screens/connections/connection_widgets.h"
+#include "screens/connections/status_line.h"
+#include "screens/workspace/connection_mask.h"
+#include "services/mongo_service.h"
+#include "services/service_state.h"
+#include "ui/text.h"
+
+namespace zanfo::connections {
+namespace {
+
+// What a name looks like on screen: a connection string in it shows no password.
+std::string shownName(const std::string& name, const char* fallback) {
+  return workspace::maskConnectionString(name.empty() ? std::string(fallback) : name);
+}
+
+}  // namespace
+
+void rememberConnection(const std::string& id, const std::string& uri, const std::string& name) {
+  data::saveState("lastConnId", id);
+  // Outside the web build the full string stays in the keychain only; reconnecting takes it
+  // from there by "lastConnId".
+  data::saveState("lastConnUri", app::moduleState().isWeb ? uri : stripPassword(uri));
+  data::saveState("lastConnName", name);
+}
+
+std::string connectUriOf(const ConnectCard& card) {
+  const ConnectionLists& lists = *card.lists;
+  if (!lists.uris[card.index].empty()) return lists.uris[card.index];
+  return "mongodb://" + lists.hosts[card.index] + ":" + lists.ports[card.index];
+}
+
+void onConnectPressed(const ConnectCard& card) {
+  const std::size_t i = card.index;
+  const std::string& name = card.lists->names[i];
+  const std::string uri = connectUriOf(card);
+
+  setStatus("Connecting...", false);
+  ui::setText(card.title, workspace::maskConnectionString(name) + " \xE2\x80\x94 connecting...");
+
+  bool connected = false;
+  try {
+    connected = services::mongoConnect(uri);
+  } catch (...) {
+    // A wait that ends in a failure instead of an answer stops here without a message.
+    ui::setText(card.title, shownName(name, "Untitled"));
+    return;
+  }
+  ui::setText(card.title, shownName(name, "Untitled"));
+
+  if (!connected) {
+    // The message may quote the connection string; it is shown without its password.
+    setStatus("Connection failed: " +
+                  workspace::maskConnectionString(services::serviceState().lastConnectError),
+              true);
+    return;
+  }
+
+  hideStatus();
+  app::ModuleState& state = app::moduleState();
+  state.connectedName = shownName(name, "Server");
+  ui::setText(connectionWidgets().workspaceTitle, state.connectedName);
+  rememberConnection(card.lists->ids[i], uri, state.connectedName);
+  app::showScreen(app::ScreenIndex::Workspace);
+  try {
+    app::loadDatabases();
+  } catch (...) {
+    return;
+  }
+  if (card.isHandset && !app::moduleState().explorerVisible) app::showExplorer();
+}
+
+}  // namespace zanfo::connections

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/widget.h"
+
+namespace zanfo::connections {
+
+// The five connection lists as they were when the connection list was built; the cards of one
+// build share them.
+struct ConnectionLists {
+  std::vector<std::string> ids;
+  std::vector<std::string> names;
+  std::vector<std::string> hosts;
+  std::vector<std::string> ports;
+  std::vector<std::string> uris;
+};
+
+// What a card's "Connect" keeps from the moment its card is built.
+struct ConnectCard {
+  std::size_t index = 0;
+  std::shared_ptr<const ConnectionLists> lists;
+  ui::Widget title;  // the card's title, which shows the progress
+  bool isHandset = false;
+};
+
+// The connection string a card connects with: its loaded one, else "mongodb://" + host + ":" +
+// port.
+std::string connectUriOf(const ConnectCard& card);
+
+// Stores the last-connection keys that reconnecting at start-up reads. Outside the web build
+// "lastConnUri" gets the string without its password; the full one stays in the keychain.
+void rememberConnection(const std::string& id, const std::string& uri, const std::string& name);
+
+// "Connect": shows progress, connects (waiting in place), and on success remembers the
+// connection, switches to the workspace and loads its databases; on failure shows
+// "Connection failed: " and the message.
+void onConnectPressed(const ConnectCard& card);
+
+}  // namespace zanfo::connections

@@ -1,0 +1,120 @@
+#include "screens/connections/connection_form.h"
+
+#include "app/module_state.h"
+#include "screens/connections/connection_string.h"
+#include "screens/connections/connection_widgets.h"
+#include "screens/connections/save_connection.h"
+#include "screens/connections/widget_factories.h"
+#include "ui/elements.h"
+#include "ui/fields.h"
+#include "ui/sizing.h"
+#include "ui/stacks.h"
+#include "ui/styling.h"
+
+namespace zanfo::connections {
+namespace {
+
+constexpr const char* kConnectionStringSample =
+    "mongodb+srv://user:password@cluster0.example.mongodb.net/mydb";
+
+ui::Widget fieldLabel(const std::string& text) {
+  return mutedText(text, 11);
+}
+
+}  // namespace
+
+void onNameFieldChanged(const std::string& text) {
+  app::moduleState().formName = text;
+}
+
+void onHostFieldChanged(const std::optional<std::string>& text) {
+  app::moduleState().formHost = text.value_or(std::string(kDefaultHost));
+}
+
+void onPortFieldChanged(const std::optional<std::string>& text) {
+  app::moduleState().formPort = text.value_or(std::string(kDefaultPortText));
+}
+
+void onUsernameFieldChanged(const std::string& text) {
+  app::moduleState().formUsername = text;
+}
+
+void onPasswordFieldChanged(const std::string& text) {
+  app::moduleState().formPassword = text;
+}
+
+void onConnectionStringFieldChanged(const std::string& text) {
+  app::moduleState().formConnectionString = text;
+}
+
+void resetFormValues() {
+  app::ModuleState& state = app::moduleState();
+  state.formName.clear();
+  state.formHost = std::string(kDefaultHost);
+  state.formPort = std::string(kDefaultPortText);
+  state.formUsername.clear();
+  state.formPassword.clear();
+  state.formConnectionString.clear();
+}
+
+void onCancelConnectionFormPressed() {
+  const ConnectionWidgets& widgets = connectionWidgets();
+  ui::setHidden(widgets.connectionFormBox, true);
+  ui::setHidden(widgets.connectionListBox, false);
+  resetFormValues();
+}
+
+void showNewConnectionForm() {
+  ConnectionWidgets& widgets = connectionWidgets();
+  ui::removeAllChildren(widgets.connectionFormBox);
+  ui::setHidden(widgets.connectionListBox, true);
+  ui::setHidden(widgets.connectionFormBox, false);
+
+  ui::Widget formCard = ui::verticalStack(12);
+  ui::setBackgroundColor(formCard, colorOf(app::moduleState().palette.surfaceColor));
+  ui::setCornerRadius(formCard, 12);
+  ui::setInsets(formCard, {20, 24, 20, 24});
+
+  ConnectionFormFields fields;
+  fields.name = ui::textField("e.g. Production, Local dev...", onNameFieldChanged);
+  fields.host =
+      ui::textField("localhost", [](const std::string& text) { onHostFieldChanged(text); });
+  fields.port = ui::textField("27017", [](const std::string& text) { onPortFieldChanged(text); });
+  fields.username = ui::textField("", onUsernameFieldChanged);
+  fields.password = ui::textField("", onPasswordFieldChanged);
+  ui::setPasswordMode(fields.password);
+  fields.connectionString = ui::textField(kConnectionStringSample, onConnectionStringFieldChanged);
+
+  ui::Widget buttons = ui::horizontalStack(8);
+  ui::addChild(buttons, mutedButton("Cancel", onCancelConnectionFormPressed));
+  ui::addChild(buttons, ui::spacer());
+  const bool isWeb = app::moduleState().isWeb;
+  ui::addChild(buttons, accentButton("Save Connection",
+                                     [fields, isWeb] { onSaveConnectionPressed(fields, isWeb); }));
+
+  for (const ui::Widget& child : {
+           headingText("New Connection", 18, true),
+           fieldLabel("Name"),
+           fields.name,
+           fieldLabel("Host"),
+           fields.host,
+           fieldLabel("Port"),
+           fields.port,
+           fieldLabel("Username (optional)"),
+           fields.username,
+           fieldLabel("Password (optional)"),
+           fields.password,
+           ui::divider(),
+           dimText("or connect via full URI (overrides above)", 11),
+           fieldLabel("Connection String"),
+           fields.connectionString,
+           buttons,
+       }) {
+    ui::addChild(formCard, child);
+  }
+  widgets.formFields = fields;
+  ui::addChild(widgets.connectionFormBox, formCard);
+  ui::matchParentWidth(formCard);
+}
+
+}  // namespace zanfo::connections

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zanfo::connections {
+
+// Opens the new-connection form: drops the card of an earlier opening, hides the list box,
+// shows the form box and fills it with a fresh card whose six fields start empty.
+void showNewConnectionForm();
+
+// The fields' change handlers: each keeps the field's whole text in its form value. Called
+// without a value (not with an empty text), Host and Port fall back to their defaults.
+void onNameFieldChanged(const std::string& text);
+void onHostFieldChanged(const std::optional<std::string>& text);
+void onPortFieldChanged(const std::optional<std::string>& text);
+void onUsernameFieldChanged(const std::string& text);
+void onPasswordFieldChanged(const std::string& text);
+void onConnectionStringFieldChanged(const std::string& text);
+
+// "Cancel": closes the form and forgets what was typed, so a password typed into a cancelled
+// form is never saved later.
+void onCancelConnectionFormPressed();
+
+// Puts the six form values back to their start-up values.
+void resetFormValues();
+
+}  // namespace zanfo::connections

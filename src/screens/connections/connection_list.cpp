@@ -1,0 +1,183 @@
+#include "screens/connections/connection_list.h"
+
+#include <array>
+#include <memory>
+
+#include "app/module_state.h"
+#include "data/connection_store/app_state.h"
+#include "data/connection_store/saved_connections.h"
+#include "screens/connections/connect_handler.h"
+#include "screens/connections/connection_form.h"
+#include "screens/connections/connection_widgets.h"
+#include "screens/connections/load_connections.h"
+#include "screens/connections/widget_factories.h"
+#include "screens/workspace/connection_mask.h"
+#include "ui/buttons.h"
+#include "ui/elements.h"
+#include "ui/sizing.h"
+#include "ui/stacks.h"
+#include "ui/styling.h"
+#include "ui/text.h"
+
+namespace zanfo::connections {
+namespace {
+
+// The keys that name the last connection; reconnecting at start-up reads them.
+constexpr std::array<const char*, 5> kLastConnectionKeys = {"lastConnId", "lastConnUri",
+                                                            "lastConnName", "lastDb", "lastColl"};
+
+// The widgets of a card's inline remove confirmation.
+struct RemoveConfirmation {
+  ui::Widget text;
+  ui::Widget confirm;
+  ui::Widget cancel;
+};
+
+void setConfirmationShown(const RemoveConfirmation& confirmation, bool shown) {
+  ui::setHidden(confirmation.text, !shown);
+  ui::setHidden(confirmation.confirm, !shown);
+  ui::setHidden(confirmation.cancel, !shown);
+}
+
+void onRemoveConnectionPressed(const RemoveConfirmation& confirmation) {
+  ui::setText(confirmation.text, "Remove this connection?");
+  setConfirmationShown(confirmation, true);
+}
+
+// Keeps its text, so the next "Remove" shows the same words.
+void onCancelRemoveConnectionPressed(const RemoveConfirmation& confirmation) {
+  setConfirmationShown(confirmation, false);
+}
+
+void onListNewConnectionPressed() {
+  showNewConnectionForm();
+}
+
+std::shared_ptr<const ConnectionLists> currentLists() {
+  const app::ModuleState& state = app::moduleState();
+  auto lists = std::make_shared<ConnectionLists>();
+  lists->ids = state.connectionIds;
+  lists->names = state.connectionNames;
+  lists->hosts = state.connectionHosts;
+  lists->ports = state.connectionPorts;
+  lists->uris = state.connectionUris;
+  return lists;
+}
+
+std::string secondLineOf(const ConnectionLists& lists, std::size_t i) {
+  if (!lists.uris[i].empty()) return workspace::maskConnectionString(lists.uris[i]);
+  return lists.hosts[i] + ":" + lists.ports[i];
+}
+
+ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::size_t i) {
+  const app::ModuleState& state = app::moduleState();
+
+  ui::Widget accentBar = ui::verticalStack(0);
+  ui::setBackgroundColor(accentBar, colorOf(app::kAccent));
+  ui::setCornerRadius(accentBar, 3);
+  ui::setInsets(accentBar, {20, 3, 20, 3});
+
+  const std::string& name = lists->names[i];
+  ui::Widget title =
+      headingText(name.empty() ? "Untitled" : workspace::maskConnectionString(name), 15, true);
+  ui::Widget secondLine = dimMonoText(secondLineOf(*lists, i), 11);
+  ui::Widget info = ui::verticalStack(3);
+  ui::addChild(info, title);
+  ui::addChild(info, secondLine);
+
+  const ConnectCard connectCard{i, lists, title, state.isHandset};
+  ui::Widget connect = ui::button("Connect", [connectCard] { onConnectPressed(connectCard); });
+
+  // Filled once all three widgets exist; "Remove" and "Cancel" both reach all three.
+  auto confirmation = std::make_shared<RemoveConfirmation>();
+  confirmation->text = ui::label("");
+  ui::setFontSize(confirmation->text, 11);
+  ui::setFontFamily(confirmation->text, state.uiFont);
+  ui::setTextColor(confirmation->text, colorOf(app::kError));
+  ui::setHidden(confirmation->text, true);
+
+  const std::string id = lists->ids[i];
+  confirmation->confirm = ui::button("Yes, delete", [id] { onConfirmRemoveConnectionPressed(id); });
+  ui::setBorderless(confirmation->confirm);
+  ui::setTitleColor(confirmation->confirm, colorOf(app::kError));
+  ui::setHidden(confirmation->confirm, true);
+
+  confirmation->cancel =
+      ui::button("Cancel", [confirmation] { onCancelRemoveConnectionPressed(*confirmation); });
+  ui::setBorderless(confirmation->cancel);
+  ui::setTitleColor(confirmation->cancel, colorOf(state.palette.mutedColor));
+  ui::setHidden(confirmation->cancel, true);
+
+  ui::Widget remove =
+      dangerButton("Remove", [confirmation] { onRemoveConnectionPressed(*confirmation); });
+
+  ui::Widget cardStack;
+  if (!state.isHandset) {
+    ui::Widget row = ui::horizontalStack(12);
+    for (const ui::Widget& child : {accentBar, info, ui::spacer(), confirmation->text,
+                                    confirmation->confirm, confirmation->cancel, remove, connect}) {
+      ui::addChild(row, child);
+    }
+    cardStack = ui::verticalStack(0);
+    ui::addChild(cardStack, row);
+  } else {
+    ui::Widget confirmRow = ui::horizontalStack(8);
+    for (const ui::Widget& child :
+         {confirmation->text, confirmation->confirm, confirmation->cancel}) {
+      ui::addChild(confirmRow, child);
+    }
+    ui::Widget buttonRow = ui::horizontalStack(8);
+    for (const ui::Widget& child : {remove, ui::spacer(), connect})
+      ui::addChild(buttonRow, child);
+    cardStack = ui::verticalStack(10);
+    ui::addChild(cardStack, info);
+    ui::addChild(cardStack, confirmRow);
+    ui::addChild(cardStack, buttonRow);
+  }
+  ui::setBackgroundColor(cardStack, colorOf(state.palette.surfaceColor));
+  ui::setCornerRadius(cardStack, 10);
+  ui::setInsets(cardStack, {12, 16, 12, 16});
+  return cardStack;
+}
+
+}  // namespace
+
+void renderConnectionList() {
+  const ui::Widget& listBox = connectionWidgets().connectionListBox;
+  ui::removeAllChildren(listBox);
+  if (app::moduleState().connectionNames.empty()) {
+    ui::Widget welcome = buildWelcomeView();
+    ui::addChild(listBox, welcome);
+    ui::matchParentWidth(welcome);
+    return;
+  }
+
+  ui::addChild(listBox, headingText("Your Connections", 16, true));
+  const auto lists = currentLists();
+  for (std::size_t i = 0; i < lists->names.size(); ++i) {
+    ui::Widget cardStack = buildCard(lists, i);
+    ui::addChild(listBox, cardStack);
+    ui::matchParentWidth(cardStack);
+  }
+  ui::Widget newConnection = ui::button("+ New Connection", onListNewConnectionPressed);
+  ui::setTitleColor(newConnection, colorOf(app::kAccent));
+  ui::addChild(listBox, newConnection);
+}
+
+void onConfirmRemoveConnectionPressed(const std::string& id) {
+  data::deleteConnection(id);
+  if (!app::moduleState().isWeb) {
+    if (platform::Keychain* keychain = connectionKeychain()) {
+      keychain->remove(platform::connectionKeychainKey(id));
+    }
+  }
+  loadConnections();
+  // Reconnecting at start-up must not reach for a connection that is gone.
+  if (data::getState("lastConnId") == id || app::moduleState().connectionIds.empty()) {
+    for (const char* key : kLastConnectionKeys)
+      data::saveState(key, "");
+  }
+  renderConnectionList();
+}
+
+}  // namespace zanfo::connections

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "ui/widget.h"
+
+namespace zanfo::connections {
+
+// Clears the list box and builds it anew from the five connection lists: the welcome view
+// when there is no saved connection, else the heading, one card per connection and a
+// "+ New Connection" button.
+void renderConnectionList();
+
+// The welcome view's card, with the usage-statistics notice while it has not been shown.
+ui::Widget buildWelcomeView();
+
+// A label chip of the welcome view; nothing happens when it is clicked.
+ui::Widget makeFeatureChip(const std::string& label);
+
+// "Yes, delete" on a card: removes the saved connection, its keychain item and, when it was
+// the last connection, the last-connection keys; then reloads and rebuilds the list.
+void onConfirmRemoveConnectionPressed(const std::string& id);
+
+}  // namespace zanfo::connections

@@ -1,0 +1,46 @@
+#include "screens/connections/connection_widgets.h"
+
+#include <utility>
+
+#include "app/module_state.h"
+#include "ui/sizing.h"
+#include "ui/stacks.h"
+#include "ui/text.h"
+
+namespace zanfo::connections {
+namespace {
+
+std::shared_ptr<platform::Keychain>& keychainSlot() {
+  static std::shared_ptr<platform::Keychain> keychain;
+  return keychain;
+}
+
+}  // namespace
+
+ConnectionWidgets& connectionWidgets() {
+  static ConnectionWidgets widgets;
+  return widgets;
+}
+
+void buildConnectionWidgets() {
+  ConnectionWidgets widgets;
+  widgets.statusLabel = ui::label("");
+  ui::setFontSize(widgets.statusLabel, 12);
+  ui::setFontFamily(widgets.statusLabel, app::moduleState().uiFont);
+  ui::setHidden(widgets.statusLabel, true);
+
+  widgets.connectionListBox = ui::verticalStack(10);
+  widgets.connectionFormBox = ui::verticalStack(12);
+  ui::setHidden(widgets.connectionFormBox, true);
+  connectionWidgets() = std::move(widgets);
+}
+
+void setConnectionKeychain(std::shared_ptr<platform::Keychain> keychain) {
+  keychainSlot() = std::move(keychain);
+}
+
+platform::Keychain* connectionKeychain() {
+  return keychainSlot().get();
+}
+
+}  // namespace zanfo::connections

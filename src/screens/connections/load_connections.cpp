@@ -1,0 +1,66 @@
+#include "screens/connections/load_connections.h"
+
+#include <vector>
+
+#include "app/module_state.h"
+#include "data/connection_store/app_state.h"
+#include "data/connection_store/saved_connections.h"
+#include "screens/connections/connection_widgets.h"
+
+namespace zanfo::connections {
+namespace {
+
+std::string portText(std::int64_t port) {
+  return port == 0 ? std::string("27017") : std::to_string(port);
+}
+
+std::string orDefault(const std::string& text, const char* fallback) {
+  return text.empty() ? std::string(fallback) : text;
+}
+
+}  // namespace
+
+std::string connectionUriFor(const std::string& id, const std::string& storedUri) {
+  if (app::moduleState().isWeb || id.empty()) return storedUri;
+  platform::Keychain* keychain = connectionKeychain();
+  if (keychain == nullptr) return storedUri;
+  try {
+    std::optional<std::string> item = keychain->read(platform::connectionKeychainKey(id));
+    if (item && !item->empty()) return *item;
+  } catch (...) {
+    // A keychain that cannot be read leaves the stored copy.
+  }
+  return storedUri;
+}
+
+std::string lastConnectionUri() {
+  return connectionUriFor(data::getState("lastConnId"), data::getState("lastConnUri"));
+}
+
+void loadConnections() {
+  std::vector<data::SavedConnection> records;
+  try {
+    records = data::getAllConnections();
+  } catch (...) {
+    records.clear();
+  }
+
+  std::vector<std::string> ids, names, hosts, ports, uris;
+  for (const data::SavedConnection& record : records) {
+    if (record.id.empty()) continue;
+    ids.push_back(record.id);
+    names.push_back(orDefault(record.name, "Untitled"));
+    hosts.push_back(orDefault(record.host, "localhost"));
+    ports.push_back(portText(record.port));
+    uris.push_back(connectionUriFor(record.id, record.connectionString));
+  }
+
+  app::ModuleState& state = app::moduleState();
+  state.connectionIds = std::move(ids);
+  state.connectionNames = std::move(names);
+  state.connectionHosts = std::move(hosts);
+  state.connectionPorts = std::move(ports);
+  state.connectionUris = std::move(uris);
+}
+
+}  // namespace zanfo::connections

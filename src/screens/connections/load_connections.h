@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace zanfo::connections {
+
+// Replaces the module state's five connection lists with new ones built from the store
+// (newest first; records without an id left out), with "Untitled", "localhost" and "27017"
+// for a missing name, host or port. Reports nothing: a failing store gives five empty lists.
+void loadConnections();
+
+// The connection string to connect with for a saved connection: the keychain item
+// "zanfo-conn-" + id when it holds a text (outside the web build), else `storedUri`, the
+// store's copy, which outside the web build has had its password removed.
+std::string connectionUriFor(const std::string& id, const std::string& storedUri);
+
+// The connection string of the last connection, for reconnecting at start-up: the keychain
+// item of "lastConnId" when there is one, else the stored "lastConnUri".
+std::string lastConnectionUri();
+
+}  // namespace zanfo::connections

@@ -1,0 +1,95 @@
+#include "screens/connections/save_connection.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/module_state.h"
+#include "data/connection_store/saved_connections.h"
+#include "screens/connections/connection_form.h"
+#include "screens/connections/connection_list.h"
+#include "screens/connections/connection_string.h"
+#include "screens/connections/load_connections.h"
+#include "screens/connections/status_line.h"
+#include "ui/sizing.h"
+#include "ui/text.h"
+
+namespace zanfo::connections {
+namespace {
+
+class SaveFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The field's text, else the form value, else the fallback.
+std::string firstNonEmpty(const ui::Widget& field, const std::string& formValue,
+                          const std::string& fallback = "") {
+  std::string text = ui::textOf(field);
+  if (!text.empty()) return text;
+  return formValue.empty() ? fallback : formValue;
+}
+
+// Creates the record and, outside the web build, the keychain item that holds the full
+// string; a keychain that refuses takes the record back, so nothing half-saved remains.
+void storeConnection(const data::NewConnectionInput& input, const std::string& fullUri,
+                     bool isWeb) {
+  const std::optional<data::CreatedConnection> created = data::createConnection(input);
+  if (!created) throw SaveFailure("the connection could not be written to the local store");
+  if (isWeb) return;
+
+  platform::Keychain* keychain = connectionKeychain();
+  const platform::KeychainStatus status =
+      keychain != nullptr ? keychain->write(platform::connectionKeychainKey(created->id), fullUri)
+                          : platform::KeychainStatus::failure("no keychain is available");
+  if (!status.ok) {
+    data::deleteConnection(created->id);
+    throw SaveFailure(status.message.empty() ? "the keychain refused the connection string"
+                                             : status.message);
+  }
+}
+
+void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
+  const app::ModuleState& state = app::moduleState();
+  const std::string name = firstNonEmpty(fields.name, state.formName, "Untitled");
+  const std::string host = firstNonEmpty(fields.host, state.formHost, std::string(kDefaultHost));
+  const std::string portText =
+      firstNonEmpty(fields.port, state.formPort, std::string(kDefaultPortText));
+  const std::string username = firstNonEmpty(fields.username, state.formUsername);
+  const std::string password = firstNonEmpty(fields.password, state.formPassword);
+  const std::string given = firstNonEmpty(fields.connectionString, state.formConnectionString);
+
+  const std::string fullUri = composeConnectionString(given, host, portText, username, password);
+  // Outside the web build the store never sees a password; host and port are read from the
+  // stripped text too, so a raw "@" inside a password cannot end up in the host.
+  const std::string storedUri = isWeb ? fullUri : stripPassword(fullUri);
+  const HostAndPort readBack = readHostAndPort(storedUri, {host, portText});
+
+  data::NewConnectionInput input;
+  input.name = isWeb ? name : stripPassword(name);
+  input.host = readBack.host;
+  input.port = portFromText(readBack.portText);
+  input.connectionString = storedUri;
+  storeConnection(input, fullUri, isWeb);
+
+  resetFormValues();
+  const ConnectionWidgets& widgets = connectionWidgets();
+  ui::setHidden(widgets.connectionFormBox, true);
+  ui::setHidden(widgets.connectionListBox, false);
+  loadConnections();
+  renderConnectionList();
+}
+
+}  // namespace
+
+void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb) {
+  try {
+    saveFromForm(fields, isWeb);
+  } catch (const std::exception& failure) {
+    const std::string message = failure.what();
+    setStatus("Error saving: " + (message.empty() ? std::string("unknown error") : message), true);
+  } catch (...) {
+    setStatus("Error saving: unknown error", true);
+  }
+}
+
+}  // namespace zanfo::connections

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "screens/connections/connection_widgets.h"
+
+namespace zanfo::connections {
+
+// "Save Connection": builds the connection string from the form (or takes the one given),
+// creates the saved connection and keeps the full string in the keychain (outside the web
+// build, where the store and "lastConnUri" only ever see it without its password), then resets
+// the form values, closes the form and rebuilds the list. Any failure shows "Error saving: "
+// and the reason, keeps the form open, and leaves nothing stored.
+void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb);
+
+}  // namespace zanfo::connections

@@ -1,0 +1,262 @@
+#include "screens/connections/connection_list.h"
+
+#include "app/module_state.h"
+#include "data/connection_store/app_state.h"
+#include "data/connection_store/saved_connections.h"
+#include "screen_fixture.h"
+#include "screens/connections/connection_widgets.h"
+#include "support/ui_input.h"
+#include "ui/sizing.h"
+#include "ui/stacks.h"
+#include "ui/text.h"
+#include "widget_probe.h"
+
+namespace zanfo::connections {
+namespace {
+
+using probe::rgba;
+
+constexpr const char* kNotice =
+    "Zanfo sends anonymous usage statistics to help improve the app. You can change this in "
+    "About.";
+constexpr const char* kBullets =
+    "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
+
+class ConnectionList : public ScreenFixture {
+ protected:
+  ui::Widget welcomeCard() const {
+    const auto children = ui::childrenOf(listBox());
+    EXPECT_EQ(children.size(), 1u);
+    return children.empty() ? ui::Widget() : children.front();
+  }
+};
+
+TEST_F(ConnectionList, WelcomeViewShowsTheNoticeOnce) {
+  startScreens();
+  ui::Widget welcome = welcomeCard();
+  const auto parts = ui::childrenOf(welcome);
+  ASSERT_EQ(parts.size(), 5u);
+  EXPECT_EQ(ui::textOf(parts[0]), "Welcome to Zanfo");
+  EXPECT_EQ(ui::textOf(parts[1]),
+            "Connect to your MongoDB instance to browse databases, query collections, and manage "
+            "documents.");
+  EXPECT_EQ(ui::textOf(parts[3]), "+ New Connection");
+  EXPECT_EQ(ui::textOf(parts[4]), kNotice);
+  EXPECT_EQ(probe::textColor(parts[4]),
+            rgba(app::moduleState().palette.dimColor.r, app::moduleState().palette.dimColor.g,
+                 app::moduleState().palette.dimColor.b, 0.8));
+  EXPECT_EQ(data::getState("analyticsNoticeShown"), "1");
+  EXPECT_EQ(probe::spacing(welcome), 16);
+  EXPECT_EQ(probe::cornerRadius(welcome), 14.0);
+  EXPECT_EQ(probe::insets(welcome), (std::vector<int>{32, 36, 28, 36}));
+
+  // The chips: two rows of two, labels only.
+  std::vector<std::string> chips;
+  for (const ui::Widget& row : ui::childrenOf(parts[2])) {
+    for (const ui::Widget& chip : ui::childrenOf(row)) {
+      chips.push_back(ui::textOf(ui::childrenOf(chip).at(0)));
+      EXPECT_EQ(probe::backgroundColor(chip), rgba(1.0, 0.96, 0.92));
+    }
+  }
+  EXPECT_EQ(chips, (std::vector<std::string>{"Databases & Collections", "Query & Filter",
+                                             "Edit & Insert", "Index Viewer"}));
+
+  renderConnectionList();
+  EXPECT_TRUE(probe::allWithText(listBox(), kNotice).empty()) << "shown once only";
+  EXPECT_EQ(ui::childrenOf(welcomeCard()).size(), 4u);
+}
+
+TEST_F(ConnectionList, DarkChipsAndHandsetInsets) {
+  usePlatform(2, /*dark=*/true);
+  startScreens();
+  ui::Widget welcome = welcomeCard();
+  EXPECT_EQ(probe::insets(welcome), (std::vector<int>{20, 16, 16, 16}));
+  ui::Widget chip = ui::childrenOf(ui::childrenOf(ui::childrenOf(welcome)[2])[0])[0];
+  EXPECT_EQ(probe::backgroundColor(chip), rgba(0.2, 0.15, 0.1));
+}
+
+TEST_F(ConnectionList, WelcomeButtonOpensTheForm) {
+  startScreens();
+  test_support::pressButton(probe::withText(listBox(), "+ New Connection"));
+  EXPECT_TRUE(ui::isHidden(listBox()));
+  EXPECT_FALSE(ui::isHidden(formBox()));
+  EXPECT_EQ(probe::fields(formBox()).size(), 6u);
+}
+
+TEST_F(ConnectionList, ListViewShowsCardsInStoreOrderWithMaskedTexts) {
+  data::saveState("analyticsNoticeShown", "");
+  storeConnection("Local", "localhost", 27017, "");
+  storeConnection("mongodb://admin:hunter2@prod.example", "prod.example", 27017,
+                  "mongodb://admin@prod.example:27017");
+  const std::string keyed = storeConnection("Keyed", "k", 1, "mongodb://k:1");
+  keychain_->write("zanfo-conn-" + keyed, "mongodb://root:topsecret@k:1/admin");
+  startScreens();
+
+  const auto children = ui::childrenOf(listBox());
+  ASSERT_EQ(children.size(), 5u);
+  EXPECT_EQ(ui::textOf(children.front()), "Your Connections");
+  EXPECT_EQ(ui::textOf(children.back()), "+ New Connection");
+  EXPECT_FALSE(probe::isBorderless(children.back()));
+  EXPECT_EQ(probe::textColor(children.back()), rgba(1, 0.624, 0.11));
+  EXPECT_EQ(data::getState("analyticsNoticeShown"), "") << "the list view never touches it";
+
+  // Newest first: the store orders by update time, and ids break no ties here, so read the
+  // titles in whatever order the lists hold them and check each card against its entry.
+  const app::ModuleState& state = app::moduleState();
+  const auto cardList = cards();
+  ASSERT_EQ(cardList.size(), 3u);
+  for (std::size_t i = 0; i < cardList.size(); ++i) {
+    const std::string& name = state.connectionNames[i];
+    SCOPED_TRACE(name);
+    const auto texts = probe::descendants(cardList[i]);
+    std::vector<std::string> shown;
+    for (const ui::Widget& w : texts)
+      shown.push_back(ui::textOf(w));
+    if (name == "Local") {
+      EXPECT_NE(std::find(shown.begin(), shown.end(), "localhost:27017"), shown.end());
+    } else if (name == "Keyed") {
+      const std::string masked = std::string("mongodb://root:") + kBullets + "@k:1/admin";
+      EXPECT_NE(std::find(shown.begin(), shown.end(), masked), shown.end());
+    } else {
+      const std::string maskedTitle = std::string("mongodb://admin:") + kBullets + "@prod.example";
+      EXPECT_NE(std::find(shown.begin(), shown.end(), maskedTitle), shown.end());
+    }
+    for (const std::string& text : shown) {
+      EXPECT_EQ(text.find("hunter2"), std::string::npos);
+      EXPECT_EQ(text.find("topsecret"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(ConnectionList, DesktopCardIsOneRowWithTheAccentBarFirstAndConnectLast) {
+  storeConnection("Local", "localhost", 27017, "");
+  startScreens();
+  ui::Widget c = cards().at(0);
+  EXPECT_EQ(probe::backgroundColor(c), rgba(app::moduleState().palette.surfaceColor.r,
+                                            app::moduleState().palette.surfaceColor.g,
+                                            app::moduleState().palette.surfaceColor.b));
+  EXPECT_EQ(probe::insets(c), (std::vector<int>{12, 16, 12, 16}));
+  EXPECT_EQ(probe::cornerRadius(c), 10.0);
+  const auto rows = ui::childrenOf(c);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(probe::isHorizontal(rows[0]));
+  EXPECT_EQ(probe::spacing(rows[0]), 12);
+  const auto row = ui::childrenOf(rows[0]);
+  ASSERT_EQ(row.size(), 8u);
+  EXPECT_EQ(probe::backgroundColor(row[0]), rgba(1, 0.624, 0.11));
+  EXPECT_EQ(probe::insets(row[0]), (std::vector<int>{20, 3, 20, 3}));
+  EXPECT_TRUE(probe::isSpacer(row[2]));
+  std::vector<std::string> titles;
+  for (std::size_t i = 3; i < row.size(); ++i)
+    titles.push_back(ui::textOf(row[i]));
+  EXPECT_EQ(titles, (std::vector<std::string>{"", "Yes, delete", "Cancel", "Remove", "Connect"}));
+  EXPECT_FALSE(probe::isBorderless(row[7]));
+  EXPECT_FALSE(probe::textColor(row[7]).has_value()) << "Connect has no title colour";
+  for (std::size_t i = 3; i <= 5; ++i)
+    EXPECT_TRUE(ui::isHidden(row[i]));
+}
+
+TEST_F(ConnectionList, HandsetCardHasThreeRowsAndNoAccentBar) {
+  usePlatform(2);
+  storeConnection("Phone", "p", 1, "");
+  startScreens();
+  ui::Widget c = cards().at(0);
+  EXPECT_EQ(probe::spacing(c), 10);
+  const auto rows = ui::childrenOf(c);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(ui::textOf(ui::childrenOf(rows[0]).at(0)), "Phone");
+  const auto confirmRow = ui::childrenOf(rows[1]);
+  ASSERT_EQ(confirmRow.size(), 3u);
+  EXPECT_EQ(ui::textOf(confirmRow[1]), "Yes, delete");
+  const auto buttonRow = ui::childrenOf(rows[2]);
+  ASSERT_EQ(buttonRow.size(), 3u);
+  EXPECT_EQ(ui::textOf(buttonRow[0]), "Remove");
+  EXPECT_TRUE(probe::isSpacer(buttonRow[1]));
+  EXPECT_EQ(ui::textOf(buttonRow[2]), "Connect");
+}
+
+TEST_F(ConnectionList, RemoveShowsAnInlineConfirmationThatCancelHides) {
+  storeConnection("Local", "localhost", 27017, "");
+  startScreens();
+  ui::Widget c = cards().at(0);
+  const auto row = ui::childrenOf(ui::childrenOf(c).at(0));
+  ui::Widget text = row[3], yes = row[4], cancel = row[5], remove = row[6], connect = row[7];
+
+  test_support::pressButton(remove);
+  EXPECT_EQ(ui::textOf(text), "Remove this connection?");
+  EXPECT_EQ(probe::textColor(text), rgba(0.91, 0.341, 0.165));
+  for (const ui::Widget& w : {text, yes, cancel, remove, connect})
+    EXPECT_FALSE(ui::isHidden(w));
+
+  test_support::pressButton(cancel);
+  for (const ui::Widget& w : {text, yes, cancel})
+    EXPECT_TRUE(ui::isHidden(w));
+  EXPECT_EQ(ui::textOf(text), "Remove this connection?") << "the text stays for the next time";
+  EXPECT_EQ(app::moduleState().connectionIds.size(), 1u);
+
+  test_support::pressButton(remove);
+  test_support::pressButton(remove);
+  for (const ui::Widget& w : {text, yes, cancel})
+    EXPECT_FALSE(ui::isHidden(w));
+}
+
+TEST_F(ConnectionList, YesDeleteRemovesRecordKeychainItemAndLastConnectionKeys) {
+  const std::string keep = storeConnection("Keep", "k", 1, "");
+  const std::string gone = storeConnection("Gone", "g", 2, "mongodb://u@g:2");
+  keychain_->write("zanfo-conn-" + keep, "mongodb://k:1");
+  keychain_->write("zanfo-conn-" + gone, "mongodb://u:p@g:2");
+  data::saveState("lastConnId", gone);
+  data::saveState("lastConnUri", "mongodb://u@g:2");
+  data::saveState("lastConnName", "Gone");
+  data::saveState("lastDb", "shop");
+  data::saveState("lastColl", "orders");
+  startScreens();
+
+  const auto& ids = app::moduleState().connectionIds;
+  const std::size_t index = ids[0] == gone ? 0 : 1;
+  test_support::pressButton(probe::allWithText(cards().at(index), "Yes, delete").at(0));
+  test_support::deleteDroppedWidgets();
+
+  EXPECT_EQ(app::moduleState().connectionIds, std::vector<std::string>{keep});
+  EXPECT_EQ(cards().size(), 1u);
+  EXPECT_FALSE(keychain_->items().contains("zanfo-conn-" + gone));
+  EXPECT_TRUE(keychain_->items().contains("zanfo-conn-" + keep));
+  for (const char* key : {"lastConnId", "lastConnUri", "lastConnName", "lastDb", "lastColl"}) {
+    EXPECT_EQ(data::getState(key), "") << key;
+  }
+}
+
+TEST_F(ConnectionList, RemovingAnotherConnectionKeepsTheLastConnectionKeys) {
+  const std::string last = storeConnection("Last", "l", 1, "");
+  const std::string other = storeConnection("Other", "o", 2, "");
+  data::saveState("lastConnId", last);
+  data::saveState("lastConnName", "Last");
+  startScreens();
+  data::deleteConnection(other);  // keep the test independent of the card order
+  onConfirmRemoveConnectionPressed(other);
+  EXPECT_EQ(data::getState("lastConnId"), last);
+  EXPECT_EQ(data::getState("lastConnName"), "Last");
+}
+
+TEST_F(ConnectionList, YesDeleteOnTheOnlyConnectionLeavesTheWelcomeView) {
+  data::saveState("analyticsNoticeShown", "1");
+  storeConnection("Only", "o", 1, "");
+  startScreens();
+  test_support::pressButton(probe::withText(listBox(), "Yes, delete"));
+  test_support::deleteDroppedWidgets();
+  EXPECT_TRUE(app::moduleState().connectionIds.empty());
+  EXPECT_EQ(ui::textOf(ui::childrenOf(welcomeCard()).at(0)), "Welcome to Zanfo");
+}
+
+TEST_F(ConnectionList, WebBuildRemovesWithoutTouchingTheKeychain) {
+  usePlatform(5);
+  const std::string id = storeConnection("Web", "w", 1, "mongodb://u:p@w:1");
+  keychain_->write("zanfo-conn-" + id, "left alone");
+  startScreens();
+  onConfirmRemoveConnectionPressed(id);
+  EXPECT_TRUE(app::moduleState().connectionIds.empty());
+  EXPECT_TRUE(keychain_->items().contains("zanfo-conn-" + id));
+}
+
+}  // namespace
+}  // namespace zanfo::connections

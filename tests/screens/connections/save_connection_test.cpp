@@ -1,0 +1,293 @@
+#include "screens/connections/save_connection.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/module_state.h"
+#include "data/connection_store/app_state.h"
+#include "data/connection_store/saved_connections.h"
+#include "data/connection_store/store_database.h"
+#include "screen_fixture.h"
+#include "screens/connections/connection_form.h"
+#include "screens/connections/connection_widgets.h"
+#include "support/ui_input.h"
+#include "ui/sizing.h"
+#include "ui/stacks.h"
+#include "ui/text.h"
+#include "widget_probe.h"
+
+namespace zanfo::connections {
+namespace {
+
+struct FormInput {
+  std::string name, host, port, username, password, connectionString;
+};
+
+class SaveConnection : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    startScreens();
+  }
+
+  // Opens the form, types the non-empty texts as a user would and presses "Save Connection".
+  void saveWith(const FormInput& input) {
+    showNewConnectionForm();
+    const ConnectionFormFields& f = connectionWidgets().formFields;
+    const std::pair<ui::Widget, std::string> typed[] = {
+        {f.name, input.name},         {f.host, input.host},
+        {f.port, input.port},         {f.username, input.username},
+        {f.password, input.password}, {f.connectionString, input.connectionString}};
+    for (const auto& [field, text] : typed) {
+      if (!text.empty()) test_support::typeInto(field, text);
+    }
+    test_support::pressButton(probe::withText(formBox(), "Save Connection"));
+    test_support::deleteDroppedWidgets();
+  }
+
+  static data::SavedConnection onlyRecord() {
+    const auto all = data::getAllConnections();
+    EXPECT_EQ(all.size(), 1u);
+    return all.empty() ? data::SavedConnection{} : all.front();
+  }
+
+  std::string keychainItemOf(const std::string& id) const {
+    const auto it = keychain_->items().find("zanfo-conn-" + id);
+    return it == keychain_->items().end() ? "<none>" : it->second;
+  }
+};
+
+TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
+  struct Case {
+    FormInput input;
+    std::string name, host;
+    std::int64_t port;
+    std::string stored;  // the record's string: no password
+    std::string full;    // the keychain's
+  };
+  const Case cases[] = {
+      {{},
+       "Untitled",
+       "localhost",
+       27017,
+       "mongodb://localhost:27017",
+       "mongodb://localhost:27017"},
+      {{"Dev", "db.example", "28000", "alice", "", ""},
+       "Dev",
+       "db.example",
+       28000,
+       "mongodb://db.example:28000",
+       "mongodb://db.example:28000"},
+      {{"", "", "", "", "lonely-password", ""},
+       "Untitled",
+       "localhost",
+       27017,
+       "mongodb://localhost:27017",
+       "mongodb://localhost:27017"},
+      {{"Creds", "h.example", "27018", "al ice", "p@ss:w/rd", ""},
+       "Creds",
+       "h.example",
+       27018,
+       "mongodb://al%20ice@h.example:27018",
+       "mongodb://al%20ice:p%40ss%3Aw%2Frd@h.example:27018"},
+      {{"", "h", "0", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:0", "mongodb://h:0"},
+      {{"", "h", "-3", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:-3", "mongodb://h:-3"},
+      {{"", "h", "abc", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:abc", "mongodb://h:abc"},
+      {{"Srv", "ignored", "29000", "x", "y", "mongodb+srv://u:pw@cluster.example/app"},
+       "Srv",
+       "cluster.example",
+       29000,
+       "mongodb+srv://u@cluster.example/app",
+       "mongodb+srv://u:pw@cluster.example/app"},
+      {{"", "", "", "", "", "mongodb://a:1,b:2,c:3/db"},
+       "Untitled",
+       "a:1,b:2,c",
+       3,
+       "mongodb://a:1,b:2,c:3/db",
+       "mongodb://a:1,b:2,c:3/db"},
+      {{"", "", "", "", "", "mongodb://[::1]:27019/admin"},
+       "Untitled",
+       "[::1]",
+       27019,
+       "mongodb://[::1]:27019/admin",
+       "mongodb://[::1]:27019/admin"},
+      {{"", "fh", "4444", "", "", "no scheme here"},
+       "Untitled",
+       "fh",
+       4444,
+       "no scheme here",
+       "no scheme here"},
+      // A raw "@" in the password: the host comes from behind the host's "@".
+      {{"", "", "", "", "", "mongodb://u:p@ss@real.example:5/db"},
+       "Untitled",
+       "real.example",
+       5,
+       "mongodb://u@real.example:5/db",
+       "mongodb://u:p@ss@real.example:5/db"},
+      {{"", "", "", "", "", "mongodb://h:7/db?appName=a@b"},
+       "Untitled",
+       "b",
+       27017,
+       "mongodb://h@b",
+       "mongodb://h:7/db?appName=a@b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full);
+    usePlatform(4);
+    for (const auto& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+    startScreens();
+    saveWith(c.input);
+    EXPECT_FALSE(statusShown()) << statusText();
+    const data::SavedConnection record = onlyRecord();
+    EXPECT_EQ(record.name, c.name);
+    EXPECT_EQ(record.host, c.host);
+    EXPECT_EQ(record.port, c.port);
+    EXPECT_EQ(record.connectionString, c.stored);
+    EXPECT_EQ(keychainItemOf(record.id), c.full);
+    // Loading prefers the keychain, so connecting uses the full string.
+    EXPECT_EQ(app::moduleState().connectionUris, std::vector<std::string>{c.full});
+  }
+}
+
+TEST_F(SaveConnection, SuccessClosesTheFormResetsTheValuesAndShowsTheNewCard) {
+  saveWith({"Mine", "m.example", "1234", "bob", "pw", ""});
+  EXPECT_TRUE(ui::isHidden(formBox()));
+  EXPECT_FALSE(ui::isHidden(listBox()));
+  EXPECT_FALSE(statusShown()) << "a successful save shows no message";
+  const app::ModuleState& s = app::moduleState();
+  EXPECT_EQ(s.formName, "");
+  EXPECT_EQ(s.formHost, "localhost");
+  EXPECT_EQ(s.formPort, "27017");
+  EXPECT_EQ(s.formUsername, "");
+  EXPECT_EQ(s.formPassword, "");
+  EXPECT_EQ(s.formConnectionString, "");
+  ASSERT_EQ(cards().size(), 1u);
+  EXPECT_EQ(probe::allWithText(cards()[0], "Mine").size(), 1u);
+  EXPECT_EQ(probe::allWithText(cards()[0],
+                               "mongodb://bob:\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"
+                               "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@m.example:1234")
+                .size(),
+            1u);
+}
+
+TEST_F(SaveConnection, FormValuesFillEmptyFieldsAndEmptyValuesTakeTheDefaults) {
+  app::ModuleState& s = app::moduleState();
+  s.formName = "From value";
+  s.formHost = "";
+  s.formPort = "";
+  s.formUsername = "carol";
+  s.formPassword = "from-value";
+  saveWith({});
+  const data::SavedConnection record = onlyRecord();
+  EXPECT_EQ(record.name, "From value");
+  EXPECT_EQ(record.host, "localhost");
+  EXPECT_EQ(record.port, 27017);
+  EXPECT_EQ(keychainItemOf(record.id), "mongodb://carol:from-value@localhost:27017");
+}
+
+TEST_F(SaveConnection, ANameHoldingAPasswordIsStoredWithoutIt) {
+  saveWith({"mongodb://admin:hunter2@prod", "", "", "", "", ""});
+  EXPECT_EQ(onlyRecord().name, "mongodb://admin@prod");
+}
+
+TEST_F(SaveConnection, KeychainFailureShowsTheReasonAndStoresNothing) {
+  keychain_->failWith("The keyring is locked");
+  saveWith({"Creds", "h", "1", "u", "p", ""});
+  EXPECT_TRUE(statusShown());
+  EXPECT_EQ(statusText(), "Error saving: The keyring is locked");
+  EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
+  EXPECT_TRUE(data::getAllConnections().empty());
+  EXPECT_TRUE(keychain_->items().empty());
+  EXPECT_FALSE(ui::isHidden(formBox())) << "the form stays open with what was typed";
+  EXPECT_EQ(ui::textOf(connectionWidgets().formFields.name), "Creds");
+  EXPECT_EQ(app::moduleState().formName, "Creds");
+}
+
+TEST_F(SaveConnection, MissingKeychainFailsTheSave) {
+  setConnectionKeychain(nullptr);
+  saveWith({"NoKeychain", "", "", "", "", ""});
+  EXPECT_EQ(statusText(), "Error saving: no keychain is available");
+  EXPECT_TRUE(data::getAllConnections().empty());
+}
+
+TEST_F(SaveConnection, UnwrittenRecordShowsAnErrorAndKeepsTheFormOpen) {
+  {
+    data::StoreDb db = data::getDb();
+    ASSERT_TRUE(db.run("DROP TABLE connections"));
+    ASSERT_TRUE(db.run("CREATE TABLE connections (x TEXT)"));
+  }
+  saveWith({"Lost", "", "", "", "", ""});
+  EXPECT_TRUE(statusShown());
+  EXPECT_EQ(statusText(), "Error saving: the connection could not be written to the local store");
+  EXPECT_FALSE(ui::isHidden(formBox()));
+  EXPECT_TRUE(ui::isHidden(listBox()));
+  EXPECT_TRUE(keychain_->items().empty()) << "no item for a record that does not exist";
+  EXPECT_EQ(app::moduleState().formName, "Lost");
+}
+
+TEST_F(SaveConnection, WebBuildKeepsTheFullStringInItsRecordAndNoKeychainItem) {
+  usePlatform(5);
+  startScreens();
+  saveWith({"Web", "w.example", "1", "u", "p", ""});
+  const data::SavedConnection record = onlyRecord();
+  EXPECT_EQ(record.connectionString, "mongodb://u:p@w.example:1");
+  EXPECT_TRUE(keychain_->items().empty());
+  EXPECT_EQ(app::moduleState().connectionUris,
+            std::vector<std::string>{"mongodb://u:p@w.example:1"});
+}
+
+// Every text of every row of every table of the store file, read with SQLite.
+std::string everythingIn(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::string all;
+  std::vector<std::string> tables;
+  sqlite3_exec(
+      db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+        return 0;
+      },
+      &tables, nullptr);
+  for (const std::string& table : tables) {
+    sqlite3_exec(
+        db, ("SELECT * FROM \"" + table + "\"").c_str(),
+        [](void* out, int count, char** values, char**) {
+          for (int i = 0; i < count; ++i) {
+            if (values[i] != nullptr)
+              *static_cast<std::string*>(out) += std::string(values[i]) + "\n";
+          }
+          return 0;
+        },
+        &all, nullptr);
+  }
+  sqlite3_close(db);
+  return all;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SaveConnection, NoPasswordAnywhereInTheStoreFile) {
+  const std::string password = "Pa55-w0rd!xyz";
+  saveWith({"Creds", "db.example", "27017", "alice", password, ""});
+  saveWith({"Given", "", "", "", "", "mongodb://bob:Given-S3cret@g.example/?w=1"});
+  ASSERT_FALSE(statusShown()) << statusText();
+  ASSERT_EQ(app::moduleState().connectionIds.size(), 2u);
+
+  const std::string contents = everythingIn(data::storeFile());
+  EXPECT_NE(contents.find("alice"), std::string::npos) << "the read found the rows";
+  for (const std::string& secret :
+       {password, std::string("Pa55-w0rd%21xyz"), std::string("Given-S3cret")}) {
+    EXPECT_EQ(contents.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(bytesOf(data::storeFile()).find(secret), std::string::npos) << secret;
+  }
+}
+
+}  // namespace
+}  // namespace zanfo::connections
