@@ -1,5 +1,6 @@
 #include "screens/connections/connection_list.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -154,7 +155,10 @@ void renderConnectionList() {
 
   ui::addChild(listBox, headingText("Your Connections", 16, true));
   const auto lists = currentLists();
-  for (std::size_t i = 0; i < lists->names.size(); ++i) {
+  // loadConnections keeps the five lists equally long; a card never reads past the shortest.
+  const std::size_t count = std::min({lists->ids.size(), lists->names.size(), lists->hosts.size(),
+                                      lists->ports.size(), lists->uris.size()});
+  for (std::size_t i = 0; i < count; ++i) {
     ui::Widget cardStack = buildCard(lists, i);
     ui::addChild(listBox, cardStack);
     ui::matchParentWidth(cardStack);

@@ -42,6 +42,8 @@ class Connect : public ScreenFixture {
     ASSERT_NE(at, names.end());
     ui::Widget card = cards().at(static_cast<std::size_t>(at - names.begin()));
     title_ = titleOf(card);
+    // A fresh run loop repaints on the first pass of a wait, so the progress is always seen.
+    runtime::resetRunLoop();
     titlesDuringWait_.clear();
     statusDuringWait_.clear();
     runtime::setWaitRepaintHook([this] {
@@ -59,7 +61,6 @@ class Connect : public ScreenFixture {
 };
 
 TEST_F(Connect, SuccessRemembersTheConnectionAndOpensTheWorkspace) {
-  server_.setDelayMs("listDatabases", 60);  // long enough for the progress to be seen
   const std::string id = storeConnection("Local test", "127.0.0.1", server_.port(), "");
   keychain_->write("zanfo-conn-" + id, server_.uri());
   startScreens();

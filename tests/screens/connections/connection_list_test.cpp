@@ -214,7 +214,8 @@ TEST_F(ConnectionList, YesDeleteRemovesRecordKeychainItemAndLastConnectionKeys) 
 
   const auto& ids = app::moduleState().connectionIds;
   const std::size_t index = ids[0] == gone ? 0 : 1;
-  test_support::pressButton(probe::allWithText(cards().at(index), "Yes, delete").at(0));
+  test_support::pressButton(probe::withText(cards().at(index), "Remove"));
+  test_support::pressButton(probe::withText(cards().at(index), "Yes, delete"));
   test_support::deleteDroppedWidgets();
 
   EXPECT_EQ(app::moduleState().connectionIds, std::vector<std::string>{keep});
