@@ -64,6 +64,24 @@ TEST_F(WidgetFactories, BoldHeadingIsTheSystemFontAtWeightHalf) {
   delete bold.data();
 }
 
+TEST_F(WidgetFactories, CodeTextFallsBackToTheSystemFontOrTheFixedOne) {
+  const QString system = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  struct Case {
+    const char* family;
+    QString expected;
+  };
+  const Case cases[] = {{"No Such Mono Font", system}, {"monospace", fixed}, {"monospaced", fixed}};
+  for (const Case& c : cases) {
+    app::moduleState().monoFont = c.family;
+    for (const ui::Widget& w : {monoText("code", 12), dimMonoText("code", 12)}) {
+      EXPECT_EQ(w->font().family(), c.expected) << c.family;
+      EXPECT_DOUBLE_EQ(w->font().pointSizeF(), 12);
+      delete w.data();
+    }
+  }
+}
+
 TEST_F(WidgetFactories, CardIsASurfaceStackWithRadiusAndInsets) {
   ui::Widget c = card(4);
   EXPECT_EQ(probe::spacing(c), 4);
