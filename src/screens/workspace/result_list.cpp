@@ -1,0 +1,202 @@
+#include "screens/workspace/result_list.h"
+
+#include <QFont>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "app/module_state.h"
+#include "screens/connections/widget_factories.h"
+#include "screens/workspace/answer_index.h"
+#include "screens/workspace/colors.h"
+#include "screens/workspace/document_card.h"
+#include "screens/workspace/lazy_card_list.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "ui/ui.h"
+
+namespace zanfo::workspace {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kCardGap = 10;  // the result list's own spacing, kept between lazily built cards
+
+// The answer with where each document stands in it, and what the cards remember, shared by
+// the card list's builder. A document is read from its bytes only when its card is built.
+struct ResultModel {
+  std::string answer;
+  std::vector<DocumentSpan> documents;
+  CardQuery query;
+  std::unordered_map<std::int64_t, std::shared_ptr<CardState>> states;
+
+  std::shared_ptr<CardState> stateOf(std::int64_t index) {
+    std::shared_ptr<CardState>& state = states[index];
+    if (!state) state = std::make_shared<CardState>();
+    return state;
+  }
+};
+
+// The writer's compact text of one document of the answer.
+std::string documentText(const ResultModel& model, std::int64_t index) {
+  const DocumentSpan& span = model.documents[static_cast<std::size_t>(index)];
+  const std::string_view bytes = std::string_view(model.answer)
+                                     .substr(static_cast<std::size_t>(span.begin),
+                                             static_cast<std::size_t>(span.end - span.begin));
+  try {
+    return Json::parse(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
+  } catch (const nlohmann::json::exception&) {
+    // Not reached: the whole answer was read before. The bytes are the document all the same.
+    return std::string(bytes);
+  }
+}
+
+bool startsAnArray(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\n\r");
+  return first != std::string_view::npos && text[first] == '[';
+}
+
+bool isTruthy(const Json& value) {
+  if (value.is_null()) return false;
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    return number != 0 && !std::isnan(number);
+  }
+  if (value.is_number()) return value != 0;
+  if (value.is_string()) return !value.get_ref<const std::string&>().empty();
+  return true;
+}
+
+std::string asText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void appendMessageCard(const ui::Widget& list, const std::string& message) {
+  ui::Widget text = connections::dimText(message, 13);
+  ui::Widget messageCard = connections::card(4);
+  ui::addChild(messageCard, text);
+  ui::addChild(list, messageCard);
+}
+
+ui::Widget countText(std::size_t count) {
+  const app::ModuleState& state = app::moduleState();
+  ui::Widget text = ui::label(std::to_string(count) + " document" + (count == 1 ? "" : "s"));
+  ui::setFontSize(text, 13);
+  ui::setFontFamily(text, state.uiFont);
+  ui::setFontWeight(text, 0.5, 13);
+  ui::setTextColor(text, opaque(state.palette.mutedColor));
+  return text;
+}
+
+ui::Widget headerRow(std::size_t count) {
+  const app::ModuleState& state = app::moduleState();
+  ui::Widget row = ui::horizontalStack(8);
+  ui::addChild(row, connections::headingText(state.currentDatabase + "." + state.currentCollection,
+                                             14, true));
+  ui::addChild(row, ui::spacer());
+  ui::addChild(row, countText(count));
+  return row;
+}
+
+int measuredHeight(const ui::Widget& widget) {
+  widget->ensurePolished();
+  const int height = widget->sizeHint().height();
+  delete widget.data();
+  return height;
+}
+
+// Every card is its action row plus one row per shown member, each row as tall as any other
+// (texts are single lines), so two prototypes give every card's height before it is built.
+struct CardMetrics {
+  int base = 0;
+  int perField = 0;
+};
+
+CardMetrics cardMetrics() {
+  static std::string fontsMeasured;
+  static CardMetrics metrics;
+  const app::ModuleState& state = app::moduleState();
+  const std::string fonts = state.uiFont + '\n' + state.monoFont;
+  if (fontsMeasured == fonts && metrics.base > 0) return metrics;
+  const auto prototypeState = std::make_shared<CardState>();
+  const int bare = measuredHeight(buildDocumentCard(R"({"_id":"x"})", {}, prototypeState));
+  const int oneField =
+      measuredHeight(buildDocumentCard(R"({"_id":"x","k":"v"})", {}, prototypeState));
+  metrics = {bare, std::max(0, oneField - bare)};
+  fontsMeasured = fonts;
+  return metrics;
+}
+
+LazyCardList* cardListIn(const ui::Widget& list) {
+  for (const ui::Widget& child : ui::childrenOf(list)) {
+    if (auto* cards = qobject_cast<LazyCardList*>(child.data())) return cards;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void renderResults(const std::string& answerText) {
+  const WorkspaceWidgets& widgets = workspaceWidgets();
+  ui::setHidden(widgets.contentPane, false);
+  ui::setHidden(widgets.documentEditorPanel, true);
+  ui::removeAllChildren(widgets.resultsList);
+
+  // The answer is checked whole, but an array's documents are only located here: each is read
+  // when its card is built, so a long answer costs no more than its first screen of cards.
+  if (!isReadableJson(answerText)) {
+    appendMessageCard(widgets.resultsList, "Failed to parse response");
+    return;
+  }
+  if (!startsAnArray(answerText)) {
+    const Json answer = Json::parse(answerText, nullptr, /*allow_exceptions=*/false);
+    if (answer.is_object()) {
+      if (const auto error = answer.find("error"); error != answer.end() && isTruthy(*error)) {
+        appendMessageCard(widgets.resultsList, "Error: " + asText(*error));
+        return;
+      }
+    }
+    appendMessageCard(widgets.resultsList, "Unexpected response");
+    return;
+  }
+
+  auto model = std::make_shared<ResultModel>();
+  model->answer = answerText;
+  model->documents = indexArrayElements(model->answer);
+  const std::size_t count = model->documents.size();
+  ui::addChild(widgets.resultsList, headerRow(count));
+  if (count == 0) {
+    appendMessageCard(widgets.resultsList, "No documents match the query.");
+    return;
+  }
+
+  const app::ModuleState& state = app::moduleState();
+  model->query = {state.currentDatabase, state.currentCollection, state.currentFilter};
+
+  const CardMetrics metrics = cardMetrics();
+  const auto estimate = [model, metrics](std::int64_t index) {
+    const DocumentSpan& span = model->documents[static_cast<std::size_t>(index)];
+    return static_cast<int>(metrics.base + metrics.perField * span.shownFields);
+  };
+  const auto build = [model](std::int64_t index) {
+    return buildDocumentCard(documentText(*model, index), model->query, model->stateOf(index));
+  };
+  ui::Widget cards = ui::adopt(
+      std::make_unique<LazyCardList>(static_cast<std::int64_t>(count), kCardGap, estimate, build));
+  ui::addChild(widgets.resultsList, cards);
+  ui::matchParentWidth(cards);
+}
+
+std::int64_t renderedDocumentCount() {
+  const LazyCardList* cards = cardListIn(workspaceWidgets().resultsList);
+  return cards != nullptr ? cards->count() : 0;
+}
+
+ui::Widget documentCardAt(std::int64_t index) {
+  LazyCardList* cards = cardListIn(workspaceWidgets().resultsList);
+  return cards != nullptr ? cards->cardAt(index) : ui::Widget{};
+}
+
+}  // namespace zanfo::workspace
