@@ -6,7 +6,8 @@
 // clock at the end of the first paint of the window and its resident memory after 1.5 s of idle
 // run loop; the parent takes the clock just before it spawns the child, so the time covers
 // exec, loading the libraries, Qt's set-up and Zanfo's. It also starts the real zanfo binary
-// the same way and reads its resident memory at idle from /proc.
+// the same way, with usage statistics switched off in its store, and reads its resident memory
+// at idle from /proc.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "data/connection_store/app_state.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
 #include "zanfo/build_config.h"
@@ -82,10 +84,11 @@ class FirstPaintProbe final : public QObject {
 int runChild(int argc, char** argv) {
   QApplication application(argc, argv);
   zanfo::app::StartupOptions options = zanfo::app::buildStartupOptions();
-  // The launch event goes to a closed loopback port: the same work, no traffic elsewhere.
+  // The launch event goes over HTTPS to a closed loopback port: the same work as the build's
+  // endpoint, without a name to look up or traffic leaving the machine.
   options.setUpModules = [] {
     zanfo::data::initConnectionStore();
-    zanfo::data::resetTelemetry("http://127.0.0.1:9/api/v1/event", zanfo::build::kPlatform);
+    zanfo::data::resetTelemetry("https://127.0.0.1:9/api/v1/event", zanfo::build::kPlatform);
   };
   auto window = zanfo::app::startUp(options);
   FirstPaintProbe probe(window.get());
@@ -167,6 +170,9 @@ int runParent(const char* self, int runs) {
   }
   for (int run = 0; run < std::max(1, runs / 3); ++run) {
     const std::filesystem::path dir = freshDataDir();
+    // Usage statistics off, so the real binary sends no event (its endpoint is not loopback).
+    zanfo::data::resetConnectionStore({zanfo::build::kPlatform, dir / "zanfo", nullptr});
+    zanfo::data::saveState("analyticsEnabled", "0");
     Child binary = spawn({ZANFO_BINARY}, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     binaryRssMb.push_back(
@@ -177,7 +183,7 @@ int runParent(const char* self, int runs) {
   }
   report("process start to first painted frame", paintMs, "ms");
   report("resident memory at idle (same start-up)", childRssMb, "MB");
-  report("resident memory at idle (zanfo binary)", binaryRssMb, "MB");
+  report("resident memory at idle (zanfo binary, no event)", binaryRssMb, "MB");
   return 0;
 }
 
