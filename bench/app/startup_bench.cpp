@@ -99,6 +99,21 @@ int runChild(int argc, char** argv) {
   return 0;
 }
 
+// The yardstick: a bare Qt window of the same size, measured the same way, so that figures
+// taken on a busy machine can be read against it.
+int runBareChild(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QWidget window;
+  window.resize(1100, 750);
+  FirstPaintProbe probe(&window);
+  application.installEventFilter(&probe);
+  window.show();
+  QApplication::exec();
+  std::printf("%lld %lld\n", static_cast<long long>(probe.paintedNs),
+              static_cast<long long>(probe.idleRssKb));
+  return 0;
+}
+
 struct Child {
   pid_t pid = -1;
   FILE* output = nullptr;
@@ -152,21 +167,25 @@ int runParent(const char* self, int runs) {
   }
   std::printf("platform: %s\n",
               std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "(Qt's default)");
-  std::vector<double> paintMs, childRssMb, binaryRssMb;
+  std::vector<double> paintMs, childRssMb, barePaintMs, bareRssMb, binaryRssMb;
+  // Zanfo and the bare window take turns, so both meet the same load.
   for (int run = 0; run < runs; ++run) {
-    const std::filesystem::path dir = freshDataDir();
-    const std::int64_t started = monotonicNs();
-    Child child = spawn({self, "--child"}, true);
-    long long paintedNs = 0, rssKb = 0;
-    if (std::fscanf(child.output, "%lld %lld", &paintedNs, &rssKb) != 2) {
-      std::fprintf(stderr, "child reported nothing\n");
-      return 1;
+    for (const char* mode : {"--child", "--bare"}) {
+      const bool bare = std::strcmp(mode, "--bare") == 0;
+      const std::filesystem::path dir = freshDataDir();
+      const std::int64_t started = monotonicNs();
+      Child child = spawn({self, mode}, true);
+      long long paintedNs = 0, rssKb = 0;
+      if (std::fscanf(child.output, "%lld %lld", &paintedNs, &rssKb) != 2) {
+        std::fprintf(stderr, "child reported nothing\n");
+        return 1;
+      }
+      std::fclose(child.output);
+      waitpid(child.pid, nullptr, 0);
+      (bare ? barePaintMs : paintMs).push_back(static_cast<double>(paintedNs - started) / 1e6);
+      (bare ? bareRssMb : childRssMb).push_back(static_cast<double>(rssKb) / 1024);
+      std::filesystem::remove_all(dir);
     }
-    std::fclose(child.output);
-    waitpid(child.pid, nullptr, 0);
-    paintMs.push_back(static_cast<double>(paintedNs - started) / 1e6);
-    childRssMb.push_back(static_cast<double>(rssKb) / 1024);
-    std::filesystem::remove_all(dir);
   }
   for (int run = 0; run < std::max(1, runs / 3); ++run) {
     const std::filesystem::path dir = freshDataDir();
@@ -181,6 +200,8 @@ int runParent(const char* self, int runs) {
     waitpid(binary.pid, nullptr, 0);
     std::filesystem::remove_all(dir);
   }
+  report("bare Qt window: start to first painted frame", barePaintMs, "ms");
+  report("bare Qt window: resident memory at idle", bareRssMb, "MB");
   report("process start to first painted frame", paintMs, "ms");
   report("resident memory at idle (same start-up)", childRssMb, "MB");
   report("resident memory at idle (zanfo binary, no event)", binaryRssMb, "MB");
@@ -191,6 +212,7 @@ int runParent(const char* self, int runs) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return runChild(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return runBareChild(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   return runParent(argv[0], runs);
 }

@@ -32,6 +32,7 @@ void composeAnalyticsCard(ShellWidgets& shell) {
   shell.analyticsCard = ui::verticalStack(10);
   ui::addChild(shell.analyticsCard, shell.analyticsSwitchRow);
   ui::addChild(shell.analyticsCard, shell.analyticsDescriptionText);
+  ui::matchParentWidth(shell.analyticsSwitchRow);  // so its spacer pushes the switch right
   ui::setBackgroundColor(shell.analyticsCard, withAlpha(moduleState().palette.surfaceColor));
   ui::setCornerRadius(shell.analyticsCard, 14);
   ui::setInsets(shell.analyticsCard, {20, 28, 20, 28});

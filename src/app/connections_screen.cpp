@@ -92,6 +92,7 @@ void buildConnectionsFooter() {
   ui::addChild(shell.connectionsFooterRow, shell.connectionsAboutButton);
   ui::addChild(shell.connectionsFooterRow, ui::spacer());
   ui::addChild(shell.connectionsBody, shell.connectionsFooterRow);
+  ui::matchParentWidth(shell.connectionsFooterRow);  // so the spacers centre the button
 }
 
 }  // namespace zanfo::app

@@ -110,6 +110,13 @@ class EndToEndTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // zanfo-e2e-<name>.png in the test's build folder.
+  void saveScreenshot(const std::string& name) {
+    QTest::qWait(100);
+    const std::string path = std::string(ZANFO_E2E_SCREENSHOT_DIR) + "/zanfo-e2e-" + name + ".png";
+    EXPECT_TRUE(window_->grab().save(QString::fromStdString(path), "PNG")) << path;
+  }
+
   void click(const ui::Widget& button) {
     ASSERT_TRUE(button);
     QTest::mouseClick(button.data(), Qt::LeftButton);
@@ -134,6 +141,7 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
   const app::ShellWidgets& s = shellWidgets();
   ASSERT_TRUE(s.connectionsScreen->isVisible());
   ASSERT_TRUE(showsText(s.connectionListBox, "Welcome to Zanfo"));
+  saveScreenshot("connections");
 
   // The form: name and connection string, then save.
   click(buttonTitled(s.connectionListBox, "+ New Connection"));
@@ -196,9 +204,14 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
   EXPECT_TRUE(showsText(r.explorerTree, "blog"));
   EXPECT_NE(cardTexts().find("ink"), std::string::npos);
 
-  QTest::qWait(100);
-  const QPixmap screenshot = window_->grab();
-  EXPECT_TRUE(screenshot.save(ZANFO_E2E_SCREENSHOT, "PNG"));
+  saveScreenshot("workspace");
+
+  // The About screen from the workspace, and back to it.
+  click(r.workspaceAboutButton);
+  ASSERT_TRUE(r.aboutScreen->isVisible());
+  saveScreenshot("about");
+  click(r.aboutBackButton);
+  EXPECT_TRUE(r.workspaceScreen->isVisible());
 }
 
 }  // namespace
