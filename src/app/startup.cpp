@@ -6,13 +6,13 @@
 #include "app/analytics_switch.h"
 #include "app/app_window.h"
 #include "app/connections_screen.h"
+#include "app/module_setup.h"
 #include "app/screen_switching.h"
 #include "app/session_restore.h"
 #include "app/status_lines.h"
 #include "app/system_queries.h"
 #include "app/workspace_controls.h"
 #include "app/workspace_layout.h"
-#include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
 #include "runtime/run_loop.h"
 #include "screens/connections/connection_widgets.h"
@@ -48,11 +48,6 @@ void buildScreens() {
 }
 
 }  // namespace
-
-void setUpModules() {
-  data::initConnectionStore();
-  data::initTelemetry();
-}
 
 StartupOptions buildStartupOptions() {
   StartupOptions options;

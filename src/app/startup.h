@@ -18,11 +18,6 @@ struct StartupOptions {
   std::shared_ptr<platform::Keychain> keychain;
 };
 
-// The module initialisers, in their order. The editor's modules come first once they are part
-// of the program; then the connection store, which opens or creates "zanfo.db", and telemetry.
-// Each body runs on its first call only.
-void setUpModules();
-
 // This build's options: its platform, the palette's dark mode, the module initialisers and the
 // Secret Service. Needs a QApplication.
 StartupOptions buildStartupOptions();
