@@ -2,18 +2,14 @@
 #include "runtime/run_loop.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
+#include "services/web_services.h"
 
 namespace zanfo::services {
 
 bool mongoConnect(const std::string& uri) {
   ServiceState& state = serviceState();
   state.lastConnectError.clear();
-  if (state.isWeb) {
-    // The web build connects through the companion server link, which answers here once it is
-    // part of the build; until then there is no server to ask.
-    state.lastConnectError = "Not connected to server";
-    return false;
-  }
+  if (state.isWeb) return webConnect(uri);
 
   const auto connecting = platform::MongoClient::connect(uri);
   runtime::waitInPlace(connecting);

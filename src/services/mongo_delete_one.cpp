@@ -3,16 +3,14 @@
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "services/status.h"
+#include "services/web_services.h"
 
 namespace zanfo::services {
 
 std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
                             const std::string& filterText) {
   const ServiceState& state = serviceState();
-  if (state.isWeb) {
-    // The companion server link answers the web build's deletes once it is part of the build.
-    return 0;
-  }
+  if (state.isWeb) return webDeleteOne(db, coll, filterText);
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
   if (!client) return 0;
   if (!isSelectiveFilter(filterText)) {

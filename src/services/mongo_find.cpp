@@ -2,6 +2,7 @@
 #include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
+#include "services/web_services.h"
 
 namespace zanfo::services {
 namespace {
@@ -17,10 +18,7 @@ std::string errorAnswer(const std::string& message) {
 std::string mongoFind(const std::string& db, const std::string& coll,
                       std::optional<std::string> filterText) {
   const ServiceState& state = serviceState();
-  if (state.isWeb) {
-    // The companion server link answers the web build's queries once it is part of the build.
-    return errorAnswer("Not connected to server");
-  }
+  if (state.isWeb) return webFind(db, coll, filterText);
   // Held for the call: a client dropped meanwhile stays usable until the answer is in.
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
   if (!client) return errorAnswer("not connected");

@@ -3,6 +3,7 @@
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "services/status.h"
+#include "services/web_services.h"
 
 namespace zanfo::services {
 namespace {
@@ -30,10 +31,7 @@ Json namesOf(const runtime::Pending<std::string>& listing, const char* failurePr
 
 Json mongoListDatabases() {
   const ServiceState& state = serviceState();
-  if (state.isWeb) {
-    // The companion server link answers the web build's listings once it is part of the build.
-    return Json::array();
-  }
+  if (state.isWeb) return webListDatabases();
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
   if (!client) return Json::array();
   return namesOf(client->listDatabaseNames(), "Failed to list databases: ");
@@ -41,10 +39,7 @@ Json mongoListDatabases() {
 
 Json mongoListCollections(const std::string& db) {
   const ServiceState& state = serviceState();
-  if (state.isWeb) {
-    // The companion server link answers the web build's listings once it is part of the build.
-    return Json::array();
-  }
+  if (state.isWeb) return webListCollections(db);
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
   if (!client) return Json::array();
   return namesOf(client->database(db).listCollectionNames(), "Failed to list collections: ");

@@ -3,16 +3,14 @@
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "services/status.h"
+#include "services/web_services.h"
 
 namespace zanfo::services {
 
 std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
                             const std::string& filterText, const std::string& updateText) {
   const ServiceState& state = serviceState();
-  if (state.isWeb) {
-    // The companion server link answers the web build's updates once it is part of the build.
-    return 0;
-  }
+  if (state.isWeb) return webUpdateOne(db, coll, filterText, updateText);
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
   if (!client) return 0;
   if (!isSelectiveFilter(filterText)) {

@@ -1,0 +1,115 @@
+#include "services/web_services.h"
+
+#include <cmath>
+
+#include "data/telemetry/telemetry.h"
+#include "runtime/run_loop.h"
+#include "services/failure_text.h"
+#include "services/server_rpc.h"
+#include "services/service_state.h"
+
+namespace zanfo::services {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Sends one request and waits in place: the link's frames reach this wait through the
+// completion queue, and a link that closes or stays silent fails the request.
+runtime::Pending<Json> ask(const std::string& action, Json params) {
+  const runtime::Pending<Json> reply = serverRpc(action, std::move(params));
+  runtime::waitInPlace(reply);
+  return reply;
+}
+
+// The same error form as the direct path's: {"error": message}, written by the JSON writer.
+std::string findErrorAnswer(const std::string& message) {
+  const Json answer = {{"error", messageOr(message, "query failed")}};
+  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A count from a reply: a whole number is taken as it is, anything else is 0.
+std::int64_t countOf(const runtime::Pending<Json>& reply) {
+  if (!reply.isFulfilled()) return 0;
+  const Json& data = reply.value();
+  if (data.is_number_integer()) return data.get<std::int64_t>();
+  if (data.is_number_unsigned()) {
+    const auto value = data.get<std::uint64_t>();
+    return value > static_cast<std::uint64_t>(INT64_MAX) ? 0 : static_cast<std::int64_t>(value);
+  }
+  if (data.is_number_float()) {
+    const double value = data.get<double>();
+    const bool whole = std::isfinite(value) && std::trunc(value) == value;
+    return whole && std::abs(value) <= 9.0e15 ? static_cast<std::int64_t>(value) : 0;
+  }
+  return 0;
+}
+
+// Names from a reply: an array as it is, a text holding a JSON array parsed; else empty.
+Json namesOf(const runtime::Pending<Json>& reply) {
+  if (!reply.isFulfilled()) return Json::array();
+  const Json& data = reply.value();
+  if (data.is_array()) return data;
+  if (data.is_string()) {
+    const Json parsed = Json::parse(data.get_ref<const std::string&>(), nullptr, false);
+    if (parsed.is_array()) return parsed;
+  }
+  return Json::array();
+}
+
+}  // namespace
+
+bool webConnect(const std::string& uri) {
+  const auto reply = ask("connect", Json{{"uri", uri}});
+  ServiceState& state = serviceState();
+  if (reply.isRejected()) {
+    state.lastConnectError = messageOr(reply.error(), "Connection failed via server");
+    return false;
+  }
+  state.connectedUri = uri;
+  data::trackConnect();
+  return true;
+}
+
+std::string webFind(const std::string& db, const std::string& coll,
+                    const std::optional<std::string>& filterText) {
+  Json params = Json::object();
+  params["dbName"] = db;
+  params["collName"] = coll;
+  params["filter"] = filterText.value_or("{}");
+  const auto reply = ask("find", std::move(params));
+  if (reply.isRejected()) return findErrorAnswer(reply.error());
+  const Json& data = reply.value();
+  if (data.is_string()) return data.get<std::string>();
+  return data.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::int64_t webUpdateOne(const std::string& db, const std::string& coll,
+                          const std::string& filterText, const std::string& updateText) {
+  if (!isSelectiveFilter(filterText)) return 0;
+  Json params = Json::object();
+  params["dbName"] = db;
+  params["collName"] = coll;
+  params["filter"] = filterText;
+  params["update"] = updateText;
+  return countOf(ask("updateOne", std::move(params)));
+}
+
+std::int64_t webDeleteOne(const std::string& db, const std::string& coll,
+                          const std::string& filterText) {
+  if (!isSelectiveFilter(filterText)) return 0;
+  Json params = Json::object();
+  params["dbName"] = db;
+  params["collName"] = coll;
+  params["filter"] = filterText;
+  return countOf(ask("deleteOne", std::move(params)));
+}
+
+Json webListDatabases() {
+  return namesOf(ask("listDatabases", Json::object()));
+}
+
+Json webListCollections(const std::string& db) {
+  return namesOf(ask("listCollections", Json{{"dbName", db}}));
+}
+
+}  // namespace zanfo::services
