@@ -18,6 +18,7 @@
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/load_connections.h"
 #include "screens/workspace/workspace_operations.h"
+#include "services/server_link.h"
 #include "services/service_state.h"
 #include "ui/window.h"
 
@@ -29,6 +30,7 @@ namespace {
 void setUpModuleState(const StartupOptions& options) {
   initModuleState(options.queries);
   services::initServiceState(options.queries.platformId);
+  services::initServerLink({});
   connections::setConnectionKeychain(options.keychain);
   connections::loadConnections();
   installShellOperations();

@@ -5,23 +5,11 @@
 #include "app/shell_widgets.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/status_line.h"
+#include "services/server_link.h"
+#include "services/server_status.h"
 #include "ui/text.h"
 
 namespace zanfo::app {
-namespace {
-
-constexpr const char* kServerUnavailable = "Server unavailable \xE2\x80\x94 run zanfo-serve";
-constexpr const char* kServerConnected = "Connected to Zanfo Server";
-
-}  // namespace
-
-std::function<void(bool)> makeServerStatusAction(ui::Color errorColor, ui::Color successColor,
-                                                 ui::Widget label) {
-  return [errorColor, successColor, label](bool connected) {
-    ui::setText(label, connected ? kServerConnected : kServerUnavailable);
-    ui::setTextColor(label, connected ? successColor : errorColor);
-  };
-}
 
 void buildStatusLines() {
   ShellWidgets& shell = shellWidgets();
@@ -35,12 +23,20 @@ void buildStatusLines() {
   const ModuleState& state = moduleState();
   if (!state.isWeb) return;
 
-  shell.serverStatusLabel = shellLabel(kServerUnavailable, 12, std::nullopt, withAlpha(kError));
-  shell.serverStatusCallback =
-      makeServerStatusAction(withAlpha(state.palette.errorColor),
-                             withAlpha(state.palette.successColor), shell.serverStatusLabel);
-  // The companion server's link, which reports through serverStatusCallback, is opened here
-  // once the web build's link is part of the program.
+  shell.serverStatusLabel =
+      shellLabel(services::kServerUnavailableText, 12, std::nullopt, withAlpha(kError));
+  const ui::Widget label = shell.serverStatusLabel;
+  const Rgb error = state.palette.errorColor;
+  const Rgb success = state.palette.successColor;
+  shell.serverStatusCallback = services::makeOnServerStatus(
+      error.r, error.g, error.b, success.r, success.g, success.b,
+      services::StatusLabelWriter{
+          [label](const std::string& text) { ui::setText(label, text); },
+          [label](const services::StatusColor& color) {
+            ui::setTextColor(label, {color.red, color.green, color.blue, color.alpha});
+          }});
+  // The callback is kept before the link opens, so the link's first open reports to it.
+  services::startServerLink(shell.serverStatusCallback);
 }
 
 }  // namespace zanfo::app
