@@ -1,0 +1,132 @@
+#include "screens/workspace/document_card.h"
+
+#include <utility>
+
+#include "app/module_state.h"
+#include "app/operations.h"
+#include "screens/workspace/colors.h"
+#include "screens/workspace/document_id.h"
+#include "screens/workspace/result_list.h"
+#include "screens/workspace/screen_factories.h"
+#include "screens/workspace/top_level_fields.h"
+#include "services/mongo_service.h"
+#include "services/status.h"
+#include "ui/ui.h"
+
+namespace zanfo::workspace {
+namespace {
+
+constexpr const char* kQuestion = "Delete this document?";
+
+void showConfirmation(const DeleteConfirmation& confirmation, bool shown) {
+  ui::setHidden(confirmation.label, !shown);
+  ui::setHidden(confirmation.confirmButton, !shown);
+  ui::setHidden(confirmation.cancelButton, !shown);
+}
+
+void showRefusal(const DeleteConfirmation& confirmation, const std::string& reason) {
+  ui::setText(confirmation.label, reason);
+  ui::setTextColor(confirmation.label, opaque(app::kError));
+  ui::setHidden(confirmation.confirmButton, true);
+}
+
+ui::Widget fieldRow(std::string_view key, std::string_view valueText) {
+  ui::Widget row = ui::horizontalStack(8);
+  ui::addChild(row, mutedText(std::string(key), 12));
+  ui::addChild(row, ui::spacer());
+  ui::addChild(row, monoText(std::string(valueText), 12));
+  return row;
+}
+
+}  // namespace
+
+ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& query,
+                             std::shared_ptr<CardState> state) {
+  const std::string label = documentIdLabel(documentText);
+  const std::vector<TopLevelField> fields = splitTopLevelFields(documentText);
+
+  ui::Widget cardStack = ui::verticalStack(0);
+  ui::setBackgroundColor(cardStack, opaque(app::moduleState().palette.surfaceColor));
+  ui::setCornerRadius(cardStack, 10);
+  ui::setInsets(cardStack, {12, 16, 12, 16});
+
+  // The handlers are made before the widgets they act on exist; they share the handles.
+  auto confirmation = std::make_shared<DeleteConfirmation>();
+
+  ui::Widget idText = dimMonoText(label, 10);
+  ui::Widget edit = ui::button("Edit", [documentText] { onEditDocumentPressed(documentText); });
+  ui::setBorderless(edit);
+  ui::setTitleColor(edit, opaque(app::kAccent));
+  confirmation->label = dimText(kQuestion, 11);
+  ui::setHidden(confirmation->label, true);
+  confirmation->confirmButton =
+      dangerButton("Yes, delete", [documentText, query, confirmation, state] {
+        onConfirmDeleteDocumentPressed(documentText, query, *confirmation, *state);
+      });
+  ui::setHidden(confirmation->confirmButton, true);
+  confirmation->cancelButton = mutedButton("Cancel", [confirmation, state] {
+    onCancelDeleteDocumentPressed(*confirmation, *state);
+  });
+  ui::setHidden(confirmation->cancelButton, true);
+  ui::Widget remove = dangerButton("Delete", [confirmation, state] {
+    onDeleteDocumentPressed(*confirmation, *state);
+  });
+
+  ui::Widget actions = ui::horizontalStack(6);
+  for (const ui::Widget& child : {idText, ui::spacer(), confirmation->label,
+                                  confirmation->confirmButton, confirmation->cancelButton, edit,
+                                  remove}) {
+    ui::addChild(actions, child);
+  }
+  ui::addChild(cardStack, actions);
+
+  for (const TopLevelField& field : fields) {
+    if (field.key == "_id") continue;  // the identifier already heads the card
+    ui::addChild(cardStack, fieldRow(field.key, field.valueText));
+  }
+
+  // A card built again after scrolling away comes back as the user left it.
+  if (state->confirming) showConfirmation(*confirmation, true);
+  if (!state->refusal.empty()) showRefusal(*confirmation, state->refusal);
+  return cardStack;
+}
+
+void onEditDocumentPressed(const std::string& documentText) {
+  app::openDocumentEditor(documentText);
+}
+
+void onDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state) {
+  state.confirming = true;
+  showConfirmation(confirmation, true);
+  if (!state.refusal.empty()) ui::setHidden(confirmation.confirmButton, true);
+}
+
+void onCancelDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state) {
+  state.confirming = false;
+  showConfirmation(confirmation, false);
+}
+
+void onConfirmDeleteDocumentPressed(const std::string& documentText, const CardQuery& query,
+                                    const DeleteConfirmation& confirmation, CardState& state) {
+  ui::setText(confirmation.label, "Deleting...");
+  ui::setTextColor(confirmation.label, opaque(app::moduleState().palette.dimColor));
+
+  // "{}" or a filter that does not parse would delete some other document.
+  const IdFilter filter = idFilterOf(documentText);
+  if (!filter) {
+    state.refusal = "Cannot delete: " + filter.error;
+    showRefusal(confirmation, state.refusal);
+    return;
+  }
+
+  const std::int64_t count = services::mongoDeleteOne(query.db, query.coll, *filter.filter);
+  if (count > 0) {
+    services::setStatus("Document deleted", false);
+  } else {
+    services::setStatus("Delete failed", true);
+  }
+  const std::string answer = services::mongoFind(query.db, query.coll, query.filter);
+  renderResults(answer);
+}
+
+}  // namespace zanfo::workspace

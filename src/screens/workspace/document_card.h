@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/widget.h"
+
+namespace zanfo::workspace {
+
+// The query whose answer a card shows; its delete and fresh find use these, not the query
+// that happens to be current when the button is pressed.
+struct CardQuery {
+  std::string db;
+  std::string coll;
+  std::string filter;
+};
+
+// What a card remembers across being built again when it scrolls back into view.
+struct CardState {
+  bool confirming = false;  // "Delete this document?", "Yes, delete" and "Cancel" shown
+  std::string refusal;      // why this document cannot be deleted, once "Yes, delete" found out
+};
+
+// One document's card: an action row (identifier label, spacer, the hidden confirmation
+// "Delete this document?", "Yes, delete" and "Cancel", then "Edit" and "Delete") and one row
+// per top-level member other than "_id", key left and value text right, nothing shortened.
+// `documentText` is the writer's compact text of the document.
+ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& query,
+                             std::shared_ptr<CardState> state);
+
+// The three parts of the card's inline confirmation.
+struct DeleteConfirmation {
+  ui::Widget label;
+  ui::Widget confirmButton;
+  ui::Widget cancelButton;
+};
+
+void onEditDocumentPressed(const std::string& documentText);
+void onDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state);
+void onCancelDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state);
+// Deletes the document by its identifier, reports the outcome in the status line and renders
+// the card's query afresh. A document whose identifier filter cannot be built is not sent:
+// the confirmation label says why.
+void onConfirmDeleteDocumentPressed(const std::string& documentText, const CardQuery& query,
+                                    const DeleteConfirmation& confirmation, CardState& state);
+
+}  // namespace zanfo::workspace

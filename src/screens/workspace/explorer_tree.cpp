@@ -1,0 +1,133 @@
+#include "screens/workspace/explorer_tree.h"
+
+#include "app/module_state.h"
+#include "app/operations.h"
+#include "data/connection_store/app_state.h"
+#include "screens/workspace/colors.h"
+#include "screens/workspace/explorer_data.h"
+#include "screens/workspace/query_runner.h"
+#include "screens/workspace/screen_factories.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "services/status.h"
+#include "ui/ui.h"
+
+namespace zanfo::workspace {
+namespace {
+
+constexpr const char* kExpandedChevron = "\xE2\x8C\x84";   // U+2304 down arrowhead
+constexpr const char* kCollapsedChevron = "\xE2\x80\xBA";  // U+203A single right angle quote
+constexpr const char* kCollectionBullet = "\xE2\x97\xA6";  // U+25E6 white bullet
+
+ui::Widget rowButton(const std::string& title, ui::Action onPress) {
+  ui::Widget button = ui::button(title, std::move(onPress));
+  ui::setBorderless(button);
+  ui::setTitleColor(button, opaque(app::moduleState().palette.textColor));
+  return button;
+}
+
+ui::Widget databaseRow(std::int64_t index, const std::string& name, bool expanded) {
+  ui::Widget row = ui::horizontalStack(6);
+  ui::setInsets(row, {5, 12, 5, 12});
+  ui::Widget chevron = ui::label(expanded ? kExpandedChevron : kCollapsedChevron);
+  ui::setFontSize(chevron, 14);
+  ui::setFontWeight(chevron, 0.3, 14);
+  ui::setTextColor(chevron, opaque(app::moduleState().palette.dimColor));
+  ui::addChild(row, chevron);
+  ui::addChild(row, rowButton(name, [index] { onDatabaseRowPressed(index); }));
+  ui::addChild(row, ui::spacer());
+  return row;
+}
+
+ui::Widget collectionRow(CollectionRow target) {
+  ui::Widget row = ui::horizontalStack(6);
+  ui::setInsets(row, {3, 36, 3, 36});
+  ui::Widget bullet = ui::label(kCollectionBullet);
+  ui::setFontSize(bullet, 10);
+  ui::setTextColor(bullet, opaque(app::moduleState().palette.mutedColor));
+  ui::addChild(row, bullet);
+  const std::string title = target.coll;
+  ui::addChild(row, rowButton(title, [target = std::move(target)] {
+                 onCollectionRowPressed(target);
+               }));
+  ui::addChild(row, ui::spacer());
+  return row;
+}
+
+}  // namespace
+
+void renderExplorer() {
+  const ui::Widget tree = workspaceWidgets().explorerTree;
+  ui::removeAllChildren(tree);
+
+  ui::Widget heading = headingText("Explorer", 13, true);
+  ui::setInsets(heading, {6, 12, 10, 12});
+  ui::addChild(tree, heading);
+
+  const app::ModuleState& state = app::moduleState();
+  if (state.databases.empty()) {
+    ui::Widget empty = dimText("No databases", 12);
+    ui::setInsets(empty, {4, 12, 4, 12});
+    ui::addChild(tree, empty);
+    return;
+  }
+
+  const WorkspaceWidgets& widgets = workspaceWidgets();
+  for (std::size_t i = 0; i < state.databases.size(); ++i) {
+    const auto index = static_cast<std::int64_t>(i);
+    const bool expanded = index == state.expandedDatabaseIndex;
+    ui::addChild(tree, databaseRow(index, state.databases[i], expanded));
+    if (!expanded) continue;
+
+    const std::vector<std::string> names = collectionsOf(index);
+    if (names.empty()) {
+      ui::Widget loading = dimText("Loading...", 11);
+      ui::setInsets(loading, {3, 36, 3, 36});
+      ui::addChild(tree, loading);
+      continue;
+    }
+    for (const std::string& name : names) {
+      ui::addChild(tree, collectionRow({state.databases[i], name, state.isHandset,
+                                        widgets.statusLabel, widgets.databaseField,
+                                        widgets.collectionField}));
+    }
+  }
+
+  ui::Widget refresh = mutedButton("Refresh", [] { onRefreshExplorerPressed(); });
+  ui::setInsets(refresh, {8, 12, 8, 12});
+  ui::addChild(tree, refresh);
+}
+
+void onDatabaseRowPressed(std::int64_t dbIndex) {
+  app::ModuleState& state = app::moduleState();
+  if (state.expandedDatabaseIndex == dbIndex) {
+    // Collapsing keeps the loaded names for the next expansion.
+    state.expandedDatabaseIndex = -1;
+    renderExplorer();
+    return;
+  }
+  state.expandedDatabaseIndex = dbIndex;
+  renderExplorer();
+  if (!hasCollections(dbIndex)) loadCollections(dbIndex);
+}
+
+void onCollectionRowPressed(const CollectionRow& row) {
+  app::ModuleState& state = app::moduleState();
+  state.currentDatabase = row.db;
+  state.currentCollection = row.coll;
+  // The shell's copies of the field texts follow the fields, which a program write does not
+  // report to their edit actions.
+  state.queryDatabaseText = row.db;
+  state.queryCollectionText = row.coll;
+  data::saveState("lastDb", row.db);
+  data::saveState("lastColl", row.coll);
+  ui::setText(row.databaseField, row.db);
+  ui::setText(row.collectionField, row.coll);
+  if (row.isHandset) app::hideExplorer();
+  services::setStatus("Loading " + row.db + "." + row.coll + "...", false);
+  runQuery(row.db, row.coll, "{}");
+  ui::setHidden(row.statusLabel, true);
+}
+
+void onRefreshExplorerPressed() { loadDatabases(); }
+
+}  // namespace zanfo::workspace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/widget.h"
+
+namespace zanfo::workspace {
+
+// Runs a query and fills the result list with its answer. Checks, in order, that a client is
+// connected, that both names are given and that the filter is a JSON object; a query stopped by
+// a check leaves one message alone in the list and changes nothing else. A query that passes
+// becomes the current one (database, collection, filter as given), labels the result area
+// "db.coll", sends the "query" usage event and shows "Querying..." until the answer is rendered.
+void runQuery(const std::string& db, const std::string& coll, const std::string& filterText);
+
+// The press action of "Run Query", made with the three query-bar fields: it reads their texts
+// when pressed, takes "{}" for an empty filter and runs the query.
+ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collectionField,
+                                     ui::Widget filterField);
+
+// Why a filter text cannot be sent, or nothing when it is a JSON object. The server would read
+// anything else as the empty filter and list the whole collection.
+std::optional<std::string> filterProblem(std::string_view filterText);
+
+}  // namespace zanfo::workspace

@@ -1,0 +1,190 @@
+#include "screens/workspace/result_list.h"
+
+#include <QFont>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "app/module_state.h"
+#include "screens/workspace/colors.h"
+#include "screens/workspace/document_card.h"
+#include "screens/workspace/lazy_card_list.h"
+#include "screens/workspace/screen_factories.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "ui/ui.h"
+
+namespace zanfo::workspace {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kCardGap = 10;  // the result list's own spacing, kept between lazily built cards
+
+// The parsed answer and what its cards remember, shared by the card list's builder.
+struct ResultModel {
+  Json documents;
+  CardQuery query;
+  std::unordered_map<std::int64_t, std::shared_ptr<CardState>> states;
+
+  std::shared_ptr<CardState> stateOf(std::int64_t index) {
+    std::shared_ptr<CardState>& state = states[index];
+    if (!state) state = std::make_shared<CardState>();
+    return state;
+  }
+};
+
+std::string documentText(const Json& document) {
+  return document.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool isTruthy(const Json& value) {
+  if (value.is_null()) return false;
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    return number != 0 && !std::isnan(number);
+  }
+  if (value.is_number()) return value != 0;
+  if (value.is_string()) return !value.get_ref<const std::string&>().empty();
+  return true;
+}
+
+std::string asText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void appendMessageCard(const ui::Widget& list, const std::string& message) {
+  ui::Widget text = dimText(message, 13);
+  ui::Widget messageCard = card(4);
+  ui::addChild(messageCard, text);
+  ui::addChild(list, messageCard);
+}
+
+ui::Widget countText(std::size_t count) {
+  const app::ModuleState& state = app::moduleState();
+  ui::Widget text =
+      ui::label(std::to_string(count) + " document" + (count == 1 ? "" : "s"));
+  ui::setFontSize(text, 13);
+  ui::setFontFamily(text, state.uiFont);
+  ui::setFontWeight(text, 0.5, 13);
+  ui::setTextColor(text, opaque(state.palette.mutedColor));
+  return text;
+}
+
+ui::Widget headerRow(std::size_t count) {
+  const app::ModuleState& state = app::moduleState();
+  ui::Widget row = ui::horizontalStack(8);
+  ui::addChild(row, headingText(state.currentDatabase + "." + state.currentCollection, 14, true));
+  ui::addChild(row, ui::spacer());
+  ui::addChild(row, countText(count));
+  return row;
+}
+
+int measuredHeight(const ui::Widget& widget) {
+  widget->ensurePolished();
+  const int height = widget->sizeHint().height();
+  delete widget.data();
+  return height;
+}
+
+// Every card is its action row plus one row per shown member, each row as tall as any other
+// (texts are single lines), so two prototypes give every card's height before it is built.
+struct CardMetrics {
+  int base = 0;
+  int perField = 0;
+};
+
+CardMetrics cardMetrics() {
+  static std::string fontsMeasured;
+  static CardMetrics metrics;
+  const app::ModuleState& state = app::moduleState();
+  const std::string fonts = state.uiFont + '\n' + state.monoFont;
+  if (fontsMeasured == fonts && metrics.base > 0) return metrics;
+  const auto prototypeState = std::make_shared<CardState>();
+  const int bare = measuredHeight(buildDocumentCard(R"({"_id":"x"})", {}, prototypeState));
+  const int oneField =
+      measuredHeight(buildDocumentCard(R"({"_id":"x","k":"v"})", {}, prototypeState));
+  metrics = {bare, std::max(0, oneField - bare)};
+  fontsMeasured = fonts;
+  return metrics;
+}
+
+std::int64_t shownFieldCount(const Json& document) {
+  if (!document.is_object()) return 0;
+  const auto size = static_cast<std::int64_t>(document.size());
+  return document.contains("_id") ? size - 1 : size;
+}
+
+LazyCardList* cardListIn(const ui::Widget& list) {
+  for (const ui::Widget& child : ui::childrenOf(list)) {
+    if (auto* cards = qobject_cast<LazyCardList*>(child.data())) return cards;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void renderResults(const std::string& answerText) {
+  const WorkspaceWidgets& widgets = workspaceWidgets();
+  ui::setHidden(widgets.contentPane, false);
+  ui::setHidden(widgets.documentEditorPanel, true);
+  ui::removeAllChildren(widgets.resultsList);
+
+  Json answer;
+  try {
+    answer = Json::parse(answerText);
+  } catch (const nlohmann::json::exception&) {
+    appendMessageCard(widgets.resultsList, "Failed to parse response");
+    return;
+  }
+  if (answer.is_object()) {
+    if (const auto error = answer.find("error"); error != answer.end() && isTruthy(*error)) {
+      appendMessageCard(widgets.resultsList, "Error: " + asText(*error));
+      return;
+    }
+  }
+  if (!answer.is_array()) {
+    appendMessageCard(widgets.resultsList, "Unexpected response");
+    return;
+  }
+
+  const std::size_t count = answer.size();
+  ui::addChild(widgets.resultsList, headerRow(count));
+  if (count == 0) {
+    appendMessageCard(widgets.resultsList, "No documents match the query.");
+    return;
+  }
+
+  const app::ModuleState& state = app::moduleState();
+  auto model = std::make_shared<ResultModel>();
+  model->documents = std::move(answer);
+  model->query = {state.currentDatabase, state.currentCollection, state.currentFilter};
+
+  const CardMetrics metrics = cardMetrics();
+  const auto estimate = [model, metrics](std::int64_t index) {
+    const Json& document = model->documents[static_cast<std::size_t>(index)];
+    return static_cast<int>(metrics.base + metrics.perField * shownFieldCount(document));
+  };
+  const auto build = [model](std::int64_t index) {
+    const std::string text = documentText(model->documents[static_cast<std::size_t>(index)]);
+    return buildDocumentCard(text, model->query, model->stateOf(index));
+  };
+  ui::Widget cards = ui::adopt(std::make_unique<LazyCardList>(
+      static_cast<std::int64_t>(count), kCardGap, estimate, build));
+  ui::addChild(widgets.resultsList, cards);
+  ui::matchParentWidth(cards);
+}
+
+std::int64_t renderedDocumentCount() {
+  const LazyCardList* cards = cardListIn(workspaceWidgets().resultsList);
+  return cards != nullptr ? cards->count() : 0;
+}
+
+ui::Widget documentCardAt(std::int64_t index) {
+  LazyCardList* cards = cardListIn(workspaceWidgets().resultsList);
+  return cards != nullptr ? cards->cardAt(index) : ui::Widget{};
+}
+
+}  // namespace zanfo::workspace

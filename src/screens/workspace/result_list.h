@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/widget.h"
+
+namespace zanfo::workspace {
+
+// Shows the answer of a find in the result list, after showing the content pane and hiding the
+// document editor panel. A text that does not parse shows the card "Failed to parse response";
+// an object with a truthy "error" member the card "Error: " and the message; anything else that
+// is not an array the card "Unexpected response". An array shows the header row (the current
+// "db.coll" and "N document(s)") and, for no documents, the card "No documents match the
+// query.", else one card per document in the answer's order. Cards are built as they scroll
+// into view, so the first screen shows at once however many documents there are.
+void renderResults(const std::string& answerText);
+
+// What the last rendering lists: the number of document cards it holds (0 when it shows a
+// message), and the card of one document, built now when it has not been yet.
+std::int64_t renderedDocumentCount();
+ui::Widget documentCardAt(std::int64_t index);
+
+}  // namespace zanfo::workspace
