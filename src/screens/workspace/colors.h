@@ -6,6 +6,8 @@
 namespace zanfo::workspace {
 
 // A palette colour with alpha 1, as every colour of the workspace screens is set.
-inline ui::Color opaque(const app::Rgb& color) { return {color.r, color.g, color.b, 1.0}; }
+inline ui::Color opaque(const app::Rgb& color) {
+  return {color.r, color.g, color.b, 1.0};
+}
 
 }  // namespace zanfo::workspace

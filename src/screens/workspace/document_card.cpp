@@ -64,18 +64,16 @@ ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& q
         onConfirmDeleteDocumentPressed(documentText, query, *confirmation, *state);
       });
   ui::setHidden(confirmation->confirmButton, true);
-  confirmation->cancelButton = mutedButton("Cancel", [confirmation, state] {
-    onCancelDeleteDocumentPressed(*confirmation, *state);
-  });
+  confirmation->cancelButton = mutedButton(
+      "Cancel", [confirmation, state] { onCancelDeleteDocumentPressed(*confirmation, *state); });
   ui::setHidden(confirmation->cancelButton, true);
-  ui::Widget remove = dangerButton("Delete", [confirmation, state] {
-    onDeleteDocumentPressed(*confirmation, *state);
-  });
+  ui::Widget remove = dangerButton(
+      "Delete", [confirmation, state] { onDeleteDocumentPressed(*confirmation, *state); });
 
   ui::Widget actions = ui::horizontalStack(6);
-  for (const ui::Widget& child : {idText, ui::spacer(), confirmation->label,
-                                  confirmation->confirmButton, confirmation->cancelButton, edit,
-                                  remove}) {
+  for (const ui::Widget& child :
+       {idText, ui::spacer(), confirmation->label, confirmation->confirmButton,
+        confirmation->cancelButton, edit, remove}) {
     ui::addChild(actions, child);
   }
   ui::addChild(cardStack, actions);

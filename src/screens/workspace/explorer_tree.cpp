@@ -46,9 +46,8 @@ ui::Widget collectionRow(CollectionRow target) {
   ui::setTextColor(bullet, opaque(app::moduleState().palette.mutedColor));
   ui::addChild(row, bullet);
   const std::string title = target.coll;
-  ui::addChild(row, rowButton(title, [target = std::move(target)] {
-                 onCollectionRowPressed(target);
-               }));
+  ui::addChild(row,
+               rowButton(title, [target = std::move(target)] { onCollectionRowPressed(target); }));
   ui::addChild(row, ui::spacer());
   return row;
 }
@@ -86,9 +85,9 @@ void renderExplorer() {
       continue;
     }
     for (const std::string& name : names) {
-      ui::addChild(tree, collectionRow({state.databases[i], name, state.isHandset,
-                                        widgets.statusLabel, widgets.databaseField,
-                                        widgets.collectionField}));
+      ui::addChild(tree,
+                   collectionRow({state.databases[i], name, state.isHandset, widgets.statusLabel,
+                                  widgets.databaseField, widgets.collectionField}));
     }
   }
 
@@ -128,6 +127,8 @@ void onCollectionRowPressed(const CollectionRow& row) {
   ui::setHidden(row.statusLabel, true);
 }
 
-void onRefreshExplorerPressed() { loadDatabases(); }
+void onRefreshExplorerPressed() {
+  loadDatabases();
+}
 
 }  // namespace zanfo::workspace

@@ -43,9 +43,13 @@ LazyCardList::LazyCardList(std::int64_t count, int gap, const Estimator& estimat
   applyTotalHeight();
 }
 
-QSize LazyCardList::sizeHint() const { return {0, clampToInt(offsets_.total())}; }
+QSize LazyCardList::sizeHint() const {
+  return {0, clampToInt(offsets_.total())};
+}
 
-QSize LazyCardList::minimumSizeHint() const { return sizeHint(); }
+QSize LazyCardList::minimumSizeHint() const {
+  return sizeHint();
+}
 
 ui::Widget LazyCardList::cardAt(std::int64_t index) {
   if (index < 0 || index >= count()) return {};
@@ -137,7 +141,8 @@ void LazyCardList::updateVisibleCards() {
     const std::int64_t first = offsets_.rowAt(view.top - ahead);
     const std::int64_t last = offsets_.rowAt(view.bottom + ahead);
     bool moved = false;
-    for (std::int64_t i = first; i <= last; ++i) moved = build(i) || moved;
+    for (std::int64_t i = first; i <= last; ++i)
+      moved = build(i) || moved;
 
     const std::int64_t keepFirst = offsets_.rowAt(view.top - keep);
     const std::int64_t keepLast = offsets_.rowAt(view.bottom + keep);
@@ -145,7 +150,8 @@ void LazyCardList::updateVisibleCards() {
     for (const auto& [index, card] : built_) {
       if (index < keepFirst || index > keepLast) far.push_back(index);
     }
-    for (const std::int64_t index : far) drop(index);
+    for (const std::int64_t index : far)
+      drop(index);
 
     if (moved) applyTotalHeight();
     placeCards();

@@ -64,8 +64,7 @@ void appendMessageCard(const ui::Widget& list, const std::string& message) {
 
 ui::Widget countText(std::size_t count) {
   const app::ModuleState& state = app::moduleState();
-  ui::Widget text =
-      ui::label(std::to_string(count) + " document" + (count == 1 ? "" : "s"));
+  ui::Widget text = ui::label(std::to_string(count) + " document" + (count == 1 ? "" : "s"));
   ui::setFontSize(text, 13);
   ui::setFontFamily(text, state.uiFont);
   ui::setFontWeight(text, 0.5, 13);
@@ -171,8 +170,8 @@ void renderResults(const std::string& answerText) {
     const std::string text = documentText(model->documents[static_cast<std::size_t>(index)]);
     return buildDocumentCard(text, model->query, model->stateOf(index));
   };
-  ui::Widget cards = ui::adopt(std::make_unique<LazyCardList>(
-      static_cast<std::int64_t>(count), kCardGap, estimate, build));
+  ui::Widget cards = ui::adopt(
+      std::make_unique<LazyCardList>(static_cast<std::int64_t>(count), kCardGap, estimate, build));
   ui::addChild(widgets.resultsList, cards);
   ui::matchParentWidth(cards);
 }

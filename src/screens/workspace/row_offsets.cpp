@@ -21,7 +21,8 @@ void RowOffsets::setHeight(std::int64_t row, int height) {
   const auto index = static_cast<std::size_t>(row);
   const std::int64_t delta = static_cast<std::int64_t>(height) - heights_[index];
   heights_[index] = height;
-  for (std::size_t i = index + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
+  for (std::size_t i = index + 1; i < tree_.size(); i += i & (~i + 1))
+    tree_[i] += delta;
 }
 
 std::int64_t RowOffsets::top(std::int64_t row) const {
@@ -33,7 +34,9 @@ std::int64_t RowOffsets::top(std::int64_t row) const {
   return sum;
 }
 
-std::int64_t RowOffsets::total() const { return heights_.empty() ? 0 : top(count()) - gap_; }
+std::int64_t RowOffsets::total() const {
+  return heights_.empty() ? 0 : top(count()) - gap_;
+}
 
 std::int64_t RowOffsets::rowAt(std::int64_t offset) const {
   assert(count() > 0);

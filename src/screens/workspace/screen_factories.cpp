@@ -26,7 +26,9 @@ ui::Widget styledButton(const std::string& label, ui::Action onPress, bool borde
   return widget;
 }
 
-const app::ModuleState& state() { return app::moduleState(); }
+const app::ModuleState& state() {
+  return app::moduleState();
+}
 
 }  // namespace
 

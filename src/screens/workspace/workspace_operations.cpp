@@ -8,12 +8,11 @@
 namespace zanfo::workspace {
 
 void installWorkspaceOperations() {
-  app::Operations& slots = app::operations();
-  slots.loadDatabases = [] { loadDatabases(); };
-  slots.runQuery = [](const std::string& db, const std::string& coll, const std::string& filter) {
-    runQuery(db, coll, filter);
-  };
-  slots.renderExplorer = [] { renderExplorer(); };
+  app::Operations& operations = app::operations();
+  operations.loadDatabases = [] { loadDatabases(); };
+  operations.runQuery = [](const std::string& db, const std::string& coll,
+                           const std::string& filter) { runQuery(db, coll, filter); };
+  operations.renderExplorer = [] { renderExplorer(); };
 }
 
 }  // namespace zanfo::workspace

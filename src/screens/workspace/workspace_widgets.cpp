@@ -35,8 +35,8 @@ std::unique_ptr<QWidget> buildMinimalWorkspaceWidgets(int width, int height) {
   ui::setHugging(resultsScroll, ui::kHuggingLowest);
 
   w.contentPane = ui::verticalStack(12);
-  for (const ui::Widget& child : {w.statusLabel, w.databaseField, w.collectionField,
-                                  w.filterField, w.queryTargetLabel, resultsScroll}) {
+  for (const ui::Widget& child : {w.statusLabel, w.databaseField, w.collectionField, w.filterField,
+                                  w.queryTargetLabel, resultsScroll}) {
     ui::addChild(w.contentPane, child);
   }
   ui::matchParentWidth(resultsScroll);

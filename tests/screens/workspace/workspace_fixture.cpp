@@ -1,0 +1,150 @@
+#include "workspace_fixture.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "app/module_state.h"
+#include "app/operations.h"
+#include "data/connection_store/app_state.h"
+#include "data/connection_store/store_database.h"
+#include "data/telemetry/telemetry.h"
+#include "runtime/run_loop.h"
+#include "screens/workspace/workspace_operations.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "services/mongo_service.h"
+#include "services/service_state.h"
+#include "services/status.h"
+#include "support/ui_input.h"
+#include "ui/placement.h"
+#include "ui/ui.h"
+
+namespace zanfo::workspace::testing {
+
+// A loopback HTTP server that counts the usage events posted to it.
+class EventRecorder {
+ public:
+  EventRecorder() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
+          received_ += socket->readAll().toStdString();
+          if (received_.find("\r\n\r\n") == std::string::npos) return;
+          socket->write(
+              "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  std::string endpoint() const {
+    return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/api/v1/event";
+  }
+  int count(const std::string& event) const {
+    int found = 0;
+    for (std::size_t at = received_.find(event); at != std::string::npos;
+         at = received_.find(event, at + 1)) {
+      ++found;
+    }
+    return found;
+  }
+
+ private:
+  QTcpServer server_;
+  std::string received_;
+};
+
+std::string describe(const ui::Widget& widget, bool withHidden) {
+  if (!widget) return "<null>";
+  if (ui::detail::kindOf(widget) == ui::detail::Kind::kSpacer) return "~";
+  const std::vector<ui::Widget> children = ui::childrenOf(widget);
+  if (children.empty()) return ui::textOf(widget);
+  std::string text = "(";
+  bool first = true;
+  for (const std::string& child : childTexts(widget, withHidden)) {
+    if (!first) text += "|";
+    text += child;
+    first = false;
+  }
+  return text + ")";
+}
+
+std::vector<std::string> childTexts(const ui::Widget& container, bool withHidden) {
+  std::vector<std::string> texts;
+  for (const ui::Widget& child : ui::childrenOf(container)) {
+    if (!withHidden && ui::isHidden(child)) continue;
+    texts.push_back(describe(child, withHidden));
+  }
+  return texts;
+}
+
+ui::Widget childAt(const ui::Widget& container, std::size_t index) {
+  const std::vector<ui::Widget> children = ui::childrenOf(container);
+  return index < children.size() ? children[index] : ui::Widget{};
+}
+
+void WorkspaceFixture::SetUp() {
+  runtime::resetRunLoop();
+  data::resetConnectionStore(data::StoreSettings{4, dir_.path() / "data", nullptr});
+  events_ = std::make_shared<EventRecorder>();
+  data::resetTelemetry(events_->endpoint(), 4);
+  setPlatform(4);
+}
+
+void WorkspaceFixture::setPlatform(int platformId) {
+  app::initModuleState(app::SystemQueries{platformId, [] { return 0; }, [] { return 0; }});
+  services::resetServiceState();
+  services::resetStatus();
+  app::operations() = {};
+  installWorkspaceOperations();
+  app::operations().openDocumentEditor = [this](const std::string& text) {
+    openedDocuments_.push_back(text);
+  };
+  app::operations().hideExplorer = [this] {
+    ++hideExplorerCalls_;
+    app::moduleState().explorerVisible = false;
+  };
+
+  window_.reset();
+  test_support::deleteDroppedWidgets();
+  window_ = buildMinimalWorkspaceWidgets();
+  const ui::Widget status = workspaceWidgets().statusLabel;
+  services::setStatusHandler([status](const std::string& text, bool) {
+    ui::setText(status, text);
+    ui::setHidden(status, false);
+  });
+  window_->show();
+  settle();
+}
+
+void WorkspaceFixture::TearDown() {
+  services::setStatusHandler({});
+  services::resetServiceState();
+  app::operations() = {};
+  window_.reset();
+  test_support::deleteDroppedWidgets();
+  runtime::resetRunLoop();
+}
+
+void WorkspaceFixture::connect() {
+  ASSERT_TRUE(services::mongoConnect(server_.uri())) << services::serviceState().lastConnectError;
+}
+
+void WorkspaceFixture::settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    test_support::deleteDroppedWidgets();
+  }
+}
+
+int WorkspaceFixture::queryEvents() {
+  // Requests are fire and forget; give the loopback a moment to carry them.
+  QTest::qWait(50);
+  return events_->count("\"query\"");
+}
+
+}  // namespace zanfo::workspace::testing
