@@ -91,6 +91,7 @@ void WorkspaceFixture::SetUp() {
   data::resetConnectionStore(data::StoreSettings{4, dir_.path() / "data", nullptr});
   events_ = std::make_shared<EventRecorder>();
   data::resetTelemetry(events_->endpoint(), 4);
+  data::saveState("analyticsEnabled", "0");
   setPlatform(4);
 }
 
@@ -121,6 +122,8 @@ void WorkspaceFixture::setPlatform(int platformId) {
 }
 
 void WorkspaceFixture::TearDown() {
+  // Requests still on their way would outlive the test.
+  if (recording_) QTest::qWait(100);
   services::setStatusHandler({});
   services::resetServiceState();
   app::operations() = {};
@@ -141,9 +144,15 @@ void WorkspaceFixture::settle() {
   }
 }
 
-int WorkspaceFixture::queryEvents() {
-  // Requests are fire and forget; give the loopback a moment to carry them.
-  QTest::qWait(50);
+void WorkspaceFixture::recordEvents() {
+  data::saveState("analyticsEnabled", "1");
+  recording_ = true;
+}
+
+int WorkspaceFixture::queryEvents(int expected) {
+  // Requests are fire and forget; give the loopback time to carry them.
+  (void)QTest::qWaitFor([&] { return events_->count("\"query\"") >= expected; }, 2000);
+  QTest::qWait(100);
   return events_->count("\"query\"");
 }
 

@@ -36,8 +36,12 @@ class WorkspaceFixture : public ::testing::Test {
   void connect();
   // Lays the window out and delivers pending events, as the event loop would between presses.
   void settle();
-  // How many "query" usage events went out so far.
-  int queryEvents();
+  // Usage events are switched off until a test asks to record them (after connecting, so the
+  // "connect" event stays out of the count).
+  void recordEvents();
+  // How many "query" usage events arrived since recordEvents(), after waiting up to two seconds
+  // for `expected` of them and a moment more for any beyond.
+  int queryEvents(int expected);
 
   void setPlatform(int platformId);
 
@@ -46,6 +50,7 @@ class WorkspaceFixture : public ::testing::Test {
   std::unique_ptr<QWidget> window_;
   std::vector<std::string> openedDocuments_;
   int hideExplorerCalls_ = 0;
+  bool recording_ = false;
   std::shared_ptr<EventRecorder> events_;
 };
 

@@ -1,0 +1,179 @@
+// Running a query against the wire-protocol test server: the checks and their messages, the
+// filter, empty and failed answers, and what a query leaves behind.
+#include "screens/workspace/query_runner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/module_state.h"
+#include "runtime/run_loop.h"
+#include "screens/workspace/result_list.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "support/ui_input.h"
+#include "ui/ui.h"
+#include "workspace_fixture.h"
+
+namespace zanfo::workspace::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class QueryRunnerTest : public WorkspaceFixture {
+ protected:
+  void SetUp() override {
+    WorkspaceFixture::SetUp();
+    server_.insertJson("shop", "items", R"({"_id":1,"name":"lamp","n":1})");
+    server_.insertJson("shop", "items", R"({"_id":2,"name":"desk","n":2})");
+    server_.insertJson("shop", "items", R"({"_id":3,"name":"sofa","n":3})");
+  }
+  std::vector<std::string> results() const { return childTexts(workspaceWidgets().resultsList); }
+  std::vector<std::string> cardLabels() const {
+    std::vector<std::string> labels;
+    for (std::int64_t i = 0; i < renderedDocumentCount(); ++i) {
+      labels.push_back(ui::textOf(childAt(childAt(documentCardAt(i), 0), 0)));
+    }
+    return labels;
+  }
+  ui::Action runQueryButton() const {
+    const WorkspaceWidgets& w = workspaceWidgets();
+    return makeRunQueryPressedAction(w.databaseField, w.collectionField, w.filterField);
+  }
+};
+
+TEST_F(QueryRunnerTest, NotConnectedWinsOverEmptyNamesAndChangesNothing) {
+  recordEvents();
+  runQuery("", "", "{}");
+  EXPECT_THAT(results(), ElementsAre("Not connected to MongoDB."));
+  EXPECT_EQ(app::moduleState().currentFilter, "{}");
+  EXPECT_TRUE(ui::isHidden(workspaceWidgets().queryTargetLabel));
+  EXPECT_EQ(queryEvents(0), 0);
+  EXPECT_EQ(server_.commandCount("find"), 0);
+}
+
+TEST_F(QueryRunnerTest, QueryWithFilterShowsTheMatchingDocuments) {
+  connect();
+  recordEvents();
+  runQuery("shop", "items", R"({"n":{"$gte":2}})");
+  EXPECT_EQ(childTexts(workspaceWidgets().resultsList)[0], "(shop.items|~|2 documents)");
+  EXPECT_THAT(cardLabels(), ElementsAre("?", "?"));  // numeric identifiers have no label
+  EXPECT_THAT(childTexts(documentCardAt(0)),
+              ElementsAre("(?|~|Edit|Delete)", "(name|~|desk)", "(n|~|2)"));
+  EXPECT_THAT(childTexts(documentCardAt(1)),
+              ElementsAre("(?|~|Edit|Delete)", "(name|~|sofa)", "(n|~|3)"));
+
+  const app::ModuleState& state = app::moduleState();
+  EXPECT_EQ(state.currentDatabase, "shop");
+  EXPECT_EQ(state.currentCollection, "items");
+  EXPECT_EQ(state.currentFilter, R"({"n":{"$gte":2}})");
+  EXPECT_EQ(ui::textOf(workspaceWidgets().queryTargetLabel), "shop.items");
+  EXPECT_FALSE(ui::isHidden(workspaceWidgets().queryTargetLabel));
+  EXPECT_EQ(queryEvents(1), 1);
+}
+
+TEST_F(QueryRunnerTest, WhileTheFindRunsTheListHoldsOnlyQuerying) {
+  connect();
+  server_.setDelayMs("find", 80);
+  std::vector<std::vector<std::string>> seen;
+  runtime::setWaitRepaintHook([&] { seen.push_back(results()); });
+  runQuery("shop", "items", "{}");
+  runtime::setWaitRepaintHook({});
+  ASSERT_FALSE(seen.empty());
+  EXPECT_THAT(seen.front(), ElementsAre("Querying..."));
+  EXPECT_EQ(childTexts(workspaceWidgets().resultsList)[0], "(shop.items|~|3 documents)");
+}
+
+TEST_F(QueryRunnerTest, EmptyResultShowsHeaderAndNoDocumentsCard) {
+  connect();
+  runQuery("shop", "items", R"({"name":"chair"})");
+  EXPECT_THAT(results(),
+              ElementsAre("(shop.items|~|0 documents)", "(No documents match the query.)"));
+}
+
+TEST_F(QueryRunnerTest, ErrorAnswerShowsItsMessageInACard) {
+  connect();
+  server_.failCommand("find", 2, "bad query shape");
+  runQuery("shop", "items", "{}");
+  const std::vector<std::string> shown = results();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_THAT(shown[0], StartsWith("(Error: "));
+  EXPECT_THAT(shown[0], HasSubstr("bad query shape"));
+  // The query still became the current one.
+  EXPECT_EQ(ui::textOf(workspaceWidgets().queryTargetLabel), "shop.items");
+}
+
+TEST_F(QueryRunnerTest, FilterThatIsNotAJsonObjectIsNotSent) {
+  connect();
+  runQuery("shop", "items", R"({"n":1})");
+  const int findsBefore = server_.commandCount("find");
+  recordEvents();
+  struct Case {
+    std::string filter;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"{name: 1}", "Invalid JSON: parse error at line 1, column 3"},
+      {" ", "Invalid JSON: parse error at line 1, column 2"},
+      {R"({"a":1)", "Invalid JSON: parse error at line 1, column 7"},
+      {"[1]", "Invalid JSON: the filter must be a JSON object"},
+      {"5", "Invalid JSON: the filter must be a JSON object"},
+  };
+  for (const Case& c : cases) {
+    runQuery("shop", "other", c.filter);
+    const std::vector<std::string> shown = results();
+    ASSERT_EQ(shown.size(), 1u) << c.filter;
+    EXPECT_THAT(shown[0], StartsWith(c.message)) << c.filter;
+  }
+  EXPECT_EQ(server_.commandCount("find"), findsBefore);
+  EXPECT_EQ(queryEvents(0), 0);
+  // The last query that was sent stays the current one.
+  EXPECT_EQ(app::moduleState().currentCollection, "items");
+  EXPECT_EQ(app::moduleState().currentFilter, R"({"n":1})");
+}
+
+TEST_F(QueryRunnerTest, EmptyNameStopsTheQueryAndKeepsThePreviousTarget) {
+  connect();
+  recordEvents();
+  runQuery("shop", "items", "{}");
+  for (const auto& [db, coll] :
+       std::vector<std::pair<std::string, std::string>>{{"", "items"}, {"shop", ""}}) {
+    runQuery(db, coll, "{}");
+    EXPECT_THAT(results(), ElementsAre("Enter both database and collection names."));
+  }
+  EXPECT_EQ(ui::textOf(workspaceWidgets().queryTargetLabel), "shop.items");
+  EXPECT_FALSE(ui::isHidden(workspaceWidgets().queryTargetLabel));
+  EXPECT_EQ(queryEvents(1), 1);
+}
+
+TEST_F(QueryRunnerTest, RunQueryReadsTheFieldsWhenPressedAndDefaultsTheFilter) {
+  connect();
+  const WorkspaceWidgets& w = workspaceWidgets();
+  const ui::Action press = runQueryButton();
+  test_support::typeInto(w.databaseField, "shop");
+  test_support::typeInto(w.collectionField, "items");
+  EXPECT_EQ(server_.commandCount("find"), 0);  // typing runs nothing
+  press();
+  EXPECT_EQ(app::moduleState().currentFilter, "{}");
+  EXPECT_EQ(renderedDocumentCount(), 3);
+
+  test_support::typeInto(w.filterField, R"({"name":"lamp"})");
+  press();
+  EXPECT_EQ(renderedDocumentCount(), 1);
+  EXPECT_EQ(app::moduleState().currentFilter, R"({"name":"lamp"})");
+}
+
+TEST_F(QueryRunnerTest, NamesAreNotTrimmed) {
+  connect();
+  server_.insertJson(" shop", "items", R"({"_id":"x"})");
+  runQuery(" shop", "items", "{}");
+  EXPECT_EQ(app::moduleState().currentDatabase, " shop");
+  EXPECT_EQ(ui::textOf(workspaceWidgets().queryTargetLabel), " shop.items");
+  EXPECT_EQ(renderedDocumentCount(), 1);
+}
+
+}  // namespace
+}  // namespace zanfo::workspace::testing
