@@ -1,0 +1,213 @@
+// The explorer against the wire-protocol test server: listing, expanding, collapsing,
+// refreshing, failed listings and opening a collection.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/module_state.h"
+#include "data/connection_store/app_state.h"
+#include "runtime/run_loop.h"
+#include "screens/workspace/explorer_data.h"
+#include "screens/workspace/explorer_tree.h"
+#include "screens/workspace/result_list.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "services/status.h"
+#include "support/ui_input.h"
+#include "ui/ui.h"
+#include "workspace_fixture.h"
+
+namespace zanfo::workspace::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+// Chevrons and the collection bullet, as the tree shows them.
+const std::string kOpen = "\xE2\x8C\x84";
+const std::string kClosed = "\xE2\x80\xBA";
+const std::string kBullet = "\xE2\x97\xA6";
+
+class ExplorerTest : public WorkspaceFixture {
+ protected:
+  void SetUp() override {
+    WorkspaceFixture::SetUp();
+    server_.insertJson("alpha", "a1", R"({"_id":1})");
+    server_.insertJson("alpha", "a2", R"({"_id":2})");
+    server_.insertJson("beta", "b1", R"({"_id":"b","v":true})");
+  }
+  ui::Widget tree() const { return workspaceWidgets().explorerTree; }
+  std::vector<std::string> treeTexts() const { return childTexts(tree()); }
+
+  // The row of the tree whose texts read `text`, and the button in it.
+  ui::Widget rowButton(const std::string& rowText) const {
+    for (const ui::Widget& row : ui::childrenOf(tree())) {
+      if (describe(row) == rowText) return childAt(row, 1);
+    }
+    ADD_FAILURE() << "no row " << rowText;
+    return {};
+  }
+  // The server's own database listing includes "admin" and "local" only when they exist.
+  std::vector<std::string> listed() const { return app::moduleState().databases; }
+};
+
+TEST_F(ExplorerTest, EmptyTreeHoldsOnlyHeadingAndNoDatabases) {
+  renderExplorer();
+  EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "No databases"));
+}
+
+TEST_F(ExplorerTest, LoadingListsTheDatabasesCollapsedWithRefreshLast) {
+  connect();
+  std::vector<std::vector<std::string>> seen;
+  server_.setDelayMs("listDatabases", 60);
+  runtime::setWaitRepaintHook([&] { seen.push_back(treeTexts()); });
+  loadDatabases();
+  runtime::setWaitRepaintHook({});
+  ASSERT_FALSE(seen.empty());
+  EXPECT_THAT(seen.front(), ElementsAre("Loading databases..."));
+
+  EXPECT_THAT(listed(), ElementsAre("alpha", "beta"));
+  EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "(" + kClosed + "|alpha|~)",
+                                       "(" + kClosed + "|beta|~)", "Refresh"));
+}
+
+TEST_F(ExplorerTest, ExpandCollapseAndSwitchDatabases) {
+  connect();
+  loadDatabases();
+  test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
+  EXPECT_THAT(treeTexts(),
+              ElementsAre("Explorer", "(" + kOpen + "|alpha|~)", "(" + kBullet + "|a1|~)",
+                          "(" + kBullet + "|a2|~)", "(" + kClosed + "|beta|~)", "Refresh"));
+  EXPECT_EQ(app::moduleState().expandedDatabaseIndex, 0);
+
+  test_support::pressButton(rowButton("(" + kClosed + "|beta|~)"));
+  EXPECT_THAT(treeTexts(),
+              ElementsAre("Explorer", "(" + kClosed + "|alpha|~)", "(" + kOpen + "|beta|~)",
+                          "(" + kBullet + "|b1|~)", "Refresh"));
+  EXPECT_EQ(server_.commandCount("listCollections"), 2);
+
+  // Collapsing keeps the names: expanding again shows them without a new listing.
+  test_support::pressButton(rowButton("(" + kOpen + "|beta|~)"));
+  EXPECT_EQ(app::moduleState().expandedDatabaseIndex, -1);
+  EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "(" + kClosed + "|alpha|~)",
+                                       "(" + kClosed + "|beta|~)", "Refresh"));
+  test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
+  EXPECT_THAT(treeTexts()[2], "(" + kBullet + "|a1|~)");
+  EXPECT_EQ(server_.commandCount("listCollections"), 2);
+  // The runs of both databases stay, the most recently listed last.
+  EXPECT_THAT(app::moduleState().collectionDbIndexes, ElementsAre(0, 0, 1));
+  EXPECT_THAT(app::moduleState().collectionNames, ElementsAre("a1", "a2", "b1"));
+}
+
+TEST_F(ExplorerTest, ListingADatabaseAgainReplacesOnlyItsOwnRun) {
+  connect();
+  server_.insertJson("gamma", "g1", R"({"_id":1})");
+  loadDatabases();
+  loadCollections(0);
+  loadCollections(2);
+  loadCollections(1);
+  server_.insertJson("alpha", "a3", R"({"_id":3})");
+  loadCollections(0);
+  EXPECT_THAT(app::moduleState().collectionDbIndexes, ElementsAre(2, 1, 0, 0, 0));
+  EXPECT_THAT(app::moduleState().collectionNames, ElementsAre("g1", "b1", "a1", "a2", "a3"));
+  EXPECT_TRUE(hasCollections(1));
+  EXPECT_FALSE(hasCollections(-1));
+  EXPECT_THAT(collectionsOf(-1), IsEmpty());
+  EXPECT_THAT(collectionsOf(0), ElementsAre("a1", "a2", "a3"));
+}
+
+TEST_F(ExplorerTest, RefreshListsAgainWithEverythingCollapsed) {
+  connect();
+  loadDatabases();
+  test_support::pressButton(rowButton("(" + kClosed + "|beta|~)"));
+  server_.insertJson("gamma", "g1", R"({"_id":1})");
+  const std::vector<ui::Widget> rows = ui::childrenOf(tree());
+  test_support::pressButton(rows.back());
+  EXPECT_THAT(treeTexts(),
+              ElementsAre("Explorer", "(" + kClosed + "|alpha|~)", "(" + kClosed + "|beta|~)",
+                          "(" + kClosed + "|gamma|~)", "Refresh"));
+  EXPECT_EQ(app::moduleState().expandedDatabaseIndex, -1);
+  EXPECT_THAT(app::moduleState().collectionNames, IsEmpty());
+  EXPECT_EQ(server_.commandCount("listDatabases"), 3);  // connect, load, refresh
+}
+
+TEST_F(ExplorerTest, FailedDatabaseListingShowsNoDatabasesAndTheStatus) {
+  connect();
+  loadDatabases();
+  test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
+  server_.failCommand("listDatabases", 13, "not authorized on admin");
+  loadDatabases();
+  EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "No databases"));
+  EXPECT_THAT(listed(), IsEmpty());
+  EXPECT_EQ(app::moduleState().expandedDatabaseIndex, -1);
+  EXPECT_THAT(app::moduleState().collectionDbIndexes, IsEmpty());
+  EXPECT_THAT(services::lastStatus().text, StartsWith("Failed to list databases: "));
+  EXPECT_THAT(services::lastStatus().text, HasSubstr("not authorized"));
+  EXPECT_TRUE(services::lastStatus().isError);
+}
+
+TEST_F(ExplorerTest, FailedCollectionListingKeepsLoadingAndListsAgainOnExpansion) {
+  connect();
+  loadDatabases();
+  server_.failCommand("listCollections", 13, "denied", 1);
+  test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
+  EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "(" + kOpen + "|alpha|~)", "Loading...",
+                                       "(" + kClosed + "|beta|~)", "Refresh"));
+  EXPECT_THAT(services::lastStatus().text, StartsWith("Failed to list collections: "));
+
+  test_support::pressButton(rowButton("(" + kOpen + "|alpha|~)"));
+  test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
+  EXPECT_THAT(treeTexts()[2], "(" + kBullet + "|a1|~)");
+}
+
+TEST_F(ExplorerTest, CollectionRowOpensTheCollectionWithTheEmptyFilter) {
+  connect();
+  loadDatabases();
+  test_support::pressButton(rowButton("(" + kClosed + "|beta|~)"));
+  const WorkspaceWidgets& w = workspaceWidgets();
+  test_support::typeInto(w.filterField, R"({"v":false})");
+
+  std::vector<std::string> statusWhileQuerying;
+  runtime::setWaitRepaintHook([&] {
+    if (!ui::isHidden(w.statusLabel)) statusWhileQuerying.push_back(ui::textOf(w.statusLabel));
+  });
+  server_.setDelayMs("find", 40);
+  test_support::pressButton(rowButton("(" + kBullet + "|b1|~)"));
+  runtime::setWaitRepaintHook({});
+
+  ASSERT_FALSE(statusWhileQuerying.empty());
+  EXPECT_EQ(statusWhileQuerying.front(), "Loading beta.b1...");
+  EXPECT_TRUE(ui::isHidden(w.statusLabel));
+  EXPECT_EQ(ui::textOf(w.databaseField), "beta");
+  EXPECT_EQ(ui::textOf(w.collectionField), "b1");
+  EXPECT_EQ(ui::textOf(w.filterField), R"({"v":false})");
+  EXPECT_EQ(data::getState("lastDb"), "beta");
+  EXPECT_EQ(data::getState("lastColl"), "b1");
+  EXPECT_EQ(app::moduleState().currentFilter, "{}");
+  EXPECT_EQ(renderedDocumentCount(), 1);
+  EXPECT_EQ(hideExplorerCalls_, 0);
+}
+
+TEST_F(ExplorerTest, OnAHandsetTheCollectionRowHidesTheExplorerFirst) {
+  setPlatform(2);  // Android: a handset
+  ASSERT_TRUE(app::moduleState().isHandset);
+  connect();
+  loadDatabases();
+  test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
+  int hiddenBeforeQuery = -1;
+  runtime::setWaitRepaintHook([&] {
+    if (hiddenBeforeQuery < 0) hiddenBeforeQuery = hideExplorerCalls_;
+  });
+  server_.setDelayMs("find", 40);
+  test_support::pressButton(rowButton("(" + kBullet + "|a2|~)"));
+  runtime::setWaitRepaintHook({});
+  EXPECT_EQ(hiddenBeforeQuery, 1);
+  EXPECT_EQ(hideExplorerCalls_, 1);
+  EXPECT_EQ(renderedDocumentCount(), 1);
+}
+
+}  // namespace
+}  // namespace zanfo::workspace::testing
