@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "app/module_state.h"
+#include "screens/workspace/answer_index.h"
 #include "screens/workspace/colors.h"
 #include "screens/workspace/document_card.h"
 #include "screens/workspace/lazy_card_list.h"
@@ -21,9 +22,11 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kCardGap = 10;  // the result list's own spacing, kept between lazily built cards
 
-// The parsed answer and what its cards remember, shared by the card list's builder.
+// The answer with where each document stands in it, and what the cards remember, shared by
+// the card list's builder. A document is read from its bytes only when its card is built.
 struct ResultModel {
-  Json documents;
+  std::string answer;
+  std::vector<DocumentSpan> documents;
   CardQuery query;
   std::unordered_map<std::int64_t, std::shared_ptr<CardState>> states;
 
@@ -34,8 +37,18 @@ struct ResultModel {
   }
 };
 
-std::string documentText(const Json& document) {
-  return document.dump(-1, ' ', false, Json::error_handler_t::replace);
+// The writer's compact text of one document of the answer.
+std::string documentText(const ResultModel& model, std::int64_t index) {
+  const DocumentSpan& span = model.documents[static_cast<std::size_t>(index)];
+  const std::string_view bytes = std::string_view(model.answer)
+                                     .substr(static_cast<std::size_t>(span.begin),
+                                             static_cast<std::size_t>(span.end - span.begin));
+  return Json::parse(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool startsAnArray(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\n\r");
+  return first != std::string_view::npos && text[first] == '[';
 }
 
 bool isTruthy(const Json& value) {
@@ -110,12 +123,6 @@ CardMetrics cardMetrics() {
   return metrics;
 }
 
-std::int64_t shownFieldCount(const Json& document) {
-  if (!document.is_object()) return 0;
-  const auto size = static_cast<std::int64_t>(document.size());
-  return document.contains("_id") ? size - 1 : size;
-}
-
 LazyCardList* cardListIn(const ui::Widget& list) {
   for (const ui::Widget& child : ui::childrenOf(list)) {
     if (auto* cards = qobject_cast<LazyCardList*>(child.data())) return cards;
@@ -131,25 +138,28 @@ void renderResults(const std::string& answerText) {
   ui::setHidden(widgets.documentEditorPanel, true);
   ui::removeAllChildren(widgets.resultsList);
 
-  Json answer;
-  try {
-    answer = Json::parse(answerText);
-  } catch (const nlohmann::json::exception&) {
+  // The answer is checked whole, but an array's documents are only located here: each is read
+  // when its card is built, so a long answer costs no more than its first screen of cards.
+  if (!Json::accept(answerText)) {
     appendMessageCard(widgets.resultsList, "Failed to parse response");
     return;
   }
-  if (answer.is_object()) {
-    if (const auto error = answer.find("error"); error != answer.end() && isTruthy(*error)) {
-      appendMessageCard(widgets.resultsList, "Error: " + asText(*error));
-      return;
+  if (!startsAnArray(answerText)) {
+    const Json answer = Json::parse(answerText);
+    if (answer.is_object()) {
+      if (const auto error = answer.find("error"); error != answer.end() && isTruthy(*error)) {
+        appendMessageCard(widgets.resultsList, "Error: " + asText(*error));
+        return;
+      }
     }
-  }
-  if (!answer.is_array()) {
     appendMessageCard(widgets.resultsList, "Unexpected response");
     return;
   }
 
-  const std::size_t count = answer.size();
+  auto model = std::make_shared<ResultModel>();
+  model->answer = answerText;
+  model->documents = indexArrayElements(model->answer);
+  const std::size_t count = model->documents.size();
   ui::addChild(widgets.resultsList, headerRow(count));
   if (count == 0) {
     appendMessageCard(widgets.resultsList, "No documents match the query.");
@@ -157,18 +167,15 @@ void renderResults(const std::string& answerText) {
   }
 
   const app::ModuleState& state = app::moduleState();
-  auto model = std::make_shared<ResultModel>();
-  model->documents = std::move(answer);
   model->query = {state.currentDatabase, state.currentCollection, state.currentFilter};
 
   const CardMetrics metrics = cardMetrics();
   const auto estimate = [model, metrics](std::int64_t index) {
-    const Json& document = model->documents[static_cast<std::size_t>(index)];
-    return static_cast<int>(metrics.base + metrics.perField * shownFieldCount(document));
+    const DocumentSpan& span = model->documents[static_cast<std::size_t>(index)];
+    return static_cast<int>(metrics.base + metrics.perField * span.shownFields);
   };
   const auto build = [model](std::int64_t index) {
-    const std::string text = documentText(model->documents[static_cast<std::size_t>(index)]);
-    return buildDocumentCard(text, model->query, model->stateOf(index));
+    return buildDocumentCard(documentText(*model, index), model->query, model->stateOf(index));
   };
   ui::Widget cards = ui::adopt(
       std::make_unique<LazyCardList>(static_cast<std::int64_t>(count), kCardGap, estimate, build));

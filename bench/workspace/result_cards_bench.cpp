@@ -1,0 +1,244 @@
+// The result list with many documents: how long until the first screen of cards is laid out
+// and painted, how much memory the rendering keeps, and the longest stall while scrolling
+// through 10,000 cards. Eager cards (one widget card per document, built before returning)
+// are measured next to it for comparison. Runs offscreen; run the Release build.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollBar>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "app/module_state.h"
+#include "screens/workspace/document_card.h"
+#include "screens/workspace/result_list.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "ui/ui.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace ws = zanfo::workspace;
+
+double megabytes(long bytes) {
+  return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+long residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096;
+}
+
+// Realistic documents of about 330 bytes: an object identifier, texts, numbers, an array, a
+// nested object, a date and a flag.
+std::string answerWith(int count) {
+  std::mt19937 random(42);
+  std::string answer = "[";
+  char oid[25];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(oid, sizeof oid, "65a1f0c2e4b0a1b2%08x", static_cast<unsigned>(i));
+    if (i > 0) answer += ",";
+    answer += R"({"_id":{"$oid":")" + std::string(oid) + R"("},"name":"Product )" +
+              std::to_string(i) + R"(","price":)" + std::to_string(random() % 10000 / 100.0) +
+              R"(,"stock":)" + std::to_string(random() % 500) +
+              R"(,"tags":["home","office","sale"],"dimensions":{"w":120,"h":45,"d":60},)"
+              R"("createdAt":{"$date":"2024-01-15T10:30:00Z"},"active":true,)"
+              R"("description":"A sturdy piece of furniture for everyday use, made of oak."})";
+  }
+  return answer + "]";
+}
+
+void settle() {
+  for (int i = 0; i < 2; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+void dropWidgets() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Before reading the resident size: hand freed memory back so that it is not counted.
+long residentAfterTrim() {
+  dropWidgets();
+  malloc_trim(0);
+  return residentBytes();
+}
+
+// The workspace window, shown offscreen at the application's window size.
+struct Workspace {
+  Workspace() {
+    zanfo::app::initModuleState(zanfo::app::SystemQueries{4, [] { return 0; }, [] { return 0; }});
+    window = ws::buildMinimalWorkspaceWidgets(1100, 750);
+    window->show();
+    settle();
+    zanfo::app::moduleState().currentDatabase = "shop";
+    zanfo::app::moduleState().currentCollection = "items";
+  }
+  ~Workspace() {
+    ws::renderResults("[]");
+    window.reset();
+    dropWidgets();
+  }
+  QScrollBar* scrollBar() const {
+    for (QWidget* w = ws::workspaceWidgets().resultsList.data(); w; w = w->parentWidget()) {
+      if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->verticalScrollBar();
+    }
+    return nullptr;
+  }
+  std::unique_ptr<QWidget> window;
+};
+
+// From the answer text to the first screen of cards painted.
+void BM_FirstScreen(benchmark::State& state) {
+  const std::string answer = answerWith(static_cast<int>(state.range(0)));
+  Workspace workspace;
+  double worstMs = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    ws::renderResults(answer);
+    settle();
+    workspace.window->repaint();
+    worstMs =
+        std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    state.PauseTiming();
+    ws::renderResults("[]");
+    dropWidgets();
+    state.ResumeTiming();
+  }
+  state.counters["worst_ms"] = worstMs;
+
+  // What one rendering keeps: resident memory after it, against before it.
+  const long before = residentAfterTrim();
+  ws::renderResults(answer);
+  settle();
+  workspace.window->repaint();
+  state.counters["rss_growth_MB"] = megabytes(residentAfterTrim() - before);
+  state.counters["cards_built"] =
+      static_cast<double>(ws::documentCardAt(0)->parentWidget()->children().size());
+}
+BENCHMARK(BM_FirstScreen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Scrolling through 10,000 cards a page at a time, then jumping to random places: the longest
+// step (scroll, build, lay out, paint) and the memory held afterwards.
+void BM_ScrollThrough(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string answer = answerWith(count);
+  Workspace workspace;
+  const long before = residentAfterTrim();
+  ws::renderResults(answer);
+  settle();
+  QScrollBar* bar = workspace.scrollBar();
+  std::mt19937 random(7);
+  double worstMs = 0;
+  double totalMs = 0;
+  long steps = 0;
+  for (auto _ : state) {
+    for (int value = 0; value <= bar->maximum(); value += std::max(1, bar->pageStep())) {
+      const auto start = Clock::now();
+      bar->setValue(value);
+      settle();
+      workspace.window->repaint();
+      // The event loop deletes the cards that scrolled far away between two scroll events.
+      dropWidgets();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      worstMs = std::max(worstMs, ms);
+      totalMs += ms;
+      ++steps;
+    }
+    for (int jump = 0; jump < 50; ++jump) {
+      const auto start = Clock::now();
+      bar->setValue(static_cast<int>(random() % static_cast<unsigned>(bar->maximum() + 1)));
+      settle();
+      workspace.window->repaint();
+      dropWidgets();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      worstMs = std::max(worstMs, ms);
+      totalMs += ms;
+      ++steps;
+    }
+  }
+  state.counters["worst_step_ms"] = worstMs;
+  state.counters["mean_step_ms"] = totalMs / static_cast<double>(std::max(1L, steps));
+  state.counters["steps"] = static_cast<double>(steps);
+  state.counters["rss_growth_MB"] = megabytes(residentAfterTrim() - before);
+}
+BENCHMARK(BM_ScrollThrough)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The parts of a rendering: reading the answer, and building one card.
+void BM_ParseAnswer(benchmark::State& state) {
+  const std::string answer = answerWith(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto parsed = nlohmann::ordered_json::parse(answer);
+    benchmark::DoNotOptimize(parsed.size());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(answer.size()));
+}
+BENCHMARK(BM_ParseAnswer)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_BuildOneCard(benchmark::State& state) {
+  Workspace workspace;
+  const std::string text = answerWith(1).substr(1, answerWith(1).size() - 2);
+  for (auto _ : state) {
+    zanfo::ui::Widget card = ws::buildDocumentCard(text, {}, std::make_shared<ws::CardState>());
+    state.PauseTiming();
+    delete card.data();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildOneCard)->Unit(benchmark::kMicrosecond);
+
+// For comparison: every card built as a widget before the list is shown.
+void BM_EagerCards(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Workspace workspace;
+  const std::string text =
+      R"({"_id":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"},"name":"Product 1","price":12.5,"stock":3,)"
+      R"("tags":["home","office","sale"],"dimensions":{"w":120,"h":45,"d":60},)"
+      R"("createdAt":{"$date":"2024-01-15T10:30:00Z"},"active":true,)"
+      R"("description":"A sturdy piece of furniture for everyday use, made of oak."})";
+  double rssMb = 0;
+  for (auto _ : state) {
+    const long before = residentAfterTrim();
+    const zanfo::ui::Widget list = ws::workspaceWidgets().resultsList;
+    zanfo::ui::removeAllChildren(list);
+    for (int i = 0; i < count; ++i) {
+      zanfo::ui::Widget card = ws::buildDocumentCard(text, {}, std::make_shared<ws::CardState>());
+      zanfo::ui::addChild(list, card);
+      zanfo::ui::matchParentWidth(card);
+    }
+    settle();
+    workspace.window->repaint();
+    state.PauseTiming();
+    rssMb = megabytes(residentAfterTrim() - before);
+    state.ResumeTiming();
+    state.PauseTiming();
+    zanfo::ui::removeAllChildren(list);
+    dropWidgets();
+    state.ResumeTiming();
+  }
+  state.counters["rss_growth_MB"] = rssMb;
+}
+BENCHMARK(BM_EagerCards)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,80 @@
+#include "screens/workspace/answer_index.h"
+
+namespace zanfo::workspace {
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The position of the closing quote of the string that opens at `open`.
+std::size_t stringEnd(std::string_view text, std::size_t open) {
+  std::size_t i = open + 1;
+  while (i < text.size() && text[i] != '"')
+    i += text[i] == '\\' ? 2 : 1;
+  return i;
+}
+
+}  // namespace
+
+std::vector<DocumentSpan> indexArrayElements(std::string_view text) {
+  std::vector<DocumentSpan> spans;
+  int depth = 0;  // 1 directly inside the answer's array
+  bool inElement = false;
+  bool isObject = false;
+  bool isScalar = false;
+  bool expectKey = false;
+  DocumentSpan current;
+
+  const auto finish = [&](std::size_t end) {
+    current.end = static_cast<std::int64_t>(end);
+    spans.push_back(current);
+    inElement = false;
+  };
+
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (depth == 1 && inElement && isScalar && (isBlank(c) || c == ',' || c == ']')) finish(i);
+    if (isBlank(c)) continue;
+    if (depth == 1 && !inElement && c != ',' && c != ']') {
+      current = {static_cast<std::int64_t>(i), 0, 0};
+      inElement = true;
+      isObject = c == '{';
+      isScalar = c != '{' && c != '[' && c != '"';
+      expectKey = false;
+    }
+    switch (c) {
+      case '"': {
+        const std::size_t close = stringEnd(text, i);
+        if (depth == 2 && isObject && expectKey) {
+          if (text.substr(i + 1, close - i - 1) != "_id") ++current.shownFields;
+          expectKey = false;
+        }
+        i = close;
+        if (depth == 1) finish(close + 1);
+        break;
+      }
+      case '{':
+        ++depth;
+        if (depth == 2 && isObject) expectKey = true;
+        break;
+      case '[':
+        ++depth;
+        break;
+      case '}':
+      case ']':
+        --depth;
+        if (depth == 1 && inElement) finish(i + 1);
+        break;
+      case ',':
+        if (depth == 2 && isObject) expectKey = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (inElement && isScalar) finish(text.size());
+  return spans;
+}
+
+}  // namespace zanfo::workspace

@@ -1,0 +1,72 @@
+#include "screens/workspace/answer_index.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace zanfo::workspace {
+namespace {
+
+struct Element {
+  std::string text;
+  std::int64_t shownFields;
+  bool operator==(const Element&) const = default;
+};
+
+std::vector<Element> elementsOf(const std::string& answer) {
+  std::vector<Element> found;
+  for (const DocumentSpan& span : indexArrayElements(answer)) {
+    found.push_back({answer.substr(static_cast<std::size_t>(span.begin),
+                                   static_cast<std::size_t>(span.end - span.begin)),
+                     span.shownFields});
+  }
+  return found;
+}
+
+TEST(AnswerIndexTest, FindsEveryElementWithItsShownFieldCount) {
+  struct Case {
+    std::string answer;
+    std::vector<Element> expected;
+  };
+  const std::vector<Case> cases = {
+      {"[]", {}},
+      {" [ ] ", {}},
+      {R"([{"_id":1,"a":2}])", {{R"({"_id":1,"a":2})", 1}}},
+      {R"([{"_id":{"$oid":"x"},"n":{"_id":1,"b":[1,{"c":2}]},"s":"}],\"{"},{}])",
+       {{R"({"_id":{"$oid":"x"},"n":{"_id":1,"b":[1,{"c":2}]},"s":"}],\"{"})", 2}, {"{}", 0}}},
+      {"[ {\"a\" : 1 ,\n \"b\":[ ]} , 5 ,\"x,]\",true,null,-1.5e3,[1,[2]] ]",
+       {{"{\"a\" : 1 ,\n \"b\":[ ]}", 2},
+        {"5", 0},
+        {R"("x,]")", 0},
+        {"true", 0},
+        {"null", 0},
+        {"-1.5e3", 0},
+        {"[1,[2]]", 0}}},
+      {R"([{"_id":1,"_id":2,"k\"":3}])", {{R"({"_id":1,"_id":2,"k\"":3})", 1}}},
+      {"[7]", {{"7", 0}}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(nlohmann::json::accept(c.answer)) << c.answer;
+    EXPECT_EQ(elementsOf(c.answer), c.expected) << c.answer;
+  }
+}
+
+TEST(AnswerIndexTest, EachElementReadsBackAsTheDocumentTheReaderSees) {
+  const std::string answer =
+      R"([{"_id":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"},"t":"caf\u00e9 \"q\" \\","a":[{"x":[]}]},)"
+      R"( {"d":{"$date":"2024-01-01T00:00:00Z"},"n":-0.5} ])";
+  const nlohmann::ordered_json whole = nlohmann::ordered_json::parse(answer);
+  const std::vector<DocumentSpan> spans = indexArrayElements(answer);
+  ASSERT_EQ(spans.size(), whole.size());
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const auto element = nlohmann::ordered_json::parse(
+        answer.substr(static_cast<std::size_t>(spans[i].begin),
+                      static_cast<std::size_t>(spans[i].end - spans[i].begin)));
+    EXPECT_EQ(element.dump(), whole[i].dump());
+  }
+}
+
+}  // namespace
+}  // namespace zanfo::workspace
