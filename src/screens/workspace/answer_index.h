@@ -17,6 +17,10 @@ struct DocumentSpan {
   std::int64_t shownFields = 0;
 };
 
+// Whether the JSON reader reads the whole text into a value: no syntax error and no number too
+// large for a double (which the reader refuses although its syntax is fine). Builds nothing.
+bool isReadableJson(std::string_view text);
+
 // The elements of a top-level array, in order. Precondition: `arrayText` is valid JSON whose
 // value is an array (check it with the JSON reader first); leading and trailing blanks allowed.
 std::vector<DocumentSpan> indexArrayElements(std::string_view arrayText);

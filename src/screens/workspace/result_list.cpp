@@ -43,7 +43,12 @@ std::string documentText(const ResultModel& model, std::int64_t index) {
   const std::string_view bytes = std::string_view(model.answer)
                                      .substr(static_cast<std::size_t>(span.begin),
                                              static_cast<std::size_t>(span.end - span.begin));
-  return Json::parse(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
+  try {
+    return Json::parse(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
+  } catch (const nlohmann::json::exception&) {
+    // Not reached: the whole answer was read before. The bytes are the document all the same.
+    return std::string(bytes);
+  }
 }
 
 bool startsAnArray(std::string_view text) {
@@ -140,12 +145,12 @@ void renderResults(const std::string& answerText) {
 
   // The answer is checked whole, but an array's documents are only located here: each is read
   // when its card is built, so a long answer costs no more than its first screen of cards.
-  if (!Json::accept(answerText)) {
+  if (!isReadableJson(answerText)) {
     appendMessageCard(widgets.resultsList, "Failed to parse response");
     return;
   }
   if (!startsAnArray(answerText)) {
-    const Json answer = Json::parse(answerText);
+    const Json answer = Json::parse(answerText, nullptr, /*allow_exceptions=*/false);
     if (answer.is_object()) {
       if (const auto error = answer.find("error"); error != answer.end() && isTruthy(*error)) {
         appendMessageCard(widgets.resultsList, "Error: " + asText(*error));

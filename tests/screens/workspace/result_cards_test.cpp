@@ -39,6 +39,10 @@ TEST_F(ResultCardsTest, MessagesStandAloneWithoutHeader) {
   const std::vector<Case> cases = {
       {"not json", "Failed to parse response"},
       {"", "Failed to parse response"},
+      {"[1e500]", "Failed to parse response"},
+      {R"([{"_id":1},{"a":"\xff"}])", "Failed to parse response"},
+      {"[{\"a\":\"\xff\"}]", "Failed to parse response"},
+      {R"({"error":1e999})", "Failed to parse response"},
       {R"({"error":"not connected"})", "Error: not connected"},
       {R"({"error":"say \"hi\""})", "Error: say \"hi\""},
       {R"({"error":5})", "Error: 5"},
