@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <algorithm>
 #include <chrono>
@@ -108,7 +109,7 @@ void BM_FirstScreen(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     ws::renderResults(answer);
-    settle();
+    QCoreApplication::sendPostedEvents();  // layout: the visible cards are built here
     workspace.window->repaint();
     worstMs =
         std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -130,8 +131,32 @@ void BM_FirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstScreen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Scrolling through 10,000 cards a page at a time, then jumping to random places: the longest
-// step (scroll, build, lay out, paint) and the memory held afterwards.
+// Scrolling through 10,000 cards as a wheel does (a quarter of a page per step, with the time
+// of a frame between steps for the event loop's idle work), then jumping to random places.
+// Timed per step: the scroll, building what came into view, layout and painting.
+struct StepTimes {
+  double worstMs = 0;
+  double totalMs = 0;
+  long steps = 0;
+};
+
+void timedStep(QWidget& window, QScrollBar& bar, int value, StepTimes& times) {
+  const auto start = Clock::now();
+  bar.setValue(value);
+  QCoreApplication::sendPostedEvents();
+  window.repaint();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  times.worstMs = std::max(times.worstMs, ms);
+  times.totalMs += ms;
+  ++times.steps;
+  // A frame's time for the event loop: deferred deletes and cards built ahead while idle.
+  QElapsedTimer frame;
+  frame.start();
+  while (frame.elapsed() < 16)
+    QCoreApplication::processEvents();
+  dropWidgets();
+}
+
 void BM_ScrollThrough(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string answer = answerWith(count);
@@ -141,37 +166,23 @@ void BM_ScrollThrough(benchmark::State& state) {
   settle();
   QScrollBar* bar = workspace.scrollBar();
   std::mt19937 random(7);
-  double worstMs = 0;
-  double totalMs = 0;
-  long steps = 0;
+  StepTimes wheel;
+  StepTimes jumps;
   for (auto _ : state) {
-    for (int value = 0; value <= bar->maximum(); value += std::max(1, bar->pageStep())) {
-      const auto start = Clock::now();
-      bar->setValue(value);
-      settle();
-      workspace.window->repaint();
-      // The event loop deletes the cards that scrolled far away between two scroll events.
-      dropWidgets();
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      worstMs = std::max(worstMs, ms);
-      totalMs += ms;
-      ++steps;
+    const int step = std::max(1, bar->pageStep() / 4);
+    for (int value = 0; value <= bar->maximum(); value += step) {
+      timedStep(*workspace.window, *bar, value, wheel);
     }
-    for (int jump = 0; jump < 50; ++jump) {
-      const auto start = Clock::now();
-      bar->setValue(static_cast<int>(random() % static_cast<unsigned>(bar->maximum() + 1)));
-      settle();
-      workspace.window->repaint();
-      dropWidgets();
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      worstMs = std::max(worstMs, ms);
-      totalMs += ms;
-      ++steps;
+    for (int jump = 0; jump < 100; ++jump) {
+      const int to = static_cast<int>(random() % static_cast<unsigned>(bar->maximum() + 1));
+      timedStep(*workspace.window, *bar, to, jumps);
     }
   }
-  state.counters["worst_step_ms"] = worstMs;
-  state.counters["mean_step_ms"] = totalMs / static_cast<double>(std::max(1L, steps));
-  state.counters["steps"] = static_cast<double>(steps);
+  state.counters["wheel_worst_ms"] = wheel.worstMs;
+  state.counters["wheel_mean_ms"] = wheel.totalMs / static_cast<double>(std::max(1L, wheel.steps));
+  state.counters["wheel_steps"] = static_cast<double>(wheel.steps);
+  state.counters["jump_worst_ms"] = jumps.worstMs;
+  state.counters["jump_mean_ms"] = jumps.totalMs / static_cast<double>(std::max(1L, jumps.steps));
   state.counters["rss_growth_MB"] = megabytes(residentAfterTrim() - before);
 }
 BENCHMARK(BM_ScrollThrough)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -11,9 +11,10 @@ namespace {
 
 // Without a scroll view around it the list takes a window's height as its view.
 constexpr int kViewWithoutScrollArea = 750;
-// Cards are built half a view ahead in both directions, so a small scroll finds them ready,
-// and dropped once they are more than two views away.
-constexpr double kBuildAhead = 0.5;
+// What is visible is built at once; a view's height beyond it in both directions is built
+// while the event loop is idle, so that scrolling on finds it ready; cards more than two views
+// away are dropped.
+constexpr double kBuildWhenIdle = 1.0;
 constexpr double kKeepAround = 2.0;
 
 std::vector<int> estimates(std::int64_t count, const LazyCardList::Estimator& estimate) {
@@ -41,6 +42,9 @@ LazyCardList::LazyCardList(std::int64_t count, int gap, const Estimator& estimat
     : offsets_(estimates(count, estimateHeight), gap), build_(std::move(build)) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   applyTotalHeight();
+  idleBuild_.setSingleShot(true);
+  idleBuild_.setInterval(0);
+  connect(&idleBuild_, &QTimer::timeout, this, [this] { buildOneAhead(); });
 }
 
 QSize LazyCardList::sizeHint() const {
@@ -134,12 +138,11 @@ void LazyCardList::updateVisibleCards() {
   for (int pass = 0; pass < 4; ++pass) {
     const Span view = visibleSpan();
     const std::int64_t viewHeight = std::max<std::int64_t>(view.bottom - view.top, 1);
-    const auto ahead = static_cast<std::int64_t>(kBuildAhead * viewHeight);
     const auto keep = static_cast<std::int64_t>(kKeepAround * viewHeight);
-    if (view.bottom + ahead < 0 || view.top - ahead > offsets_.total()) break;
+    if (view.bottom < 0 || view.top > offsets_.total()) break;
 
-    const std::int64_t first = offsets_.rowAt(view.top - ahead);
-    const std::int64_t last = offsets_.rowAt(view.bottom + ahead);
+    const std::int64_t first = offsets_.rowAt(view.top);
+    const std::int64_t last = offsets_.rowAt(view.bottom - 1);
     bool moved = false;
     for (std::int64_t i = first; i <= last; ++i)
       moved = build(i) || moved;
@@ -158,6 +161,32 @@ void LazyCardList::updateVisibleCards() {
     if (!moved) break;
   }
   updating_ = false;
+  idleBuild_.start();
+}
+
+void LazyCardList::buildOneAhead() {
+  if (updating_ || count() == 0 || width() <= 0) return;
+  const Span view = visibleSpan();
+  const std::int64_t viewHeight = std::max<std::int64_t>(view.bottom - view.top, 1);
+  const auto reach = static_cast<std::int64_t>(kBuildWhenIdle * viewHeight);
+  // Below the view first (the usual way of reading), then above it.
+  const std::int64_t below = offsets_.rowAt(view.bottom);
+  const std::int64_t belowEnd = offsets_.rowAt(view.bottom + reach);
+  const std::int64_t above = offsets_.rowAt(view.top);
+  const std::int64_t aboveEnd = offsets_.rowAt(view.top - reach);
+  std::int64_t missing = -1;
+  for (std::int64_t i = below; i <= belowEnd && missing < 0; ++i) {
+    if (!built_.contains(i)) missing = i;
+  }
+  for (std::int64_t i = above; i >= aboveEnd && missing < 0; --i) {
+    if (!built_.contains(i)) missing = i;
+  }
+  if (missing < 0) return;
+  if (build(missing)) {
+    applyTotalHeight();
+    placeCards();
+  }
+  idleBuild_.start();
 }
 
 bool LazyCardList::build(std::int64_t index) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,9 @@
 namespace zanfo::workspace {
 
 // A vertical list of cards that builds each card only while it is in or near the visible part
-// of the scroll view around it, and drops cards that have scrolled far away. The list is as
+// of the scroll view around it, and drops cards that have scrolled far away. The cards just
+// beyond the view are built ahead, one per pass of the event loop while it is idle, so that
+// scrolling on finds them ready. The list is as
 // tall as all its cards together (a card not built yet counts with its estimated height, which
 // building corrects), so the scroll bar reads as if every card were there; a card looks the same
 // whenever it is built, as the builder makes it from the same values each time.
@@ -57,6 +60,9 @@ class LazyCardList final : public QWidget {
   };
 
   void attachToScrollArea();
+  // Builds the nearest missing card within a view's height of the visible part, if any, and
+  // asks for another pass.
+  void buildOneAhead();
   Span visibleSpan() const;
   // Answers whether the card's height differed from what the list had counted.
   bool build(std::int64_t index);
@@ -71,6 +77,7 @@ class LazyCardList final : public QWidget {
   std::map<std::int64_t, QPointer<QWidget>> built_;
   QPointer<QAbstractScrollArea> scrollArea_;
   QMetaObject::Connection scrollConnection_;
+  QTimer idleBuild_;
   bool updating_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <string>
 #include <vector>
@@ -143,6 +144,13 @@ TEST_F(ResultCardsTest, ManyDocumentsBuildOnlyTheCardsInView) {
   const std::size_t builtAtFirst = cardList->children().size();
   EXPECT_GT(builtAtFirst, 3u);
   EXPECT_LT(builtAtFirst, 60u);
+
+  // While the event loop is idle the cards just below the view are built ahead, a few only.
+  for (int pass = 0; pass < 100; ++pass)
+    QCoreApplication::processEvents();
+  const std::size_t builtWhenIdle = cardList->children().size();
+  EXPECT_GT(builtWhenIdle, builtAtFirst);
+  EXPECT_LT(builtWhenIdle, 60u);
 
   // Scrolled to the end, the last card is built in view, and the first ones are gone.
   QScrollBar* bar = resultsScrollBar();
