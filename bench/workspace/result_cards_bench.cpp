@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -131,22 +132,31 @@ void BM_FirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstScreen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Scrolling through 10,000 cards as a wheel does (a quarter of a page per step, with the time
+// Scrolling through 10,000 cards as a wheel does (half a page per step, with the time
 // of a frame between steps for the event loop's idle work), then jumping to random places.
 // Timed per step: the scroll, building what came into view, layout and painting.
 struct StepTimes {
   double worstMs = 0;
+  double worstCpuMs = 0;  // the main thread's own time: the stall without other processes'
   double totalMs = 0;
   long steps = 0;
 };
 
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void timedStep(QWidget& window, QScrollBar& bar, int value, StepTimes& times) {
   const auto start = Clock::now();
+  const double cpuStart = threadCpuMs();
   bar.setValue(value);
   QCoreApplication::sendPostedEvents();
   window.repaint();
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   times.worstMs = std::max(times.worstMs, ms);
+  times.worstCpuMs = std::max(times.worstCpuMs, threadCpuMs() - cpuStart);
   times.totalMs += ms;
   ++times.steps;
   // A frame's time for the event loop: deferred deletes and cards built ahead while idle.
@@ -169,7 +179,7 @@ void BM_ScrollThrough(benchmark::State& state) {
   StepTimes wheel;
   StepTimes jumps;
   for (auto _ : state) {
-    const int step = std::max(1, bar->pageStep() / 4);
+    const int step = std::max(1, bar->pageStep() / 2);
     for (int value = 0; value <= bar->maximum(); value += step) {
       timedStep(*workspace.window, *bar, value, wheel);
     }
@@ -179,6 +189,8 @@ void BM_ScrollThrough(benchmark::State& state) {
     }
   }
   state.counters["wheel_worst_ms"] = wheel.worstMs;
+  state.counters["wheel_worst_cpu_ms"] = wheel.worstCpuMs;
+  state.counters["jump_worst_cpu_ms"] = jumps.worstCpuMs;
   state.counters["wheel_mean_ms"] = wheel.totalMs / static_cast<double>(std::max(1L, wheel.steps));
   state.counters["wheel_steps"] = static_cast<double>(wheel.steps);
   state.counters["jump_worst_ms"] = jumps.worstMs;
