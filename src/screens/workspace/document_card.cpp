@@ -4,10 +4,10 @@
 
 #include "app/module_state.h"
 #include "app/operations.h"
+#include "screens/connections/widget_factories.h"
 #include "screens/workspace/colors.h"
 #include "screens/workspace/document_id.h"
 #include "screens/workspace/result_list.h"
-#include "screens/workspace/screen_factories.h"
 #include "screens/workspace/top_level_fields.h"
 #include "services/mongo_service.h"
 #include "services/status.h"
@@ -32,9 +32,9 @@ void showRefusal(const DeleteConfirmation& confirmation, const std::string& reas
 
 ui::Widget fieldRow(std::string_view key, std::string_view valueText) {
   ui::Widget row = ui::horizontalStack(8);
-  ui::addChild(row, mutedText(std::string(key), 12));
+  ui::addChild(row, connections::mutedText(std::string(key), 12));
   ui::addChild(row, ui::spacer());
-  ui::addChild(row, monoText(std::string(valueText), 12));
+  ui::addChild(row, connections::monoText(std::string(valueText), 12));
   return row;
 }
 
@@ -53,21 +53,21 @@ ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& q
   // The handlers are made before the widgets they act on exist; they share the handles.
   auto confirmation = std::make_shared<DeleteConfirmation>();
 
-  ui::Widget idText = dimMonoText(label, 10);
+  ui::Widget idText = connections::dimMonoText(label, 10);
   ui::Widget edit = ui::button("Edit", [documentText] { onEditDocumentPressed(documentText); });
   ui::setBorderless(edit);
   ui::setTitleColor(edit, opaque(app::kAccent));
-  confirmation->label = dimText(kQuestion, 11);
+  confirmation->label = connections::dimText(kQuestion, 11);
   ui::setHidden(confirmation->label, true);
   confirmation->confirmButton =
-      dangerButton("Yes, delete", [documentText, query, confirmation, state] {
+      connections::dangerButton("Yes, delete", [documentText, query, confirmation, state] {
         onConfirmDeleteDocumentPressed(documentText, query, *confirmation, *state);
       });
   ui::setHidden(confirmation->confirmButton, true);
-  confirmation->cancelButton = mutedButton(
+  confirmation->cancelButton = connections::mutedButton(
       "Cancel", [confirmation, state] { onCancelDeleteDocumentPressed(*confirmation, *state); });
   ui::setHidden(confirmation->cancelButton, true);
-  ui::Widget remove = dangerButton(
+  ui::Widget remove = connections::dangerButton(
       "Delete", [confirmation, state] { onDeleteDocumentPressed(*confirmation, *state); });
 
   ui::Widget actions = ui::horizontalStack(6);

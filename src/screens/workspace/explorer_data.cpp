@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/module_state.h"
+#include "screens/connections/widget_factories.h"
 #include "screens/workspace/explorer_tree.h"
-#include "screens/workspace/screen_factories.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "ui/ui.h"
@@ -28,7 +28,7 @@ std::vector<std::string> namesOf(const nlohmann::ordered_json& answer) {
 void loadDatabases() {
   const ui::Widget tree = workspaceWidgets().explorerTree;
   ui::removeAllChildren(tree);
-  ui::Widget loading = dimText("Loading databases...", 12);
+  ui::Widget loading = connections::dimText("Loading databases...", 12);
   ui::setInsets(loading, {8, 12, 8, 12});
   ui::addChild(tree, loading);
 

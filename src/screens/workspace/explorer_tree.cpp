@@ -3,10 +3,10 @@
 #include "app/module_state.h"
 #include "app/operations.h"
 #include "data/connection_store/app_state.h"
+#include "screens/connections/widget_factories.h"
 #include "screens/workspace/colors.h"
 #include "screens/workspace/explorer_data.h"
 #include "screens/workspace/query_runner.h"
-#include "screens/workspace/screen_factories.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/status.h"
 #include "ui/ui.h"
@@ -58,13 +58,13 @@ void renderExplorer() {
   const ui::Widget tree = workspaceWidgets().explorerTree;
   ui::removeAllChildren(tree);
 
-  ui::Widget heading = headingText("Explorer", 13, true);
+  ui::Widget heading = connections::headingText("Explorer", 13, true);
   ui::setInsets(heading, {6, 12, 10, 12});
   ui::addChild(tree, heading);
 
   const app::ModuleState& state = app::moduleState();
   if (state.databases.empty()) {
-    ui::Widget empty = dimText("No databases", 12);
+    ui::Widget empty = connections::dimText("No databases", 12);
     ui::setInsets(empty, {4, 12, 4, 12});
     ui::addChild(tree, empty);
     return;
@@ -79,7 +79,7 @@ void renderExplorer() {
 
     const std::vector<std::string> names = collectionsOf(index);
     if (names.empty()) {
-      ui::Widget loading = dimText("Loading...", 11);
+      ui::Widget loading = connections::dimText("Loading...", 11);
       ui::setInsets(loading, {3, 36, 3, 36});
       ui::addChild(tree, loading);
       continue;
@@ -91,7 +91,7 @@ void renderExplorer() {
     }
   }
 
-  ui::Widget refresh = mutedButton("Refresh", [] { onRefreshExplorerPressed(); });
+  ui::Widget refresh = connections::mutedButton("Refresh", [] { onRefreshExplorerPressed(); });
   ui::setInsets(refresh, {8, 12, 8, 12});
   ui::addChild(tree, refresh);
 }

@@ -4,8 +4,8 @@
 
 #include "app/module_state.h"
 #include "data/telemetry/telemetry.h"
+#include "screens/connections/widget_factories.h"
 #include "screens/workspace/result_list.h"
-#include "screens/workspace/screen_factories.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
@@ -23,7 +23,7 @@ bool isConnected() {
 }
 
 void showMessage(const ui::Widget& list, const std::string& text) {
-  ui::addChild(list, dimText(text, 13));
+  ui::addChild(list, connections::dimText(text, 13));
 }
 
 // "[json.exception.parse_error.101] parse error at ..." reads "parse error at ...".

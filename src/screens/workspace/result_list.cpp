@@ -7,11 +7,11 @@
 #include <unordered_map>
 
 #include "app/module_state.h"
+#include "screens/connections/widget_factories.h"
 #include "screens/workspace/answer_index.h"
 #include "screens/workspace/colors.h"
 #include "screens/workspace/document_card.h"
 #include "screens/workspace/lazy_card_list.h"
-#include "screens/workspace/screen_factories.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "ui/ui.h"
 
@@ -74,8 +74,8 @@ std::string asText(const Json& value) {
 }
 
 void appendMessageCard(const ui::Widget& list, const std::string& message) {
-  ui::Widget text = dimText(message, 13);
-  ui::Widget messageCard = card(4);
+  ui::Widget text = connections::dimText(message, 13);
+  ui::Widget messageCard = connections::card(4);
   ui::addChild(messageCard, text);
   ui::addChild(list, messageCard);
 }
@@ -93,7 +93,8 @@ ui::Widget countText(std::size_t count) {
 ui::Widget headerRow(std::size_t count) {
   const app::ModuleState& state = app::moduleState();
   ui::Widget row = ui::horizontalStack(8);
-  ui::addChild(row, headingText(state.currentDatabase + "." + state.currentCollection, 14, true));
+  ui::addChild(row, connections::headingText(state.currentDatabase + "." + state.currentCollection,
+                                             14, true));
   ui::addChild(row, ui::spacer());
   ui::addChild(row, countText(count));
   return row;

@@ -1,7 +1,6 @@
 #include "screens/workspace/workspace_widgets.h"
 
 #include "app/module_state.h"
-#include "screens/workspace/screen_factories.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
