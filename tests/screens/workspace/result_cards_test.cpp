@@ -93,6 +93,17 @@ TEST_F(ResultCardsTest, CardShowsLabelActionsAndTopLevelFieldsInOrder) {
                           R"((o|~|{"_id":1,"q":"a\"b"}))", "(n|~|3.5)"));
 }
 
+TEST_F(ResultCardsTest, ShortenedLabelNeverSplitsACharacter) {
+  // Eleven bytes or more in two-byte characters: the label's cuts move to character edges.
+  renderResults(R"([{"_id":{"$oid":"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"},"k":"\u00fc"}])");
+  const std::string label = ui::textOf(childAt(childAt(documentCardAt(0), 0), 0));
+  EXPECT_EQ(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())).toStdString(),
+            label);
+  EXPECT_EQ(label.find("\xEF\xBF\xBD"), std::string::npos);  // no replacement character
+  EXPECT_NE(label.find("..."), std::string::npos);
+  EXPECT_THAT(childTexts(documentCardAt(0))[1], "(k|~|\xC3\xBC)");
+}
+
 TEST_F(ResultCardsTest, DocumentWithOnlyAnIdHasOnlyTheActionRow) {
   renderResults(R"([{"_id":"user-1"}])");
   EXPECT_THAT(childTexts(documentCardAt(0)), ElementsAre("(user-1|~|Edit|Delete)"));
