@@ -4,21 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "field_path.h"
 #include "query_matcher.h"
 #include "value_compare.h"
 
 namespace zanfo::testsupport {
 namespace {
 
-std::vector<std::string> splitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = path.find('.', start);
-    parts.push_back(path.substr(start, dot - start));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
+std::vector<std::string> splitUpdatePath(const std::string& path) {
+  std::vector<std::string> parts = splitPath(path);
   for (const std::string& part : parts) {
     if (part.empty()) throw UpdateError("empty field name in path '" + path + "'");
   }
@@ -90,7 +84,7 @@ void rewrite(const bson_t* source, bson_t* out, const std::vector<std::string>& 
 }
 
 BsonDoc withField(const bson_t* document, const std::string& path, const bson_value_t* value) {
-  const std::vector<std::string> parts = splitPath(path);
+  const std::vector<std::string> parts = splitUpdatePath(path);
   if (parts[0] == "_id")
     throw UpdateError(
         "Performing an update on the path '_id' would modify the immutable field '_id'");

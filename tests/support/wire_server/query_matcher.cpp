@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "field_path.h"
 #include "value_compare.h"
 
 namespace zanfo::testsupport {
@@ -16,18 +17,6 @@ bool isOperatorDocument(const bson_iter_t& condition) {
   bson_iter_t inner;
   return bson_iter_recurse(&condition, &inner) && bson_iter_next(&inner) &&
          bson_iter_key(&inner)[0] == '$';
-}
-
-std::vector<std::string> splitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = path.find('.', start);
-    parts.push_back(path.substr(start, dot - start));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  return parts;
 }
 
 bool isIndex(const std::string& part) {
