@@ -1,0 +1,60 @@
+#include "app/disconnect.h"
+
+#include "app/module_state.h"
+#include "app/operations.h"
+#include "app/screen_switching.h"
+#include "app/shell_widgets.h"
+#include "data/connection_store/app_state.h"
+#include "services/service_state.h"
+#include "ui/sizing.h"
+#include "ui/stacks.h"
+#include "ui/text.h"
+
+namespace zanfo::app {
+namespace {
+
+void closeClient() {
+  services::ServiceState& services = services::serviceState();
+  if (!services.mongoClient) return;
+  try {
+    services.mongoClient->close();
+  } catch (...) {
+    // A close that fails still ends the connection on our side.
+  }
+  services.mongoClient = nullptr;
+}
+
+// What the workspace showed of the old server: the result cards (whose buttons would act on
+// the next server with this one's identifiers) and the document editor panel.
+void dropServerContent() {
+  const ShellWidgets& shell = shellWidgets();
+  const ModuleState& state = moduleState();
+  ui::removeAllChildren(shell.resultsList);
+  ui::setText(shell.queryTargetLabel, "");
+  ui::setHidden(shell.queryTargetLabel, true);
+  ui::removeAllChildren(shell.documentEditorPanel);
+  ui::setHidden(shell.documentEditorPanel, true);
+  // On a handset an explorer that is shown keeps the body to itself.
+  if (!(state.isHandset && state.explorerVisible)) ui::setHidden(shell.contentPane, false);
+}
+
+}  // namespace
+
+void onDisconnectPressed() {
+  closeClient();
+
+  ModuleState& state = moduleState();
+  state.databases = {};
+  state.expandedDatabaseIndex = -1;
+  state.collectionDbIndexes = {};
+  state.collectionNames = {};
+  renderExplorer();
+  dropServerContent();
+
+  for (const char* key : {"lastConnId", "lastConnUri", "lastConnName", "lastDb", "lastColl"}) {
+    data::saveState(key, "");
+  }
+  showScreenNumber(0);
+}
+
+}  // namespace zanfo::app

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zanfo::app {
+
+// "Disconnect": closes the client (a failing close is ignored), forgets what the explorer had
+// loaded, clears the five last-session keys so the next start does not reconnect, and shows
+// the connections screen. It also drops the results, the query label and any open document
+// editor, so that nothing shown for one server can be deleted or saved on the next.
+void onDisconnectPressed();
+
+}  // namespace zanfo::app

@@ -1,0 +1,38 @@
+#include "app/explorer_visibility.h"
+
+#include "app/module_state.h"
+#include "app/shell_widgets.h"
+#include "ui/sizing.h"
+
+namespace zanfo::app {
+
+void showExplorerPane() {
+  ModuleState& state = moduleState();
+  const ShellWidgets& shell = shellWidgets();
+  state.explorerVisible = true;
+  ui::setHidden(shell.explorerPane, false);
+  if (!state.isHandset) return;
+  ui::setHidden(shell.contentPane, true);
+  ui::setHidden(shell.documentEditorPanel, true);
+  ui::setHugging(shell.explorerPane, ui::kHuggingLowest);
+}
+
+void hideExplorerPane() {
+  ModuleState& state = moduleState();
+  const ShellWidgets& shell = shellWidgets();
+  state.explorerVisible = false;
+  ui::setHidden(shell.explorerPane, true);
+  if (!state.isHandset) return;
+  ui::setHidden(shell.contentPane, false);
+  ui::setHugging(shell.explorerPane, ui::kHuggingHigh);
+}
+
+void onExplorerTogglePressed() {
+  if (moduleState().explorerVisible) {
+    hideExplorerPane();
+  } else {
+    showExplorerPane();
+  }
+}
+
+}  // namespace zanfo::app

@@ -1,0 +1,43 @@
+#include "app/module_setup.h"
+
+#include "data/connection_store/store_database.h"
+#include "data/telemetry/telemetry.h"
+#include "editor/core/buffer/line_index.h"
+#include "editor/core/buffer/piece_table.h"
+#include "editor/core/buffer/rope.h"
+#include "editor/core/buffer/text_buffer.h"
+#include "editor/core/cursor/cursor_manager.h"
+#include "editor/core/cursor/selection.h"
+#include "editor/core/cursor/word_boundary.h"
+#include "editor/core/document/document.h"
+#include "editor/core/document/edit_builder.h"
+#include "editor/core/document/encoding.h"
+#include "editor/core/history/operation.h"
+#include "editor/core/history/undo_manager.h"
+
+namespace zanfo::app {
+
+// The fixed order of the module initialisers. The editor's modules that are not part of the
+// program yet take their places here when they are: the command registry after the text buffer;
+// the clipboard, editing, multi-cursor and navigation commands after the selection; the
+// selection commands after the word boundaries; the diff modules after the cursor manager; the
+// fold state after the document; then search, tokenizer, viewport, native bridge, view model
+// and the editor widget after the undo manager.
+void setUpModules() {
+  editor::initCoreBufferPieceTable();
+  editor::initCoreBufferRope();
+  editor::initCoreBufferLineIndex();
+  editor::initCoreBufferTextBuffer();
+  editor::initCoreCursorSelection();
+  editor::initCoreCursorWordBoundary();
+  editor::initCoreCursorCursorManager();
+  editor::initCoreDocumentEditBuilder();
+  editor::initCoreDocumentEncoding();
+  editor::initCoreDocumentDocument();
+  editor::initCoreHistoryOperation();
+  editor::initCoreHistoryUndoManager();
+  data::initConnectionStore();
+  data::initTelemetry();
+}
+
+}  // namespace zanfo::app

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zanfo::app {
+
+// Sets up every module's state once, in the fixed start-up order: the editor's modules first,
+// then the connection store, which opens or creates "zanfo.db", and telemetry. Each body runs on
+// its first call only, so a second call changes nothing.
+void setUpModules();
+
+}  // namespace zanfo::app

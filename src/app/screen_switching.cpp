@@ -1,0 +1,23 @@
+#include "app/screen_switching.h"
+
+#include "app/explorer_visibility.h"
+#include "app/shell_widgets.h"
+#include "ui/sizing.h"
+
+namespace zanfo::app {
+
+void showScreenNumber(int index) {
+  const ShellWidgets& shell = shellWidgets();
+  ui::setHidden(shell.connectionsScreen, index != 0);
+  ui::setHidden(shell.workspaceScreen, index != 1);
+  ui::setHidden(shell.aboutScreen, index != 2);
+}
+
+void installShellOperations() {
+  Operations& table = operations();
+  table.showScreen = [](ScreenIndex index) { showScreenNumber(static_cast<int>(index)); };
+  table.showExplorer = [] { showExplorerPane(); };
+  table.hideExplorer = [] { hideExplorerPane(); };
+}
+
+}  // namespace zanfo::app

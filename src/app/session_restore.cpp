@@ -1,0 +1,93 @@
+#include "app/session_restore.h"
+
+#include <exception>
+#include <string>
+
+#include "app/explorer_visibility.h"
+#include "app/module_state.h"
+#include "app/operations.h"
+#include "app/screen_switching.h"
+#include "app/shell_widgets.h"
+#include "data/connection_store/app_state.h"
+#include "screens/connections/load_connections.h"
+#include "screens/connections/status_line.h"
+#include "screens/workspace/connection_mask.h"
+#include "services/mongo_service.h"
+#include "services/service_state.h"
+#include "ui/text.h"
+
+namespace zanfo::app {
+namespace {
+
+// A failure message may quote the connection string; it is shown without its password.
+void showReconnectFailure(const std::string& message) {
+  connections::setStatus("Reconnect failed: " + workspace::maskConnectionString(message), true);
+}
+
+// Answers whether the client is connected; every way of failing has replaced "Reconnecting..."
+// by the time it returns false.
+bool reconnect(const std::string& uri) {
+  bool connected = false;
+  try {
+    connected = services::mongoConnect(uri);
+  } catch (const std::exception& failure) {
+    showReconnectFailure(failure.what());
+    return false;
+  } catch (...) {
+    showReconnectFailure("unknown error");
+    return false;
+  }
+  if (connected) return true;
+  const std::string& message = services::serviceState().lastConnectError;
+  if (message.empty()) {
+    connections::hideStatus();
+  } else {
+    showReconnectFailure(message);
+  }
+  return false;
+}
+
+void openWorkspace(const std::string& name) {
+  ModuleState& state = moduleState();
+  const ShellWidgets& shell = shellWidgets();
+  connections::hideStatus();
+  state.connectedName = name;
+  ui::setText(shell.workspaceTitle, state.connectedName);
+  showScreenNumber(1);
+
+  loadDatabases();
+  if (state.isHandset && !state.explorerVisible) showExplorerPane();
+
+  const std::string db = data::getState("lastDb");
+  const std::string coll = data::getState("lastColl");
+  if (db.empty() || coll.empty()) return;
+  state.currentDatabase = db;
+  state.currentCollection = coll;
+  state.queryDatabaseText = db;
+  state.queryCollectionText = coll;
+  ui::setText(shell.databaseField, db);
+  ui::setText(shell.collectionField, coll);
+  runQuery(db, coll, "{}");
+  // Rendering the results brings the content pane back; on a handset they wait behind the
+  // explorer, which the restore opened.
+  if (state.isHandset && state.explorerVisible) showExplorerPane();
+}
+
+}  // namespace
+
+void restoreSession() {
+  try {
+    const std::string storedUri = data::getState("lastConnUri");
+    const std::string name = data::getState("lastConnName");
+    if (storedUri.empty()) return;
+
+    connections::setStatus("Reconnecting...", false);
+    const std::string uri = connections::connectionUriFor(data::getState("lastConnId"), storedUri);
+    if (!reconnect(uri)) return;
+    openWorkspace(name);
+  } catch (...) {
+    // A failure after the reconnect ends the restore where it happened; start-up goes on.
+  }
+}
+
+}  // namespace zanfo::app

@@ -1,0 +1,83 @@
+#include "app/startup.h"
+
+#include <QApplication>
+
+#include "app/about_screen.h"
+#include "app/analytics_switch.h"
+#include "app/app_window.h"
+#include "app/connections_screen.h"
+#include "app/module_setup.h"
+#include "app/screen_switching.h"
+#include "app/session_restore.h"
+#include "app/status_lines.h"
+#include "app/system_queries.h"
+#include "app/workspace_controls.h"
+#include "app/workspace_layout.h"
+#include "data/telemetry/telemetry.h"
+#include "runtime/run_loop.h"
+#include "screens/connections/connection_widgets.h"
+#include "screens/connections/load_connections.h"
+#include "screens/workspace/workspace_operations.h"
+#include "services/server_link.h"
+#include "services/service_state.h"
+#include "ui/window.h"
+
+namespace zanfo::app {
+namespace {
+
+// The flags, palette and fonts, every other value of the module state, and the first load of
+// the saved connections, before any widget exists.
+void setUpModuleState(const StartupOptions& options) {
+  initModuleState(options.queries);
+  services::initServiceState(options.queries.platformId);
+  services::initServerLink({});
+  connections::setConnectionKeychain(options.keychain);
+  connections::loadConnections();
+  installShellOperations();
+  workspace::installWorkspaceOperations();
+}
+
+void buildScreens() {
+  buildStatusLines();
+  buildConnectionsScreen();
+  buildResultsArea();
+  buildWorkspaceControls();
+  buildWorkspaceLayout();
+  buildAboutProductBlock();
+  buildAnalyticsSwitch();
+  buildAboutLayout();
+  buildConnectionsFooter();
+}
+
+}  // namespace
+
+StartupOptions buildStartupOptions() {
+  StartupOptions options;
+  options.queries = buildSystemQueries();
+  options.setUpModules = [] { setUpModules(); };
+  options.keychain = std::make_shared<platform::SecretServiceKeychain>();
+  return options;
+}
+
+std::unique_ptr<QWidget> startUp(const StartupOptions& options) {
+  if (options.setUpModules) options.setUpModules();
+  setUpModuleState(options);
+  ui::installWaitRepaint();
+  buildScreens();
+  restoreSession();
+  data::trackAppLaunch();
+  buildRootStack();
+  return createAppWindow(appWindowOptions());
+}
+
+void showApplication(QWidget& window) {
+  window.show();
+  runtime::startServiceTimer();
+}
+
+void runApplication(QWidget& window) {
+  showApplication(window);
+  QApplication::exec();
+}
+
+}  // namespace zanfo::app

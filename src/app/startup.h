@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "app/module_state.h"
+#include "platform/keychain.h"
+
+namespace zanfo::app {
+
+struct StartupOptions {
+  // The platform constant and the system's answers: the build's own, or a test's.
+  SystemQueries queries;
+  // Sets up every module's state once, in the fixed order.
+  std::function<void()> setUpModules;
+  // Where saved connections keep their full connection strings.
+  std::shared_ptr<platform::Keychain> keychain;
+};
+
+// This build's options: its platform, the palette's dark mode, the module initialisers and the
+// Secret Service. Needs a QApplication.
+StartupOptions buildStartupOptions();
+
+// Everything of start-up after the runtime: the modules, the module state with the saved
+// connections, the widgets of the three screens (built once), the session restore, the
+// "app_launch" event and the window, which is answered unshown. Main thread only; nothing is
+// reported: a failing step leaves what the screens then show.
+std::unique_ptr<QWidget> startUp(const StartupOptions& options);
+
+// Shows the window and starts the 8 ms service timer of the run loop.
+void showApplication(QWidget& window);
+
+// showApplication, then the run loop until the application quits.
+void runApplication(QWidget& window);
+
+}  // namespace zanfo::app

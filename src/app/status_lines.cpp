@@ -1,0 +1,42 @@
+#include "app/status_lines.h"
+
+#include "app/module_state.h"
+#include "app/shell_text.h"
+#include "app/shell_widgets.h"
+#include "screens/connections/connection_widgets.h"
+#include "screens/connections/status_line.h"
+#include "services/server_link.h"
+#include "services/server_status.h"
+#include "ui/text.h"
+
+namespace zanfo::app {
+
+void buildStatusLines() {
+  ShellWidgets& shell = shellWidgets();
+  // The connection screens make the status line together with the two boxes they refill.
+  connections::buildConnectionWidgets();
+  shell.statusLabel = connections::connectionWidgets().statusLabel;
+  connections::installStatusLine();
+
+  shell.serverStatusLabel = {};
+  shell.serverStatusCallback = nullptr;
+  const ModuleState& state = moduleState();
+  if (!state.isWeb) return;
+
+  shell.serverStatusLabel =
+      shellLabel(services::kServerUnavailableText, 12, std::nullopt, withAlpha(kError));
+  const ui::Widget label = shell.serverStatusLabel;
+  const Rgb error = state.palette.errorColor;
+  const Rgb success = state.palette.successColor;
+  shell.serverStatusCallback = services::makeOnServerStatus(
+      error.r, error.g, error.b, success.r, success.g, success.b,
+      services::StatusLabelWriter{
+          [label](const std::string& text) { ui::setText(label, text); },
+          [label](const services::StatusColor& color) {
+            ui::setTextColor(label, {color.red, color.green, color.blue, color.alpha});
+          }});
+  // The callback is kept before the link opens, so the link's first open reports to it.
+  services::startServerLink(shell.serverStatusCallback);
+}
+
+}  // namespace zanfo::app

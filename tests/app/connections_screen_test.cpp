@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <vector>
+
+#include "app/module_state.h"
+#include "shell_fixture.h"
+#include "ui/stacks.h"
+#include "ui/text.h"
+#include "widget_probe.h"
+
+namespace zanfo::app {
+namespace {
+
+namespace probe = connections::probe;
+
+class ConnectionsScreenTest : public ShellFixture {};
+
+struct HeaderCase {
+  const char* platform;
+  int platformId;
+  int idiom;
+  int logo;
+  double nameSize;
+  double taglineSize;
+  std::vector<int> headerInsets;
+  std::vector<int> bodyInsets;
+};
+
+TEST_F(ConnectionsScreenTest, HeaderAndBodyFollowThePlatform) {
+  const HeaderCase cases[] = {
+      {"linux", 4, 0, 56, 38, 16, {44, 380, 36, 380}, {28, 60, 32, 60}},
+      {"web", 5, 0, 56, 38, 16, {44, 380, 36, 380}, {28, 60, 32, 60}},
+      {"ios tablet", 1, 1, 56, 38, 16, {60, 120, 36, 120}, {28, 60, 32, 60}},
+      {"ios handset", 1, 0, 40, 28, 14, {60, 24, 28, 24}, {20, 16, 32, 16}},
+      {"android", 2, 1, 40, 28, 14, {60, 24, 28, 24}, {20, 16, 32, 16}},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.platform);
+    start(c.platformId, 0, c.idiom);
+    const ShellWidgets& s = shell();
+    EXPECT_EQ(s.connectionsLogoImage->minimumWidth(), c.logo);
+    EXPECT_EQ(s.connectionsLogoImage->maximumHeight(), c.logo);
+    EXPECT_DOUBLE_EQ(s.connectionsNameText->font().pointSizeF(), c.nameSize);
+    EXPECT_DOUBLE_EQ(s.connectionsTaglineText->font().pointSizeF(), c.taglineSize);
+    EXPECT_EQ(probe::insets(s.connectionsHeader), c.headerInsets);
+    EXPECT_EQ(probe::insets(s.connectionsBody), c.bodyInsets);
+  }
+}
+
+TEST_F(ConnectionsScreenTest, BodyHoldsStatusListFormAndFooterInOrder) {
+  for (const int platformId : {4, 5}) {
+    SCOPED_TRACE(platformId);
+    start(platformId);
+    const ShellWidgets& s = shell();
+    std::vector<ui::Widget> expected = {s.statusLabel, s.connectionListBox, s.connectionFormBox};
+    if (platformId == 5) expected.push_back(s.serverStatusLabel);
+    expected.push_back(s.connectionsFooterRow);
+    EXPECT_EQ(ui::childrenOf(s.connectionsBody), expected);
+    EXPECT_EQ(ui::childrenOf(s.connectionsContent),
+              (std::vector<ui::Widget>{s.connectionsHeader, s.connectionsBody}));
+
+    const auto footer = ui::childrenOf(s.connectionsFooterRow);
+    ASSERT_EQ(footer.size(), 3u);
+    EXPECT_TRUE(probe::isSpacer(footer[0]));
+    EXPECT_EQ(footer[1], s.connectionsAboutButton);
+    EXPECT_TRUE(probe::isSpacer(footer[2]));
+    EXPECT_TRUE(probe::isBorderless(s.connectionsAboutButton));
+  }
+  EXPECT_EQ(ui::textOf(shell().serverStatusLabel),
+            "Server unavailable \xE2\x80\x94 run zanfo-serve");
+  EXPECT_EQ(probe::textColor(shell().serverStatusLabel), probe::rgba(0.91, 0.341, 0.165));
+}
+
+TEST_F(ConnectionsScreenTest, OnlyTheWebBuildHasAServerStatusLine) {
+  start(4);
+  EXPECT_FALSE(shell().serverStatusLabel);
+  EXPECT_FALSE(shell().serverStatusCallback);
+
+  start(5);
+  ASSERT_TRUE(shell().serverStatusCallback);
+  shell().serverStatusCallback(true);
+  EXPECT_EQ(ui::textOf(shell().serverStatusLabel), "Connected to Zanfo Server");
+  EXPECT_EQ(probe::textColor(shell().serverStatusLabel), probe::rgba(0.18, 0.769, 0.714));
+  shell().serverStatusCallback(false);
+  EXPECT_EQ(ui::textOf(shell().serverStatusLabel),
+            "Server unavailable \xE2\x80\x94 run zanfo-serve");
+  EXPECT_EQ(probe::textColor(shell().serverStatusLabel), probe::rgba(0.91, 0.341, 0.165));
+}
+
+TEST_F(ConnectionsScreenTest, StartsWithTheWelcomeViewAndNoStatusLine) {
+  start();
+  const ShellWidgets& s = shell();
+  EXPECT_FALSE(shown(s.statusLabel));
+  EXPECT_EQ(ui::textOf(s.statusLabel), "");
+  EXPECT_FALSE(shown(s.connectionFormBox));
+  EXPECT_TRUE(shown(s.connectionListBox));
+  EXPECT_EQ(probe::allWithText(s.connectionListBox, "Welcome to Zanfo").size(), 1u);
+  EXPECT_EQ(ui::textOf(s.connectionsNameText), "Zanfo");
+  EXPECT_EQ(ui::textOf(s.connectionsTaglineText), "MongoDB, finally fast.");
+}
+
+TEST_F(ConnectionsScreenTest, HeaderColoursAreTheSameInBothAppearancesAndTheScreenIsNot) {
+  for (const int dark : {0, 1}) {
+    start(4, dark);
+    const ShellWidgets& s = shell();
+    EXPECT_EQ(probe::textColor(s.connectionsNameText), probe::rgba(1, 1, 1));
+    EXPECT_EQ(probe::textColor(s.connectionsTaglineText), probe::rgba(1, 1, 1, 0.85));
+    const Rgb bg = moduleState().palette.bgColor;
+    EXPECT_EQ(probe::backgroundColor(s.connectionsScreen), probe::rgba(bg.r, bg.g, bg.b));
+    EXPECT_EQ(bg, dark ? (Rgb{0.169, 0.176, 0.259}) : (Rgb{1.0, 0.973, 0.941}));
+    const Rgb dim = moduleState().palette.dimColor;
+    EXPECT_EQ(probe::textColor(s.connectionsAboutButton), probe::rgba(dim.r, dim.g, dim.b));
+  }
+}
+
+TEST_F(ConnectionsScreenTest, LogoComesFromTheProgramsOwnResources) {
+  start();
+  for (const ui::Widget& logo :
+       {shell().connectionsLogoImage, shell().workspaceLogoImage, shell().aboutLogoImage}) {
+    auto* label = qobject_cast<QLabel*>(logo.data());
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->pixmap().isNull());
+  }
+}
+
+}  // namespace
+}  // namespace zanfo::app

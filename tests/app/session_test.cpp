@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "app/disconnect.h"
+#include "app/module_state.h"
+#include "data/connection_store/app_state.h"
+#include "platform/keychain.h"
+#include "screens/workspace/result_list.h"
+#include "services/service_state.h"
+#include "shell_fixture.h"
+#include "support/ui_input.h"
+#include "ui/sizing.h"
+#include "ui/stacks.h"
+#include "ui/text.h"
+#include "widget_probe.h"
+#include "wire_server.h"
+
+namespace zanfo::app {
+namespace {
+
+namespace probe = connections::probe;
+
+class SessionTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    server_.insertJson("shop", "orders", R"({"_id": 1, "item": "pen"})");
+    server_.insertJson("shop", "orders", R"({"_id": 2, "item": "ink"})");
+    server_.createCollection("blog", "posts");
+    start();  // makes the store
+  }
+
+  // What an earlier run left: a saved connection whose full string is in the keychain, and
+  // the last-session keys.
+  void rememberSession(const std::string& db, const std::string& coll,
+                       const std::string& name = "Local") {
+    keychain_->write(platform::connectionKeychainKey("conn1"), server_.uri());
+    data::saveState("lastConnId", "conn1");
+    // What the store keeps has no password; reconnecting must take the keychain's string.
+    data::saveState("lastConnUri", "mongodb://127.0.0.1:1/?serverSelectionTimeoutMS=200");
+    data::saveState("lastConnName", name);
+    data::saveState("lastDb", db);
+    data::saveState("lastColl", coll);
+  }
+
+  std::vector<std::string> explorerTexts() {
+    std::vector<std::string> texts;
+    for (const ui::Widget& w : probe::descendants(shell().explorerTree)) {
+      if (!ui::textOf(w).empty()) texts.push_back(ui::textOf(w));
+    }
+    return texts;
+  }
+
+  testsupport::WireServer server_;
+};
+
+TEST_F(SessionTest, RestoreReconnectsWithTheKeychainsStringAndQueriesTheLastCollection) {
+  rememberSession("shop", "orders");
+  start();
+  const ShellWidgets& s = shell();
+  EXPECT_TRUE(shown(s.workspaceScreen));
+  EXPECT_FALSE(shown(s.connectionsScreen));
+  EXPECT_FALSE(shown(s.statusLabel));
+  EXPECT_EQ(ui::textOf(s.workspaceTitle), "Local");
+  EXPECT_EQ(moduleState().databases.size(), 2u);
+  EXPECT_EQ(ui::textOf(s.databaseField), "shop");
+  EXPECT_EQ(ui::textOf(s.collectionField), "orders");
+  EXPECT_EQ(ui::textOf(s.filterField), "");
+  EXPECT_EQ(moduleState().currentCollection, "orders");
+  EXPECT_EQ(workspace::renderedDocumentCount(), 2);
+  EXPECT_EQ(services::serviceState().connectedUri, server_.uri());
+}
+
+TEST_F(SessionTest, RestoreWithoutACollectionOpensTheDatabasesOnly) {
+  rememberSession("shop", "", "");
+  start();
+  EXPECT_TRUE(shown(shell().workspaceScreen));
+  EXPECT_EQ(ui::textOf(shell().workspaceTitle), "");
+  EXPECT_EQ(ui::textOf(shell().databaseField), "");
+  EXPECT_EQ(server_.commandCount("find"), 0);
+  EXPECT_EQ(ui::childrenOf(shell().resultsList),
+            (std::vector<ui::Widget>{shell().resultsPlaceholderText}));
+}
+
+TEST_F(SessionTest, OnAHandsetTheRestoredWorkspaceShowsTheExplorer) {
+  rememberSession("shop", "orders");
+  start(2);
+  EXPECT_TRUE(moduleState().explorerVisible);
+  EXPECT_TRUE(shown(shell().explorerPane));
+  EXPECT_FALSE(shown(shell().contentPane));
+  EXPECT_EQ(workspace::renderedDocumentCount(), 2);
+}
+
+TEST_F(SessionTest, AFailedReconnectStaysOnTheConnectionsScreenAndSaysWhy) {
+  rememberSession("shop", "orders");
+  keychain_->write(platform::connectionKeychainKey("conn1"),
+                   "mongodb://user:secret@127.0.0.1:1/?serverSelectionTimeoutMS=200");
+  start();
+  const ShellWidgets& s = shell();
+  EXPECT_TRUE(shown(s.connectionsScreen));
+  EXPECT_FALSE(shown(s.workspaceScreen));
+  EXPECT_TRUE(shown(s.statusLabel));
+  const std::string status = ui::textOf(s.statusLabel);
+  EXPECT_EQ(status.rfind("Reconnect failed: ", 0), 0u) << status;
+  EXPECT_GT(status.size(), std::string("Reconnect failed: ").size());
+  EXPECT_EQ(status.find("secret"), std::string::npos);
+  EXPECT_EQ(probe::textColor(s.statusLabel), probe::rgba(0.91, 0.341, 0.165));
+  // The keys stay, so the next start tries again.
+  EXPECT_EQ(data::getState("lastConnId"), "conn1");
+}
+
+TEST_F(SessionTest, DisconnectForgetsTheServerAndTheNextStartStaysOnConnections) {
+  rememberSession("shop", "orders");
+  start();
+  ASSERT_TRUE(services::serviceState().mongoClient);
+  test_support::pressButton(shell().disconnectButton);
+
+  const ShellWidgets& s = shell();
+  EXPECT_FALSE(services::serviceState().mongoClient);
+  EXPECT_TRUE(moduleState().databases.empty());
+  EXPECT_EQ(moduleState().expandedDatabaseIndex, -1);
+  EXPECT_EQ(explorerTexts(), (std::vector<std::string>{"Explorer", "No databases"}));
+  EXPECT_TRUE(shown(s.connectionsScreen));
+  EXPECT_FALSE(shown(s.workspaceScreen));
+  for (const char* key : {"lastConnId", "lastConnUri", "lastConnName", "lastDb", "lastColl"}) {
+    EXPECT_EQ(data::getState(key), "") << key;
+  }
+  // Nothing of the old server stays to be acted on.
+  EXPECT_EQ(workspace::renderedDocumentCount(), 0);
+  EXPECT_TRUE(ui::childrenOf(s.resultsList).empty());
+  EXPECT_FALSE(shown(s.queryTargetLabel));
+  EXPECT_FALSE(shown(s.documentEditorPanel));
+  EXPECT_TRUE(ui::childrenOf(s.documentEditorPanel).empty());
+  EXPECT_TRUE(shown(s.contentPane));
+  // What the user typed stays.
+  EXPECT_EQ(ui::textOf(s.databaseField), "shop");
+
+  start();
+  EXPECT_TRUE(shown(shell().connectionsScreen));
+  EXPECT_FALSE(services::serviceState().mongoClient);
+}
+
+TEST_F(SessionTest, DisconnectWithoutAClientStillClearsEverything) {
+  moduleState().databases = {"stale"};
+  data::saveState("lastConnUri", "mongodb://x");
+  onDisconnectPressed();
+  EXPECT_TRUE(moduleState().databases.empty());
+  EXPECT_EQ(data::getState("lastConnUri"), "");
+  EXPECT_TRUE(shown(shell().connectionsScreen));
+}
+
+TEST_F(SessionTest, DisconnectClosesAnOpenDocumentEditor) {
+  rememberSession("shop", "orders");
+  start();
+  // A document open in the editor panel, as the document editor screen leaves it.
+  ui::addChild(shell().documentEditorPanel, ui::label("Edit Document"));
+  ui::setHidden(shell().contentPane, true);
+  ui::setHidden(shell().documentEditorPanel, false);
+  onDisconnectPressed();
+  EXPECT_FALSE(shown(shell().documentEditorPanel));
+  EXPECT_TRUE(ui::childrenOf(shell().documentEditorPanel).empty());
+  EXPECT_TRUE(shown(shell().contentPane));
+}
+
+}  // namespace
+}  // namespace zanfo::app

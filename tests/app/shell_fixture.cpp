@@ -1,0 +1,49 @@
+#include "shell_fixture.h"
+
+#include "app/operations.h"
+#include "app/startup.h"
+#include "data/connection_store/store_database.h"
+#include "data/telemetry/telemetry.h"
+#include "runtime/run_loop.h"
+#include "services/service_state.h"
+#include "services/status.h"
+#include "support/ui_input.h"
+#include "ui/sizing.h"
+
+namespace zanfo::app {
+
+void ShellFixture::SetUp() {
+  runtime::resetRunLoop();
+  services::resetStatus();
+}
+
+void ShellFixture::TearDown() {
+  stop();
+  runtime::resetRunLoop();
+  services::resetStatus();
+}
+
+void ShellFixture::start(int platformId, int dark, int deviceIdiom) {
+  stop();
+  StartupOptions options;
+  options.queries = {platformId, [deviceIdiom] { return deviceIdiom; }, [dark] { return dark; }};
+  options.setUpModules = [this, platformId] {
+    data::resetConnectionStore({platformId, dir_.path(), nullptr});
+    data::resetTelemetry(telemetryEndpoint_, platformId);
+  };
+  options.keychain = keychain_;
+  window_ = startUp(options);
+}
+
+void ShellFixture::stop() {
+  window_.reset();
+  services::resetServiceState();
+  operations() = {};
+  test_support::deleteDroppedWidgets();
+}
+
+bool ShellFixture::shown(const ui::Widget& widget) {
+  return widget && !ui::isHidden(widget);
+}
+
+}  // namespace zanfo::app

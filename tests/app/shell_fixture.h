@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "app/shell_widgets.h"
+#include "support/fake_keychain.h"
+#include "temp_dir.h"
+#include "ui/widget.h"
+
+namespace zanfo::app {
+
+// The whole application started as main starts it, on a private store, with a fake keychain
+// and no usage events unless a test gives an endpoint. The window is built but not shown.
+class ShellFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts (or starts again, as after a restart) for a platform constant and appearance.
+  void start(int platformId = 4, int dark = 0, int deviceIdiom = 0);
+  // Ends the running application as a quit would: window gone, client closed.
+  void stop();
+
+  static ShellWidgets& shell() { return shellWidgets(); }
+  static bool shown(const ui::Widget& widget);
+
+  testsupport::TempDir dir_;
+  std::shared_ptr<test_support::FakeKeychain> keychain_ =
+      std::make_shared<test_support::FakeKeychain>();
+  std::string telemetryEndpoint_;
+  std::unique_ptr<QWidget> window_;
+};
+
+}  // namespace zanfo::app

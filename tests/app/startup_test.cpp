@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <algorithm>
+
+#include "app/app_window.h"
+#include "data/connection_store/app_state.h"
+#include "runtime/run_loop.h"
+#include "shell_fixture.h"
+#include "ui/placement.h"
+#include "ui/stacks.h"
+#include "ui/text.h"
+#include "widget_probe.h"
+#include "wire_server.h"
+
+namespace zanfo::app {
+namespace {
+
+namespace probe = connections::probe;
+
+// A loopback HTTP server that keeps the event name of every usage event it receives.
+class EventRecorder {
+ public:
+  EventRecorder() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
+          const std::string request = socket->readAll().toStdString();
+          const auto at = request.find("\"event\":\"");
+          if (at != std::string::npos) {
+            events_.push_back(request.substr(at + 9, request.find('"', at + 9) - at - 9));
+          }
+          socket->write(
+              "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  std::string endpoint() const {
+    return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/api/v1/event";
+  }
+  const std::vector<std::string>& events() const { return events_; }
+
+ private:
+  QTcpServer server_;
+  std::vector<std::string> events_;
+};
+
+class StartupTest : public ShellFixture {
+ protected:
+  void waitForEvents(const EventRecorder& recorder, std::size_t count) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          runtime::servicePass();
+          return recorder.events().size() >= count;
+        },
+        5000));
+    QTest::qWait(100);
+    runtime::servicePass();
+  }
+};
+
+TEST_F(StartupTest, WindowIsZanfoAt1100By750WithItsIcon) {
+  start();
+  ASSERT_TRUE(window_);
+  EXPECT_EQ(window_->windowTitle(), "Zanfo");
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  EXPECT_EQ(shell().rootStack->size(), QSize(1100, 750));
+  EXPECT_EQ(ui::childrenOf(shell().rootStack),
+            (std::vector<ui::Widget>{shell().connectionsScreen, shell().workspaceScreen,
+                                     shell().aboutScreen}));
+}
+
+TEST_F(StartupTest, EditMenuActsOnTheFocusedField) {
+  start();
+  auto* bar = window_->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QStringList titles;
+  QMenu* edit = nullptr;
+  for (QAction* menu : bar->actions()) {
+    titles << menu->text();
+    if (menu->text() == "Edit") edit = menu->menu();
+  }
+  EXPECT_EQ(titles, QStringList({"Zanfo", "Edit"}));
+  ASSERT_NE(edit, nullptr);
+  QStringList items;
+  for (QAction* item : edit->actions())
+    items << item->text();
+  EXPECT_EQ(items, QStringList({"Undo", "Redo", "Cut", "Copy", "Paste", "Select All"}));
+
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  auto* field = qobject_cast<QLineEdit*>(shell().databaseField.data());
+  // The field must be on screen to take focus.
+  shell().connectionsScreen->hide();
+  shell().workspaceScreen->show();
+  field->setText("shop");
+  field->setFocus();
+  QApplication::setActiveWindow(window_.get());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_->focusWidget() == field; }, 2000));
+  edit->actions().back()->trigger();
+  EXPECT_EQ(field->selectedText(), "shop");
+}
+
+TEST_F(StartupTest, ScreensMatchTheWindowsHeightOnlyOnAHandset) {
+  const std::pair<int, bool> cases[] = {{4, false}, {5, false}, {2, true}};
+  for (const auto& [platformId, matchHeight] : cases) {
+    start(platformId);
+    for (const ui::Widget& screen :
+         {shell().connectionsScreen, shell().workspaceScreen, shell().aboutScreen}) {
+      EXPECT_TRUE(screen->property(ui::detail::kMatchWidthProperty).toBool());
+      EXPECT_EQ(screen->property(ui::detail::kMatchHeightProperty).toBool(), matchHeight)
+          << "platform " << platformId;
+    }
+  }
+}
+
+TEST_F(StartupTest, NothingStoredSendsOnlyTheLaunchEvent) {
+  EventRecorder recorder;
+  telemetryEndpoint_ = recorder.endpoint();
+  start();
+  waitForEvents(recorder, 1);
+  EXPECT_EQ(recorder.events(), std::vector<std::string>{"app_launch"});
+  EXPECT_TRUE(shown(shell().connectionsScreen));
+  EXPECT_FALSE(shown(shell().statusLabel));
+}
+
+TEST_F(StartupTest, ARestoredSessionSendsConnectQueryThenLaunch) {
+  testsupport::WireServer server;
+  server.insertJson("shop", "orders", R"({"_id": 1, "item": "pen"})");
+  EventRecorder recorder;
+  telemetryEndpoint_ = recorder.endpoint();
+  start();
+  waitForEvents(recorder, 1);
+  data::saveState("lastConnUri", server.uri());
+  data::saveState("lastConnName", "Local");
+  data::saveState("lastDb", "shop");
+  data::saveState("lastColl", "orders");
+
+  start();
+  waitForEvents(recorder, 4);
+  // Each event travels on its own request, so they may arrive in any order; the restore has
+  // started its two before start-up reaches the launch event.
+  std::vector<std::string> restart(recorder.events().begin() + 1, recorder.events().end());
+  std::sort(restart.begin(), restart.end());
+  EXPECT_EQ(restart, (std::vector<std::string>{"app_launch", "connect", "query"}));
+  EXPECT_TRUE(shown(shell().workspaceScreen));
+}
+
+}  // namespace
+}  // namespace zanfo::app
