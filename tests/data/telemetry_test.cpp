@@ -113,6 +113,22 @@ TEST_F(TelemetryTest, AnUnreachableEndpointIsIgnoredSilently) {
   SUCCEED();  // the failure was swallowed: nothing thrown, nothing shown
 }
 
+TEST(TelemetryEndpointTest, AnEndpointUnderTheInvalidDomainSendsNothing) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"https://telemetry.zanfo.invalid/api/v1/event", false},
+      {"https://TELEMETRY.ZANFO.INVALID:443/api/v1/event", false},
+      {"https://invalid/api/v1/event", false},
+      {"", false},
+      {"https://telemetry.example.com/api/v1/event", true},
+      {"http://127.0.0.1:8080/api/v1/event", true},
+      {"https://notinvalid.com/api/v1/event", true},
+  };
+  for (const auto& [endpoint, configured] : cases) {
+    resetTelemetry(endpoint, 4);
+    EXPECT_EQ(telemetryConfigured(), configured) << endpoint;
+  }
+}
+
 TEST(TelemetryPlatformTest, PlatformNamesFollowTheConstant) {
   const std::vector<std::pair<int, std::string>> cases = {
       {0, "macos"}, {1, "ios"}, {2, "android"}, {3, "windows"},

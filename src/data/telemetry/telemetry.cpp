@@ -1,5 +1,6 @@
 #include "data/telemetry/telemetry.h"
 
+#include <cctype>
 #include <mutex>
 
 #include "data/connection_store/app_state.h"
@@ -24,6 +25,27 @@ TelemetryModule& module() {
 std::string nameOfPlatform(int platform) {
   static const char* const kNames[] = {"macos", "ios", "android", "windows", "linux", "web"};
   return platform >= 0 && platform <= 5 ? kNames[platform] : "unknown";
+}
+
+// The host of an "https://host[:port]/path" address, lower-cased.
+std::string hostOf(const std::string& url) {
+  std::size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  std::size_t end = url.find_first_of(":/?#", start);
+  std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  for (char& c : host)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+// Names under the reserved top-level domain "invalid" never resolve: an endpoint there (the
+// default of every build that was not given one) means "send nothing", not even a name lookup.
+bool isUnconfigured(const std::string& endpoint) {
+  const std::string host = hostOf(endpoint);
+  const std::string suffix = ".invalid";
+  return host.empty() || host == "invalid" ||
+         (host.size() > suffix.size() &&
+          host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0);
 }
 
 // Names and values never hold quotes or backslashes, so they are written as they are.
@@ -53,13 +75,15 @@ const std::string& platformName() {
   return module().platformName;
 }
 
+bool telemetryConfigured() { return !isUnconfigured(module().endpoint); }
+
 void ignoreTelemetryError(const std::string&) {}
 
 void sendEvent(const std::string& eventName, const std::string& dimsText) {
   try {
     const std::string setting = getState("analyticsEnabled");
     if (setting == "0" || setting == "false") return;
-    if (module().endpoint.empty()) return;
+    if (isUnconfigured(module().endpoint)) return;
     const std::string event = "{\"event\":\"" + eventName + "\",\"dims\":" + dimsText + "}";
     platform::httpRequest(module().endpoint, "GET", event, "{}")
         .onSettled([](const runtime::Pending<platform::HttpResponse>& result) {

@@ -22,4 +22,8 @@ void resetTelemetry(const std::string& endpoint, int platform);
 const std::string& telemetryEndpoint();
 const std::string& platformName();
 
+// False while the endpoint lies under the reserved domain "invalid" (the build default): then no
+// event is sent and no name is looked up.
+bool telemetryConfigured();
+
 }  // namespace zanfo::data
