@@ -63,7 +63,7 @@ void sortDocuments(std::vector<BsonDoc>& documents, const bson_t* sort) {
   bson_iter_t iter;
   bson_iter_init(&iter, sort);
   while (bson_iter_next(&iter)) {
-    if (!BSON_ITER_HOLDS_NUMBER(&iter)) throw CommandError{2, "BadValue", "bad sort specification"};
+    if (!BSON_ITER_HOLDS_NUMBER(&iter)) throw CommandError{2, "BadValue", "bad sort order"};
     keys.emplace_back(bson_iter_key(&iter), bson_iter_as_int64(&iter) < 0 ? -1 : 1);
   }
   if (keys.empty()) return;
@@ -86,13 +86,13 @@ void sortDocuments(std::vector<BsonDoc>& documents, const bson_t* sort) {
 
 // Top-level inclusion or exclusion projection; _id stays unless excluded.
 BsonDoc project(const bson_t* document, const bson_t* projection) {
-  bson_iter_t spec;
+  bson_iter_t projected;
   bool inclusion = false;
   bool keepId = true;
-  bson_iter_init(&spec, projection);
-  while (bson_iter_next(&spec)) {
-    const bool on = bson_iter_as_bool(&spec);
-    if (std::string(bson_iter_key(&spec)) == "_id") {
+  bson_iter_init(&projected, projection);
+  while (bson_iter_next(&projected)) {
+    const bool on = bson_iter_as_bool(&projected);
+    if (std::string(bson_iter_key(&projected)) == "_id") {
       keepId = on;
     } else if (on) {
       inclusion = true;
@@ -108,8 +108,8 @@ BsonDoc project(const bson_t* document, const bson_t* projection) {
     if (key == "_id") {
       keep = keepId;
     } else {
-      const bool listed = bson_iter_init_find(&spec, projection, key.c_str());
-      keep = inclusion ? listed && bson_iter_as_bool(&spec) : !listed || bson_iter_as_bool(&spec);
+      const bool listed = bson_iter_init_find(&projected, projection, key.c_str());
+      keep = inclusion ? listed && bson_iter_as_bool(&projected) : !listed || bson_iter_as_bool(&projected);
     }
     if (keep) bson_append_iter(out, key.c_str(), -1, &field);
   }
