@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <limits>
 
 namespace zanfo::editor {
@@ -21,15 +22,24 @@ BlockDepth deeper(BlockDepth depth) {
 }  // namespace
 
 std::int64_t stringEnd(std::string_view line, std::int64_t pos) {
+  // Strings are most of a JSON text, so the closing quote is found with memchr; a backslash
+  // before it skips the byte after it and the search goes on from there.
+  const char* const data = line.data();
   const std::int64_t len = lengthOf(line);
-  const char quote = line[static_cast<std::size_t>(pos)];
+  const char quote = data[pos];
   const bool escapes = quote != '`';
   std::int64_t i = pos + 1;
   while (i < len) {
-    const char c = line[static_cast<std::size_t>(i)];
-    if (c == quote) return i + 1;
+    const auto* closing =
+        static_cast<const char*>(std::memchr(data + i, quote, static_cast<std::size_t>(len - i)));
+    if (closing == nullptr) return len;
+    const auto* backslash =
+        escapes ? static_cast<const char*>(std::memchr(data + i, '\\',
+                                                       static_cast<std::size_t>(closing - data - i)))
+                : nullptr;
+    if (backslash == nullptr) return closing - data + 1;
     // A backslash as the line's last byte skips past the end: the string ends with the line.
-    i += (escapes && c == '\\') ? 2 : 1;
+    i = backslash - data + 2;
   }
   return len;
 }

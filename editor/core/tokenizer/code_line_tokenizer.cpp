@@ -1,5 +1,6 @@
 #include "editor/core/tokenizer/code_line_tokenizer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editor/core/tokenizer/character_sets.h"
@@ -21,6 +22,8 @@ class CodeLineTokenizer {
       : _text(text), _len(static_cast<std::int64_t>(text.size())), _syntax(syntax), _theme(theme) {}
 
   CodeLineTokens run(BlockDepth depth) {
+    // Code averages a token every few bytes; one allocation covers most lines.
+    _tokens.reserve(static_cast<std::size_t>(std::min<std::int64_t>(_len / 3 + 1, 64)));
     if (depth > 0) readComment(0, depth);
     while (_pos < _len && _depth == 0)
       readToken();
