@@ -134,6 +134,10 @@ const std::string& jsonOfSize(std::int64_t bytes) {
   return largeJsonText();
 }
 
+void textSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+}
+
 void BM_Text_Baseline_MemchrLines(benchmark::State& state) {
   const std::string& text = jsonOfSize(state.range(0));
   for (auto _ : state) {
@@ -145,56 +149,44 @@ void BM_Text_Baseline_MemchrLines(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_Text_Baseline_MemchrLines)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_Baseline_MemchrLines)->Apply(textSizes);
 
-void BM_Text_Parse(benchmark::State& state) {
-  const TextBuffer buffer(jsonOfSize(state.range(0)));
+// Times one operation of an engine set to the language over a buffer of the text.
+template <typename Operation>
+void overText(benchmark::State& state, const std::string& text, std::string_view language,
+              Operation operation) {
+  const TextBuffer buffer(text);
   KeywordSyntaxEngine engine;
-  engine.setLanguage("json");
+  engine.setLanguage(language);
   for (auto _ : state)
-    benchmark::DoNotOptimize(engine.parse(buffer));
+    operation(engine, buffer);
   state.SetBytesProcessed(state.iterations() * buffer.getLength());
 }
-BENCHMARK(BM_Text_Parse)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Unit(benchmark::kMillisecond);
+
+void BM_Text_Parse(benchmark::State& state) {
+  overText(state, jsonOfSize(state.range(0)), "json", [](auto& engine, const auto& buffer) {
+    benchmark::DoNotOptimize(engine.parse(buffer));
+  });
+}
+BENCHMARK(BM_Text_Parse)->Apply(textSizes);
 
 // A C text dense with comments, strings and line comments: the scan's slow paths.
 void BM_Text_ParseCommentDense(benchmark::State& state) {
   std::string text;
   while (static_cast<std::int64_t>(text.size()) < state.range(0))
     text += "x = \"a /* b\" + 'c'; /* one\n  two */ y = z / 2 * 3; // note */ here\n";
-  const TextBuffer buffer(text);
-  KeywordSyntaxEngine engine;
-  engine.setLanguage("c");
-  for (auto _ : state)
+  overText(state, text, "c", [](auto& engine, const auto& buffer) {
     benchmark::DoNotOptimize(engine.parse(buffer));
-  state.SetBytesProcessed(state.iterations() * buffer.getLength());
+  });
 }
-BENCHMARK(BM_Text_ParseCommentDense)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_ParseCommentDense)->Apply(textSizes);
 
 void BM_Text_GetFoldRanges(benchmark::State& state) {
-  const TextBuffer buffer(jsonOfSize(state.range(0)));
-  KeywordSyntaxEngine engine;
-  for (auto _ : state)
+  overText(state, jsonOfSize(state.range(0)), "json", [](auto& engine, const auto& buffer) {
     benchmark::DoNotOptimize(engine.getFoldRanges(buffer).size());
-  state.SetBytesProcessed(state.iterations() * buffer.getLength());
+  });
 }
-BENCHMARK(BM_Text_GetFoldRanges)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_GetFoldRanges)->Apply(textSizes);
 
 // Every line one deeper than the one before and ending in "{": the nesting the line-by-line
 // scan pays for with lines times depth.
@@ -216,17 +208,11 @@ BENCHMARK(BM_Text_GetFoldRangesDeepNesting)
 
 // From the opening bracket of the whole document to its partner at the end.
 void BM_Text_FindMatchingBracket(benchmark::State& state) {
-  const TextBuffer buffer(jsonOfSize(state.range(0)));
-  KeywordSyntaxEngine engine;
-  for (auto _ : state)
+  overText(state, jsonOfSize(state.range(0)), "json", [](auto& engine, const auto& buffer) {
     benchmark::DoNotOptimize(engine.findMatchingBracket(buffer, 0));
-  state.SetBytesProcessed(state.iterations() * buffer.getLength());
+  });
 }
-BENCHMARK(BM_Text_FindMatchingBracket)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_FindMatchingBracket)->Apply(textSizes);
 
 }  // namespace
 }  // namespace zanfo::bench

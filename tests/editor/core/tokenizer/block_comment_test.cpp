@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "editor/core/tokenizer/code_line_tokenizer.h"
 #include "tests/editor/core/tokenizer/tokenizer_test_support.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -141,13 +141,7 @@ TEST(IsInsideBlockComment, SwitchingLanguageKeepsTheTablesUntilTheNextParse) {
 // Random texts made of the delimiters and a few plain bytes.
 class BlockCommentProperty : public ::testing::Test {
  protected:
-  BlockCommentProperty() : seed(seedForRun()), random(seed) {}
-
-  static unsigned seedForRun() {
-    if (const char* fixed = std::getenv("ZANFO_TEST_SEED"))
-      return static_cast<unsigned>(std::stoul(fixed));
-    return std::random_device{}();
-  }
+  BlockCommentProperty() : seed(testing::randomSeedForRun()), random(seed) {}
 
   std::string randomText() {
     static const std::vector<std::string> pieces = {"/*", "*/", "/",  "*",  "//", "'",

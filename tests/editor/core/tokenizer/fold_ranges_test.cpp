@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "editor/core/tokenizer/character_sets.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -98,8 +98,7 @@ Ranges foldsByScanning(const TextBuffer& buffer) {
 }
 
 TEST(FoldRanges, AgreeWithTheLineByLineScanOnRandomTexts) {
-  unsigned seed = std::random_device{}();
-  if (const char* fixed = std::getenv("ZANFO_TEST_SEED")) seed = std::stoul(fixed);
+  const unsigned seed = testing::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   const auto pick = [&random](int low, int high) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/editor/core/tokenizer/tokenizer_test_support.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -82,8 +82,7 @@ std::string randomLine(std::mt19937& random) {
 }
 
 TEST(KeywordSyntaxEngine, TokensCoverEveryLineWithoutGaps) {
-  unsigned seed = std::random_device{}();
-  if (const char* fixed = std::getenv("ZANFO_TEST_SEED")) seed = std::stoul(fixed);
+  const unsigned seed = testing::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   KeywordSyntaxEngine probe;
