@@ -76,10 +76,17 @@ std::string kindOf(const std::string& color) {
 }
 
 std::string describeToken(const LineToken& token) {
-  std::string text = "[" + std::to_string(token.startColumn) + "," +
-                     std::to_string(token.endColumn) + ") " + kindOf(token.color);
-  if (token.fontStyle != FontStyle::Normal)
-    text += " " + std::string(fontStyleName(token.fontStyle));
+  // Appended piece by piece: GCC 12's optimiser misreads chains of "+" on strings as overlaps.
+  std::string text = "[";
+  text += std::to_string(token.startColumn);
+  text += ',';
+  text += std::to_string(token.endColumn);
+  text += ") ";
+  text += kindOf(token.color);
+  if (token.fontStyle != FontStyle::Normal) {
+    text += ' ';
+    text += fontStyleName(token.fontStyle);
+  }
   return text;
 }
 
@@ -106,15 +113,21 @@ std::string coverageProblem(const std::vector<LineToken>& tokens, std::int64_t l
 
 std::string describeLine(std::int64_t line, std::string_view text,
                          const std::vector<LineToken>& tokens) {
-  std::string out = std::to_string(line) + ": " + std::string(text) + "\n";
+  std::string out = std::to_string(line);
+  out += ": ";
+  out += text;
+  out += '\n';
   for (const LineToken& token : tokens) {
-    out += "  " + describeToken(token);
+    out += "  ";
+    out += describeToken(token);
     if (token.startColumn >= 0) {
       const auto start = static_cast<std::size_t>(token.startColumn);
       const auto length = static_cast<std::size_t>(token.endColumn - token.startColumn);
-      out += " `" + std::string(text.substr(start, length)) + "`";
+      out += " `";
+      out += text.substr(start, length);
+      out += '`';
     }
-    out += "\n";
+    out += '\n';
   }
   return out;
 }

@@ -22,7 +22,9 @@ class CountingEngine final : public SyntaxEngine {
   std::vector<LineToken> getLineTokens(const TextBuffer&, std::int64_t line,
                                        const EditorTheme&) override {
     asked.push_back(line);
-    return {{0, 1, "#" + std::to_string(asked.size())}};
+    std::string colour = "#";
+    colour += std::to_string(asked.size());
+    return {{0, 1, colour}};
   }
   std::vector<FoldRange> getFoldRanges(const TextBuffer&) const override { return {}; }
   std::optional<std::int64_t> findMatchingBracket(const TextBuffer&, std::int64_t) const override {
