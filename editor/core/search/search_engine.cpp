@@ -22,26 +22,74 @@ std::string bytesAt(std::string_view text, std::int64_t offset, std::int64_t len
       text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
 }
 
+// The lines of ascending offsets, each found by galloping forward from the line before, so that
+// a search with many matches does not pay a binary search over the whole line table for each:
+// on a large text those jumps miss the cache every time.
+class AscendingLines {
+ public:
+  explicit AscendingLines(const TextBuffer& buffer) : _buffer(buffer) {}
+
+  // The same line as TextBuffer::getOffsetLine, for an offset not before the previous one.
+  std::int64_t lineOf(std::int64_t offset) {
+    const std::int64_t count = _buffer.getLineCount();
+    std::int64_t low = _line;
+    std::int64_t high = _line + 1;
+    for (std::int64_t step = 1; high < count && _buffer.getLineOffset(high) <= offset; step *= 2) {
+      low = high;
+      high += step;
+    }
+    high = std::min(high, count);
+    while (high - low > 1) {
+      const std::int64_t middle = low + (high - low) / 2;
+      (_buffer.getLineOffset(middle) <= offset ? low : high) = middle;
+    }
+    _line = low;
+    return low;
+  }
+
+ private:
+  const TextBuffer& _buffer;
+  std::int64_t _line = 0;
+};
+
+SearchMatch matchOnLine(const TextBuffer& buffer, std::int64_t line, std::int64_t offset,
+                        std::int64_t length, std::optional<CaptureTexts> captures) {
+  return SearchMatch{offset,
+                     length,
+                     line,
+                     offset - buffer.getLineOffset(line),
+                     bytesAt(buffer.getText(), offset, length),
+                     std::move(captures)};
+}
+
 SearchMatch literalMatch(const TextBuffer& buffer, const Occurrence& found) {
-  return createMatch(buffer, found.offset, found.length,
-                     bytesAt(buffer.getText(), found.offset, found.length));
+  return matchOnLine(buffer, buffer.getOffsetLine(found.offset), found.offset, found.length,
+                     std::nullopt);
 }
 
 SearchMatch regexMatch(const TextBuffer& buffer, CompiledRegex& regex, const RegexHit& hit) {
-  const std::string_view text = buffer.getText();
-  return createMatch(buffer, hit.start, hit.end - hit.start,
-                     bytesAt(text, hit.start, hit.end - hit.start), regex.captures(text));
+  return matchOnLine(buffer, buffer.getOffsetLine(hit.start), hit.start, hit.end - hit.start,
+                     regex.captures(buffer.getText()));
 }
 
 std::vector<SearchMatch> plainSearch(const TextBuffer& buffer, std::string_view query,
                                      const SearchOptions& options) {
   const LiteralFinder finder(query, options);
   const std::string_view text = buffer.getText();
-  std::vector<SearchMatch> matches;
+  // The places first, then the records in one allocation of the right size: growing a list of
+  // large records step by step costs more than the scan on a text with many matches.
+  std::vector<Occurrence> places;
   std::int64_t pos = 0;
   while (const auto found = finder.findFirst(text, pos)) {
-    matches.push_back(literalMatch(buffer, *found));
+    places.push_back(*found);
     pos = found->end();
+  }
+  AscendingLines lines(buffer);
+  std::vector<SearchMatch> matches;
+  matches.reserve(places.size());
+  for (const Occurrence& place : places) {
+    matches.push_back(
+        matchOnLine(buffer, lines.lineOf(place.offset), place.offset, place.length, std::nullopt));
   }
   return matches;
 }
@@ -51,6 +99,7 @@ std::vector<SearchMatch> regexSearch(const TextBuffer& buffer, std::string_view 
   const std::shared_ptr<CompiledRegex> regex = regexCache().get(query, letterCaseOf(options));
   const std::string_view text = buffer.getText();
   const auto size = static_cast<std::int64_t>(text.size());
+  AscendingLines lines(buffer);
   std::vector<SearchMatch> matches;
   std::int64_t pos = 0;
   while (pos <= size) {
@@ -62,7 +111,8 @@ std::vector<SearchMatch> regexSearch(const TextBuffer& buffer, std::string_view 
       continue;
     }
     if (static_cast<std::int64_t>(matches.size()) == maxRegexMatches) break;
-    matches.push_back(regexMatch(buffer, *regex, hit));
+    matches.push_back(matchOnLine(buffer, lines.lineOf(hit.start), hit.start, hit.end - hit.start,
+                                  regex->captures(text)));
     pos = hit.end;
   }
   return matches;
@@ -93,7 +143,10 @@ std::optional<SearchMatch> searchNext(const TextBuffer& buffer, std::string_view
   if (query.empty()) return std::nullopt;
   const std::string_view text = buffer.getText();
   const auto size = static_cast<std::int64_t>(text.size());
-  const std::int64_t from = std::max<std::int64_t>(fromOffset, 0);
+  // An offset inside a character starts at the next one: no match may split a character, not
+  // even an empty one.
+  std::int64_t from = std::max<std::int64_t>(fromOffset, 0);
+  if (!isCharacterBoundary(text, from)) from = characterEnd(text, from);
   if (!options.isRegex) {
     const LiteralFinder finder(query, options);
     auto found = finder.findFirst(text, from);

@@ -197,6 +197,9 @@ TEST(SearchNext, FindsTheFirstMatchFromTheOffsetAndWraps) {
           {"\xC8\xBA\xC8\xBAX", "x", caseless, 0, 4},
           {"baab", "a*", regex, 0, 0},
           {"baab", "a+", regex, 3, 1},
+          // From inside a character the search starts behind it.
+          {"\xC3\xA9", "a*", regex, 1, 2},
+          {"\xC3\xA9\xC3\xA9", "\xC3\xA9", plain, 1, 2},
           {"abc", "(", regex, 0, -1},
       },
       true);
