@@ -91,13 +91,10 @@ void IncrementalSearch::onBufferEdit(const TextBuffer& buffer, std::int64_t offs
     fullSearch(buffer);
     return;
   }
-  auto updated = updateLiteralMatches(buffer, literalFinder(), std::move(_matches),
-                                      TextChange{offset, deletedLength, insertedLength});
-  if (!updated) {
+  const TextChange change{offset, deletedLength, insertedLength};
+  if (!updateLiteralMatches(buffer, literalFinder(), _matches, change)) {
     // The edit does not fit the buffer, so the old matches cannot be trusted either.
     _matches = searchAll(buffer, _query, _options);
-  } else {
-    _matches = std::move(*updated);
   }
   holdCurrentIndexInRange();
 }

@@ -31,63 +31,82 @@ SearchMatch matchAt(const TextBuffer& buffer, const Occurrence& found) {
 // stepped over it), because the matches dropped around the edit end inside the zone. So the new
 // chain is followed from the end of B through the zone, then only inside old matches, until it
 // meets an old match; from there on both chains are the same.
-std::optional<std::vector<SearchMatch>> updateLiteralMatches(const TextBuffer& buffer,
-                                                             const LiteralFinder& finder,
-                                                             std::vector<SearchMatch> before,
-                                                             const TextChange& change) {
+bool updateLiteralMatches(const TextBuffer& buffer, const LiteralFinder& finder,
+                          std::vector<SearchMatch>& matches, const TextChange& change) {
   const std::string_view text = buffer.getText();
   const auto size = static_cast<std::int64_t>(text.size());
   const auto [offset, deleted, inserted] = change;
-  if (offset < 0 || deleted < 0 || inserted < 0 || offset + inserted > size) return std::nullopt;
+  if (offset < 0 || deleted < 0 || inserted < 0 || offset + inserted > size) return false;
   const std::int64_t shift = inserted - deleted;
   const std::int64_t insertedEnd = offset + inserted;
   const std::int64_t zoneEnd = insertedEnd + lookBehind + finder.maxLength();
 
-  std::vector<SearchMatch> result;
-  std::size_t keptBefore = 0;
-  while (keptBefore < before.size() && before[keptBefore].offset + finder.maxLength() < offset) {
-    ++keptBefore;
-  }
-  std::size_t firstAfter = before.size();
-  while (firstAfter > keptBefore &&
-         before[firstAfter - 1].offset >= offset + deleted + lookBehind) {
-    --firstAfter;
-  }
-  for (std::size_t i = firstAfter; i < before.size(); ++i) {
-    SearchMatch& moved = before[i];
-    moved.offset += shift;
-    if (moved.end() > size) return std::nullopt;
-    moved.line = buffer.getOffsetLine(moved.offset);
-    moved.column = moved.offset - buffer.getLineOffset(moved.line);
-  }
-  const auto after = std::span(before).subspan(firstAfter);
-  result.insert(result.end(), std::make_move_iterator(before.begin()),
-                std::make_move_iterator(before.begin() + static_cast<std::ptrdiff_t>(keptBefore)));
+  // matches = [kept before (B) | dropped | old matches behind the edit (A)]
+  const auto keptEnd = std::partition_point(
+      matches.begin(), matches.end(),
+      [&](const SearchMatch& match) { return match.offset + finder.maxLength() < offset; });
+  const auto afterBegin = std::partition_point(
+      keptEnd, matches.end(),
+      [&](const SearchMatch& match) { return match.offset < offset + deleted + lookBehind; });
+  const std::span<SearchMatch> after(afterBegin, matches.end());
 
-  std::int64_t pos = result.empty() ? 0 : result.back().end();
+  // Lines wholly behind the first moved match are unchanged: they move by one line count and
+  // keep their columns, so only the first moved match's line needs a lookup.
+  std::int64_t firstMovedLine = 0;
+  std::optional<std::int64_t> lineShift;
+  for (SearchMatch& moved : after) {
+    moved.offset += shift;
+    if (moved.end() > size) return false;
+    if (lineShift && moved.line > firstMovedLine) {
+      moved.line += *lineShift;
+      continue;
+    }
+    const std::int64_t newLine = buffer.getOffsetLine(moved.offset);
+    if (!lineShift) {
+      firstMovedLine = moved.line;
+      lineShift = newLine - moved.line;
+    }
+    moved.line = newLine;
+    moved.column = moved.offset - buffer.getLineOffset(newLine);
+  }
+
+  std::vector<SearchMatch> found;
+  std::int64_t pos = keptEnd == matches.begin() ? 0 : std::prev(keptEnd)->end();
   std::size_t next = 0;  // the first old match at or after pos
   while (true) {
     while (next < after.size() && after[next].offset < pos)
       ++next;
-    std::optional<Occurrence> found;
-    if (pos < zoneEnd) found = finder.findFirst(text, pos, zoneEnd);
-    if (!found) {
+    std::optional<Occurrence> occurrence;
+    if (pos < zoneEnd) occurrence = finder.findFirst(text, pos, zoneEnd);
+    if (!occurrence) {
       const std::int64_t from = std::max(pos, zoneEnd);
       // Past the zone a new occurrence can only lie inside the old match that straddles `from`.
       const std::int64_t coverEnd = next > 0 ? std::max(from, after[next - 1].end()) : from;
       const std::int64_t limit =
           next < after.size() ? std::min(coverEnd, after[next].offset) : coverEnd;
-      if (from < limit) found = finder.findFirst(text, from, limit);
+      if (from < limit) occurrence = finder.findFirst(text, from, limit);
     }
-    if (!found) break;
-    if (next < after.size() && found->offset == after[next].offset) break;
-    result.push_back(matchAt(buffer, *found));
-    pos = found->end();
+    if (!occurrence) break;
+    if (next < after.size() && occurrence->offset == after[next].offset) break;
+    found.push_back(matchAt(buffer, *occurrence));
+    pos = occurrence->end();
   }
-  result.insert(result.end(),
-                std::make_move_iterator(after.begin() + static_cast<std::ptrdiff_t>(next)),
-                std::make_move_iterator(after.end()));
-  return result;
+
+  // Only the stretch between B and the first old match that still holds is replaced.
+  const auto replacedEnd = afterBegin + static_cast<std::ptrdiff_t>(next);
+  const auto replacedCount = static_cast<std::size_t>(replacedEnd - keptEnd);
+  const auto reused = std::min(replacedCount, found.size());
+  const auto keptIndex = keptEnd - matches.begin();
+  std::move(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(reused), keptEnd);
+  const auto tail = matches.begin() + keptIndex + static_cast<std::ptrdiff_t>(reused);
+  if (reused < replacedCount) {
+    matches.erase(tail, tail + static_cast<std::ptrdiff_t>(replacedCount - reused));
+  } else {
+    matches.insert(tail,
+                   std::make_move_iterator(found.begin() + static_cast<std::ptrdiff_t>(reused)),
+                   std::make_move_iterator(found.end()));
+  }
+  return true;
 }
 
 }  // namespace zanfo::editor

@@ -16,15 +16,14 @@ struct TextChange {
   std::int64_t insertedLength = 0;
 };
 
-// The matches of a literal query after one edit, given the matches of a full search of the text
-// before it: always equal to a full search of the edited buffer, self-overlapping queries
-// included. Only the neighbourhood of the edit is searched, plus, for a query that can overlap
-// itself, the stretch where the old matches fall out of step with the new ones. Matches after
-// the edit keep their records, with offset, line and column moved. Returns none when the change
-// does not fit the buffer (the caller then searches in full).
-std::optional<std::vector<SearchMatch>> updateLiteralMatches(const TextBuffer& buffer,
-                                                             const LiteralFinder& finder,
-                                                             std::vector<SearchMatch> before,
-                                                             const TextChange& change);
+// Brings the matches of a literal query, those of a full search of the text before one edit, up
+// to date with the edited buffer: afterwards they always equal a full search of it, self-
+// overlapping queries included. Only the neighbourhood of the edit is searched, plus, for a query
+// that can overlap itself, the stretch where the old matches fall out of step with the new ones.
+// Matches behind the edit keep their records, with offset, line and column moved. Answers false,
+// with the matches left unusable, when the change does not fit the buffer (the caller then
+// searches in full).
+bool updateLiteralMatches(const TextBuffer& buffer, const LiteralFinder& finder,
+                          std::vector<SearchMatch>& matches, const TextChange& change);
 
 }  // namespace zanfo::editor
