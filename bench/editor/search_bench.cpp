@@ -135,32 +135,34 @@ void BM_SearchAllCaselessLiteral(benchmark::State& state) {
   }
 }
 
-// One byte typed at the middle of the text and taken out again, with the search kept current.
-void BM_IncrementalEdit(benchmark::State& state) {
+// One byte typed at the middle of the text and taken out again, the search kept current by
+// `keepCurrent`(search, buffer, offset, deleted length, inserted length) after each edit.
+template <typename KeepCurrent>
+void typeAndDeleteInTheMiddle(benchmark::State& state, KeepCurrent keepCurrent) {
   TextBuffer buffer(jsonText(state.range(0)));
   editor::IncrementalSearch search;
   search.setQuery(buffer, literalQuery);
   const std::int64_t middle = buffer.getLength() / 2;
   for (auto _ : state) {
     buffer.applyEdits({{middle, 0, "x"}});
-    search.onBufferEdit(buffer, middle, 0, 1);
+    keepCurrent(search, buffer, middle, 0, 1);
     buffer.applyEdits({{middle, 1, ""}});
-    search.onBufferEdit(buffer, middle, 1, 0);
+    keepCurrent(search, buffer, middle, 1, 0);
   }
   state.counters["matches"] = static_cast<double>(search.matchCount());
 }
 
+void BM_IncrementalEdit(benchmark::State& state) {
+  typeAndDeleteInTheMiddle(
+      state, [](editor::IncrementalSearch& search, const TextBuffer& buffer, std::int64_t offset,
+                std::int64_t deleted,
+                std::int64_t inserted) { search.onBufferEdit(buffer, offset, deleted, inserted); });
+}
+
 void BM_FullSearchPerEdit(benchmark::State& state) {
-  TextBuffer buffer(jsonText(state.range(0)));
-  editor::IncrementalSearch search;
-  search.setQuery(buffer, literalQuery);
-  const std::int64_t middle = buffer.getLength() / 2;
-  for (auto _ : state) {
-    buffer.applyEdits({{middle, 0, "x"}});
-    search.fullSearch(buffer);
-    buffer.applyEdits({{middle, 1, ""}});
-    search.fullSearch(buffer);
-  }
+  typeAndDeleteInTheMiddle(
+      state, [](editor::IncrementalSearch& search, const TextBuffer& buffer, std::int64_t,
+                std::int64_t, std::int64_t) { search.fullSearch(buffer); });
 }
 
 // The same text with ten lines spread through it changed.
