@@ -3,8 +3,12 @@
 namespace zanfo::editor::testing {
 namespace {
 
+// Built by appending: GCC 12's optimiser reports a false overlap for a literal + to_string.
 std::string printRange(const LineRange& range) {
-  return "{" + std::to_string(range.startLine) + ", " + std::to_string(range.endLine) + "}";
+  std::string printed = "{";
+  printed.append(std::to_string(range.startLine)).append(", ");
+  printed.append(std::to_string(range.endLine)).append("}");
+  return printed;
 }
 
 }  // namespace
@@ -21,8 +25,9 @@ std::string printDiff(const DiffResult& result) {
   std::string printed;
   for (const DiffHunk& hunk : result.hunks)
     printed += printHunk(hunk) + " | ";
-  return printed + "+" + std::to_string(result.totalAdded) + " -" +
-         std::to_string(result.totalDeleted);
+  printed.append("+").append(std::to_string(result.totalAdded));
+  printed.append(" -").append(std::to_string(result.totalDeleted));
+  return printed;
 }
 
 }  // namespace zanfo::editor::testing
