@@ -35,7 +35,9 @@ bool updateLiteralMatches(const TextBuffer& buffer, const LiteralFinder& finder,
                           std::vector<SearchMatch>& matches, const TextChange& change) {
   const std::string_view text = buffer.getText();
   const auto size = static_cast<std::int64_t>(text.size());
-  const auto [offset, deleted, inserted] = change;
+  const std::int64_t offset = change.offset;
+  const std::int64_t deleted = change.deletedLength;
+  const std::int64_t inserted = change.insertedLength;
   if (offset < 0 || deleted < 0 || inserted < 0 || offset + inserted > size) return false;
   const std::int64_t shift = inserted - deleted;
   const std::int64_t insertedEnd = offset + inserted;
