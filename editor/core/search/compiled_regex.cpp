@@ -34,6 +34,7 @@ struct CompiledRegex::Engine {
   std::unique_ptr<pcre2_match_data, MatchDataFree> matchData;
   std::unique_ptr<pcre2_match_context, ContextFree> context;
   std::unique_ptr<pcre2_jit_stack, JitStackFree> jitStack;
+  bool jitted = false;
 };
 
 CompiledRegex::CompiledRegex(std::string_view pattern, PatternSyntax syntax, LetterCase letterCase)
@@ -49,7 +50,7 @@ CompiledRegex::CompiledRegex(std::string_view pattern, PatternSyntax syntax, Let
                                     options, &errorCode, &errorOffset, nullptr));
   if (!_engine->code) return;
   // Without JIT support the interpreter runs the same pattern, only slower.
-  const bool jitted = pcre2_jit_compile(_engine->code.get(), PCRE2_JIT_COMPLETE) == 0;
+  _engine->jitted = pcre2_jit_compile(_engine->code.get(), PCRE2_JIT_COMPLETE) == 0;
   _engine->matchData.reset(pcre2_match_data_create_from_pattern(_engine->code.get(), nullptr));
   _engine->context.reset(pcre2_match_context_create(nullptr));
   if (!_engine->matchData || !_engine->context) {
@@ -59,7 +60,7 @@ CompiledRegex::CompiledRegex(std::string_view pattern, PatternSyntax syntax, Let
   pcre2_set_match_limit(_engine->context.get(), matchLimit);
   pcre2_set_depth_limit(_engine->context.get(), depthLimit);
   pcre2_set_heap_limit(_engine->context.get(), heapLimitKib);
-  if (jitted) {
+  if (_engine->jitted) {
     _engine->jitStack.reset(pcre2_jit_stack_create(jitStackStart, jitStackMax, nullptr));
     if (_engine->jitStack)
       pcre2_jit_stack_assign(_engine->context.get(), nullptr, _engine->jitStack.get());
@@ -78,9 +79,11 @@ RegexHit CompiledRegex::find(std::string_view text, std::int64_t from, std::int6
   const std::int64_t end = subjectEnd < 0 || subjectEnd > size ? size : subjectEnd;
   if (from < 0) from = 0;
   if (from > end) return {};
-  const int rc = pcre2_match(_engine->code.get(), reinterpret_cast<PCRE2_SPTR>(text.data()),
-                             static_cast<PCRE2_SIZE>(end), static_cast<PCRE2_SIZE>(from), 0,
-                             _engine->matchData.get(), _engine->context.get());
+  // The JIT's own entry skips checks that a compiled pattern and these arguments never need.
+  const auto match = _engine->jitted ? pcre2_jit_match : pcre2_match;
+  const int rc = match(_engine->code.get(), reinterpret_cast<PCRE2_SPTR>(text.data()),
+                       static_cast<PCRE2_SIZE>(end), static_cast<PCRE2_SIZE>(from), 0,
+                       _engine->matchData.get(), _engine->context.get());
   if (rc == PCRE2_ERROR_NOMATCH) return {};
   if (rc < 0) return {RegexOutcome::stopped};
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(_engine->matchData.get());

@@ -1,7 +1,6 @@
 #include "editor/core/search/literal_finder.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "editor/core/cursor/character_boundary.h"
 #include "editor/core/search/word_char.h"
@@ -23,13 +22,15 @@ std::int64_t characterCount(std::string_view text) {
 }  // namespace
 
 LiteralFinder::LiteralFinder(std::string_view query, const SearchOptions& options)
-    : _query(query), _wholeWord(options.wholeWord) {
-  if (options.caseSensitive) {
-    _maxLength = static_cast<std::int64_t>(query.size());
-  } else {
-    _maxLength = maxBytesPerCharacter * characterCount(query);
-    if (!query.empty())
-      _folded = std::make_shared<CompiledRegex>(query, PatternSyntax::literal, LetterCase::ignored);
+    : _wholeWord(options.wholeWord),
+      _maxLength(options.caseSensitive ? static_cast<std::int64_t>(query.size())
+                                       : maxBytesPerCharacter * characterCount(query)) {
+  // PCRE2's literal search scans faster than memmem, and one engine for both letter cases keeps
+  // them alike in everything else (a query that is not UTF-8 matches nothing in either).
+  if (!query.empty()) {
+    _pattern = std::make_shared<CompiledRegex>(
+        query, PatternSyntax::literal,
+        options.caseSensitive ? LetterCase::sensitive : LetterCase::ignored);
   }
 }
 
@@ -41,29 +42,17 @@ bool LiteralFinder::accepts(std::string_view text, std::int64_t offset, std::int
 
 std::optional<Occurrence> LiteralFinder::findFirst(std::string_view text, std::int64_t from,
                                                    std::optional<std::int64_t> startLimit) const {
-  if (_query.empty()) return std::nullopt;
+  if (!_pattern) return std::nullopt;
   const auto size = static_cast<std::int64_t>(text.size());
   const std::int64_t limit = std::min(startLimit.value_or(size + 1), size + 1);
   from = std::max<std::int64_t>(from, 0);
   // Only bytes that an occurrence starting before the limit can reach are looked at.
   const std::int64_t reach = std::min(size, limit - 1 + _maxLength);
   while (from < limit) {
-    std::int64_t offset = 0;
-    std::int64_t length = 0;
-    if (_folded) {
-      const RegexHit hit = _folded->find(text, from, reach);
-      if (!hit.found() || hit.start >= limit) return std::nullopt;
-      offset = hit.start;
-      length = hit.end - hit.start;
-    } else {
-      const auto q = static_cast<std::int64_t>(_query.size());
-      if (reach - from < q) return std::nullopt;
-      const void* found = memmem(text.data() + from, static_cast<std::size_t>(reach - from),
-                                 _query.data(), _query.size());
-      if (found == nullptr) return std::nullopt;
-      offset = static_cast<const char*>(found) - text.data();
-      length = q;
-    }
+    const RegexHit hit = _pattern->find(text, from, reach);
+    if (!hit.found() || hit.start >= limit) return std::nullopt;
+    const std::int64_t offset = hit.start;
+    const std::int64_t length = hit.end - hit.start;
     if (accepts(text, offset, length)) return Occurrence{offset, length};
     // Occurrences that overlap a rejected one are still candidates.
     from = characterEnd(text, offset);

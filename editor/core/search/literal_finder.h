@@ -45,11 +45,10 @@ class LiteralFinder {
  private:
   bool accepts(std::string_view text, std::int64_t offset, std::int64_t length) const;
 
-  std::string _query;
   bool _wholeWord = false;
   std::int64_t _maxLength = 0;
-  // Caseless queries only.
-  std::shared_ptr<CompiledRegex> _folded;
+  // None for the empty query.
+  std::shared_ptr<CompiledRegex> _pattern;
 };
 
 }  // namespace zanfo::editor
