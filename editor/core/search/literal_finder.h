@@ -25,7 +25,7 @@ struct Occurrence {
 // matches character by character under Unicode's simple case folding, so an occurrence's length
 // is that of the text's characters, which may differ from the query's. Occurrences start and end
 // on character boundaries, and with whole words set no word byte touches either end. The empty
-// query occurs nowhere.
+// query, and one that is not UTF-8, occur nowhere.
 class LiteralFinder {
  public:
   LiteralFinder(std::string_view query, const SearchOptions& options);
