@@ -223,6 +223,30 @@ TEST_F(FrameDrawing, AbsurdCoordinatesNeitherCrashNorStall) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
+// A document with one huge value puts a megabyte on one line; only what shows is laid out, and
+// the text still reaches the right edge.
+TEST_F(FrameDrawing, AHugeLineCostsWhatShows) {
+  kolt_editor_set_fg_color(h_, 1, 1, 1);
+  const std::string huge(2'000'000, 'M');
+  const std::string combining = [] {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+      text += "e\xcc\x81";  // e and a combining acute accent
+    return text;
+  }();
+  kolt_editor_cache_line(h_, 1, huge, "0,2000000,00ff00,0|");
+  kolt_editor_cache_line(h_, 2, combining, "");
+  kolt_editor_set_viewport(h_, 1, 2, 0, 2, 20);
+  const auto started = std::chrono::steady_clock::now();
+  QImage image;
+  for (int paint = 0; paint < 5; ++paint)
+    image = editor_.paint();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  EXPECT_TRUE(shows(image, {400 - 3 * cw_, 0, 3 * cw_, 20}, rgb(0, 1, 0)));
+  EXPECT_TRUE(shows(image, {400 - 3 * cw_, 20, 3 * cw_, 20}, rgb(1, 1, 1), 90));
+  EXPECT_LE(state_.line_layouts.size(), 2u);
+}
+
 // A frame with every kind of mark, kept as an image for a person to look at.
 TEST_F(FrameDrawing, SampleFrameScreenshot) {
   kolt_editor_set_bg_color(h_, 0.118, 0.118, 0.118);

@@ -339,7 +339,6 @@ TEST(KoltEditorInterface, RedrawsWhereTheInterfaceSaysSo) {
   EXPECT_EQ(counter.paints_after([&] { kolt_editor_begin_frame(h); }), 0);
   EXPECT_EQ(counter.paints_after([&] { kolt_editor_render_line(h, 1, "x", "[]", 0); }), 0);
   EXPECT_EQ(counter.paints_after([&] { kolt_editor_end_frame(h); }), 1);
-  EXPECT_EQ(counter.paints_after([&] { kolt_editor_invalidate(h); }), 1);
   EXPECT_EQ(counter.paints_after([&] { kolt_editor_set_breakpoints(h, ""); }), 1);
   EXPECT_EQ(counter.paints_after([&] { kolt_editor_set_fold_ranges(h, ""); }), 1);
   EXPECT_EQ(counter.paints_after([&] { kolt_editor_set_line_diagnostics(h, ""); }), 0);
@@ -348,6 +347,38 @@ TEST(KoltEditorInterface, RedrawsWhereTheInterfaceSaysSo) {
   EXPECT_EQ(counter.paints_after([&] { kolt_editor_set_font(h, "Menlo", 20); }), 1);
   EXPECT_EQ(counter.paints_after([&] { kolt_editor_set_cursor_color(h, 1, 0, 0); }), 1);
   EXPECT_EQ(counter.paints_after([&] { kolt_editor_set_cursor(h, 1, 0, 0); }), 0);
+}
+
+// The host asks for a redraw on every poll tick; only a change since the last paint repaints.
+TEST(KoltEditorInterface, InvalidateRepaintsOnlyWhatChanged) {
+  NativeEditor editor(200, 100);
+  editor.widget().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor.widget()));
+  PaintCounter counter(editor.widget());
+  const KoltEditorHandle h = editor.handle();
+  const auto tick_after = [&](const std::function<void()>& call) {
+    return counter.paints_after([&] {
+      call();
+      kolt_editor_invalidate(h);
+    });
+  };
+  const std::string lasting = R"([[0,0,10,10,"#ff0000","background"]])";
+  EXPECT_EQ(tick_after([] {}), 0) << "showing the view painted it";
+  EXPECT_EQ(tick_after([&] { kolt_editor_set_cursor(h, 10, 0, 0); }), 1);
+  EXPECT_EQ(tick_after([&] { kolt_editor_set_cursor(h, 10, 0, 0); }), 0);
+  EXPECT_EQ(tick_after([&] { kolt_editor_render_decorations(h, lasting); }), 1);
+  EXPECT_EQ(tick_after([&] { kolt_editor_render_decorations(h, lasting); }), 0);
+  EXPECT_EQ(tick_after([&] { kolt_editor_set_gutter_width(h, 40); }), 1);
+  EXPECT_EQ(tick_after([&] {
+              kolt_editor_set_gutter_width(h, 40);
+              kolt_editor_clear_events(h);
+              kolt_editor_clear_scroll_delta(h);
+              kolt_editor_pending_event_count(h);
+            }),
+            0);
+  EXPECT_EQ(tick_after([&] { kolt_editor_set_line_diagnostics(h, ""); }), 1)
+      << "emptied without a redraw of its own, shown on the next tick";
+  EXPECT_EQ(tick_after([&] { kolt_editor_render_line(h, 1, "x", "[]", 0); }), 1);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ void PrintTo(const Range& r, std::ostream* os) {
 std::vector<Range> ranges_of(const std::string& text, const std::vector<RenderToken>& tokens,
                              const FontSet& fonts) {
   std::vector<Range> ranges;
-  for (const auto& range : line_formats(decode_text(text), text, tokens, fonts, {1, 1, 1})) {
+  for (const auto& range : line_formats(decode_text(text), tokens, fonts, {1, 1, 1})) {
     const QFont font = range.format.font();
     ranges.push_back({range.start, range.length, range.format.foreground().color().name(),
                       font.bold(), font.italic(), font.pixelSize()});

@@ -28,13 +28,15 @@ bool DecorationList::holds(const DecorationOverlay& record, std::uint64_t hash) 
   return false;
 }
 
-void DecorationList::append(const std::vector<DecorationOverlay>& records) {
+std::size_t DecorationList::append(const std::vector<DecorationOverlay>& records) {
+  const std::size_t before = items_.size();
   for (const DecorationOverlay& record : records) {
     const std::uint64_t hash = hash_of(record);
     if (holds(record, hash)) continue;
     index_.emplace(hash, items_.size());
     items_.push_back(record);
   }
+  return items_.size() - before;
 }
 
 void DecorationList::clear() {

@@ -14,8 +14,9 @@ namespace zanfo::native_view {
 // until the next frame (each copy would darken a background mark and cost drawing time).
 class DecorationList {
  public:
-  // Appends the records in order, each unless an equal one is already held.
-  void append(const std::vector<DecorationOverlay>& records);
+  // Appends the records in order, each unless an equal one is already held; answers how many
+  // were added.
+  std::size_t append(const std::vector<DecorationOverlay>& records);
   void clear();
   // Native scrolling moves the marks with the text.
   void shift_y(double delta);

@@ -83,8 +83,9 @@ void EditorView::render_ghost_text(std::string_view text, std::string_view color
   ghost_text = GhostText{std::string(text), x, y, text_renderer::parse_color(color)};
 }
 
-void EditorView::render_decorations(std::string_view json) {
-  if (auto records = read_decoration_list(json)) decorations.append(*records);
+bool EditorView::render_decorations(std::string_view json) {
+  const auto records = read_decoration_list(json);
+  return records && decorations.append(*records) > 0;
 }
 
 void EditorView::on_text_input(std::string_view text) {
@@ -108,8 +109,13 @@ void EditorView::on_action(std::string_view selector_name) {
   queue_event(event);
 }
 
-void EditorView::request_redraw() const {
+void EditorView::request_redraw() {
+  mark_changed();
   if (view) view->update();
+}
+
+void EditorView::redraw_if_changed() const {
+  if (changed_since_paint_ && view) view->update();
 }
 
 double EditorView::frame_line_height() const {

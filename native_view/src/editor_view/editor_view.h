@@ -13,6 +13,7 @@
 
 #include "native_view/src/editor_view/decoration_list.h"
 #include "native_view/src/editor_view/editor_event.h"
+#include "native_view/src/editor_view/line_layout_cache.h"
 #include "native_view/src/editor_view/records.h"
 #include "native_view/src/text_renderer/colour.h"
 #include "native_view/src/text_renderer/font_set.h"
@@ -43,6 +44,7 @@ struct PrimaryCursor {
   double x = 0;
   double y = 0;
   std::int32_t style = 0;  // a CursorStyle value
+  friend bool operator==(const PrimaryCursor&, const PrimaryCursor&) = default;
 };
 
 struct GhostText {
@@ -93,6 +95,8 @@ class EditorView {
   bool ts_mode = false;
   bool read_only = false;
   bool needs_lines = false;
+  // Layouts of the lines on screen, kept from one paint to the next; drawing changes nothing else.
+  mutable LineLayoutCache line_layouts;
 
   // Empties what a frame sends anew: the cursors, the decorations and the ghost text; clears
   // needs_lines. The frame's lines, selections and find highlights stay until sent again.
@@ -110,8 +114,9 @@ class EditorView {
                           double scroll_top, double new_line_height);
 
   void render_ghost_text(std::string_view text, std::string_view color, double x, double y);
-  // Appends the decorations of a JSON list; a text that does not read appends nothing.
-  void render_decorations(std::string_view json);
+  // Appends the decorations of a JSON list; a text that does not read appends nothing. Answers
+  // whether any was added.
+  bool render_decorations(std::string_view json);
 
   // Input from the view: typed text, a responder selector, a wheel step.
   void on_text_input(std::string_view text);
@@ -123,12 +128,19 @@ class EditorView {
   void draw(QPainter& painter, const QRectF& dirty) const;
 
   // Asks the view to repaint on its next display pass.
-  void request_redraw() const;
+  void request_redraw();
+  // Notes a change of what is drawn, for redraw_if_changed.
+  void mark_changed() { changed_since_paint_ = true; }
+  // Asks for a repaint only when something drawn changed since the last paint: the host asks on
+  // every poll tick, and a repaint of an unchanged frame would show nothing new.
+  void redraw_if_changed() const;
 
   // The line height frames are laid out with: line_height when set, else the fonts'.
   double frame_line_height() const;
 
  private:
+  mutable bool changed_since_paint_ = true;
+
   void scroll_frame(double delta);
   void refill_frame(double lh);
 };

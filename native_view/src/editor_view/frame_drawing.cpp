@@ -23,6 +23,7 @@ const Rgba kOtherMatchColour{0.89, 0.76, 0.33, 0.2};
 constexpr double kBackgroundMarkAlpha = 0.3;
 // Text is not drawn from further away than this: no line is that long on screen.
 constexpr double kFarthestTextStart = 1e7;
+constexpr double kMostColumns = 1e7;
 
 QColor qcolor(Rgba c) {
   return QColor::fromRgbF(c.r, c.g, c.b, c.a);
@@ -115,6 +116,16 @@ class FramePainter {
     p_.drawPolygon(triangle);
   }
 
+  // How much of a text starting at x can show before the canvas's right edge, in string units:
+  // four per column, for characters that combine with the one before them.
+  std::size_t units_from(double x) const {
+    const double columns = std::ceil((canvas_.right() - x) / std::max(cw_, 1.0));
+    if (!(columns < kMostColumns)) return static_cast<std::size_t>(kMostColumns) * 4;
+    return static_cast<std::size_t>(std::max(columns, 0.0)) * 4 + 64;
+  }
+
+  double width_from(double x) const { return canvas_.right() - x; }
+
   // Text starting at x on a line whose glyph box starts at y.
   bool text_may_show(double x, double y) const {
     const double reach = 4 * std::max(lh_, flh_);
@@ -151,7 +162,8 @@ class FramePainter {
     const std::string number = std::to_string(line.line);
     const double number_x = g_ - 20 - cw_ * static_cast<double>(number.size());
     if (text_may_show(number_x, y)) {
-      text_renderer::draw_text(p_, number, fonts_, s_.gutter_fg_color, number_x, y, fonts_.ascent);
+      text_renderer::draw_text(p_, number, fonts_, s_.gutter_fg_color, number_x, y, fonts_.ascent,
+                               units_from(number_x), width_from(number_x));
     }
 
     for (const FindHighlight& match : s_.find_highlights) {
@@ -162,7 +174,8 @@ class FramePainter {
     }
 
     if (text_may_show(g_, y)) {
-      text_renderer::draw_line(p_, content.text, content.tokens, fonts_, s_.fg_color, g_, y);
+      s_.line_layouts.layout_of(line.content, fonts_, s_.fg_color, units_from(g_), width_from(g_))
+          .draw(p_, g_, y, fonts_.ascent);
     }
 
     if (const auto diagnostic = s_.diagnostics.find(line.line);
@@ -172,7 +185,7 @@ class FramePainter {
       if (text_may_show(x, y)) {
         text_renderer::draw_text(p_, diagnostic->second.message, fonts_,
                                  text_renderer::parse_color(diagnostic->second.color), x, y,
-                                 fonts_.ascent);
+                                 fonts_.ascent, units_from(x), width_from(x));
       }
     }
   }
@@ -212,7 +225,8 @@ class FramePainter {
     if (!s_.ghost_text) return;
     const GhostText& ghost = *s_.ghost_text;
     if (!text_may_show(ghost.x, ghost.y)) return;
-    text_renderer::draw_text(p_, ghost.text, fonts_, ghost.colour, ghost.x, ghost.y, fonts_.ascent);
+    text_renderer::draw_text(p_, ghost.text, fonts_, ghost.colour, ghost.x, ghost.y, fonts_.ascent,
+                             units_from(ghost.x), width_from(ghost.x));
   }
 
   // Cursors take the font's line height, not the frame's. Style 1 is a block, 2 an underline,
@@ -244,9 +258,11 @@ class FramePainter {
 }  // namespace
 
 void EditorView::draw(QPainter& painter, const QRectF& dirty) const {
+  changed_since_paint_ = false;
   painter.save();
   FramePainter(painter, *this, dirty).paint();
   painter.restore();
+  line_layouts.drop_unused();
 }
 
 }  // namespace zanfo::native_view

@@ -8,8 +8,18 @@ namespace zanfo::native_view {
 
 // The handle check every interface function makes before it touches an editor.
 
+// For functions that change what is drawn: the next kolt_editor_invalidate repaints.
 template <typename Action>
 void with_editor(KoltEditorHandle handle, Action action) {
+  if (EditorView* editor = live_editors::find(handle)) {
+    action(*editor);
+    editor->mark_changed();
+  }
+}
+
+// For functions that change nothing drawn, or mark their changes themselves.
+template <typename Action>
+void with_editor_unchanged(KoltEditorHandle handle, Action action) {
   if (EditorView* editor = live_editors::find(handle)) action(*editor);
 }
 

@@ -48,7 +48,7 @@ QWidget* kolt_editor_nsview(KoltEditorHandle h) noexcept {
 }
 
 void kolt_editor_attach_to_view(KoltEditorHandle h, QWidget* parentView) noexcept {
-  with_editor(h, [&](EditorView& e) {
+  with_editor_unchanged(h, [&](EditorView& e) {
     e.parent_view = parentView;
     if (parentView == nullptr || e.view == nullptr) return;
     e.view->setParent(parentView);
@@ -95,11 +95,17 @@ double kolt_editor_needs_lines(KoltEditorHandle h) noexcept {
 }
 
 void kolt_editor_invalidate(KoltEditorHandle h) noexcept {
-  with_editor(h, [](EditorView& e) { e.request_redraw(); });
+  with_editor_unchanged(h, [](const EditorView& e) { e.redraw_if_changed(); });
 }
 
+// The host puts the cursor in place on every poll tick; the same place is no change.
 void kolt_editor_set_cursor(KoltEditorHandle h, double x, double y, double style) noexcept {
-  with_editor(h, [&](EditorView& e) { e.primary_cursor = PrimaryCursor{x, y, to_int32(style)}; });
+  with_editor_unchanged(h, [&](EditorView& e) {
+    const PrimaryCursor cursor{x, y, to_int32(style)};
+    if (e.primary_cursor && *e.primary_cursor == cursor) return;
+    e.primary_cursor = cursor;
+    e.mark_changed();
+  });
 }
 
 void kolt_editor_set_cursors(KoltEditorHandle h, std::string_view cursorsJson) noexcept {

@@ -48,7 +48,7 @@ double kolt_editor_get_event_y(KoltEditorHandle h, double index) noexcept {
 }
 
 void kolt_editor_clear_events(KoltEditorHandle h) noexcept {
-  with_editor(h, [](EditorView& e) { e.events.clear(); });
+  with_editor_unchanged(h, [](EditorView& e) { e.events.clear(); });
 }
 
 double kolt_editor_get_view_width(KoltEditorHandle h) noexcept {
@@ -59,16 +59,21 @@ double kolt_editor_get_view_height(KoltEditorHandle h) noexcept {
   return answer_of(h, [](const EditorView& e) { return e.height; });
 }
 
+// Sent before every frame the host renders; the same width is no change.
 void kolt_editor_set_gutter_width(KoltEditorHandle h, double width) noexcept {
-  with_editor(h, [&](EditorView& e) { e.gutter_width = width; });
+  with_editor_unchanged(h, [&](EditorView& e) {
+    if (e.gutter_width == width) return;
+    e.gutter_width = width;
+    e.mark_changed();
+  });
 }
 
 void kolt_editor_set_read_only(KoltEditorHandle h, double flag) noexcept {
-  with_editor(h, [&](EditorView& e) { e.read_only = to_flag(flag); });
+  with_editor_unchanged(h, [&](EditorView& e) { e.read_only = to_flag(flag); });
 }
 
 void kolt_editor_set_ts_mode(KoltEditorHandle h, double flag) noexcept {
-  with_editor(h, [&](EditorView& e) { e.ts_mode = to_flag(flag); });
+  with_editor_unchanged(h, [&](EditorView& e) { e.ts_mode = to_flag(flag); });
 }
 
 // Scrolling is the view's own (wheel steps) or the host's (a new viewport); an offset from
@@ -80,7 +85,7 @@ double kolt_editor_get_scroll_delta(KoltEditorHandle h) noexcept {
 }
 
 void kolt_editor_clear_scroll_delta(KoltEditorHandle h) noexcept {
-  with_editor(h, [](EditorView& e) { e.scroll_delta = 0; });
+  with_editor_unchanged(h, [](EditorView& e) { e.scroll_delta = 0; });
 }
 
 // Writes the text as plain text; the view never reads the clipboard (paste inserts the host's

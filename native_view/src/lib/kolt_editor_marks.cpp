@@ -15,7 +15,9 @@ constexpr std::string_view kDefaultGhostColour = "#808080";
 }  // namespace
 
 void kolt_editor_render_decorations(KoltEditorHandle h, std::string_view decorationsJson) noexcept {
-  with_editor(h, [&](EditorView& e) { e.render_decorations(json_list_or_empty(decorationsJson)); });
+  with_editor_unchanged(h, [&](EditorView& e) {
+    if (e.render_decorations(json_list_or_empty(decorationsJson))) e.mark_changed();
+  });
 }
 
 void kolt_editor_set_find_highlights(KoltEditorHandle h, std::string_view highlightsJson) noexcept {

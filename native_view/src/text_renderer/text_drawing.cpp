@@ -5,6 +5,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -83,7 +84,7 @@ class OwnerFill {
 
 // Each character's colour and font come from the last token covering it; walking the tokens from
 // the last one lets every character be decided once.
-QList<QTextLayout::FormatRange> line_formats(const DecodedText& decoded, std::string_view text,
+QList<QTextLayout::FormatRange> line_formats(const DecodedText& decoded,
                                              const std::vector<RenderToken>& tokens,
                                              const FontSet& fonts, Rgb color) {
   const int length = static_cast<int>(decoded.text.size());
@@ -92,7 +93,7 @@ QList<QTextLayout::FormatRange> line_formats(const DecodedText& decoded, std::st
   OwnerFill font_owner(length);
   for (std::size_t k = tokens.size(); k-- > 0;) {
     const RenderToken& token = tokens[k];
-    const std::uint64_t end = std::min<std::uint64_t>(token.e, text.size());
+    const std::uint64_t end = std::min<std::uint64_t>(token.e, decoded.byte_count);
     if (token.s >= end) continue;
     const int from = decoded.index_at_byte[token.s];
     const int to = decoded.index_at_byte[end];
@@ -126,42 +127,62 @@ QList<QTextLayout::FormatRange> line_formats(const DecodedText& decoded, std::st
 
 namespace {
 
-void draw_layout(QPainter& painter, const QString& text,
-                 const QList<QTextLayout::FormatRange>& ranges, const QFont& font, double x,
-                 double baseline) {
-  QTextLayout layout(text, font);
+std::unique_ptr<QTextLayout> lay_out(const DecodedText& decoded,
+                                     const std::vector<RenderToken>& tokens, const FontSet& fonts,
+                                     Rgb color) {
+  auto layout = std::make_unique<QTextLayout>(decoded.text, fonts.regular);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.setFormats(ranges);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
-  if (!line.isValid()) return;
-  // The layout puts the baseline at its own ascent below the point it is drawn at.
-  layout.draw(&painter, QPointF(x, baseline - line.ascent()));
+  layout->setTextOption(option);
+  layout->setFormats(line_formats(decoded, tokens, fonts, color));
+  layout->beginLayout();
+  layout->createLine();
+  layout->endLayout();
+  return layout;
 }
+
+// Characters laid out beyond the right edge, so that glyphs reaching back over it still show.
+constexpr int kUnitsBeyondTheEdge = 8;
 
 }  // namespace
 
-void draw_line(QPainter& painter, std::string_view text, const std::vector<RenderToken>& tokens,
-               const FontSet& fonts, Rgb color, double x, double y) {
+PreparedLine::PreparedLine(std::string_view text, const std::vector<RenderToken>& tokens,
+                           const FontSet& fonts, Rgb color, std::size_t max_units,
+                           double max_width) {
   if (text.empty()) return;
-  const DecodedText decoded = decode_text(text);
-  draw_layout(painter, decoded.text, line_formats(decoded, text, tokens, fonts, color),
-              fonts.regular, x, y + fonts.ascent);
+  DecodedText decoded = decode_text(text, max_units);
+  layout_ = lay_out(decoded, tokens, fonts, color);
+  QTextLine line = layout_->lineAt(0);
+  // Each coloured span is drawn on its own, so the part beyond the edge is laid out again
+  // without it rather than drawn for nothing.
+  if (line.isValid() && line.naturalTextWidth() > max_width) {
+    const int edge = line.xToCursor(max_width, QTextLine::CursorOnCharacter);
+    if (keep_units(decoded, edge + kUnitsBeyondTheEdge)) {
+      layout_ = lay_out(decoded, tokens, fonts, color);
+      line = layout_->lineAt(0);
+    }
+  }
+  if (!line.isValid()) {
+    layout_.reset();
+    return;
+  }
+  line_ascent_ = line.ascent();
+}
+
+void PreparedLine::draw(QPainter& painter, double x, double y, double ascent) const {
+  // The layout puts the baseline at its own ascent below the point it is drawn at.
+  if (layout_) layout_->draw(&painter, QPointF(x, y + ascent - line_ascent_));
+}
+
+void draw_line(QPainter& painter, std::string_view text, const std::vector<RenderToken>& tokens,
+               const FontSet& fonts, Rgb color, double x, double y, std::size_t max_units,
+               double max_width) {
+  PreparedLine(text, tokens, fonts, color, max_units, max_width).draw(painter, x, y, fonts.ascent);
 }
 
 void draw_text(QPainter& painter, std::string_view text, const FontSet& fonts, Rgb color, double x,
-               double y, double ascent) {
-  if (text.empty()) return;
-  QTextLayout::FormatRange range;
-  const QString decoded = qstring_of(text);
-  range.start = 0;
-  range.length = static_cast<int>(decoded.size());
-  range.format.setForeground(qcolor_of(color));
-  range.format.setFont(fonts.regular);
-  draw_layout(painter, decoded, {range}, fonts.regular, x, y + ascent);
+               double y, double ascent, std::size_t max_units, double max_width) {
+  PreparedLine(text, {}, fonts, color, max_units, max_width).draw(painter, x, y, ascent);
 }
 
 }  // namespace zanfo::native_view::text_renderer
