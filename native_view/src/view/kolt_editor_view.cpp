@@ -142,16 +142,7 @@ void KoltEditorView::mousePressEvent(QMouseEvent* event) {
   const int clicks = clicks_.press(event->timestamp(), at, hints->mouseDoubleClickInterval(),
                                    hints->mouseDoubleClickDistance());
   // Queued also while read-only: clicks move the cursor and select.
-  crash_report::run_caught(
-      [&] {
-        EditorEvent queued;
-        queued.x = at.x();
-        queued.y = at.y();
-        queued.type = static_cast<std::int32_t>(EditorEventType::MouseDown);
-        queued.action = clicks;
-        state_->queue_event(queued);
-      },
-      [&] { return crash_report::point_label("mouse_down", at.x(), at.y()); });
+  queue_pointer_event(EditorEventType::MouseDown, at, clicks, "mouse_down");
 }
 
 // Platforms send a press before each double click, at the same moment, and the press already
@@ -166,16 +157,22 @@ void KoltEditorView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void KoltEditorView::mouseMoveEvent(QMouseEvent* event) {
   if (state_ == nullptr || !(event->buttons() & Qt::LeftButton)) return;
-  const QPointF at = event->position();
+  queue_pointer_event(EditorEventType::MouseDrag, event->position(), 0, "mouse_dragged");
+}
+
+// A failure while queueing is reported with the point and queues nothing.
+void KoltEditorView::queue_pointer_event(EditorEventType type, QPointF at, int action,
+                                         std::string_view handler) {
   crash_report::run_caught(
       [&] {
         EditorEvent queued;
         queued.x = at.x();
         queued.y = at.y();
-        queued.type = static_cast<std::int32_t>(EditorEventType::MouseDrag);
+        queued.type = static_cast<std::int32_t>(type);
+        queued.action = action;
         state_->queue_event(queued);
       },
-      [&] { return crash_report::point_label("mouse_dragged", at.x(), at.y()); });
+      [&] { return crash_report::point_label(handler, at.x(), at.y()); });
 }
 
 void KoltEditorView::wheelEvent(QWheelEvent* event) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "native_view/src/editor_view/editor_event.h"
 #include "native_view/src/view/click_counter.h"
 
 class QMenu;
@@ -56,6 +57,7 @@ class KoltEditorView : public QWidget {
   bool handles_key(const QKeyEvent& event) const;
   void insert_text(std::string_view text);
   void do_command_by_selector(std::string_view selector_name);
+  void queue_pointer_event(EditorEventType type, QPointF at, int action, std::string_view handler);
 
   EditorView* state_ = nullptr;
   ClickCounter clicks_;
