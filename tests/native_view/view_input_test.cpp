@@ -11,8 +11,10 @@
 #include <QPointingDevice>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <vector>
 
 #include "editor_fixture.h"
@@ -327,6 +329,20 @@ TEST_F(ViewInput, PaintingTakesOverARealNewSize) {
   EXPECT_EQ(state.height, 600);
   paint_at(0, 600);
   EXPECT_EQ(state.width, 802) << "a view not laid out yet";
+}
+
+TEST(ViewQuit, ControlQEndsTheApplicationAlsoWhenReadOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        NativeEditor editor;
+        kolt_editor_set_read_only(editor.handle(), 1);
+        QTimer::singleShot(
+            0, [&] { QTest::keyClick(&editor.widget(), Qt::Key_Q, Qt::ControlModifier); });
+        QTimer::singleShot(10000, [] { std::_Exit(3); });
+        std::_Exit(QCoreApplication::exec() == 0 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(ViewWithoutState, DoesNothingButTakeFocus) {
