@@ -4,8 +4,9 @@
 
 namespace zanfo::editor {
 
-// One foldable block: its first line stays visible and carries the fold mark, the lines after it
-// up to and including endLine are hidden when it is folded. endLine is greater than startLine.
+// A foldable block of lines, counted from 0. Unlike a LineRange, endLine is inclusive: the
+// block's last line, hidden when the block is folded, while startLine stays visible and carries
+// the fold mark.
 struct FoldRange {
   std::int64_t startLine = 0;
   std::int64_t endLine = 0;
