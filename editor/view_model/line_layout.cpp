@@ -1,6 +1,7 @@
 #include "editor/view_model/line_layout.h"
 
 #include <atomic>
+#include <vector>
 
 namespace zanfo::editor {
 namespace {
@@ -28,14 +29,13 @@ std::vector<RenderedLine> computeRenderedLines(const TextBuffer& buffer,
     // Tested before the line-background tokens come out: a line that has nothing else keeps no
     // tokens rather than the default one.
     if (raw.empty()) raw = defaultLineTokens(line.content, theme);
-    line.tokens.reserve(raw.size());
-    for (LineToken& token : raw) {
-      if (token.isLineBackground()) {
-        line.lineBg = std::move(token.color);
-      } else {
-        line.tokens.push_back(std::move(token));
-      }
+    // The last line-background token gives the line's background; the spans keep their order
+    // in the provider's own list.
+    for (const LineToken& token : raw) {
+      if (token.isLineBackground()) line.lineBg = token.color;
     }
+    std::erase_if(raw, [](const LineToken& token) { return token.isLineBackground(); });
+    line.tokens = std::move(raw);
     line.gutterItems =
         gutter.getGutterItems(lineNumber, LineFoldState::none, false, std::nullopt, std::nullopt);
     lines.push_back(std::move(line));

@@ -100,19 +100,26 @@ void LineHeightCache::setOverride(std::int64_t line, double height) {
 
 void LineHeightCache::ensureCumSums() const {
   if (!_cumDirty) return;
-  const auto lineCount = static_cast<std::size_t>(_totalLines);
+  const std::int64_t lineCount = _totalLines;
   // resize keeps the array's storage when the line count is unchanged.
-  _cumSums.resize(lineCount + 1);
-  _cumSums[0] = 0;
-  auto next = _overrides.lower_bound(0);
-  for (std::size_t i = 0; i < lineCount; ++i) {
-    double height = _baseLineHeight;
-    if (next != _overrides.end() && next->first == static_cast<std::int64_t>(i)) {
-      height = next->second;
-      ++next;
-    }
-    _cumSums[i + 1] = _cumSums[i] + height;
+  _cumSums.resize(static_cast<std::size_t>(lineCount) + 1);
+  double* sums = _cumSums.data();
+  sums[0] = 0;
+  // Runs of lines without an override between the overrides: each run's tops follow from its
+  // first top by multiplication, a loop without a chain of additions through it.
+  std::int64_t line = 0;
+  auto fillBaseRun = [&](std::int64_t end) {
+    const double runTop = sums[line];
+    for (std::int64_t k = 1; line + k <= end; ++k)
+      sums[line + k] = runTop + static_cast<double>(k) * _baseLineHeight;
+    line = end;
+  };
+  for (auto it = _overrides.lower_bound(0); it != _overrides.end() && it->first < lineCount; ++it) {
+    fillBaseRun(it->first);
+    sums[line + 1] = sums[line] + it->second;
+    ++line;
   }
+  fillBaseRun(lineCount);
   _cumDirty = false;
 }
 
