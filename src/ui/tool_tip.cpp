@@ -1,0 +1,86 @@
+#include <QApplication>
+#include <QHelpEvent>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+#include <algorithm>
+
+#include "ui/text.h"
+
+namespace zanfo::ui {
+namespace {
+
+constexpr char kToolTipProperty[] = "zanfoToolTip";
+// A tip shows this many characters of a longer text: enough to read what a row cuts, while a
+// tip the size of a whole document would only cover the screen.
+constexpr qsizetype kToolTipLength = 4000;
+// Lines of a tip are about this many average characters wide.
+constexpr int kToolTipLineCharacters = 80;
+
+QString cutToLength(const QString& text) {
+  if (text.size() <= kToolTipLength) return text;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  finder.setPosition(kToolTipLength);
+  if (!finder.isAtBoundary()) finder.toPreviousBoundary();
+  return text.left(std::max<qsizetype>(finder.position(), 0)) + QStringLiteral("\u2026");
+}
+
+// The text broken into lines that fit the tip's width, between words where it can and inside
+// a word that is longer than a line (compact JSON has no blanks to break at), written as
+// escaped rich text so that markup in the text shows as the characters it is.
+QString formatTip(const QString& text) {
+  const QFont font = QToolTip::font();
+  const QFontMetrics metrics(font);
+  const int width = metrics.averageCharWidth() * kToolTipLineCharacters;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return Qt::convertFromPlainText(lines.join(QLatin1Char('\n')), Qt::WhiteSpacePre);
+}
+
+// Shows the tip of a widget, or of the nearest ancestor with one, when a child without a tip
+// of its own passes the request up.
+class ToolTipFilter final : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const QString tip =
+        widget != nullptr ? widget->property(kToolTipProperty).toString() : QString();
+    if (tip.isEmpty()) return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), formatTip(tip), widget);
+    return true;
+  }
+};
+
+QObject* toolTipFilter() {
+  // Owned by the application, so it goes with it.
+  static QPointer<QObject> filter;
+  if (!filter) filter = new ToolTipFilter(QCoreApplication::instance());
+  return filter;
+}
+
+}  // namespace
+
+void setToolTip(const Widget& widget, const std::string& text) {
+  if (!widget) return;
+  // Formatted only when shown: a tip is set on every field row of every card built.
+  widget->setProperty(kToolTipProperty, cutToLength(QString::fromUtf8(
+                                            text.data(), static_cast<qsizetype>(text.size()))));
+  widget->removeEventFilter(toolTipFilter());
+  widget->installEventFilter(toolTipFilter());
+}
+
+}  // namespace zanfo::ui
