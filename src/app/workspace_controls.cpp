@@ -75,6 +75,8 @@ void buildWorkspaceControls() {
   ui::addChild(shell.resultsList, shell.resultsPlaceholderText);
 
   shell.workspaceTitle = shellLabel("Connected", 11, 0.5, withAlpha(kSuccess));
+  // Names of any length: they give way rather than push the top bar's buttons off the window.
+  ui::setTextFit(shell.workspaceTitle, ui::TextFit::kElided);
   shell.disconnectButton = connections::dangerButton("Disconnect", [] { onDisconnectPressed(); });
   shell.workspaceLogoImage = ui::image(kLogoPath);
   ui::setWidth(shell.workspaceLogoImage, 24);
@@ -91,6 +93,7 @@ void buildWorkspaceControls() {
       "filter: {}", [](const std::string& text) { moduleState().queryFilterText = text; });
 
   shell.queryTargetLabel = shellLabel("", 12, 0.5, withAlpha(kAccent));
+  ui::setTextFit(shell.queryTargetLabel, ui::TextFit::kElided);
   ui::setHidden(shell.queryTargetLabel, true);
   shell.runQueryButton =
       ui::button("Run Query", workspace::makeRunQueryPressedAction(

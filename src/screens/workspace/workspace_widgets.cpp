@@ -17,6 +17,7 @@ std::unique_ptr<QWidget> buildMinimalWorkspaceWidgets(int width, int height) {
   w.statusLabel = ui::label("");
   ui::setFontSize(w.statusLabel, 12);
   ui::setFontFamily(w.statusLabel, app::moduleState().uiFont);
+  ui::setTextFit(w.statusLabel, ui::TextFit::kWrapped);
   ui::setHidden(w.statusLabel, true);
 
   w.databaseField = ui::textField("database", [](const std::string&) {});
