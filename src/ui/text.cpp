@@ -83,6 +83,18 @@ void setTextFit(const Widget& label, TextFit fit) {
   }
 }
 
+void reserveWidthFor(const Widget& label, const std::vector<std::string>& texts) {
+  auto* text = qobject_cast<QLabel*>(label.data());
+  if (text == nullptr) return;
+  const QFontMetricsF metrics(text->font());
+  double widest = 0;
+  for (const std::string& candidate : texts)
+    widest = std::max(widest, metrics.horizontalAdvance(toQString(candidate)));
+  const QMargins margins = text->contentsMargins();
+  text->setMinimumWidth(static_cast<int>(std::ceil(widest)) + margins.left() + margins.right() +
+                        2 * text->margin());
+}
+
 void setSelectable(const Widget& label) {
   if (auto* text = qobject_cast<QLabel*>(label.data())) {
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);

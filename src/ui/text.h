@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/widget.h"
 
@@ -18,6 +19,11 @@ Widget label(const std::string& text);
 //   a word that is longer than a line.
 enum class TextFit { kWhole, kElided, kWrapped };
 void setTextFit(const Widget& label, TextFit fit);
+
+// Keeps the label at least as wide as the widest of `texts`, so that a label that shows one or
+// another of them (a chevron) never moves what stands after it. Measured in the label's font as
+// it is now: set the font first.
+void reserveWidthFor(const Widget& label, const std::vector<std::string>& texts);
 
 // Lets the mouse select a label's text, which Edit > Copy then copies.
 void setSelectable(const Widget& label);
