@@ -56,6 +56,9 @@ void buildResultsArea() {
   shell.resultsScroll = ui::scrollView();
   ui::setScrollContent(shell.resultsScroll, shell.resultsList);
   ui::setHugging(shell.resultsScroll, ui::kHuggingLowest);
+  // The screen's own colour: the results look as they would on the screen itself, and an
+  // opaque view scrolls by moving what it shows instead of painting all of it again.
+  ui::setBackgroundColor(shell.resultsScroll, withAlpha(moduleState().palette.bgColor));
 
   shell.documentEditorPanel = ui::verticalStack(16);
   ui::setInsets(shell.documentEditorPanel,

@@ -96,7 +96,9 @@ void reserveWidthFor(const Widget& label, const std::vector<std::string>& texts)
 }
 
 void setSelectable(const Widget& label) {
-  if (auto* text = qobject_cast<QLabel*>(label.data())) {
+  if (auto* textLabel = qobject_cast<detail::TextLabel*>(label.data())) {
+    textLabel->setSelectable();
+  } else if (auto* text = qobject_cast<QLabel*>(label.data())) {
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setCursor(Qt::IBeamCursor);
   }

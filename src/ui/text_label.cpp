@@ -51,7 +51,8 @@ void TextLabel::setFit(Fit fit) {
   // An elided label shows one line; a wrapped one paints its own lines.
   setWordWrap(false);
   if (fit_ == Fit::kElided) {
-    updateShownText();
+    elisionStale_ = true;
+    if (isVisible()) updateShownText();
   } else {
     shownLength_ = whole_.size();
     QLabel::setText(whole_);
@@ -69,10 +70,17 @@ QString TextLabel::wholeText() const {
 
 void TextLabel::setWholeText(const QString& text) {
   whole_ = text;
+  lineWidth_ = -1;
+  shownLength_ = whole_.size();
+  if (fit_ == Fit::kWhole) {
+    QLabel::setText(whole_);
+    return;
+  }
   if (fit_ == Fit::kElided) {
-    updateShownText();
+    // Cut when the label is laid out and shown, not for each size it passes through before.
+    elisionStale_ = true;
+    if (isVisible()) updateShownText();
   } else {
-    shownLength_ = whole_.size();
     QLabel::setText(whole_);
   }
   updateGeometry();
@@ -90,9 +98,12 @@ int TextLabel::verticalMargins() const {
 }
 
 int TextLabel::lineWidth() const {
-  const qsizetype length = measuredLength(whole_);
-  // A cut text is as wide as its measured part and then some.
-  return advance(length < whole_.size() ? whole_.left(length) + kEllipsis : whole_);
+  if (lineWidth_ < 0) {
+    const qsizetype length = measuredLength(whole_);
+    // A cut text is as wide as its measured part and then some.
+    lineWidth_ = advance(length < whole_.size() ? whole_.left(length) + kEllipsis : whole_);
+  }
+  return lineWidth_;
 }
 
 int TextLabel::advance(const QString& text) const {
@@ -142,9 +153,10 @@ int TextLabel::heightForWidth(int width) const {
 }
 
 void TextLabel::updateShownText() {
+  elisionStale_ = false;
   const int room = contentsRect().width() - 2 * margin();
   const qsizetype measured = measuredLength(whole_);
-  if (measured == whole_.size() && advance(whole_) <= room) {
+  if (measured == whole_.size() && lineWidth() <= room) {
     shownLength_ = whole_.size();
     if (text() != whole_) QLabel::setText(whole_);
     return;
@@ -166,16 +178,47 @@ void TextLabel::updateShownText() {
   if (text() != shown) QLabel::setText(shown);
 }
 
+void TextLabel::setSelectable() {
+  selectable_ = true;
+  setCursor(Qt::IBeamCursor);
+}
+
+void TextLabel::makeSelectableNow() {
+  if (!selectable_ || (textInteractionFlags() & Qt::TextSelectableByMouse) != 0) return;
+  // This also lets a click give the label the focus, which Edit > Copy acts on.
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+bool TextLabel::event(QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && selectable_ &&
+      (textInteractionFlags() & Qt::TextSelectableByMouse) == 0) {
+    makeSelectableNow();
+    // The click that made the label selectable was judged for focus before it arrived here.
+    setFocus(Qt::MouseFocusReason);
+  }
+  return QLabel::event(event);
+}
+
 void TextLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
   if (fit_ == Fit::kElided) updateShownText();
+}
+
+void TextLabel::showEvent(QShowEvent* event) {
+  QLabel::showEvent(event);
+  if (fit_ == Fit::kElided && elisionStale_) updateShownText();
 }
 
 void TextLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange ||
       event->type() == QEvent::StyleChange) {
-    if (fit_ == Fit::kElided) updateShownText();
+    lineWidth_ = -1;
+    if (fit_ == Fit::kWhole) return;
+    if (fit_ == Fit::kElided) {
+      elisionStale_ = true;
+      if (isVisible()) updateShownText();
+    }
     updateGeometry();
   }
 }
@@ -220,6 +263,7 @@ void TextLabel::copy() {
 }
 
 void TextLabel::selectAll() {
+  makeSelectableNow();
   if ((textInteractionFlags() & Qt::TextSelectableByMouse) != 0) {
     setSelection(0, static_cast<int>(text().size()));
   }
@@ -240,6 +284,7 @@ void TextLabel::keyPressEvent(QKeyEvent* event) {
 }
 
 void TextLabel::contextMenuEvent(QContextMenuEvent* event) {
+  makeSelectableNow();
   if ((textInteractionFlags() & Qt::TextSelectableByMouse) == 0) {
     QLabel::contextMenuEvent(event);
     return;

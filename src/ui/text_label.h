@@ -28,6 +28,11 @@ class TextLabel final : public QLabel {
   QString wholeText() const;
   void setWholeText(const QString& text);
 
+  // Lets the mouse select the text. The machinery for it, and the focus a click gives, come
+  // with the first press: a focusable label in every card built would take the focus each
+  // time the focused one is dropped, and repaint as it does.
+  void setSelectable();
+
   // Whether the shown text is cut.
   bool isElided() const { return fit_ == Fit::kElided && shownLength_ < whole_.size(); }
 
@@ -42,7 +47,9 @@ class TextLabel final : public QLabel {
   void selectAll();
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -57,10 +64,14 @@ class TextLabel final : public QLabel {
   int verticalMargins() const;
   void updateShownText();
   QString copiedText() const;
+  void makeSelectableNow();
 
   Fit fit_ = Fit::kWhole;
   QString whole_;
   qsizetype shownLength_ = 0;  // characters of whole_ before the "…" (all of it when whole)
+  bool selectable_ = false;
+  bool elisionStale_ = false;   // the shown text awaits the label's next showing
+  mutable int lineWidth_ = -1;  // lineWidth() once measured for the text and font
 };
 
 }  // namespace zanfo::ui::detail

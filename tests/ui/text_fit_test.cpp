@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <memory>
@@ -116,6 +117,10 @@ TEST(ElidedTextTest, CopyingASelectionThatReachesTheEllipsisTakesTheRest) {
   const QString whole = QString::fromStdString(kLongValue);
   const int shownLength = static_cast<int>(value->text().size()) - 1;
   ASSERT_GT(shownLength, 5);
+  // Selecting is set up when the label is first pressed.
+  EXPECT_FALSE(value->textInteractionFlags() & Qt::TextSelectableByMouse);
+  QTest::mouseClick(value, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  EXPECT_TRUE(value->textInteractionFlags() & Qt::TextSelectableByMouse);
 
   const auto copyOf = [&](int start, int length) {
     QGuiApplication::clipboard()->clear();
@@ -142,9 +147,10 @@ TEST(ElidedTextTest, EditMenuCopiesTheFocusedValue) {
   installStandardMenus(*window);
   settleLayout();
   auto* value = qobject_cast<QLabel*>(row.value.data());
-  // A click gives a selectable label the focus, as a user's selecting drag does.
-  EXPECT_EQ(value->focusPolicy() & Qt::ClickFocus, Qt::ClickFocus);
-  value->setFocus(Qt::MouseFocusReason);
+  // Until then it takes no focus: a label in every card would grab it whenever it moves.
+  EXPECT_EQ(value->focusPolicy(), Qt::NoFocus);
+  // The first click, as a user's selecting drag starts, gives the label the focus.
+  QTest::mouseClick(value, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   ASSERT_EQ(window->focusWidget(), value);
 
   QMenuBar* bar = window->findChild<QMenuBar*>();

@@ -33,6 +33,8 @@ std::unique_ptr<QWidget> buildMinimalWorkspaceWidgets(int width, int height) {
   ui::Widget resultsScroll = ui::scrollView();
   ui::setScrollContent(resultsScroll, w.resultsList);
   ui::setHugging(resultsScroll, ui::kHuggingLowest);
+  const app::Rgb& bg = app::moduleState().palette.bgColor;
+  ui::setBackgroundColor(resultsScroll, {bg.r, bg.g, bg.b, 1});
 
   w.contentPane = ui::verticalStack(12);
   for (const ui::Widget& child : {w.statusLabel, w.databaseField, w.collectionField, w.filterField,

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <string>
@@ -110,6 +111,7 @@ TEST_F(CardLayoutTest, ValuesCanBeSelectedAndCopiedWhole) {
   show(R"([{"_id":1,"description":")" + kLongDescription + R"("}])", 600);
   auto* value = qobject_cast<QLabel*>(fieldOf(documentCardAt(0), 1).value.data());
   ASSERT_NE(value, nullptr);
+  QTest::mouseClick(value, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   EXPECT_TRUE(value->textInteractionFlags() & Qt::TextSelectableByMouse);
   QMetaObject::invokeMethod(value, "selectAll");
   QMetaObject::invokeMethod(value, "copy");
