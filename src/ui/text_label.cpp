@@ -39,6 +39,23 @@ std::vector<qsizetype> graphemeBoundaries(const QString& text, qsizetype length)
   return bounds;
 }
 
+// Breaks the layout's text into lines of `width`, between words where it can and inside a
+// word that is longer than a line, one under the other; answers their height.
+qreal layOutLines(QTextLayout& layout, int width) {
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal height = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(1, width));
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+  }
+  layout.endLayout();
+  return height;
+}
+
 }  // namespace
 
 TextLabel::TextLabel() {
@@ -134,22 +151,10 @@ bool TextLabel::hasHeightForWidth() const {
 
 int TextLabel::heightForWidth(int width) const {
   if (fit_ != Fit::kWrapped) return QLabel::heightForWidth(width);
-  const int lineRoom = std::max(1, width - horizontalMargins());
   QTextLayout layout(whole_, font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  qreal height = 0;
-  int lines = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(lineRoom);
-    height += line.height();
-    ++lines;
-  }
-  layout.endLayout();
-  if (lines == 0) height = fontMetrics().height();
-  return static_cast<int>(std::ceil(height)) + verticalMargins();
+  const qreal height = layOutLines(layout, width - horizontalMargins());
+  return static_cast<int>(std::ceil(height > 0 ? height : fontMetrics().height())) +
+         verticalMargins();
 }
 
 void TextLabel::updateShownText() {
@@ -232,17 +237,7 @@ void TextLabel::paintEvent(QPaintEvent* event) {
   drawFrame(&painter);
   const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   QTextLayout layout(whole_, font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  qreal y = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(std::max(1, room.width()));
-    line.setPosition(QPointF(0, y));
-    y += line.height();
-  }
-  layout.endLayout();
+  layOutLines(layout, room.width());
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
   layout.draw(&painter, room.topLeft());
