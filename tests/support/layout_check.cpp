@@ -15,16 +15,20 @@ namespace {
 using ui::detail::StackWidget;
 using ui::detail::TextLabel;
 
+// Appended piece by piece: GCC 12's optimiser misreads `" \"" + text` as overlapping copies.
 std::string nameOf(const QWidget& widget) {
   std::string name = widget.metaObject()->className();
+  const auto quote = [&name](const QString& text) {
+    name.append(" \"").append(text.toStdString()).append("\"");
+  };
   if (const auto* label = qobject_cast<const TextLabel*>(&widget)) {
-    name += " \"" + label->wholeText().left(40).toStdString() + "\"";
+    quote(label->wholeText().left(40));
   } else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-    name += " \"" + button->text().toStdString() + "\"";
+    quote(button->text());
   } else if (const auto* stack = qobject_cast<const StackWidget*>(&widget)) {
-    name += " of";
+    name.append(" of");
     for (const QWidget* child : stack->items())
-      name += " " + nameOf(*child);
+      name.append(" ").append(nameOf(*child));
   }
   return name;
 }
