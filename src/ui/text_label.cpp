@@ -20,14 +20,9 @@ namespace {
 constexpr qsizetype kMeasuredLength = 2000;
 const QString kEllipsis = QStringLiteral("\u2026");
 
-// Where the prefix of `text` that is measured may end: a grapheme boundary at or before the
-// limit, so a cut never splits a character or its combining marks.
+// Where the prefix of `text` that is measured may end.
 qsizetype measuredLength(const QString& text) {
-  if (text.size() <= kMeasuredLength) return text.size();
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  finder.setPosition(kMeasuredLength);
-  if (!finder.isAtBoundary()) finder.toPreviousBoundary();
-  return std::max<qsizetype>(finder.position(), 0);
+  return graphemeCut(text, kMeasuredLength);
 }
 
 // The grapheme boundaries of text[0, length), from 0 up to `length`.
@@ -57,6 +52,17 @@ qreal layOutLines(QTextLayout& layout, int width) {
 }
 
 }  // namespace
+
+qsizetype graphemeCut(const QString& text, qsizetype limit) {
+  if (text.size() <= limit) return text.size();
+  // Whether a place is a boundary depends on the characters next to it: a little beyond the
+  // limit is enough to look at, and a text of megabytes costs no more than a short one.
+  constexpr qsizetype kContext = 64;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.left(limit + kContext));
+  finder.setPosition(limit);
+  if (!finder.isAtBoundary()) finder.toPreviousBoundary();
+  return std::max<qsizetype>(finder.position(), 0);
+}
 
 TextLabel::TextLabel() {
   setTextFormat(Qt::PlainText);

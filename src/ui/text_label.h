@@ -5,6 +5,10 @@
 
 namespace zanfo::ui::detail {
 
+// The longest length up to `limit` at which `text` may be cut: a grapheme boundary, so that a
+// cut never splits a character or its combining marks. The whole length when it is shorter.
+qsizetype graphemeCut(const QString& text, qsizetype limit);
+
 // The label every text widget of this layer is. By default it keeps the width of its whole
 // text, as an AppKit label resists compression: its stack never makes it narrower. Two other
 // fits let it give way instead:

@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QHelpEvent>
-#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
 
 #include "ui/text.h"
+#include "ui/text_label.h"
 
 namespace zanfo::ui {
 namespace {
@@ -18,12 +18,14 @@ constexpr qsizetype kToolTipLength = 4000;
 // Lines of a tip are about this many average characters wide.
 constexpr int kToolTipLineCharacters = 80;
 
-QString cutToLength(const QString& text) {
-  if (text.size() <= kToolTipLength) return text;
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  finder.setPosition(kToolTipLength);
-  if (!finder.isAtBoundary()) finder.toPreviousBoundary();
-  return text.left(std::max<qsizetype>(finder.position(), 0)) + QStringLiteral("\u2026");
+// At most kToolTipLength characters of the text, then "…" when there was more. Only a prefix of
+// the UTF-8 is read: a UTF-16 unit takes at most three of its bytes.
+QString cutToLength(const std::string& utf8) {
+  const std::size_t read = std::min(utf8.size(), static_cast<std::size_t>(3 * kToolTipLength + 3));
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(read));
+  const qsizetype cut = detail::graphemeCut(text, kToolTipLength);
+  if (cut == text.size() && read == utf8.size()) return text;
+  return text.left(cut) + QStringLiteral("\u2026");
 }
 
 // The text broken into lines that fit the tip's width, between words where it can and inside
@@ -77,8 +79,7 @@ QObject* toolTipFilter() {
 void setToolTip(const Widget& widget, const std::string& text) {
   if (!widget) return;
   // Formatted only when shown: a tip is set on every field row of every card built.
-  widget->setProperty(kToolTipProperty, cutToLength(QString::fromUtf8(
-                                            text.data(), static_cast<qsizetype>(text.size()))));
+  widget->setProperty(kToolTipProperty, cutToLength(text));
   widget->removeEventFilter(toolTipFilter());
   widget->installEventFilter(toolTipFilter());
 }

@@ -234,17 +234,32 @@ TEST(ToolTipTest, ARowsTipShowsOverEachChildAsPlainText) {
   QToolTip::hideText();
 }
 
-TEST(ToolTipTest, AHugeTextIsCutInTheTip) {
-  const std::string value(100000, 'x');
-  const Widget text = label("short");
-  setToolTip(text, value);
-  const auto window = windowWith(text, 300);
-  hover(text);
-  QString tip = shownTip();
-  tip.remove(QLatin1Char('\n'));
-  EXPECT_EQ(tip.size(), 4001);
-  EXPECT_TRUE(tip.endsWith(QStringLiteral("x\u2026")));
-  QToolTip::hideText();
+TEST(ToolTipTest, AHugeTextIsCutInTheTipOnWholeCharacters) {
+  struct Case {
+    std::string unit;    // repeated 100,000 times
+    qsizetype expected;  // UTF-16 units the tip shows, "…" included
+  };
+  const Case cases[] = {
+      {"x", 4001},
+      {"\xC3\xA9", 4001},          // é, two UTF-8 bytes
+      {"\xE2\x82\xAC", 4001},      // €, three
+      {"\xF0\x9F\x8D\x8B", 4001},  // U+1F34B, four bytes and two UTF-16 units
+  };
+  for (const Case& c : cases) {
+    std::string value;
+    for (int i = 0; i < 100000; ++i)
+      value += c.unit;
+    const Widget text = label("short");
+    setToolTip(text, value);
+    const auto window = windowWith(text, 300);
+    hover(text);
+    QString tip = shownTip();
+    tip.remove(QLatin1Char('\n'));
+    EXPECT_EQ(tip.size(), c.expected) << c.unit;
+    EXPECT_TRUE(tip.endsWith(QString::fromStdString(c.unit) + QStringLiteral("\u2026"))) << c.unit;
+    EXPECT_FALSE(tip.contains(QChar::ReplacementCharacter)) << c.unit;
+    QToolTip::hideText();
+  }
 }
 
 }  // namespace
