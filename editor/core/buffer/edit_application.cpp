@@ -54,6 +54,7 @@ bool TextBuffer::applyAsOnePass(const std::vector<const TextEdit*>& descending) 
     const std::int64_t removed = std::min(removedCount(*edit), length - edit->offset);
     newLength += static_cast<std::int64_t>(edit->insertText.size()) - removed;
   }
+  _changes.record(getOffsetLine(descending.back()->offset));
   const std::string& old = *_text;
   std::string text;
   text.reserve(static_cast<std::size_t>(newLength));

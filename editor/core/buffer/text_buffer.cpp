@@ -73,6 +73,7 @@ void TextBuffer::rebuildAuxiliaryModels() {
 std::int64_t TextBuffer::insert(std::int64_t offset, std::string_view text) {
   if (text.empty()) return 0;
   const std::int64_t at = std::clamp<std::int64_t>(offset, 0, getLength());
+  _changes.record(getOffsetLine(at));
   if (_text.use_count() > 1) {
     // Someone still holds the old text: build the new one in a single pass instead of copying
     // and then inserting.
@@ -97,6 +98,7 @@ std::string TextBuffer::remove(std::int64_t offset, std::int64_t count) {
   const std::int64_t from = std::clamp<std::int64_t>(offset, 0, length);
   const std::int64_t to = std::clamp<std::int64_t>(offset + count, 0, length);
   if (to <= from) return {};
+  _changes.record(getOffsetLine(from));
   std::string removed =
       _text->substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
   if (_text.use_count() > 1) {
@@ -149,6 +151,11 @@ BufferSnapshot TextBuffer::snapshot() const {
 }
 
 void TextBuffer::restoreSnapshot(const BufferSnapshot& snapshot) {
+  // Lines above the first byte that differs keep their text.
+  const std::string& restored = snapshot.getText();
+  const auto differ = std::mismatch(_text->begin(), _text->end(), restored.begin(), restored.end());
+  if (differ.first != _text->end() || differ.second != restored.end())
+    _changes.record(getOffsetLine(differ.first - _text->begin()));
   // The snapshot's string was made as a mutable buffer text, and every change copies the text
   // first while anyone else still holds it, so the snapshot is never written through here.
   _text = std::const_pointer_cast<std::string>(snapshot.sharedText());

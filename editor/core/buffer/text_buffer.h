@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/core/buffer/buffer_snapshot.h"
+#include "editor/core/buffer/line_change_journal.h"
 #include "editor/core/buffer/line_index.h"
 #include "editor/core/buffer/rope.h"
 #include "editor/core/buffer/text_edit.h"
@@ -68,6 +69,9 @@ class TextBuffer {
   // True when the buffer holds exactly the snapshot's text.
   bool hasTextOf(const BufferSnapshot& snapshot) const;
 
+  // Every change of the text, with the first line it touched (see LineChangeJournal).
+  const LineChangeJournal& changes() const { return _changes; }
+
  private:
   explicit TextBuffer(std::shared_ptr<std::string> normalisedText);
 
@@ -84,6 +88,7 @@ class TextBuffer {
   std::shared_ptr<std::string> _text;
   std::vector<std::int64_t> _lineStarts;
   std::int64_t _lineCount = 1;
+  LineChangeJournal _changes;
 };
 
 void initCoreBufferTextBuffer();

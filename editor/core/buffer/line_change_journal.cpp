@@ -1,0 +1,44 @@
+#include "editor/core/buffer/line_change_journal.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace zanfo::editor {
+
+namespace {
+
+std::uint64_t newJournalId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+LineChangeJournal::LineChangeJournal() : _journal(newJournalId()) {}
+
+LineChangeJournal::LineChangeJournal(const LineChangeJournal&) : _journal(newJournalId()) {}
+
+LineChangeJournal& LineChangeJournal::operator=(const LineChangeJournal& other) {
+  if (this != &other) {
+    _journal = newJournalId();
+    _version = 0;
+  }
+  return *this;
+}
+
+void LineChangeJournal::record(std::int64_t line) {
+  ++_version;
+  _firstLines[_version % remembered] = std::max<std::int64_t>(line, 0);
+}
+
+std::optional<std::int64_t> LineChangeJournal::firstChangedLineSince(Mark mark) const {
+  if (mark.journal != _journal || mark.version > _version) return 0;
+  if (mark.version == _version) return std::nullopt;
+  if (_version - mark.version > remembered) return 0;
+  std::int64_t first = _firstLines[_version % remembered];
+  for (std::uint64_t v = mark.version + 1; v < _version; ++v)
+    first = std::min(first, _firstLines[v % remembered]);
+  return first;
+}
+
+}  // namespace zanfo::editor

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "editor/core/buffer/text_buffer.h"
+#include "editor/core/diff/line_range.h"
+#include "editor/core/tokenizer/editor_theme.h"
+#include "editor/view_model/gutter.h"
+#include "editor/view_model/line_layout.h"
+#include "editor/view_model/line_start_states.h"
+#include "editor/view_model/rendered_line.h"
+
+namespace zanfo::editor {
+
+// What one frame's visible lines are made from.
+struct VisibleLinesSource {
+  const TextBuffer& buffer;
+  // The viewport's visible range, endLine excluded; taken as it is, hidden lines included.
+  LineRange range;
+  const GutterRenderer& gutter;
+  // Its foreground colours a line that the tokenizer leaves without spans.
+  const EditorTheme& theme;
+  // The engine's tokens, used only while the direct tokens are off.
+  const LineTokenProvider& tokenProvider;
+};
+
+// One rendered line per line of the range, ascending. While the direct tokens are on (the flag
+// holds exactly 1) the lines are coloured by the direct markdown tokenizer when its flag is on,
+// else by the direct code tokenizer; the state at the first line comes from `lineStates` and is
+// carried from line to line as the tokenizers read it. Each line gets the fold state "none", no
+// decorations, the gutter's items for a line without marks, and as background the colour of
+// its line-background token (markdown only), else "". A non-empty line without spans gets one
+// span over its whole text in the theme's foreground. Otherwise the lines come from the line
+// layout with the token provider.
+std::vector<RenderedLine> computeVisibleLines(const VisibleLinesSource& source,
+                                              LineStartStateCache& lineStates,
+                                              const DirectTokenizerState& tokenizer);
+
+// The same with the direct tokenizer's state as it stands.
+std::vector<RenderedLine> computeVisibleLines(const VisibleLinesSource& source,
+                                              LineStartStateCache& lineStates);
+
+}  // namespace zanfo::editor
