@@ -41,14 +41,14 @@ DirectPalette makePalette(bool light) {
 // in upper case.
 std::shared_ptr<const KeywordList> directSqlKeywords() {
   static const auto list = std::make_shared<const KeywordList>(std::vector<std::string>{
-      "select", "SELECT", "from",  "FROM",  "where",  "WHERE",  "insert", "INSERT", "into",
-      "INTO",   "update", "UPDATE", "set",  "SET",    "delete", "DELETE", "create", "CREATE",
-      "table",  "TABLE",  "drop",  "DROP",  "alter",  "ALTER",  "join",   "JOIN",   "left",
-      "LEFT",   "right",  "RIGHT", "inner", "INNER",  "outer",  "OUTER",  "on",     "ON",
-      "as",     "AS",     "and",   "AND",   "or",     "OR",     "not",    "NOT",    "null",
-      "NULL",   "is",     "IS",    "in",    "IN",     "order",  "ORDER",  "by",     "BY",
-      "group",  "GROUP",  "having", "HAVING", "limit", "LIMIT", "values", "VALUES", "true",
-      "TRUE",   "false",  "FALSE", "begin", "BEGIN",  "end",    "END",
+      "select", "SELECT", "from",   "FROM",   "where", "WHERE",  "insert", "INSERT", "into",
+      "INTO",   "update", "UPDATE", "set",    "SET",   "delete", "DELETE", "create", "CREATE",
+      "table",  "TABLE",  "drop",   "DROP",   "alter", "ALTER",  "join",   "JOIN",   "left",
+      "LEFT",   "right",  "RIGHT",  "inner",  "INNER", "outer",  "OUTER",  "on",     "ON",
+      "as",     "AS",     "and",    "AND",    "or",    "OR",     "not",    "NOT",    "null",
+      "NULL",   "is",     "IS",     "in",     "IN",    "order",  "ORDER",  "by",     "BY",
+      "group",  "GROUP",  "having", "HAVING", "limit", "LIMIT",  "values", "VALUES", "true",
+      "TRUE",   "false",  "FALSE",  "begin",  "BEGIN", "end",    "END",
   });
   return list;
 }

@@ -16,8 +16,7 @@ class NoOpSyntaxEngine final : public SyntaxEngine {
     return {};
   }
   std::vector<FoldRange> getFoldRanges(const TextBuffer&) const override { return {}; }
-  std::optional<std::int64_t> findMatchingBracket(const TextBuffer&,
-                                                  std::int64_t) const override {
+  std::optional<std::int64_t> findMatchingBracket(const TextBuffer&, std::int64_t) const override {
     return std::nullopt;
   }
   // An empty list, the same one on every call.

@@ -10,6 +10,8 @@ std::int64_t snapshotCounter = 0;
 
 // "\r\n" and a lone "\r" become "\n"; every other byte is copied unchanged.
 std::string normaliseLineBreaks(std::string_view content) {
+  // An empty view may have no data at all, which memchr must not be given.
+  if (content.empty()) return {};
   const void* firstReturn = std::memchr(content.data(), '\r', content.size());
   if (firstReturn == nullptr) return std::string(content);
   std::string result;

@@ -1,0 +1,202 @@
+#include "editor/view_model/visible_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/core/viewport/viewport_manager.h"
+#include "editor/view_model/noop_syntax_engine.h"
+#include "editor/view_model/theme.h"
+#include "tests/editor/support/direct_token_text.h"
+
+namespace zanfo::editor {
+namespace {
+
+using testing::describeDirectTokens;
+
+DirectTokenizerState directState(const char* language, bool markdown = false) {
+  DirectTokenizerState state = testing::roleState(language);
+  state.directTokensEnabled = 1;
+  state.directMarkdownEnabled = markdown ? 1 : 0;
+  return state;
+}
+
+struct Frame {
+  explicit Frame(std::string_view text) : buffer(text) {}
+
+  std::vector<RenderedLine> lines(LineRange range, const DirectTokenizerState& state) {
+    return computeVisibleLines({buffer, range, gutter, darkTheme(), provider}, cache, state);
+  }
+  std::vector<RenderedLine> all(const DirectTokenizerState& state) {
+    return lines({0, buffer.getLineCount()}, state);
+  }
+
+  TextBuffer buffer;
+  GutterRenderer gutter;
+  LineTokenProvider provider;
+  LineStartStateCache cache;
+};
+
+std::vector<std::string> describeAll(const std::vector<RenderedLine>& lines) {
+  std::vector<std::string> out;
+  for (const RenderedLine& line : lines) {
+    std::string text = std::to_string(line.lineNumber) + " «" + line.content + "» " +
+                       describeDirectTokens(line.tokens);
+    if (!line.lineBg.empty()) text += " bg " + testing::roleOf(line.lineBg);
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST(VisibleLines, EmptyDocumentGivesOneBareLine) {
+  Frame frame("");
+  const auto lines = frame.all(directState("json"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].lineNumber, 0);
+  EXPECT_EQ(lines[0].content, "");
+  EXPECT_TRUE(lines[0].tokens.empty());
+  EXPECT_TRUE(lines[0].decorations.empty());
+  EXPECT_EQ(lines[0].foldState, LineFoldState::none);
+  EXPECT_EQ(
+      lines[0].gutterItems,
+      (std::vector<GutterItem>{{GutterItemType::lineNumber, "1", std::nullopt, std::nullopt}}));
+  EXPECT_EQ(lines[0].lineBg, "");
+}
+
+TEST(VisibleLines, EmptyRangeAndLinesPastTheEnd) {
+  Frame frame("a\nb");
+  EXPECT_TRUE(frame.lines({0, 0}, directState("json")).empty());
+  EXPECT_EQ(describeAll(frame.lines({1, 4}, directState("json"))),
+            (std::vector<std::string>{"1 «b» [0,1) variable", "2 «» ", "3 «» "}));
+}
+
+TEST(VisibleLines, CodeLinesCarryTheBlockCommentState) {
+  Frame frame("let a = 1; /* start\nstill 'comment\n\nend */ x\n\"/*\" y");
+  EXPECT_EQ(describeAll(frame.all(directState("typescript"))),
+            (std::vector<std::string>{
+                "0 «let a = 1; /* start» [0,3) keyword, [3,4) punctuation, [4,5) variable, "
+                "[5,6) punctuation, [6,7) operator, [7,8) punctuation, [8,9) number, "
+                "[9,10) operator, [10,11) punctuation, [11,19) comment italic",
+                "1 «still 'comment» [0,14) comment italic",
+                "2 «» ",
+                "3 «end */ x» [0,6) comment italic, [6,7) punctuation, [7,8) variable",
+                "4 «\"/*\" y» [0,4) string, [4,5) punctuation, [5,6) variable",
+            }));
+  // Scrolled so that the view starts inside the comment.
+  EXPECT_EQ(describeAll(frame.lines({2, 4}, directState("typescript"))),
+            (std::vector<std::string>{
+                "2 «» ", "3 «end */ x» [0,6) comment italic, [6,7) punctuation, [7,8) variable"}));
+}
+
+// However far the view is scrolled, every line gets the colours it gets with the whole
+// document on screen.
+TEST(VisibleLines, ColoursDoNotDependOnTheScrollPosition) {
+  Frame frame(
+      "/* a /* b */ c\nd 'e\n/* it's\nf */ g\n// /*\nh\n/* x // y */ z\n\"/*\"\n`\\`/*\ni\n*/");
+  for (const char* language : {"typescript", "python", "sql"}) {
+    const DirectTokenizerState state = directState(language);
+    const auto whole = describeAll(frame.all(state));
+    for (std::int64_t first = 0; first < frame.buffer.getLineCount(); ++first) {
+      Frame scrolled(frame.buffer.getText());
+      const auto part = describeAll(scrolled.lines({first, scrolled.buffer.getLineCount()}, state));
+      EXPECT_EQ(part, std::vector<std::string>(whole.begin() + first, whole.end()))
+          << language << " from line " << first;
+    }
+  }
+}
+
+TEST(VisibleLines, MarkdownLinesCarryTheFenceStateAndTheLineBackground) {
+  Frame frame("# Doc\n```js\nlet a;\n\n  ```\n- item\n```\ncode");
+  const DirectTokenizerState state = directState("markdown", true);
+  EXPECT_EQ(describeAll(frame.all(state)), (std::vector<std::string>{
+                                               "0 «# Doc» [0,5) heading heading-lg",
+                                               "1 «```js» [0,5) marker bg codeBlock",
+                                               "2 «let a;» [0,6) string bg codeBlock",
+                                               "3 «» ",
+                                               "4 «  ```» [0,5) marker bg codeBlock",
+                                               "5 «- item» [0,2) marker, [2,6) punctuation",
+                                               "6 «```» [0,3) marker bg codeBlock",
+                                               "7 «code» [0,4) string bg codeBlock",
+                                           }));
+  // With an odd number of fences above the view, its first line lies inside a block.
+  EXPECT_EQ(describeAll(frame.lines({7, 8}, state)),
+            (std::vector<std::string>{"7 «code» [0,4) string bg codeBlock"}));
+  EXPECT_EQ(describeAll(frame.lines({2, 4}, state)),
+            (std::vector<std::string>{"2 «let a;» [0,6) string bg codeBlock", "3 «» "}));
+}
+
+TEST(VisibleLines, TheDarkPaletteGivesTheCodeBlockBackground) {
+  Frame frame("```\nx");
+  DirectTokenizerState state = directState("markdown", true);
+  state.directTokenColors = darkDirectPalette();
+  const auto lines = frame.all(state);
+  EXPECT_EQ(lines[0].lineBg, "#282830");
+  EXPECT_EQ(lines[1].lineBg, "#282830");
+  EXPECT_EQ(lines[1].tokens, (std::vector<LineToken>{{0, 1, "#ce9178", FontStyle::Normal}}));
+}
+
+TEST(VisibleLines, FoldedLinesAreListedLikeAnyOther) {
+  Frame frame("{\n  \"a\": 1,\n  \"b\": 2\n}");
+  ViewportManager viewport;
+  viewport.setTotalLines(frame.buffer.getLineCount());
+  viewport.setHiddenLines({1, 2});
+  const auto lines = frame.lines(viewport.getVisibleRange(), directState("json"));
+  ASSERT_EQ(lines.size(), 4u);
+  for (const RenderedLine& line : lines) {
+    EXPECT_EQ(line.foldState, LineFoldState::none);
+    ASSERT_EQ(line.gutterItems.size(), 1u);
+    EXPECT_EQ(line.gutterItems[0].type, GutterItemType::lineNumber);
+    EXPECT_EQ(line.gutterItems[0].text, std::to_string(line.lineNumber + 1));
+  }
+  EXPECT_EQ(describeDirectTokens(lines[1].tokens),
+            "[0,2) punctuation, [2,5) string, [5,6) operator, [6,7) punctuation, "
+            "[7,8) number, [8,9) operator");
+}
+
+TEST(VisibleLines, WithoutDirectTokensTheLineLayoutAnswers) {
+  Frame frame("a /*\nb");
+  frame.provider = [](std::int64_t line) {
+    return std::vector<LineToken>{{-1, -1, "#123456"}, {0, 1, "#abcdef"}, {1, line + 2, "#000000"}};
+  };
+  const std::vector<std::int64_t> numbers = {0, 1};
+  const auto expected =
+      computeRenderedLines(frame.buffer, numbers, frame.gutter, frame.provider, darkTheme());
+  for (const double flag : {0.0, 2.0, 0.5}) {
+    DirectTokenizerState state = directState("typescript");
+    state.directTokensEnabled = flag;
+    EXPECT_EQ(frame.lines({0, 2}, state), expected) << flag;
+  }
+  EXPECT_EQ(expected[0].lineBg, "#123456");
+}
+
+TEST(VisibleLines, AnEngineWithoutLanguageLeavesLinesUncoloured) {
+  Frame frame("{ \"a\": true }\n");
+  NoOpSyntaxEngine& engine = noOpSyntaxEngine();
+  frame.provider = [&](std::int64_t line) {
+    return engine.getLineTokens(frame.buffer, line, darkTheme());
+  };
+  DirectTokenizerState state = directState("json");
+  state.directTokensEnabled = 0;
+  const auto lines = frame.all(state);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].tokens, (std::vector<LineToken>{{0, 13, "#d4d4d4", FontStyle::Normal}}));
+  EXPECT_TRUE(lines[1].tokens.empty());
+}
+
+TEST(VisibleLines, ReadsTheModuleStateAsItStands) {
+  resetViewModelDirectTokenizer();
+  Frame frame("/* a\nb */ true");
+  const VisibleLinesSource source{frame.buffer, {0, 2}, frame.gutter, darkTheme(), frame.provider};
+  // Off at first: the line layout's plain lines.
+  EXPECT_EQ(computeVisibleLines(source, frame.cache)[1].tokens.size(), 1u);
+  setZorvaDirectTokens(1);
+  setZorvaLanguageState("json");
+  const auto lines = computeVisibleLines(source, frame.cache);
+  EXPECT_EQ(lines[1].tokens.back(), (LineToken{5, 9, "#569cd6", FontStyle::Normal}));
+  EXPECT_EQ(lines[1].tokens.front(), (LineToken{0, 4, "#6a9955", FontStyle::Italic}));
+  resetViewModelDirectTokenizer();
+}
+
+}  // namespace
+}  // namespace zanfo::editor
