@@ -81,31 +81,30 @@ void copyTheText(const std::string& text, std::string& copy) {
   benchmark::DoNotOptimize(copy.data());
 }
 
-void BM_UndoMergedRun(benchmark::State& state) {
+// The subject is one undo, or one redo; the other way back is not timed.
+template <bool undoing>
+void replayMergedRun(benchmark::State& state) {
   MergedRun& run = mergedRun(state.range(0), state.range(1));
   checkOneEntry(state, run);
   PairedTiming timing;
   std::string copy;
   for (auto _ : state) {
+    if (!undoing) run.undo->undo();
     timing.baseline([&] { copyTheText(run.before, copy); });
-    timing.subject(state, [&] { run.undo->undo(); });
-    if (run.buffer->getText() != run.before) state.SkipWithError("undo left another text");
-    run.undo->redo();
+    timing.subject(state, [&] { undoing ? run.undo->undo() : run.undo->redo(); });
+    if (undoing && run.buffer->getText() != run.before)
+      state.SkipWithError("undo left another text");
+    if (undoing) run.undo->redo();
   }
   timing.report(state);
 }
 
+void BM_UndoMergedRun(benchmark::State& state) {
+  replayMergedRun<true>(state);
+}
+
 void BM_RedoMergedRun(benchmark::State& state) {
-  MergedRun& run = mergedRun(state.range(0), state.range(1));
-  checkOneEntry(state, run);
-  PairedTiming timing;
-  std::string copy;
-  for (auto _ : state) {
-    run.undo->undo();
-    timing.baseline([&] { copyTheText(run.before, copy); });
-    timing.subject(state, [&] { run.undo->redo(); });
-  }
-  timing.report(state);
+  replayMergedRun<false>(state);
 }
 
 // Text size at 10,000 keys, then the run's length at 10 MB.

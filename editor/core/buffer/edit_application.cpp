@@ -17,13 +17,7 @@ void TextBuffer::applyEdits(const std::vector<TextEdit>& edits) {
     applyEditSet(*set);
     return;
   }
-  std::vector<const TextEdit*> descending;
-  descending.reserve(edits.size());
-  for (const TextEdit& edit : edits)
-    descending.push_back(&edit);
-  std::stable_sort(descending.begin(), descending.end(),
-                   [](const TextEdit* a, const TextEdit* b) { return a->offset > b->offset; });
-  for (const TextEdit* edit : descending) {
+  for (const TextEdit* edit : inApplicationOrder(edits)) {
     if (edit->deleteCount > 0) remove(edit->offset, edit->deleteCount);
     if (!edit->insertText.empty()) insert(edit->offset, edit->insertText);
   }

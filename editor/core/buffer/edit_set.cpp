@@ -118,13 +118,18 @@ class Composition {
 
 }  // namespace
 
-std::optional<EditSet> normalizeEdits(const std::vector<TextEdit>& edits, std::int64_t length) {
+std::vector<const TextEdit*> inApplicationOrder(const std::vector<TextEdit>& edits) {
   std::vector<const TextEdit*> descending;
   descending.reserve(edits.size());
   for (const TextEdit& edit : edits)
     descending.push_back(&edit);
   std::stable_sort(descending.begin(), descending.end(),
                    [](const TextEdit* a, const TextEdit* b) { return a->offset > b->offset; });
+  return descending;
+}
+
+std::optional<EditSet> normalizeEdits(const std::vector<TextEdit>& edits, std::int64_t length) {
+  const std::vector<const TextEdit*> descending = inApplicationOrder(edits);
   for (std::size_t i = 0; i < descending.size(); ++i) {
     const TextEdit& edit = *descending[i];
     if (edit.offset < 0 || edit.offset > length) return std::nullopt;

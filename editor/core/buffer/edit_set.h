@@ -16,6 +16,10 @@ namespace zanfo::editor {
 // the text comes out the same; and its effect depends only on the text's length, not its bytes.
 using EditSet = std::vector<TextEdit>;
 
+// The order in which TextBuffer::applyEdits applies a list: highest offset first, edits of one
+// offset in list order.
+std::vector<const TextEdit*> inApplicationOrder(const std::vector<TextEdit>& edits);
+
 // The plain form of a list as TextBuffer::applyEdits takes it, for a text of the given length:
 // edits at one offset joined into one, removals clipped at the end. Nothing when applyEdits would
 // clamp an offset or let an edit reach into another's result; such a list has no plain form and

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "editor/core/buffer/text_buffer.h"
+#include "tests/editor/support/test_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -76,12 +76,6 @@ TEST(EditSet, ComposesEditsThatMeetInTheMiddleText) {
             (Edits{{0, 0, "12"}, {3, 1, "Z"}}));
   // An insertion at the start of another's text lands in front of it.
   EXPECT_EQ(composeEdits(Edits{{2, 1, "ab"}}, Edits{{2, 0, "<"}}), (Edits{{2, 1, "<ab"}}));
-}
-
-std::mt19937::result_type seedForRun() {
-  if (const char* fixed = std::getenv("ZANFO_TEST_SEED"))
-    return static_cast<std::mt19937::result_type>(std::stoul(fixed));
-  return std::random_device{}();
 }
 
 class RandomChanges {
@@ -165,8 +159,8 @@ void checkSequences(std::mt19937::result_type seed) {
 }
 
 TEST(EditSet, ComposedSequencesMatchTheChangesOneByOne) {
-  const auto seed = seedForRun();
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (set ZANFO_TEST_SEED to replay)");
+  const unsigned seed = random_tests::seed();
+  SCOPED_TRACE(random_tests::seedTrace(seed));
   checkSequences(seed);
 }
 

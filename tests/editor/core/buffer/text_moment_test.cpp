@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "editor/core/buffer/text_buffer.h"
 #include "editor/core/document/document.h"
+#include "tests/editor/support/test_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -72,12 +72,6 @@ TEST(TextMoment, ALongChainOfMomentsIsRebuiltAndLetGo) {
   EXPECT_EQ(buffer->getText(), model);
   EXPECT_EQ(buffer->rope.getFullText(), "start");
   buffer.reset();
-}
-
-std::mt19937::result_type seedForRun() {
-  if (const char* fixed = std::getenv("ZANFO_TEST_SEED"))
-    return static_cast<std::mt19937::result_type>(std::stoul(fixed));
-  return std::random_device{}();
 }
 
 struct Kept {
@@ -171,8 +165,8 @@ void checkMoments(std::mt19937::result_type seed) {
 }
 
 TEST(TextMoment, KeptMomentsAnswerTheirOwnTextAfterAnyChanges) {
-  const auto seed = seedForRun();
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (set ZANFO_TEST_SEED to replay)");
+  const unsigned seed = random_tests::seed();
+  SCOPED_TRACE(random_tests::seedTrace(seed));
   checkMoments(seed);
 }
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "editor/core/cursor/cursor_manager.h"
 #include "tests/editor/support/cursor_text.h"
+#include "tests/editor/support/test_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -100,12 +100,6 @@ void addCursorOneAtATime(CursorManager& manager, std::int64_t line, std::int64_t
   manager.mergeCursors();
 }
 
-std::mt19937::result_type seedForRun() {
-  if (const char* fixed = std::getenv("ZANFO_TEST_SEED"))
-    return static_cast<std::mt19937::result_type>(std::stoul(fixed));
-  return std::random_device{}();
-}
-
 // Two managers take the same operations; one adds cursors one at a time and reads its list after
 // every operation, the other reads it only now and then, when both are compared.
 void checkRuns(std::mt19937::result_type seed) {
@@ -167,8 +161,8 @@ void checkRuns(std::mt19937::result_type seed) {
 }
 
 TEST(AdditionRuns, RunsGiveTheListThatAddingOneAtATimeGives) {
-  const auto seed = seedForRun();
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (set ZANFO_TEST_SEED to replay)");
+  const unsigned seed = random_tests::seed();
+  SCOPED_TRACE(random_tests::seedTrace(seed));
   for (int text = 0; text < 30; ++text) {
     checkRuns(seed + static_cast<std::mt19937::result_type>(text));
     if (HasFatalFailure()) return;
