@@ -1,6 +1,8 @@
 // Undo and redo of one merged run of typed keys, against one copy of the same text timed by
 // turns in the same iterations (counter x_baseline):
 //   one undo (or redo) of a run of 10,000 keys at 10 MB   <= 3x   copying the text
+// and a push into a history full to its depth limit, against the same push into a history of
+// 100 entries: its cost must not grow with the depth.
 // The run is typed as a user types within the merge window: a burst, a move, another burst, in
 // four places of the text, so its steps are not adjacent. Arguments: the text's size in MB and
 // the number of keys.
@@ -114,6 +116,39 @@ void runs(benchmark::internal::Benchmark* benchmark) {
   benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+// A history full to its limit: every push drops the oldest entry.
+struct FullHistory {
+  explicit FullHistory(std::size_t depth)
+      : buffer("x"), undo(buffer, [this] { return now += 1000; }) {
+    undo.maxDepth = depth;
+    for (std::size_t i = 0; i < depth; ++i)
+      push();
+  }
+  void push() { undo.push({{0, 0, "x"}}, {""}, CursorList{}, CursorList{}, true); }
+  std::int64_t now = 0;
+  TextBuffer buffer;
+  UndoManager undo;
+};
+
+void BM_PushAtTheDepthLimit(benchmark::State& state) {
+  FullHistory full(static_cast<std::size_t>(state.range(0)));
+  FullHistory shallow(100);
+  PairedTiming timing;
+  for (auto _ : state) {
+    timing.baseline([&] { shallow.push(); });
+    timing.subject(state, [&] { full.push(); });
+  }
+  if (full.undo.undoStack.size() != static_cast<std::size_t>(state.range(0)))
+    state.SkipWithError("the history is not at its limit");
+  timing.report(state);
+}
+
+BENCHMARK(BM_PushAtTheDepthLimit)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoMergedRun)->Apply(runs);
 BENCHMARK(BM_RedoMergedRun)->Apply(runs);
 
