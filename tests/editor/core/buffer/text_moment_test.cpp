@@ -67,7 +67,7 @@ TEST(TextMoment, ALongChainOfMomentsIsRebuiltAndLetGo) {
     const BufferSnapshot held = buffer->snapshot();
     const auto offset = static_cast<std::int64_t>(key % (model.size() + 1));
     buffer->insert(offset, "k");
-    model.insert(static_cast<std::size_t>(offset), "k");
+    model.insert(model.begin() + offset, 'k');
   }
   EXPECT_EQ(buffer->getText(), model);
   EXPECT_EQ(buffer->rope.getFullText(), "start");

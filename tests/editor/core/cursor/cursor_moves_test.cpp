@@ -111,8 +111,12 @@ TEST(CursorMove, VerticalMovesKeepTheDesiredColumnAcrossShortLines) {
 
 TEST(CursorMove, PageMovesGoByThePageSize) {
   std::string lines;
-  for (int i = 0; i < 100; ++i)
-    lines += (i ? "\n" : "") + std::to_string(i) + "abc";
+  // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string in Release.
+  for (int i = 0; i < 100; ++i) {
+    if (i) lines += "\n";
+    lines += std::to_string(i);
+    lines += "abc";
+  }
   CursorFixture f(lines + "|");
   EXPECT_EQ(f.manager.pageSize(), 30);
   f.manager.reset(95, 2);
