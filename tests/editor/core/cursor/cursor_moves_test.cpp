@@ -111,9 +111,8 @@ TEST(CursorMove, VerticalMovesKeepTheDesiredColumnAcrossShortLines) {
 
 TEST(CursorMove, PageMovesGoByThePageSize) {
   std::string lines;
-  // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string in Release.
   for (int i = 0; i < 100; ++i) {
-    if (i) lines += "\n";
+    if (i) lines += '\n';
     lines += std::to_string(i);
     lines += "abc";
   }

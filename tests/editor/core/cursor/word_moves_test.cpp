@@ -117,9 +117,8 @@ TEST(MoveByWord, KeepsToCharacterBoundaries) {
 
 TEST(MoveByWord, MovesEveryCursorBeforeOneMerge) {
   std::string marked;
-  // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string in Release.
   for (int i = 0; i < 10; ++i) {
-    marked += "w";
+    marked += 'w';
     marked += std::to_string(i);
     marked += " |x\n";
   }
@@ -127,7 +126,7 @@ TEST(MoveByWord, MovesEveryCursorBeforeOneMerge) {
   f.manager.moveByWord("right");
   std::string expected;
   for (int i = 0; i < 10; ++i) {
-    expected += "w";
+    expected += 'w';
     expected += std::to_string(i);
     expected += " x|\n";
   }
