@@ -4,6 +4,7 @@
 
 #include "editor/core/commands/cursor_groups.h"
 #include "editor/core/commands/text_change.h"
+#include "editor/core/diff/diff_compute.h"
 
 namespace zanfo::editor {
 
@@ -14,19 +15,6 @@ using namespace editing;
 std::string& clipboardText() {
   static std::string text;
   return text;
-}
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> pieces;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
 }
 
 void copyCommand(const CommandContext& context, const std::optional<CommandArgs>&) {
@@ -105,7 +93,8 @@ void registerClipboardCommands(CommandRegistry& registry) {
     // A copy: typing it may copy or cut again through a nested command.
     const std::string text = getClipboard();
     if (text.empty()) return;
-    if (pasteOnePiecePerCursor(context.editor, splitLines(text))) return;
+    // Split as a diff splits a text into lines: k line breaks give k + 1 pieces.
+    if (pasteOnePiecePerCursor(context.editor, splitDiffLines(text))) return;
     registry.execute("editor.action.type", context, CommandArgs{text, {}, {}, {}});
   });
 }

@@ -74,6 +74,11 @@ TEST(TypeCommand, SeveralCursorsEachMoveWithTheTextBeforeThem) {
       {"|ab\n|cd", "\n", "\n|ab\n\n|cd"},
       {"x<ab>|y<cd>|z", "(", "x(<ab>|)y(<cd>|)z"},
       {"|abc|def", "12", "12|abc12|def"},
+      // A cursor that wraps nothing moves with the pairs before it, and stays out of the pairs
+      // of selections that it touches.
+      {"<ab>| x|", "(", "(<ab>|) x|"},
+      {"|<ab>|cd", "[", "[|<ab>]|cd"},
+      {"|<ab><cd>|", "(", "(|<ab>)(<cd>|)"},
   });
 }
 
