@@ -27,20 +27,35 @@ class NoViewport : public EditorViewport {
   std::int64_t getLinesPerPage() const override { return 3; }
 };
 
-constexpr const char* plainCommands[] = {
-    "editor.action.deleteLeft",           "editor.action.deleteRight",
-    "editor.action.insertLineAfter",      "editor.action.indent",
-    "editor.action.outdent",              "editor.action.copy",
-    "editor.action.cut",                  "editor.action.paste",
-    "editor.action.undo",                 "editor.action.redo",
-    "editor.action.moveCursorLeft",       "editor.action.selectRight",
-    "editor.action.selectUp",             "editor.action.moveCursorDown",
-    "editor.action.selectWordLeft",       "editor.action.moveCursorWordRight",
-    "editor.action.selectToLineEnd",      "editor.action.moveCursorToLineStart",
-    "editor.action.selectPageDown",       "editor.action.addCursorAbove",
-    "editor.action.addCursorBelow",       "editor.action.addNextOccurrence",
-    "editor.action.selectAllOccurrences", "editor.action.selectAll",
-    "editor.action.selectWord",           "editor.action.selectLine"};
+constexpr const char* plainCommands[] = {"editor.action.deleteLeft",
+                                         "editor.action.deleteRight",
+                                         "editor.action.insertLineAfter",
+                                         "editor.action.indent",
+                                         "editor.action.outdent",
+                                         "editor.action.copy",
+                                         "editor.action.cut",
+                                         "editor.action.paste",
+                                         "editor.action.undo",
+                                         "editor.action.redo",
+                                         "editor.action.moveCursorLeft",
+                                         "editor.action.selectRight",
+                                         "editor.action.selectUp",
+                                         "editor.action.moveCursorDown",
+                                         "editor.action.selectWordLeft",
+                                         "editor.action.moveCursorWordRight",
+                                         "editor.action.selectToLineEnd",
+                                         "editor.action.moveCursorToLineStart",
+                                         "editor.action.selectPageDown",
+                                         "editor.action.addCursorAbove",
+                                         "editor.action.addCursorBelow",
+                                         "editor.action.addNextOccurrence",
+                                         "editor.action.selectAllOccurrences",
+                                         "editor.action.selectAll",
+                                         "editor.action.selectWord",
+                                         "editor.action.selectLine"};
+constexpr std::int64_t maxTextLength = 1 << 16;
+constexpr std::size_t maxCursors = 512;
+
 constexpr std::size_t plainCount = sizeof(plainCommands) / sizeof(plainCommands[0]);
 
 // Reads the script one byte at a time; past its end every byte reads as 0.
@@ -89,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CommandContext context{editor};
 
   for (int steps = 0; steps < 200 && !script.done(); ++steps) {
+    // Cursors double with every added row and pastes multiply the text: past these sizes a run
+    // only costs time, so it ends.
+    if (document.buffer.getLength() > maxTextLength ||
+        editor.cursorManager.cursors().size() > maxCursors)
+      break;
     const std::uint8_t op = script.next();
     CommandArgs args;
     switch (op % 6) {

@@ -9,6 +9,7 @@
 // number of cursors, or the number of selected lines.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -135,9 +136,12 @@ void BM_IndentSelection(benchmark::State& state) {
   bench.run(state, "editor.action.indent", std::nullopt);
 }
 
+// The text's size at 1, 10 and 100 MB with 1 and with 100 cursors; the number of cursors at 10,
+// 100 and 1,000 in 1 MB.
 void textsAndCursors(benchmark::internal::Benchmark* benchmark) {
-  for (const auto& [megabytes, cursors] : std::vector<std::pair<int, int>>{
-           {1, 1}, {10, 1}, {100, 1}, {1, 100}, {10, 100}, {100, 100}, {1, 10}, {1, 1000}})
+  constexpr std::array<std::array<int, 2>, 8> args{
+      {{1, 1}, {10, 1}, {100, 1}, {1, 100}, {10, 100}, {100, 100}, {1, 10}, {1, 1000}}};
+  for (const auto& [megabytes, cursors] : args)
     benchmark->Args({megabytes, cursors});
   benchmark->UseManualTime()->Unit(benchmark::kMicrosecond);
 }

@@ -48,19 +48,20 @@ void cutLine(EditorCore& editor) {
 // Each cursor, in document order, gets the piece of the same rank; selections stay as text and
 // are dropped. Answers false, changing nothing, when the pieces do not match the cursors.
 bool pasteOnePiecePerCursor(EditorCore& editor, const std::vector<std::string_view>& pieces) {
-  const std::vector<CursorGroup> groups =
-      groupCursors(holdCursors(editor.cursorManager), [](const HeldCursor& cursor) {
-        return Claim{cursor.head, cursor.head};
-      });
+  const std::vector<HeldCursor> cursors = holdCursors(editor.cursorManager);
+  const std::vector<CursorGroup> groups = groupCursors(cursors, [](const HeldCursor& cursor) {
+    return Claim{cursor.head, cursor.head};
+  });
   if (groups.size() < 2 || groups.size() != pieces.size()) return false;
   TextChange change(editor);
+  change.reserve(groups.size());
   for (std::size_t i = groups.size(); i-- > 0;)
-    change.add({groups[i].first.head, 0, std::string(pieces[i])}, "");
+    change.add({groups[i].first->head, 0, std::string(pieces[i])}, "");
   change.apply();
   std::int64_t shift = 0;
   for (std::size_t i = 0; i < groups.size(); ++i) {
     shift += static_cast<std::int64_t>(pieces[i].size());
-    placeCursor(*groups[i].first.record, change.positionAt(groups[i].first.head + shift));
+    placeCursor(*groups[i].first->record, change.positionAt(groups[i].first->head + shift));
   }
   keepGroupLeaders(editor.cursorManager, groups);
   change.record(Merge::never);

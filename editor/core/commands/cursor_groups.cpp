@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace zanfo::editor::editing {
 
@@ -19,35 +18,48 @@ std::int64_t offsetOf(const TextBuffer& buffer, TextPosition position) {
   return buffer.getLineOffset(position.line) + position.column;
 }
 
-// A group while it is being built: it also remembers which of its selections gives it its
-// direction, the one of the member that comes first in the manager's order.
-struct GroupDraft {
+CursorGroup groupOf(const HeldCursor& cursor, Claim claim) {
   CursorGroup group;
-  std::size_t selectionOrder = noSelection;
+  group.first = &cursor;
+  group.start = std::min(claim.start, claim.end);
+  group.end = std::max(claim.start, claim.end);
+  group.directionFrom = noSelection;
+  if (cursor.selected) {
+    group.selected = true;
+    group.forward = cursor.anchor <= cursor.head;
+    group.directionFrom = cursor.order;
+  }
+  return group;
+}
 
-  GroupDraft(const HeldCursor& cursor, Claim claim) {
-    group.first = cursor;
-    group.start = std::min(claim.start, claim.end);
-    group.end = std::max(claim.start, claim.end);
-    if (cursor.selected) {
-      group.selected = true;
-      group.forward = cursor.anchor <= cursor.head;
-      selectionOrder = cursor.order;
+void absorb(CursorGroup& group, const CursorGroup& other) {
+  group.start = std::min(group.start, other.start);
+  group.end = std::max(group.end, other.end);
+  group.members += other.members;
+  if (other.first->order < group.first->order) group.first = other.first;
+  if (other.directionFrom < group.directionFrom) {
+    group.selected = true;
+    group.forward = other.forward;
+    group.directionFrom = other.directionFrom;
+  }
+}
+
+// Sorts stably unless the groups are in order already, as they mostly are; then joins in place
+// each group with the one kept before it when `joins` says so.
+template <typename Before, typename Joins>
+void sortAndJoin(std::vector<CursorGroup>& groups, Before before, Joins joins) {
+  if (!std::is_sorted(groups.begin(), groups.end(), before))
+    std::stable_sort(groups.begin(), groups.end(), before);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (kept > 0 && joins(groups[kept - 1], groups[i])) {
+      absorb(groups[kept - 1], groups[i]);
+    } else {
+      groups[kept++] = groups[i];
     }
   }
-
-  void absorb(const GroupDraft& other) {
-    group.start = std::min(group.start, other.group.start);
-    group.end = std::max(group.end, other.group.end);
-    group.members += other.group.members;
-    if (other.group.first.order < group.first.order) group.first = other.group.first;
-    if (other.selectionOrder < selectionOrder) {
-      group.selected = true;
-      group.forward = other.group.forward;
-      selectionOrder = other.selectionOrder;
-    }
-  }
-};
+  groups.resize(kept);
+}
 
 }  // namespace
 
@@ -57,15 +69,15 @@ std::vector<HeldCursor> holdCursors(const CursorManager& manager) {
   std::vector<HeldCursor> heldCursors;
   heldCursors.reserve(cursors.size());
   for (std::size_t i = 0; i < cursors.size(); ++i) {
-    const CursorState& cursor = *cursors[i];
-    HeldCursor entry{cursors[i], i, held(manager, cursor.line, cursor.column), 0, 0, false};
+    CursorState& cursor = *cursors[i];
+    HeldCursor entry{&cursor, i, held(manager, cursor.line, cursor.column), 0, 0, false};
     entry.head = offsetOf(buffer, entry.position);
     if (cursor.selectionAnchor) {
       entry.selected = true;
       entry.anchor = offsetOf(
           buffer, held(manager, cursor.selectionAnchor->line, cursor.selectionAnchor->column));
     }
-    heldCursors.push_back(std::move(entry));
+    heldCursors.push_back(entry);
   }
   return heldCursors;
 }
@@ -77,65 +89,46 @@ Claim selectionClaim(const HeldCursor& cursor) {
 
 std::vector<CursorGroup> groupCursors(const std::vector<HeldCursor>& cursors,
                                       const std::function<Claim(const HeldCursor&)>& claimOf) {
-  // Cursors on one position first: whatever they claim, they are one cursor.
-  std::vector<std::size_t> byHead(cursors.size());
-  std::iota(byHead.begin(), byHead.end(), std::size_t{0});
-  std::stable_sort(byHead.begin(), byHead.end(), [&cursors](std::size_t a, std::size_t b) {
-    return cursors[a].head < cursors[b].head;
-  });
-  std::vector<GroupDraft> drafts;
-  drafts.reserve(cursors.size());
-  for (const std::size_t index : byHead) {
-    GroupDraft draft(cursors[index], claimOf(cursors[index]));
-    if (!drafts.empty() && drafts.back().group.first.head == cursors[index].head) {
-      drafts.back().absorb(draft);
-    } else {
-      drafts.push_back(std::move(draft));
-    }
-  }
-
-  // Then claims that share text, or that are one place; each group is checked against the
-  // union of the groups before it.
-  std::stable_sort(drafts.begin(), drafts.end(), [](const GroupDraft& a, const GroupDraft& b) {
-    return a.group.start != b.group.start ? a.group.start < b.group.start
-                                          : a.group.end < b.group.end;
-  });
-  std::vector<GroupDraft> merged;
-  merged.reserve(drafts.size());
-  for (const GroupDraft& draft : drafts) {
-    if (!merged.empty()) {
-      const CursorGroup& last = merged.back().group;
-      const bool samePlace = draft.group.start == draft.group.end && last.start == last.end &&
-                             draft.group.start == last.start;
-      if (draft.group.start < last.end || samePlace) {
-        merged.back().absorb(draft);
-        continue;
-      }
-    }
-    merged.push_back(draft);
-  }
-
   std::vector<CursorGroup> groups;
-  groups.reserve(merged.size());
-  for (GroupDraft& draft : merged)
-    groups.push_back(std::move(draft.group));
+  groups.reserve(cursors.size());
+  for (const HeldCursor& cursor : cursors)
+    groups.push_back(groupOf(cursor, claimOf(cursor)));
+
+  // Cursors on one position first: whatever they claim, they are one cursor.
+  sortAndJoin(
+      groups,
+      [](const CursorGroup& a, const CursorGroup& b) { return a.first->head < b.first->head; },
+      [](const CursorGroup& kept, const CursorGroup& next) {
+        return kept.first->head == next.first->head;
+      });
+  // Then claims that share text, or that are one place; each group is checked against the union
+  // of the groups before it.
+  sortAndJoin(
+      groups,
+      [](const CursorGroup& a, const CursorGroup& b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+      },
+      [](const CursorGroup& kept, const CursorGroup& next) {
+        const bool samePlace =
+            next.start == next.end && kept.start == kept.end && next.start == kept.start;
+        return next.start < kept.end || samePlace;
+      });
   return groups;
 }
 
 void keepGroupLeaders(CursorManager& manager, const std::vector<CursorGroup>& groups) {
-  if (groups.size() == manager.cursors().size()) return;
-  std::vector<const CursorGroup*> inListOrder;
-  inListOrder.reserve(groups.size());
-  for (const CursorGroup& group : groups)
-    inListOrder.push_back(&group);
-  std::sort(inListOrder.begin(), inListOrder.end(), [](const CursorGroup* a, const CursorGroup* b) {
-    return a->first.order < b->first.order;
-  });
-  LiveCursorList leaders;
+  const LiveCursorList& cursors = manager.cursors();
+  if (groups.size() == cursors.size()) return;
+  std::vector<std::size_t> leaders;
   leaders.reserve(groups.size());
-  for (const CursorGroup* group : inListOrder)
-    leaders.push_back(group->first.record);
-  manager.setCursors(std::move(leaders));
+  for (const CursorGroup& group : groups)
+    leaders.push_back(group.first->order);
+  std::sort(leaders.begin(), leaders.end());
+  LiveCursorList kept;
+  kept.reserve(leaders.size());
+  for (const std::size_t order : leaders)
+    kept.push_back(cursors[order]);
+  manager.setCursors(std::move(kept));
 }
 
 void placeCursor(CursorState& cursor, TextPosition position) {

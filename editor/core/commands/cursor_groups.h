@@ -14,8 +14,8 @@ namespace zanfo::editor::editing {
 // character boundaries, so that a stale cursor (one left past its line's end, or on a line that
 // is gone) edits at the nearest place in the text instead of reaching into other lines.
 struct HeldCursor {
-  std::shared_ptr<CursorState> record;
-  // Its index in the cursor manager's list.
+  // The live record, and its index in the cursor manager's list.
+  CursorState* record = nullptr;
   std::size_t order = 0;
   TextPosition position;
   // The offsets of the position and, when `selected`, of the anchor.
@@ -35,7 +35,8 @@ struct Claim {
 // makes one edit over the union of their claims, and only its first cursor (in the manager's
 // order) remains. Claims that merely touch (one ends where the other begins) stay apart.
 struct CursorGroup {
-  HeldCursor first;
+  // The member that remains; it points into the list the groups were made from.
+  const HeldCursor* first = nullptr;
   // The union of the members' claims.
   std::int64_t start = 0;
   std::int64_t end = 0;
@@ -44,6 +45,8 @@ struct CursorGroup {
   bool selected = false;
   bool forward = true;
   std::size_t members = 1;
+  // The list index of the member whose selection gives the direction: the first that has one.
+  std::size_t directionFrom = 0;
 };
 
 std::vector<HeldCursor> holdCursors(const CursorManager& manager);
@@ -51,9 +54,13 @@ std::vector<HeldCursor> holdCursors(const CursorManager& manager);
 // The cursor's selection, or its position.
 Claim selectionClaim(const HeldCursor& cursor);
 
-// Groups in document order, with their claims apart.
+// Groups in document order, with their claims apart. The groups point into `cursors`, which
+// must outlive them.
 std::vector<CursorGroup> groupCursors(const std::vector<HeldCursor>& cursors,
                                       const std::function<Claim(const HeldCursor&)>& claimOf);
+std::vector<CursorGroup> groupCursors(std::vector<HeldCursor>&& cursors,
+                                      const std::function<Claim(const HeldCursor&)>& claimOf) =
+    delete;
 
 // Drops from the manager's list the cursors that joined another group's first cursor.
 void keepGroupLeaders(CursorManager& manager, const std::vector<CursorGroup>& groups);

@@ -46,9 +46,10 @@ template <typename ClaimOf>
 void removeClaimedText(EditorCore& editor, ClaimOf claimOf) {
   const TextBuffer& buffer = editor.document.buffer;
   TextChange change(editor);
+  const std::vector<HeldCursor> cursors = holdCursors(editor.cursorManager);
   const std::vector<CursorGroup> groups =
-      groupCursors(holdCursors(editor.cursorManager),
-                   [&](const HeldCursor& cursor) { return claimOf(buffer, cursor); });
+      groupCursors(cursors, [&](const HeldCursor& cursor) { return claimOf(buffer, cursor); });
+  change.reserve(groups.size());
   for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
     if (group->end > group->start || group->selected) {
       change.add({group->start, group->end - group->start, ""},
@@ -59,7 +60,7 @@ void removeClaimedText(EditorCore& editor, ClaimOf claimOf) {
   change.apply();
   std::int64_t shift = 0;
   for (const CursorGroup& group : groups) {
-    placeCursor(*group.first.record, change.positionAt(group.start + shift));
+    placeCursor(*group.first->record, change.positionAt(group.start + shift));
     shift -= group.end - group.start;
   }
   keepGroupLeaders(editor.cursorManager, groups);

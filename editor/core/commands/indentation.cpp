@@ -17,7 +17,7 @@ constexpr std::string_view indentUnit = "  ";
 // The lines a group's selection touches, the last one also when the selection ends at its
 // start; the cursor's line without a selection.
 std::pair<std::int64_t, std::int64_t> linesOf(const TextBuffer& buffer, const CursorGroup& group) {
-  if (!group.selected) return {group.first.position.line, group.first.position.line};
+  if (!group.selected) return {group.first->position.line, group.first->position.line};
   return {buffer.getOffsetLine(group.start), buffer.getOffsetLine(group.end)};
 }
 
@@ -26,15 +26,16 @@ std::pair<std::int64_t, std::int64_t> linesOf(const TextBuffer& buffer, const Cu
 void placeGroups(const TextChange& change, const std::vector<CursorGroup>& groups, Side side) {
   for (const CursorGroup& group : groups) {
     if (!group.selected) {
-      placeCursor(*group.first.record, change.positionAt(change.mapOffset(group.first.head, side)));
+      placeCursor(*group.first->record,
+                  change.positionAt(change.mapOffset(group.first->head, side)));
       continue;
     }
     const TextPosition start = change.positionAt(change.mapOffset(group.start, side));
     const TextPosition end = change.positionAt(change.mapOffset(group.end, side));
     if (group.forward) {
-      placeSelection(*group.first.record, start, end);
+      placeSelection(*group.first->record, start, end);
     } else {
-      placeSelection(*group.first.record, end, start);
+      placeSelection(*group.first->record, end, start);
     }
   }
 }
@@ -60,13 +61,13 @@ void indentCommand(const CommandContext& context, const std::optional<CommandArg
   EditorCore& editor = context.editor;
   const TextBuffer& buffer = editor.document.buffer;
   TextChange change(editor);
-  const std::vector<CursorGroup> groups =
-      groupCursors(holdCursors(editor.cursorManager), selectionClaim);
+  const std::vector<HeldCursor> cursors = holdCursors(editor.cursorManager);
+  const std::vector<CursorGroup> groups = groupCursors(cursors, selectionClaim);
   // Each place gets one unit, however many cursors or selections ask for it.
   std::vector<std::int64_t> places;
   for (const CursorGroup& group : groups) {
     if (!group.selected) {
-      places.push_back(group.first.head);
+      places.push_back(group.first->head);
       continue;
     }
     const auto [first, last] = linesOf(buffer, group);
@@ -75,6 +76,7 @@ void indentCommand(const CommandContext& context, const std::optional<CommandArg
   }
   std::sort(places.begin(), places.end());
   places.erase(std::unique(places.begin(), places.end()), places.end());
+  change.reserve(places.size());
   for (auto place = places.rbegin(); place != places.rend(); ++place)
     change.add({*place, 0, std::string(indentUnit)}, "");
   change.apply();
@@ -89,8 +91,8 @@ void outdentCommand(const CommandContext& context, const std::optional<CommandAr
   EditorCore& editor = context.editor;
   const TextBuffer& buffer = editor.document.buffer;
   TextChange change(editor);
-  const std::vector<CursorGroup> groups =
-      groupCursors(holdCursors(editor.cursorManager), selectionClaim);
+  const std::vector<HeldCursor> cursors = holdCursors(editor.cursorManager);
+  const std::vector<CursorGroup> groups = groupCursors(cursors, selectionClaim);
   // The groups stand in document order, so their lines ascend and two groups share at most a
   // line at their meeting point.
   std::vector<TextEdit> removals;
@@ -104,6 +106,7 @@ void outdentCommand(const CommandContext& context, const std::optional<CommandAr
     lastVisited = std::max(lastVisited, last);
   }
   if (removals.empty()) return;
+  change.reserve(removals.size());
   for (auto removal = removals.rbegin(); removal != removals.rend(); ++removal) {
     std::string removed =
         buffer.getTextRange(removal->offset, removal->offset + removal->deleteCount);

@@ -24,6 +24,11 @@ TextChange::TextChange(EditorCore& editor)
       _buffer(editor.document.buffer),
       _before(copiesOf(editor.cursorManager.cursors())) {}
 
+void TextChange::reserve(std::size_t edits) {
+  _edits.reserve(edits);
+  _deletedTexts.reserve(edits);
+}
+
 void TextChange::add(TextEdit edit, std::string deletedText) {
   _edits.push_back(std::move(edit));
   _deletedTexts.push_back(std::move(deletedText));
@@ -77,7 +82,7 @@ std::int64_t TextChange::mapOffset(std::int64_t offset, Side side) const {
 }
 
 void TextChange::record(Merge merge) {
-  _editor.undoManager.push(std::move(_edits), std::move(_deletedTexts), _before,
+  _editor.undoManager.push(std::move(_edits), std::move(_deletedTexts), std::move(_before),
                            copiesOf(_editor.cursorManager.cursors()), merge == Merge::never);
 }
 

@@ -26,6 +26,9 @@ class TextChange {
  public:
   explicit TextChange(EditorCore& editor);
 
+  // Room for this many edits, known before they are gathered.
+  void reserve(std::size_t edits);
+
   void add(TextEdit edit, std::string deletedText);
   bool empty() const { return _edits.empty(); }
 

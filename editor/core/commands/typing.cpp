@@ -26,11 +26,11 @@ Rule chooseRule(std::string_view text, const std::vector<CursorGroup>& groups,
   const bool closing = isClosingBracket(text);
   const bool quote = isQuote(text);
   const auto lineOf = [&buffer](const CursorGroup& group) {
-    return buffer.getLineView(group.first.position.line);
+    return buffer.getLineView(group.first->position.line);
   };
   if (closing || quote) {
     const auto followedByText = [&](const CursorGroup& group) {
-      return !group.selected && byteAt(lineOf(group), group.first.position.column) ==
+      return !group.selected && byteAt(lineOf(group), group.first->position.column) ==
                                     static_cast<unsigned char>(text.front());
     };
     if (allGroups(groups, followedByText)) return Rule::overtype;
@@ -40,7 +40,7 @@ Rule chooseRule(std::string_view text, const std::vector<CursorGroup>& groups,
     return Rule::wrap;
   if (!quote) return Rule::autoClose;
   const auto mayClose = [&](const CursorGroup& group) {
-    return shouldAutoClose(lineOf(group), group.first.position.column);
+    return shouldAutoClose(lineOf(group), group.first->position.column);
   };
   return allGroups(groups, mayClose) ? Rule::autoClose : Rule::plain;
 }
@@ -48,8 +48,8 @@ Rule chooseRule(std::string_view text, const std::vector<CursorGroup>& groups,
 // Steps every cursor over the character that follows it; the text stays as it is.
 void overtype(const std::vector<CursorGroup>& groups) {
   for (const CursorGroup& group : groups) {
-    const TextPosition at = group.first.position;
-    placeCursor(*group.first.record, {at.line, at.column + 1});
+    const TextPosition at = group.first->position;
+    placeCursor(*group.first->record, {at.line, at.column + 1});
   }
 }
 
@@ -57,6 +57,7 @@ void overtype(const std::vector<CursorGroup>& groups) {
 // selecting the same text; cursors without a selection stay where they are.
 void wrapSelections(TextChange& change, const std::vector<CursorGroup>& groups,
                     std::string_view opener, std::string_view closer) {
+  change.reserve(2 * groups.size());
   for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
     if (!group->selected) continue;
     // Both at one offset when the selection is empty: the opener, listed later, lands in front.
@@ -67,15 +68,15 @@ void wrapSelections(TextChange& change, const std::vector<CursorGroup>& groups,
   std::int64_t shift = 0;
   for (const CursorGroup& group : groups) {
     if (!group.selected) {
-      placeCursor(*group.first.record, change.positionAt(group.first.head + shift));
+      placeCursor(*group.first->record, change.positionAt(group.first->head + shift));
       continue;
     }
     const TextPosition start = change.positionAt(group.start + shift + 1);
     const TextPosition end = change.positionAt(group.end + shift + 1);
     if (group.forward) {
-      placeSelection(*group.first.record, start, end);
+      placeSelection(*group.first->record, start, end);
     } else {
-      placeSelection(*group.first.record, end, start);
+      placeSelection(*group.first->record, end, start);
     }
     shift += 2;
   }
@@ -86,6 +87,7 @@ void wrapSelections(TextChange& change, const std::vector<CursorGroup>& groups,
 void insertAtEveryCursor(TextChange& change, const TextBuffer& buffer,
                          const std::vector<CursorGroup>& groups, const std::string& inserted,
                          std::int64_t stepIn) {
+  change.reserve(groups.size());
   for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
     change.add({group->start, group->end - group->start, inserted},
                buffer.getTextRange(group->start, group->end));
@@ -93,7 +95,7 @@ void insertAtEveryCursor(TextChange& change, const TextBuffer& buffer,
   change.apply();
   std::int64_t shift = 0;
   for (const CursorGroup& group : groups) {
-    placeCursor(*group.first.record, change.positionAt(group.start + shift + stepIn));
+    placeCursor(*group.first->record, change.positionAt(group.start + shift + stepIn));
     shift += static_cast<std::int64_t>(inserted.size()) - (group.end - group.start);
   }
 }
@@ -105,8 +107,8 @@ void typeCommand(const CommandContext& context, const std::optional<CommandArgs>
   const TextBuffer& buffer = editor.document.buffer;
   const std::string text = args && args->text ? *args->text : std::string();
   TextChange change(editor);
-  const std::vector<CursorGroup> groups =
-      groupCursors(holdCursors(editor.cursorManager), selectionClaim);
+  const std::vector<HeldCursor> cursors = holdCursors(editor.cursorManager);
+  const std::vector<CursorGroup> groups = groupCursors(cursors, selectionClaim);
   const std::string closer(getClosingPair(text));
 
   switch (chooseRule(text, groups, buffer)) {
