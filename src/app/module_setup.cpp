@@ -29,6 +29,7 @@
 #include "editor/view_model/cursor_state.h"
 #include "editor/view_model/decorations.h"
 #include "editor/view_model/diff_view_model.h"
+#include "editor/view_model/editor_view_model.h"
 #include "editor/view_model/find_widget.h"
 #include "editor/view_model/ghost_text.h"
 #include "editor/view_model/gutter.h"
@@ -41,8 +42,7 @@ namespace zanfo::app {
 // The fixed order of the module initialisers. The editor's modules that are not part of the
 // program yet take their places here when they are: the diff modules after the cursor manager;
 // the fold state after the document; the incremental search and replace after the search engine;
-// the native bridge and render coordinator after the viewport; the editor view model after the
-// themes; then the editor widget.
+// the native bridge and render coordinator after the viewport; then the editor widget.
 void setUpModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
@@ -77,6 +77,7 @@ void setUpModules() {
   editor::initViewModelLineLayout();
   editor::initViewModelOverlays();
   editor::initViewModelTheme();
+  editor::initViewModelEditorViewModel();
   data::initConnectionStore();
   data::initTelemetry();
 }
