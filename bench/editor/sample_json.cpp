@@ -23,6 +23,23 @@ std::string makeJsonText(std::int64_t bytes, std::int64_t lines) {
   return text;
 }
 
+std::string denseJsonDocuments(std::int64_t documents) {
+  std::string text = "[\n";
+  for (std::int64_t i = 0; i < documents; ++i) {
+    const std::string n = std::to_string(i);
+    text += "  {\n";
+    text += "    \"_id\": { \"$oid\": \"64b7f0c2e1a2b3c4d5e6" + n + "\" },\n";
+    text += "    \"name\": \"customer \\\"" + n + "\\\"\", \"active\": true, \"score\": -" + n +
+            ".5e3,\n";
+    text += "    \"tags\": [\"gold\", \"eu-west\", null], \"visits\": [1, 2, 3, " + n + "],\n";
+    text += "    \"address\": { \"city\": \"Lyon\", \"zip\": \"690" + n +
+            "\", \"geo\": [4.8, 45.7] }\n";
+    text += "  },\n";
+  }
+  text += "]\n";
+  return text;
+}
+
 const std::string& largeJsonText() {
   static const std::string text = makeJsonText(10'000'000, 250'000);
   return text;

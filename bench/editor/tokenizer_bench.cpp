@@ -33,28 +33,9 @@ EditorTheme benchTheme() {
   return theme;
 }
 
-// Documents as the editor shows them: nested, with ids, numbers, booleans and arrays, about 30
-// tokens a line. The same text on every call for a given number of documents.
-std::string denseJson(std::int64_t documents) {
-  std::string text = "[\n";
-  for (std::int64_t i = 0; i < documents; ++i) {
-    const std::string n = std::to_string(i);
-    text += "  {\n";
-    text += "    \"_id\": { \"$oid\": \"64b7f0c2e1a2b3c4d5e6" + n + "\" },\n";
-    text += "    \"name\": \"customer \\\"" + n + "\\\"\", \"active\": true, \"score\": -" + n +
-            ".5e3,\n";
-    text += "    \"tags\": [\"gold\", \"eu-west\", null], \"visits\": [1, 2, 3, " + n + "],\n";
-    text += "    \"address\": { \"city\": \"Lyon\", \"zip\": \"690" + n +
-            "\", \"geo\": [4.8, 45.7] }\n";
-    text += "  },\n";
-  }
-  text += "]\n";
-  return text;
-}
-
 // A parsed JSON buffer of about 1.5 MB.
 struct ParsedJson {
-  explicit ParsedJson(std::int64_t documents) : buffer(denseJson(documents)) {
+  explicit ParsedJson(std::int64_t documents) : buffer(denseJsonDocuments(documents)) {
     engine.setLanguage("json");
     engine.parse(buffer);
   }

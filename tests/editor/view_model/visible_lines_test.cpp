@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/core/viewport/viewport_manager.h"
-#include "editor/view_model/noop_syntax_engine.h"
+#include "editor/view_model/no_op_syntax_engine.h"
 #include "editor/view_model/theme.h"
 #include "tests/editor/support/direct_token_text.h"
 
@@ -172,7 +172,7 @@ TEST(VisibleLines, WithoutDirectTokensTheLineLayoutAnswers) {
 
 TEST(VisibleLines, AnEngineWithoutLanguageLeavesLinesUncoloured) {
   Frame frame("{ \"a\": true }\n");
-  NoOpSyntaxEngine& engine = noOpSyntaxEngine();
+  SyntaxEngine& engine = *noOpSyntaxEngine();
   frame.provider = [&](std::int64_t line) {
     return engine.getLineTokens(frame.buffer, line, darkTheme());
   };

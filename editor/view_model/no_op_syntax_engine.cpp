@@ -1,4 +1,4 @@
-#include "editor/view_model/noop_syntax_engine.h"
+#include "editor/view_model/no_op_syntax_engine.h"
 
 namespace zanfo::editor {
 
@@ -7,8 +7,8 @@ const std::vector<std::string>& NoOpSyntaxEngine::getSupportedLanguages() const 
   return none;
 }
 
-NoOpSyntaxEngine& noOpSyntaxEngine() {
-  static NoOpSyntaxEngine engine;
+const std::shared_ptr<SyntaxEngine>& noOpSyntaxEngine() {
+  static const std::shared_ptr<SyntaxEngine> engine = std::make_shared<NoOpSyntaxEngine>();
   return engine;
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <memory>
+
 #include "editor/core/tokenizer/syntax_engine.h"
 
 namespace zanfo::editor {
 
-// The syntax engine of a view model built without one: it knows no language, colours nothing,
-// finds no fold ranges and no brackets, and keeps nothing. One instance serves the process.
+// The engine of an editor that colours nothing: it knows no language, keeps no state and answers
+// every question with an empty answer.
 class NoOpSyntaxEngine final : public SyntaxEngine {
  public:
   void setLanguage(std::string_view) override {}
-  // Keeps no per-line state: false.
   bool parse(const TextBuffer&) override { return false; }
   std::vector<LineToken> getLineTokens(const TextBuffer&, std::int64_t,
                                        const EditorTheme&) override {
@@ -19,12 +20,11 @@ class NoOpSyntaxEngine final : public SyntaxEngine {
   std::optional<std::int64_t> findMatchingBracket(const TextBuffer&, std::int64_t) const override {
     return std::nullopt;
   }
-  // An empty list, the same one on every call.
   const std::vector<std::string>& getSupportedLanguages() const override;
   bool hasLanguage(std::string_view) const override { return false; }
 };
 
-// The process's one no-op engine.
-NoOpSyntaxEngine& noOpSyntaxEngine();
+// The one shared instance that view models without an engine of their own use.
+const std::shared_ptr<SyntaxEngine>& noOpSyntaxEngine();
 
 }  // namespace zanfo::editor

@@ -1,4 +1,4 @@
-#include "editor/view_model/noop_syntax_engine.h"
+#include "editor/view_model/no_op_syntax_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ namespace zanfo::editor {
 namespace {
 
 TEST(NoOpSyntaxEngine, KnowsNoLanguageAndAnswersNothing) {
-  NoOpSyntaxEngine& engine = noOpSyntaxEngine();
-  EXPECT_EQ(&engine, &noOpSyntaxEngine());
+  SyntaxEngine& engine = *noOpSyntaxEngine();
+  EXPECT_EQ(noOpSyntaxEngine().get(), noOpSyntaxEngine().get());
   const TextBuffer buffer("{\n  [1]\n}");
   EXPECT_FALSE(engine.hasLanguage("json"));
   EXPECT_FALSE(engine.hasLanguage(""));

@@ -1,0 +1,157 @@
+// The visible lines of a 60-line view at the end of a JSON document, each figure beside a
+// baseline of the same run:
+//   every frame after the first                <= 1 ms for 10 MB, against tokenizing the same
+//                                                 lines alone (the view costs what its lines do)
+//   the first frame (block-comment state of      linear in the text, against one memchr pass
+//   every line above the view, read once)
+//   a frame after an edit in view                 costs what a steady frame does
+// Sizes of 1, 10 and 100 MB show how each cost grows with the document.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/editor/sample_json.h"
+#include "editor/view_model/direct_code_tokenizer.h"
+#include "editor/view_model/theme.h"
+#include "editor/view_model/visible_lines.h"
+
+namespace zanfo::bench {
+namespace {
+
+using editor::computeVisibleLines;
+using editor::darkTheme;
+using editor::DirectTokenizerState;
+using editor::GutterRenderer;
+using editor::LineRange;
+using editor::LineStartStateCache;
+using editor::LineTokenProvider;
+using editor::TextBuffer;
+
+// About 330 bytes a document.
+constexpr std::int64_t documentsPerMegabyte = 3'030;
+// A 60-line view with the viewport's 10 lines of overscan above it, at the document's end.
+constexpr std::int64_t viewLines = 60 + 10;
+
+const DirectTokenizerState& jsonState() {
+  static const DirectTokenizerState state = [] {
+    editor::initViewModelDirectTokenizer();
+    DirectTokenizerState s = editor::directTokenizerState();
+    const editor::DirectLanguageRow row = editor::directLanguageRow("json");
+    s.directLanguage = "json";
+    s.directKeywords = row.keywords;
+    s.directKeywordSet = row.keywordSet;
+    s.directLineComment = std::string(row.lineComment);
+    s.directTokensEnabled = 1;
+    return s;
+  }();
+  return state;
+}
+
+// One document per size, built once and kept for the whole run.
+const TextBuffer& documentOf(std::int64_t megabytes) {
+  static std::map<std::int64_t, std::unique_ptr<TextBuffer>> documents;
+  auto& slot = documents[megabytes];
+  if (!slot)
+    slot = std::make_unique<TextBuffer>(denseJsonDocuments(megabytes * documentsPerMegabyte));
+  return *slot;
+}
+
+LineRange endOf(const TextBuffer& buffer) {
+  const std::int64_t count = buffer.getLineCount();
+  return {std::max<std::int64_t>(0, count - viewLines), count};
+}
+
+struct Frame {
+  explicit Frame(const TextBuffer& document) : buffer(document) {}
+  std::vector<editor::RenderedLine> render(LineRange range) {
+    return computeVisibleLines({buffer, range, gutter, darkTheme(), provider}, cache, jsonState());
+  }
+  const TextBuffer& buffer;
+  GutterRenderer gutter;
+  LineTokenProvider provider;
+  LineStartStateCache cache;
+};
+
+void setBytes(benchmark::State& state, std::int64_t bytes) {
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+void BM_Steady_Baseline_TokenizeViewLines(benchmark::State& state) {
+  const TextBuffer& buffer = documentOf(state.range(0));
+  const LineRange range = endOf(buffer);
+  for (auto _ : state) {
+    for (std::int64_t line = range.startLine; line < range.endLine; ++line)
+      benchmark::DoNotOptimize(
+          editor::directTokenizeCodeLine(buffer.getLineView(line), 0, jsonState()));
+  }
+  state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
+}
+
+void BM_Steady_VisibleLines(benchmark::State& state) {
+  const TextBuffer& buffer = documentOf(state.range(0));
+  Frame frame(buffer);
+  const LineRange range = endOf(buffer);
+  frame.render(range);  // the first frame reads the lines above the view once
+  for (auto _ : state)
+    benchmark::DoNotOptimize(frame.render(range));
+  state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
+}
+
+void BM_FirstFrame_Baseline_MemchrPass(benchmark::State& state) {
+  const TextBuffer& buffer = documentOf(state.range(0));
+  const std::string& text = buffer.getText();
+  for (auto _ : state) {
+    std::int64_t lines = 0;
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+      at = static_cast<const char*>(found) + 1;
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  setBytes(state, buffer.getLength());
+}
+
+void BM_FirstFrame_VisibleLines(benchmark::State& state) {
+  const TextBuffer& buffer = documentOf(state.range(0));
+  const LineRange range = endOf(buffer);
+  for (auto _ : state) {
+    Frame frame(buffer);
+    benchmark::DoNotOptimize(frame.render(range));
+  }
+  setBytes(state, buffer.getLength());
+}
+
+// An edit on the view's first line, undone in the same step, then a frame: the lines between
+// the edit and the view are read again, nothing above it.
+void BM_AfterEdit_VisibleLines(benchmark::State& state) {
+  TextBuffer buffer(documentOf(state.range(0)).getText());
+  Frame frame(buffer);
+  const LineRange range = endOf(buffer);
+  frame.render(range);
+  const std::int64_t offset = buffer.getLineOffset(range.startLine);
+  for (auto _ : state) {
+    buffer.insert(offset, "x");
+    buffer.remove(offset, 1);
+    benchmark::DoNotOptimize(frame.render(range));
+  }
+  state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(1)->Arg(10)->Arg(100);
+}
+
+BENCHMARK(BM_Steady_Baseline_TokenizeViewLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Steady_VisibleLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AfterEdit_VisibleLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstFrame_Baseline_MemchrPass)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame_VisibleLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zanfo::bench

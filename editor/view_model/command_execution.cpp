@@ -1,0 +1,128 @@
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "editor/view_model/editor_view_model.h"
+
+namespace zanfo::editor {
+
+bool EditorViewModel::executeCommand(std::string_view commandId,
+                                     const std::optional<CommandArgs>& args) {
+  bool handled = false;
+  const bool ownResult = runOwnCommand(commandId, handled);
+  if (handled) return ownResult;
+  if (_zorvaMode) {
+    const bool fastResult = runFastPath(commandId, args, handled);
+    if (handled) return fastResult;
+  }
+  return runRegistryCommand(commandId, args);
+}
+
+bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
+  handled = true;
+  if (id == "editor.action.find") {
+    findWidget.open();
+  } else if (id == "editor.action.replace") {
+    findWidget.open();
+    findWidget.toggleReplace();
+  } else if (id == "editor.action.findNext") {
+    findWidget.nextMatch();
+  } else if (id == "editor.action.findPrev") {
+    findWidget.prevMatch();
+  } else if (id == "editor.action.escape") {
+    if (findWidget.state().isOpen) findWidget.close();
+    overlays.hideAll();
+    ghostText.dismiss();
+  } else if (id == "editor.action.fold") {
+    foldState.fold(cursorManager.primary()->line);
+    applyFolds();
+  } else if (id == "editor.action.unfold") {
+    foldState.unfold(cursorManager.primary()->line);
+    applyFolds();
+  } else if (id == "editor.action.acceptGhostText") {
+    // The typing command notifies.
+    const std::optional<std::string> accepted = ghostText.accept();
+    if (accepted && !accepted->empty())
+      executeCommand("editor.action.type", CommandArgs{*accepted, {}, {}, {}});
+    return true;
+  } else {
+    handled = false;
+    return false;
+  }
+  notifyChange();
+  return true;
+}
+
+void EditorViewModel::applyFolds() {
+  viewport.setHiddenLines(foldState.getHiddenLines());
+  // The rows above may have changed, so the cursor's line is brought back into view.
+  viewport.ensureLineVisible(visualRowOf(cursorManager.primary()->line));
+}
+
+bool EditorViewModel::runFastPath(std::string_view id, const std::optional<CommandArgs>& args,
+                                  bool& handled) {
+  using Body = bool (EditorViewModel::*)();
+  static constexpr std::pair<std::string_view, Body> plainBodies[] = {
+      {"editor.action.insertLineAfter", &EditorViewModel::fastInsertLineAfter},
+      {"editor.action.deleteLeft", &EditorViewModel::fastDeleteLeft},
+      {"editor.action.selectWord", &EditorViewModel::fastSelectWord},
+      {"editor.action.selectLine", &EditorViewModel::fastSelectLine},
+      {"editor.action.selectAll", &EditorViewModel::fastSelectAll},
+      {"editor.action.copy", &EditorViewModel::fastCopy},
+      {"editor.action.cut", &EditorViewModel::fastCut},
+      {"editor.action.paste", &EditorViewModel::fastPaste},
+  };
+  const bool isUndo = id == "editor.action.undo";
+  const bool isRedo = id == "editor.action.redo";
+  const bool isType = id == "editor.action.type";
+  Body body = nullptr;
+  for (const auto& [bodyId, candidate] : plainBodies) {
+    if (bodyId == id) body = candidate;
+  }
+  if (!isUndo && !isRedo && !isType && !body) {
+    handled = false;
+    return false;
+  }
+  handled = true;
+  if (cursorManager.cursors().empty()) return false;
+  // A cursor left beyond its line or inside a character by an outside change is held to the
+  // text first, so that no edit lands on another line or splits a character.
+  CursorState& cursor = fastCursor();
+  cursor.line = cursorManager.clampLine(cursor.line);
+  cursor.column = cursorManager.clampColumn(cursor.line, cursor.column);
+  bool result = false;
+  if (isUndo || isRedo) {
+    result = fastUndo(isRedo);
+  } else if (isType) {
+    result = fastType(args);
+  } else {
+    result = (this->*body)();
+  }
+  // The host draws its caret from the copy, so it follows every move, not only edits.
+  _syncZorvaCursor();
+  return result;
+}
+
+bool EditorViewModel::runRegistryCommand(std::string_view id,
+                                         const std::optional<CommandArgs>& args) {
+  // In fast mode the registry's edits (delete right, indent, outdent, the multi-cursor edits) go
+  // into the fast path's history too, so that its undo and redo keep every edit in order.
+  const bool recordInFastHistory = _zorvaMode;
+  std::optional<BufferSnapshot> before;
+  TextPosition cursorBefore;
+  if (recordInFastHistory) {
+    before = document.buffer.snapshot();
+    if (!cursorManager.cursors().empty()) cursorBefore = fastCursorPosition();
+  }
+  const std::int64_t lengthBefore = document.buffer.getLength();
+  if (!commandRegistry.execute(id, CommandContext{_core}, args)) return false;
+  if (before && document.buffer.snapshot().moment() != before->moment()) {
+    _fastHistory.recordTaken(std::move(*before), cursorBefore, now());
+    _fastHistory.noteChange(
+        std::max<std::int64_t>(1, std::abs(document.buffer.getLength() - lengthBefore)));
+  }
+  afterEdit();
+  return true;
+}
+
+}  // namespace zanfo::editor

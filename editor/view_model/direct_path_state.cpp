@@ -1,0 +1,80 @@
+#include "editor/view_model/direct_path_state.h"
+
+#include <atomic>
+#include <utility>
+
+#include "editor/view_model/direct_tokenizer_state.h"
+#include "editor/view_model/editor_view_model.h"
+
+namespace zanfo::editor {
+
+namespace {
+
+struct DirectPathState {
+  std::string clipboardText;
+  // Not owned: each view model removes itself when it goes.
+  EditorViewModel* active = nullptr;
+};
+
+DirectPathState& state() {
+  static DirectPathState instance;
+  return instance;
+}
+
+}  // namespace
+
+void setDirectClipboardText(std::string text) {
+  state().clipboardText = std::move(text);
+}
+
+const std::string& directClipboardText() {
+  return state().clipboardText;
+}
+
+void makeActiveViewModel(EditorViewModel& viewModel) {
+  state().active = &viewModel;
+}
+
+void forgetActiveViewModel(const EditorViewModel& viewModel) {
+  if (state().active == &viewModel) state().active = nullptr;
+}
+
+EditorViewModel* activeEditorViewModel() {
+  return state().active;
+}
+
+DirectCursorState getZorvaCursorState() {
+  const EditorViewModel* active = state().active;
+  return active ? active->directCursor() : DirectCursorState{};
+}
+
+DirectCursorState getZorvaCursorState(const EditorViewModel& viewModel) {
+  return viewModel.directCursor();
+}
+
+void setZorvaCursorPos(std::int64_t line, std::int64_t col) {
+  if (EditorViewModel* active = state().active) active->setDirectCursorPos(line, col);
+}
+
+void setZorvaCursorPos(EditorViewModel& viewModel, std::int64_t line, std::int64_t col) {
+  viewModel.setDirectCursorPos(line, col);
+}
+
+std::string getZorvaClipboard() {
+  return state().clipboardText;
+}
+
+void initViewModelEditorViewModel() {
+  static std::atomic<bool> initialised{false};
+  if (initialised.exchange(true)) return;
+  state().clipboardText.clear();
+  initViewModelDirectTokenizer();
+}
+
+void resetViewModelEditorViewModel() {
+  state().clipboardText.clear();
+  state().active = nullptr;
+  resetViewModelDirectTokenizer();
+}
+
+}  // namespace zanfo::editor

@@ -1,0 +1,189 @@
+#include "editor/view_model/editor_view_model.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "editor/core/commands/clipboard.h"
+#include "editor/core/commands/editing.h"
+#include "editor/core/commands/multicursor.h"
+#include "editor/core/commands/navigation.h"
+#include "editor/core/commands/selection_cmds.h"
+#include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "editor/view_model/direct_path_state.h"
+#include "editor/view_model/no_op_syntax_engine.h"
+#include "editor/view_model/theme.h"
+
+namespace zanfo::editor {
+
+namespace {
+
+std::int64_t systemMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+EditorViewModel::EditorViewModel(EditorDocument& document, const std::optional<EditorTheme>& theme,
+                                 std::shared_ptr<SyntaxEngine> engine,
+                                 EditorViewModelServices services)
+    : document(document),
+      _commandViewport(viewport),
+      _core(document, _commandViewport, services.clock),
+      cursorManager(_core.cursorManager),
+      undoManager(_core.undoManager),
+      syntaxEngine(engine ? std::move(engine) : noOpSyntaxEngine()),
+      tokenCache(*syntaxEngine),
+      _cursorBlink(std::move(services.timers)),
+      _theme(theme ? *theme : darkTheme()),
+      _clock(std::move(services.clock)),
+      _fastHistory(services.fastUndoLimits) {
+  registerEditingCommands(commandRegistry);
+  registerNavigationCommands(commandRegistry);
+  registerSelectionCommands(commandRegistry);
+  registerClipboardCommands(commandRegistry);
+  registerMulticursorCommands(commandRegistry);
+  viewport.setTotalLines(document.buffer.getLineCount());
+  viewport.lineHeightCache.setBaseLineHeight(baseLineHeightOf(_theme));
+  cursorManager.setPageSize(viewport.getLinesPerPage());
+  const std::string& languageId = document.languageId;
+  if (!languageId.empty() && syntaxEngine->hasLanguage(languageId)) {
+    syntaxEngine->setLanguage(languageId);
+    syntaxEngine->parse(document.buffer);
+    updateFoldRanges();
+  }
+  // The live provider: the engine, buffer and theme as they are at each call.
+  _tokenProvider = [this](std::int64_t line) {
+    return syntaxEngine->getLineTokens(this->document.buffer, line, _theme);
+  };
+  _foldStateProvider = [this](std::int64_t line) { return foldState.getFoldState(line); };
+  viewport.setHiddenLines(foldState.getHiddenLines());
+  makeActiveViewModel(*this);
+}
+
+EditorViewModel::~EditorViewModel() {
+  forgetActiveViewModel(*this);
+}
+
+std::int64_t EditorViewModel::now() const {
+  return _clock ? _clock() : systemMillis();
+}
+
+void EditorViewModel::setTheme(const EditorTheme& theme) {
+  _theme = theme;
+  viewport.lineHeightCache.setBaseLineHeight(baseLineHeightOf(_theme));
+  notifyChange();
+}
+
+void EditorViewModel::setCharWidth(double width) {
+  _charWidth = width;
+  _gutter.setCharWidth(width);
+}
+
+std::vector<LineToken> EditorViewModel::tokenizeLine(std::int64_t line) {
+  auto* keywordEngine = dynamic_cast<KeywordSyntaxEngine*>(syntaxEngine.get());
+  if (!keywordEngine) return {};
+  return getLineTokensDirect(*keywordEngine, document.buffer, line, _theme);
+}
+
+void EditorViewModel::refreshTokenProvider() {
+  _tokenProvider = [engine = syntaxEngine, &buffer = document.buffer, theme = _theme](
+                       std::int64_t line) { return engine->getLineTokens(buffer, line, theme); };
+}
+
+EditorViewModel::Unsubscribe EditorViewModel::onChange(Listener listener) {
+  *_listener = std::move(listener);
+  return [slot = std::weak_ptr<Listener>(_listener)] {
+    if (const std::shared_ptr<Listener> held = slot.lock()) *held = nullptr;
+  };
+}
+
+void EditorViewModel::notifyChange() {
+  // A copy, so that a listener that replaces or removes itself finishes its own call.
+  if (const Listener listener = *_listener) listener();
+}
+
+void EditorViewModel::afterEdit() {
+  viewport.setTotalLines(document.buffer.getLineCount());
+  const std::string& languageId = document.languageId;
+  if (syntaxEngine->hasLanguage(languageId)) {
+    syntaxEngine->parse(document.buffer);
+    updateFoldRanges();
+  }
+  ghostText.markStale();
+  _syncZorvaCursor();
+  viewport.ensureLineVisible(visualRowOf(_directCursor.line));
+  updateScrollWidth();
+  _cursorBlink.resetBlink();
+  notifyChange();
+}
+
+void EditorViewModel::updateFoldRanges() {
+  foldState.setAvailableRanges(syntaxEngine->getFoldRanges(document.buffer));
+  viewport.setHiddenLines(foldState.getHiddenLines());
+}
+
+void EditorViewModel::_syncZorvaCursor() {
+  const LiveCursorList& list = cursorManager.cursors();
+  if (list.empty()) return;
+  const CursorState& primary = *list.front();
+  _directCursor.line = primary.line;
+  _directCursor.col = primary.column;
+  if (primary.selectionAnchor) {
+    _directCursor.anchorLine = primary.selectionAnchor->line;
+    _directCursor.anchorCol = primary.selectionAnchor->column;
+  } else {
+    _directCursor.anchorLine = -1;
+  }
+}
+
+void EditorViewModel::setDirectCursorPos(std::int64_t line, std::int64_t col) {
+  _directCursor = DirectCursorState{line, col, line, col};
+}
+
+std::int64_t EditorViewModel::visualRowOf(std::int64_t line) const {
+  const std::set<std::int64_t>& hidden = viewport.hiddenLines();
+  const auto above = std::distance(hidden.begin(), hidden.lower_bound(line));
+  return line - static_cast<std::int64_t>(above);
+}
+
+std::int64_t EditorViewModel::lineAtVisualRow(std::int64_t row) const {
+  const std::int64_t lastLine = document.buffer.getLineCount() - 1;
+  std::int64_t line = std::max<std::int64_t>(0, row);
+  // Each hidden line at or above the candidate pushes it one line further down.
+  for (const std::int64_t hidden : viewport.hiddenLines()) {
+    if (hidden > line) break;
+    ++line;
+  }
+  line = std::min(line, lastLine);
+  // The last line may itself be hidden: the last shown line above it answers.
+  while (line > 0 && viewport.hiddenLines().contains(line))
+    --line;
+  return line;
+}
+
+double EditorViewModel::gutterWidth() const {
+  return _gutter.computeGutterWidth(document.buffer.getLineCount());
+}
+
+void EditorViewModel::updateScrollWidth() {
+  const LineRange range = viewport.getVisibleRange();
+  std::int64_t widest = 0;
+  for (std::int64_t line = range.startLine; line < range.endLine; ++line)
+    widest = std::max(widest, document.buffer.getLineLength(line));
+  // Bytes bound the line's cells from above; two cells more leave room for the caret at its end.
+  const double width = gutterWidth() + static_cast<double>(widest + 2) * _charWidth;
+  viewport.scroll.setMaxScrollWidth(width);
+}
+
+ScrollState EditorViewModel::scrollState() const {
+  return ScrollState{viewport.scroll.scrollTop(),
+                     viewport.scroll.scrollLeft(),
+                     viewport.lineHeightCache.getTotalHeight(),
+                     viewport.scroll.maxScrollWidth(),
+                     viewport.heightPx(),
+                     viewport.widthPx()};
+}
+
+}  // namespace zanfo::editor

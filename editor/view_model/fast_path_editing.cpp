@@ -1,0 +1,283 @@
+// The fast path's editing commands: undo and redo over the whole-text history, typing with
+// auto-closing pairs and over-typing, a new line that keeps the indentation, and deleting left.
+// Each works on the first cursor alone.
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "editor/core/cursor/character_boundary.h"
+#include "editor/view_model/editor_view_model.h"
+#include "editor/view_model/text_walk.h"
+
+namespace zanfo::editor {
+
+namespace {
+
+constexpr std::string_view kIndentStep = "  ";
+
+std::optional<char> byteAt(std::string_view line, std::int64_t column) {
+  if (column < 0 || column >= static_cast<std::int64_t>(line.size())) return std::nullopt;
+  return line[static_cast<std::size_t>(column)];
+}
+
+bool isWordByte(std::optional<char> byte) {
+  if (!byte) return false;
+  const char c = *byte;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::optional<char> closingPartner(char opening) {
+  switch (opening) {
+    case '(':
+      return ')';
+    case '{':
+      return '}';
+    case '[':
+      return ']';
+    case '"':
+      return '"';
+    case '\'':
+      return '\'';
+    case '`':
+      return '`';
+    default:
+      return std::nullopt;
+  }
+}
+
+bool isQuote(char c) {
+  return c == '"' || c == '\'' || c == '`';
+}
+
+bool isOverTypedCloser(char c) {
+  return c == ')' || c == '}' || c == ']' || isQuote(c);
+}
+
+bool isEmptyPair(char before, std::optional<char> after) {
+  return after && closingPartner(before) == *after;
+}
+
+}  // namespace
+
+TextPosition EditorViewModel::fastCursorPosition() const {
+  const CursorState& cursor = fastCursor();
+  return TextPosition{cursor.line, cursor.column};
+}
+
+void EditorViewModel::recordFastEdit(FastEditKind kind, bool lineBreak) {
+  _fastHistory.record(document.buffer, fastCursorPosition(), kind, lineBreak, now());
+}
+
+// The first cursor already stands where the edit leaves it.
+void EditorViewModel::replaceText(std::int64_t offset, std::int64_t deleted,
+                                  std::string_view inserted) {
+  TextBuffer& buffer = document.buffer;
+  const LiveCursorList& list = cursorManager.cursors();
+  struct Offsets {
+    std::shared_ptr<CursorState> cursor;
+    std::int64_t at;
+    std::optional<std::int64_t> anchor;
+  };
+  std::vector<Offsets> others;
+  others.reserve(list.size() - 1);
+  const auto offsetOf = [&buffer](std::int64_t line, std::int64_t column) {
+    return buffer.getLineOffset(line) + column;
+  };
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const CursorState& other = *list[i];
+    std::optional<std::int64_t> anchor;
+    if (other.selectionAnchor)
+      anchor = offsetOf(other.selectionAnchor->line, other.selectionAnchor->column);
+    others.push_back({list[i], offsetOf(other.line, other.column), anchor});
+  }
+  if (deleted > 0) buffer.remove(offset, deleted);
+  if (!inserted.empty()) buffer.insert(offset, inserted);
+  _fastHistory.noteChange(deleted + static_cast<std::int64_t>(inserted.size()));
+  if (others.empty()) return;
+
+  const auto moved = [&](std::int64_t at) {
+    if (at <= offset) return at;
+    if (at >= offset + deleted) return at - deleted + static_cast<std::int64_t>(inserted.size());
+    return offset;
+  };
+  const auto positionOf = [&buffer](std::int64_t at) {
+    const std::int64_t line = buffer.getOffsetLine(at);
+    return TextPosition{line, at - buffer.getLineOffset(line)};
+  };
+  // A cursor that the edit brought onto the first cursor's position, or onto another one kept
+  // before it, goes.
+  LiveCursorList kept{list.front()};
+  std::set<std::pair<std::int64_t, std::int64_t>> taken{{list.front()->line, list.front()->column}};
+  for (Offsets& other : others) {
+    const TextPosition at = positionOf(moved(other.at));
+    if (!taken.insert({at.line, at.column}).second) continue;
+    other.cursor->line = at.line;
+    other.cursor->column = at.column;
+    other.cursor->desiredColumn = at.column;
+    if (other.anchor) other.cursor->selectionAnchor = positionOf(moved(*other.anchor));
+    kept.push_back(std::move(other.cursor));
+  }
+  cursorManager.setCursors(std::move(kept));
+}
+
+void EditorViewModel::keepOnlyFirstCursor() {
+  const LiveCursorList& list = cursorManager.cursors();
+  if (list.size() > 1) cursorManager.setCursors(LiveCursorList{list.front()});
+}
+
+bool EditorViewModel::fastUndo(bool redo) {
+  const TextPosition present = fastCursorPosition();
+  const std::optional<TextPosition> restored = redo ? _fastHistory.redo(document.buffer, present)
+                                                    : _fastHistory.undo(document.buffer, present);
+  if (!restored) return true;
+  // The whole text changed: positions of the other cursors mean nothing in it any more.
+  keepOnlyFirstCursor();
+  CursorState& cursor = fastCursor();
+  cursor.line = restored->line;
+  cursor.column = restored->column;
+  cursor.desiredColumn = restored->column;
+  cursor.selectionAnchor.reset();
+  afterEdit();
+  return true;
+}
+
+bool EditorViewModel::fastType(const std::optional<CommandArgs>& args) {
+  if (!args || !args->text || args->text->empty()) return false;
+  const std::string& text = *args->text;
+  const bool oneByte = text.size() == 1;
+  recordFastEdit(oneByte ? FastEditKind::singleByte : FastEditKind::other, text == "\n");
+  CursorState& cursor = fastCursor();
+  TextBuffer& buffer = document.buffer;
+  const std::string_view lineText = buffer.getLineView(cursor.line);
+  const std::int64_t lineStart = buffer.getLineOffset(cursor.line);
+  const std::int64_t col = cursor.column;
+  if (oneByte) {
+    const char ch = text.front();
+    const std::optional<char> next = byteAt(lineText, col);
+    if (isOverTypedCloser(ch) && next == ch) {
+      cursor.column = col + 1;
+      cursor.desiredColumn = col + 1;
+      cursor.selectionAnchor.reset();
+      notifyChange();
+      return true;
+    }
+    const std::optional<char> closing = closingPartner(ch);
+    const bool quoteAllowed =
+        !isWordByte(next) && (col == 0 || !isWordByte(byteAt(lineText, col - 1)));
+    if (closing && (!isQuote(ch) || quoteAllowed)) {
+      cursor.column = col + 1;
+      cursor.desiredColumn = col + 1;
+      cursor.selectionAnchor.reset();
+      replaceText(lineStart + col, 0, std::string{ch, *closing});
+      afterEdit();
+      return true;
+    }
+  }
+  const TextPosition end = positionAfter({cursor.line, col}, text);
+  cursor.line = end.line;
+  cursor.column = end.column;
+  cursor.desiredColumn = end.column;
+  cursor.selectionAnchor.reset();
+  replaceText(lineStart + col, 0, text);
+  afterEdit();
+  return true;
+}
+
+bool EditorViewModel::fastInsertLineAfter() {
+  recordFastEdit(FastEditKind::other, true);
+  CursorState& cursor = fastCursor();
+  TextBuffer& buffer = document.buffer;
+  const std::int64_t line = cursor.line;
+  const std::int64_t col = cursor.column;
+  const std::string lineText = buffer.getLine(line);
+  const std::size_t indentLength = lineText.find_first_not_of(" \t");
+  const std::string indent =
+      lineText.substr(0, indentLength == std::string::npos ? lineText.size() : indentLength);
+  const auto width = static_cast<std::int64_t>(indent.size());
+  const std::optional<char> before = byteAt(lineText, col - 1);
+  const std::optional<char> after = byteAt(lineText, col);
+  bool opensBlock = false;
+  for (std::int64_t at = col - 1; at >= 0; --at) {
+    const char c = lineText[static_cast<std::size_t>(at)];
+    if (c == ' ' || c == '\t') continue;
+    opensBlock = c == '{';
+    break;
+  }
+  std::string inserted = "\n" + indent;
+  std::int64_t newColumn = width;
+  if (before == '{' && after == '}') {
+    inserted += std::string(kIndentStep) + "\n" + indent;
+    newColumn = width + 2;
+  } else if (opensBlock) {
+    inserted += kIndentStep;
+    newColumn = width + 2;
+  }
+  cursor.line = line + 1;
+  cursor.column = newColumn;
+  cursor.desiredColumn = newColumn;
+  cursor.selectionAnchor.reset();
+  replaceText(buffer.getLineOffset(line) + col, 0, inserted);
+  afterEdit();
+  return true;
+}
+
+bool EditorViewModel::removeFastSelection() {
+  CursorState& cursor = fastCursor();
+  if (!cursor.selectionAnchor) return false;
+  const TextBuffer& buffer = document.buffer;
+  const TextPosition anchor = *cursor.selectionAnchor;
+  const TextPosition position{cursor.line, cursor.column};
+  const bool cursorAfterAnchor =
+      cursor.line > anchor.line || (cursor.line == anchor.line && cursor.column > anchor.column);
+  const TextPosition start = cursorAfterAnchor ? anchor : position;
+  const TextPosition end = cursorAfterAnchor ? position : anchor;
+  const std::int64_t from = buffer.getLineOffset(start.line) + start.column;
+  const std::int64_t to = buffer.getLineOffset(end.line) + end.column;
+  cursor.line = start.line;
+  cursor.column = start.column;
+  cursor.desiredColumn = start.column;
+  cursor.selectionAnchor.reset();
+  if (to > from) replaceText(from, to - from, {});
+  return true;
+}
+
+bool EditorViewModel::fastDeleteLeft() {
+  recordFastEdit(FastEditKind::singleByte, false);
+  CursorState& cursor = fastCursor();
+  TextBuffer& buffer = document.buffer;
+  if (removeFastSelection()) {
+    afterEdit();
+    return true;
+  }
+  const std::int64_t col = cursor.column;
+  if (col > 0) {
+    const std::string_view lineText = buffer.getLineView(cursor.line);
+    // A whole character goes, never a part of one.
+    const std::int64_t start = characterStart(lineText, col - 1);
+    std::int64_t count = col - start;
+    if (count == 1 && isEmptyPair(lineText[static_cast<std::size_t>(start)], byteAt(lineText, col)))
+      count = 2;
+    const std::int64_t lineStart = buffer.getLineOffset(cursor.line);
+    cursor.column = start;
+    cursor.desiredColumn = start;
+    replaceText(lineStart + start, count, {});
+    afterEdit();
+    return true;
+  }
+  if (cursor.line > 0) {
+    const std::int64_t line = cursor.line;
+    const std::int64_t previousLength = buffer.getLineLength(line - 1);
+    const std::int64_t lineBreakAt = buffer.getLineOffset(line) - 1;
+    cursor.line = line - 1;
+    cursor.column = previousLength;
+    cursor.desiredColumn = previousLength;
+    replaceText(lineBreakAt, 1, {});
+    afterEdit();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace zanfo::editor

@@ -1,0 +1,98 @@
+// The fast path's selection and clipboard commands: word, line and whole-text selection, copy,
+// cut and paste through the view model's own clipboard text. Each works on the first cursor.
+#include <string>
+
+#include "editor/core/cursor/word_boundary.h"
+#include "editor/view_model/direct_path_state.h"
+#include "editor/view_model/editor_view_model.h"
+#include "editor/view_model/text_walk.h"
+
+namespace zanfo::editor {
+
+bool EditorViewModel::fastSelectWord() {
+  CursorState& cursor = fastCursor();
+  const auto [start, end] =
+      getWordAtColumn(document.buffer.getLineView(cursor.line), cursor.column);
+  cursor.selectionAnchor = TextPosition{cursor.line, start};
+  cursor.column = end;
+  cursor.desiredColumn = end;
+  notifyChange();
+  return true;
+}
+
+bool EditorViewModel::fastSelectLine() {
+  CursorState& cursor = fastCursor();
+  const TextBuffer& buffer = document.buffer;
+  cursor.selectionAnchor = TextPosition{cursor.line, 0};
+  if (cursor.line < buffer.getLineCount() - 1) {
+    ++cursor.line;
+    cursor.column = 0;
+  } else {
+    cursor.column = buffer.getLineLength(cursor.line);
+  }
+  cursor.desiredColumn = cursor.column;
+  notifyChange();
+  return true;
+}
+
+bool EditorViewModel::fastSelectAll() {
+  CursorState& cursor = fastCursor();
+  const TextBuffer& buffer = document.buffer;
+  const std::int64_t last = buffer.getLineCount() - 1;
+  const std::int64_t length = buffer.getLineLength(last);
+  cursor.selectionAnchor = TextPosition{0, 0};
+  cursor.line = last;
+  cursor.column = length;
+  cursor.desiredColumn = length;
+  notifyChange();
+  return true;
+}
+
+bool EditorViewModel::fastCopy() {
+  const CursorState& cursor = fastCursor();
+  const TextBuffer& buffer = document.buffer;
+  std::string text;
+  if (!cursor.selectionAnchor) {
+    text = buffer.getLine(cursor.line) + "\n";
+  } else {
+    const TextPosition anchor = *cursor.selectionAnchor;
+    const TextPosition position{cursor.line, cursor.column};
+    const bool anchorAfter =
+        anchor.line > cursor.line || (anchor.line == cursor.line && anchor.column > cursor.column);
+    const TextPosition start = anchorAfter ? position : anchor;
+    const TextPosition end = anchorAfter ? anchor : position;
+    text = buffer.getTextRange(buffer.getLineOffset(start.line) + start.column,
+                               buffer.getLineOffset(end.line) + end.column);
+  }
+  _clipboardText = text;
+  setDirectClipboardText(std::move(text));
+  return true;
+}
+
+bool EditorViewModel::fastCut() {
+  executeCommand("editor.action.copy");
+  if (!fastCursor().selectionAnchor) return true;
+  executeCommand("editor.action.deleteLeft");
+  return true;
+}
+
+bool EditorViewModel::fastPaste() {
+  if (_clipboardText.empty()) return true;
+  // A copy: the clipboard text must not change under the insertion.
+  const std::string clip = _clipboardText;
+  // One entry and one bookkeeping pass for the whole paste, a replaced selection included.
+  recordFastEdit(FastEditKind::other, false);
+  removeFastSelection();
+  CursorState& cursor = fastCursor();
+  const std::int64_t offset = document.buffer.getLineOffset(cursor.line) + cursor.column;
+  const TextPosition end = positionAfter({cursor.line, cursor.column}, clip);
+  cursor.line = end.line;
+  cursor.column = end.column;
+  cursor.desiredColumn = end.column;
+  cursor.selectionAnchor.reset();
+  replaceText(offset, 0, clip);
+  afterEdit();
+  return true;
+}
+
+}  // namespace zanfo::editor

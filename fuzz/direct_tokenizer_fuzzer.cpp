@@ -1,0 +1,115 @@
+// Documents come from the server and from the user: the direct tokenizers must colour any bytes
+// in any language. The first byte picks the language (or markdown), the second where the view
+// starts and where an edit goes, the rest is the text. Checked: every code line's spans cover it
+// without gaps and none reaches past its end; the state-only reading hands on the state the
+// spans show; markdown spans follow each other over the line after at most one background
+// token; a view starting at any line colours its lines as the whole document does, before and
+// after an edit, with a cache that has seen the text before the edit.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "editor/view_model/direct_code_tokenizer.h"
+#include "editor/view_model/direct_markdown_tokenizer.h"
+#include "editor/view_model/theme.h"
+#include "editor/view_model/visible_lines.h"
+
+namespace {
+
+using namespace zanfo::editor;
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+constexpr std::string_view languages[] = {"typescript", "python", "rust", "json",    "sql",
+                                          "shell",      "html",   "",     "markdown"};
+
+DirectTokenizerState stateFor(std::uint8_t pick) {
+  const std::string_view language = languages[pick % std::size(languages)];
+  DirectTokenizerState state = directTokenizerState();
+  const DirectLanguageRow row = directLanguageRow(language);
+  state.directLanguage = std::string(language);
+  state.directKeywords = row.keywords;
+  state.directKeywordSet = row.keywordSet;
+  state.directLineComment = std::string(row.lineComment);
+  state.directTokensEnabled = 1;
+  state.directMarkdownEnabled = language == "markdown" ? 1 : 0;
+  return state;
+}
+
+void checkCodeLine(std::string_view text, int start, const DirectTokenizerState& state) {
+  const DirectCodeLine line = directTokenizeCodeLine(text, start, state);
+  std::int64_t next = 0;
+  for (const LineToken& token : line.tokens) {
+    check(token.startColumn == next && token.endColumn > token.startColumn);
+    next = token.endColumn;
+  }
+  check(next == static_cast<std::int64_t>(text.size()));
+  check(directBlockCommentStateAfter(text, start, state) == line.endState);
+}
+
+void checkMarkdownLine(std::string_view text, int fence, const DirectTokenizerState& state) {
+  std::int64_t next = 0;
+  bool first = true;
+  for (const LineToken& token : directTokenizeMarkdownLine(text, fence, state)) {
+    if (token.isLineBackground()) {
+      check(first);
+    } else {
+      check(token.startColumn == next && token.endColumn > token.startColumn);
+      next = token.endColumn;
+    }
+    first = false;
+  }
+  check(next == static_cast<std::int64_t>(text.size()));
+}
+
+std::vector<RenderedLine> render(const TextBuffer& buffer, LineRange range,
+                                 LineStartStateCache& cache, const DirectTokenizerState& state) {
+  static const GutterRenderer gutter;
+  static const LineTokenProvider provider;
+  return computeVisibleLines({buffer, range, gutter, darkTheme(), provider}, cache, state);
+}
+
+// The lines from `first` on, rendered with `cache`, are those of the whole document.
+void checkView(const TextBuffer& buffer, std::int64_t first, LineStartStateCache& cache,
+               const DirectTokenizerState& state) {
+  LineStartStateCache fresh;
+  const auto whole = render(buffer, {0, buffer.getLineCount()}, fresh, state);
+  const auto view = render(buffer, {first, buffer.getLineCount()}, cache, state);
+  check(view.size() == whole.size() - static_cast<std::size_t>(first));
+  for (std::size_t i = 0; i < view.size(); ++i)
+    check(view[i] == whole[static_cast<std::size_t>(first) + i]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const DirectTokenizerState state = stateFor(data[0]);
+  const std::uint8_t place = data[1];
+  TextBuffer buffer(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
+
+  for (std::int64_t line = 0; line < buffer.getLineCount(); ++line) {
+    const std::string_view text = buffer.getLineView(line);
+    checkCodeLine(text, 0, state);
+    checkCodeLine(text, 1, state);
+    checkMarkdownLine(text, 0, state);
+    checkMarkdownLine(text, 1, state);
+  }
+
+  LineStartStateCache cache;
+  const std::int64_t first = place % buffer.getLineCount();
+  checkView(buffer, first, cache, state);
+  // An edit somewhere in the text: the cache that saw the text before answers as a new one.
+  const std::int64_t at = (place * 7919) % (buffer.getLength() + 1);
+  if (place % 2 == 0) {
+    buffer.insert(at, place % 4 == 0 ? "/*" : "\n*/");
+  } else {
+    buffer.remove(at, place % 5 + 1);
+  }
+  checkView(buffer, std::min(first, buffer.getLineCount() - 1), cache, state);
+  return 0;
+}
