@@ -1,0 +1,205 @@
+#include "editor/view_model/editor_view_model.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "editor/view_model/no_op_syntax_engine.h"
+#include "editor/view_model/theme.h"
+#include "tests/editor/support/view_model_fixture.h"
+
+namespace zanfo::editor::testing {
+namespace {
+
+// An engine that knows one language, folds lines 1 to 3 and answers tokens coloured by the
+// theme's foreground; it counts its parses.
+class FakeEngine final : public SyntaxEngine {
+ public:
+  void setLanguage(std::string_view id) override { language = id; }
+  bool parse(const TextBuffer&) override {
+    ++parses;
+    return true;
+  }
+  std::vector<LineToken> getLineTokens(const TextBuffer&, std::int64_t,
+                                       const EditorTheme& theme) override {
+    return {LineToken{0, 1, theme.foreground, FontStyle::Normal}};
+  }
+  std::vector<FoldRange> getFoldRanges(const TextBuffer&) const override { return ranges; }
+  std::optional<std::int64_t> findMatchingBracket(const TextBuffer&, std::int64_t) const override {
+    return std::nullopt;
+  }
+  const std::vector<std::string>& getSupportedLanguages() const override { return languages; }
+  bool hasLanguage(std::string_view id) const override { return id == "json"; }
+
+  std::string language;
+  int parses = 0;
+  std::vector<FoldRange> ranges{{1, 3}};
+  std::vector<std::string> languages{"json"};
+};
+
+TEST(EditorViewModel, StartsWithTheDarkThemeAndAnEngineThatKnowsNoLanguage) {
+  EditorDocument document("a.json", "{\n}");
+  EditorViewModel vm(document);
+  EXPECT_EQ(vm.theme().background, darkTheme().background);
+  EXPECT_EQ(vm.syntaxEngine, noOpSyntaxEngine());
+  EXPECT_EQ(vm.viewport.lineHeightCache.baseLineHeight(), 21);
+  EXPECT_EQ(vm.cursorManager.pageSize(), 27);
+  EXPECT_EQ(vm.foldState.availableCount(), 0);
+  EXPECT_TRUE(vm.viewport.hiddenLines().empty());
+  EXPECT_EQ(vm.commandRegistry.getAll().size(), 44u);
+  EXPECT_EQ(vm.scrollState(), (ScrollState{0, 0, 42, 0, 600, 800}));
+  EXPECT_EQ(vm.getCharWidth(), 8);
+  EXPECT_EQ(vm.getClipboardText(), "");
+  EXPECT_FALSE(vm.zorvaMode());
+}
+
+TEST(EditorViewModel, SetsItsLanguageUpOnlyWhenTheEngineKnowsIt) {
+  auto engine = std::make_shared<FakeEngine>();
+  EditorDocument json("a.json", "a\nb\nc\nd\ne");
+  EditorViewModel vm(json, std::nullopt, engine);
+  EXPECT_EQ(engine->language, "json");
+  EXPECT_EQ(engine->parses, 1);
+  EXPECT_EQ(vm.foldState.availableCount(), 1);
+
+  auto other = std::make_shared<FakeEngine>();
+  EditorDocument text("a.txt", "a", "plaintext");
+  EditorViewModel plain(text, std::nullopt, other);
+  EXPECT_EQ(other->language, "");
+  EXPECT_EQ(other->parses, 0);
+  EXPECT_EQ(plain.foldState.availableCount(), 0);
+}
+
+TEST(EditorViewModel, KeywordEngineFoldsAJsonDocument) {
+  EditorDocument json("a.json", "{\n  \"a\": 1,\n  \"b\": 2\n}");
+  EditorViewModel vm(json, std::nullopt, std::make_shared<KeywordSyntaxEngine>());
+  EXPECT_GE(vm.foldState.availableCount(), 1);
+  EXPECT_FALSE(vm.tokenizeLine(1).empty());
+  EditorViewModel noEngine(json);
+  EXPECT_TRUE(noEngine.tokenizeLine(1).empty());
+}
+
+TEST(EditorViewModel, OneListenerAtATime) {
+  ViewModelFixture fixture("a|");
+  EditorViewModel& vm = fixture.viewModel;
+  int a = 0;
+  int b = 0;
+  const auto unsubscribeA = vm.onChange([&a] { ++a; });
+  vm.onChange([&b] { ++b; });
+  vm.notifyChange();
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1);
+  // Removes whatever listener is stored, b included.
+  unsubscribeA();
+  vm.touch();
+  EXPECT_EQ(b, 1);
+  unsubscribeA();
+  vm.notifyChange();
+
+  // destroy keeps the listener; an unsubscribe function outlives its view model safely.
+  EditorViewModel::Unsubscribe late;
+  {
+    EditorDocument document("x.txt", "");
+    EditorViewModel gone(document);
+    int calls = 0;
+    late = gone.onChange([&calls] { ++calls; });
+    gone.destroy();
+    gone.touch();
+    EXPECT_EQ(calls, 1);
+  }
+  late();
+}
+
+TEST(EditorViewModel, SettersNotifyAsTheyShould) {
+  ViewModelFixture fixture("a|");
+  EditorViewModel& vm = fixture.viewModel;
+  vm.setCharWidth(10);
+  EXPECT_EQ(vm.getCharWidth(), 10);
+  EXPECT_EQ(vm.gutterWidth(), 56);
+  vm.setZorvaMode(true);
+  vm.setDirectTokens(1);
+  vm.setMarkdownMode(1);
+  vm.setFenceCache("x");
+  EXPECT_EQ(fixture.notifications, 0);
+  EditorTheme big = lightTheme();
+  big.fontSize = 20;
+  vm.setTheme(big);
+  EXPECT_EQ(fixture.notifications, 1);
+  EXPECT_EQ(vm.viewport.lineHeightCache.baseLineHeight(), 30);
+}
+
+TEST(EditorViewModel, TheLiveProviderFollowsTheThemeAndARefreshedOneDoesNot) {
+  EditorDocument document("a.json", "a");
+  EditorViewModel vm(document, std::nullopt, std::make_shared<FakeEngine>());
+  EXPECT_EQ(vm.tokenProvider()(0).front().color, darkTheme().foreground);
+  vm.setTheme(lightTheme());
+  EXPECT_EQ(vm.tokenProvider()(0).front().color, lightTheme().foreground);
+  vm.refreshTokenProvider();
+  vm.setTheme(darkTheme());
+  EXPECT_EQ(vm.tokenProvider()(0).front().color, lightTheme().foreground);
+  EXPECT_EQ(vm.foldStateProvider()(1), LineFoldState::expanded);
+}
+
+TEST(EditorViewModel, AfterEditParsesRefoldsScrollsAndNotifiesLast) {
+  auto engine = std::make_shared<FakeEngine>();
+  EditorDocument document("a.json", "a\nb\nc\nd\ne");
+  EditorViewModel vm(document, std::nullopt, engine);
+  vm.onResize(800, 63);
+  vm.cursorManager.reset(1, 0);
+  vm.executeCommand("editor.action.fold");
+  EXPECT_EQ(vm.viewport.hiddenLines(), (std::set<std::int64_t>{2, 3}));
+  // The fold's start line no longer starts a range: the fold goes.
+  engine->ranges = {{0, 4}};
+  double scrollTopSeen = -1;
+  vm.onChange([&] { scrollTopSeen = vm.scrollState().scrollTop; });
+  vm.cursorManager.reset(4, 1);
+  vm.setZorvaMode(true);
+  vm.executeCommand("editor.action.insertLineAfter");
+  EXPECT_EQ(engine->parses, 2);
+  EXPECT_TRUE(vm.viewport.hiddenLines().empty());
+  EXPECT_EQ(vm.viewport.totalLines(), 6);
+  // Line 5 is shown at the bottom of a view of three rows when the listener runs.
+  EXPECT_EQ(scrollTopSeen, 6 * 21 - 63);
+  EXPECT_EQ(vm.directCursor(), (DirectCursorState{5, 0, -1, 0}));
+}
+
+TEST(EditorViewModel, TheFastPathCopyFollowsOnlyTheFirstCursor) {
+  ViewModelFixture fixture("|a\nbc\ncdefgh");
+  EditorViewModel& vm = fixture.viewModel;
+  setZorvaCursorPos(vm, 3, 7);
+  EXPECT_EQ(getZorvaCursorState(vm), (DirectCursorState{3, 7, 3, 7}));
+  vm.cursorManager.setCursors(
+      {std::make_shared<CursorState>(CursorState{2, 5, TextPosition{2, 1}, 5}),
+       std::make_shared<CursorState>(CursorState{0, 0, std::nullopt, 0})});
+  vm.afterEdit();
+  EXPECT_EQ(vm.directCursor(), (DirectCursorState{2, 5, 2, 1}));
+  vm.cursorManager.reset(1, 0);
+  vm.afterEdit();
+  EXPECT_EQ(vm.directCursor(), (DirectCursorState{1, 0, -1, 1}));
+}
+
+TEST(EditorViewModel, TheModuleFunctionsActOnTheFocusedViewModel) {
+  resetViewModelEditorViewModel();
+  EXPECT_EQ(getZorvaCursorState(), (DirectCursorState{0, 0, -1, 0}));
+  EXPECT_EQ(getZorvaClipboard(), "");
+  ViewModelFixture first("ab|");
+  ViewModelFixture second("|cd");
+  EXPECT_EQ(activeEditorViewModel(), &second.viewModel);
+  first.viewModel.onFocus();
+  first.type("x");
+  EXPECT_EQ(getZorvaCursorState(), (DirectCursorState{0, 3, -1, 0}));
+  setZorvaCursorPos(0, 1);
+  EXPECT_EQ(first.viewModel.directCursor(), (DirectCursorState{0, 1, 0, 1}));
+  EXPECT_EQ(second.viewModel.directCursor(), (DirectCursorState{0, 0, -1, 0}));
+  {
+    EditorDocument document("x.txt", "");
+    EditorViewModel gone(document);
+    gone.onFocus();
+  }
+  EXPECT_EQ(activeEditorViewModel(), nullptr);
+  EXPECT_EQ(getZorvaCursorState(), (DirectCursorState{0, 0, -1, 0}));
+}
+
+}  // namespace
+}  // namespace zanfo::editor::testing

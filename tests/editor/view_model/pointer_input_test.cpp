@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/editor/support/view_model_fixture.h"
+
+namespace zanfo::editor::testing {
+namespace {
+
+// Twelve lines of at least ten bytes: line n is "line nn abcdef".
+std::string twelveLines() {
+  std::string text;
+  for (int n = 0; n < 12; ++n) {
+    if (n > 0) text += '\n';
+    text += "line " + std::string(n < 10 ? "0" : "") + std::to_string(n) + " abcdef";
+  }
+  return text;
+}
+
+MouseEvent click(double x, double y, std::int64_t count = 1) {
+  MouseEvent event;
+  event.x = x;
+  event.y = y;
+  event.clickCount = count;
+  return event;
+}
+
+// Line height 21, character width 8, gutter 52.
+TEST(PixelToPosition, RoundsHalvesToEvenAndHoldsToTheText) {
+  ViewModelFixture fixture("|" + twelveLines());
+  EditorViewModel& vm = fixture.viewModel;
+  vm.onResize(800, 600);
+  ASSERT_EQ(vm.gutterWidth(), 52);
+  const struct {
+    double x, y;
+    TextPosition expected;
+  } cases[] = {
+      {52, 0, {0, 0}},    {56, 21, {1, 0}},  {64, 10, {0, 2}},     {72, 10, {0, 2}},
+      {80, 10, {0, 4}},   {20, 30, {1, 0}},  {52, 99999, {11, 0}}, {52, -40, {0, 0}},
+      {9999, 0, {0, 14}}, {59.9, 0, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    const TextPosition at = vm.pixelToPosition(c.x, c.y);
+    EXPECT_EQ(at, c.expected) << c.x << "," << c.y << " gave " << at.line << ":" << at.column;
+  }
+  vm.onResize(800, 42);
+  vm.onScroll({0, 210});
+  EXPECT_EQ(vm.pixelToPosition(52, 0), (TextPosition{10, 0}));
+}
+
+TEST(PixelToPosition, CountsCharactersNotBytesAndSkipsFoldedLines) {
+  ViewModelFixture fixture("|éèê abc\nl1\nl2\nl3\nl4");
+  EditorViewModel& vm = fixture.viewModel;
+  // Cell 2 is behind two characters of two bytes each.
+  EXPECT_EQ(vm.pixelToPosition(52 + 16, 0), (TextPosition{0, 4}));
+  EXPECT_EQ(vm.pixelToPosition(52 + 20, 0), (TextPosition{0, 4}));
+  EXPECT_EQ(vm.pixelToPosition(52 + 28, 0), (TextPosition{0, 7}));
+  // Lines 2 and 3 folded away: the third row shows line 4.
+  vm.viewport.setHiddenLines({2, 3});
+  EXPECT_EQ(vm.pixelToPosition(52, 21 * 2 + 1), (TextPosition{4, 0}));
+  EXPECT_EQ(vm.pixelToPosition(52, 21 * 9), (TextPosition{4, 0}));
+  EXPECT_EQ(vm.visualRowOf(4), 2);
+  EXPECT_EQ(vm.lineAtVisualRow(1), 1);
+}
+
+TEST(PointerInput, ClicksPlaceAddExtendAndSelect) {
+  const struct {
+    const char* name;
+    const char* before;
+    MouseEvent event;
+    const char* after;
+  } cases[] = {
+      {"single click", "|fooBar baz\nx", click(52 + 8 * 4, 1), "fooB|ar baz\nx"},
+      {"double click selects the word", "|fooBar baz\nx", click(52 + 8 * 4, 1, 2),
+       "foo<Bar>| baz\nx"},
+      {"triple click selects the line", "a\nb\nc|c\nd\ne", click(52 + 8, 21 * 2 + 1, 3),
+       "a\nb\n<cc\n>|d\ne"},
+      {"triple click on the last line", "a\nab|c", click(60, 22, 3), "a\n<abc>|"},
+      {"four clicks count as one", "ab|c", click(52 + 8, 1, 4), "a|bc"},
+      {"shift click extends", "a|bcd",
+       [] {
+         MouseEvent e = click(52 + 8 * 3, 1);
+         e.shiftKey = true;
+         return e;
+       }(),
+       "a<bc>|d"},
+      {"shift double click selects no word", "a|bcd",
+       [] {
+         MouseEvent e = click(52 + 8 * 3, 1, 2);
+         e.shiftKey = true;
+         return e;
+       }(),
+       "a<bc>|d"},
+      {"alt click adds a cursor", "a|bcd",
+       [] {
+         MouseEvent e = click(52 + 8 * 3, 1);
+         e.altKey = true;
+         e.shiftKey = true;
+         return e;
+       }(),
+       "a|bc|d"},
+      {"alt click on a cursor adds none", "a|bcd",
+       [] {
+         MouseEvent e = click(52 + 8, 1);
+         e.altKey = true;
+         return e;
+       }(),
+       "a|bcd"},
+  };
+  for (const auto& c : cases) {
+    ViewModelFixture fixture(c.before);
+    fixture.viewModel.onMouseDown(c.event);
+    EXPECT_EQ(fixture.print(), c.after) << c.name;
+    EXPECT_GE(fixture.notifications, 1) << c.name;
+    // The host's caret copy shows the first cursor, whatever the press did.
+    const CursorState& first = *fixture.viewModel.cursors().front();
+    const DirectCursorState copy = fixture.viewModel.directCursor();
+    EXPECT_EQ(copy.line, first.line) << c.name;
+    EXPECT_EQ(copy.col, first.column) << c.name;
+    EXPECT_EQ(copy.anchorLine, first.selectionAnchor ? first.selectionAnchor->line : -1) << c.name;
+  }
+}
+
+TEST(PointerInput, DragsExtendTheFirstCursorWithThePrimaryButtonOnly) {
+  ViewModelFixture fixture("a|bcd\nefgh");
+  MouseEvent move = click(52 + 8 * 2, 22);
+  move.button = 2;
+  fixture.viewModel.onMouseMove(move);
+  EXPECT_EQ(fixture.print(), "a|bcd\nefgh");
+  EXPECT_EQ(fixture.notifications, 0);
+  move.button = 0;
+  fixture.viewModel.onMouseMove(move);
+  EXPECT_EQ(fixture.print(), "a<bcd\nef>|gh");
+  EXPECT_EQ(fixture.viewModel.directCursor(), (DirectCursorState{1, 2, 0, 1}));
+  fixture.viewModel.onMouseUp(move);
+  EXPECT_EQ(fixture.notifications, 1);
+}
+
+TEST(PointerInput, ScrollsWithinTheTextAndTheWidestLineInView) {
+  std::string text = "|" + std::string(300, 'x');
+  for (int n = 0; n < 100; ++n)
+    text += "\nshort";
+  ViewModelFixture fixture(text);
+  EditorViewModel& vm = fixture.viewModel;
+  vm.onResize(800, 210);
+  vm.onScroll({0, 100});
+  EXPECT_EQ(vm.scrollState().scrollTop, 100);
+  vm.onScroll({0, -50});
+  EXPECT_EQ(vm.scrollState().scrollTop, 50);
+  vm.onScroll({0, -80});
+  EXPECT_EQ(vm.scrollState().scrollTop, 0);
+  vm.onScroll({0, 1e9});
+  EXPECT_EQ(vm.scrollState().scrollTop, 101 * 21 - 210);
+  vm.onScroll({0, -1e9});
+  // The long first line in view: the content reaches its end, gutter and caret room included.
+  const double width = 60 + 302 * 8;
+  EXPECT_EQ(vm.scrollState().scrollWidth, width);
+  vm.onScroll({5000, 0});
+  EXPECT_EQ(vm.scrollState().scrollLeft, width - 800);
+  EXPECT_EQ(fixture.notifications, 7);
+}
+
+TEST(PointerInput, ResizeSetsThePageSize) {
+  const struct {
+    double height;
+    std::int64_t page;
+  } cases[] = {{600, 27}, {10, 1}, {42, 1}, {63, 2}};
+  for (const auto& c : cases) {
+    ViewModelFixture fixture("|a");
+    fixture.viewModel.onResize(800, c.height);
+    EXPECT_EQ(fixture.viewModel.cursorManager.pageSize(), c.page) << c.height;
+    EXPECT_EQ(fixture.viewModel.scrollState().viewportHeight, c.height);
+    EXPECT_EQ(fixture.notifications, 1);
+  }
+}
+
+TEST(PointerInput, FocusAndCompositionReachTheCaret) {
+  ViewModelFixture fixture("a|");
+  EditorViewModel& vm = fixture.viewModel;
+  EXPECT_EQ(vm.cursorRenderState(), (CursorRenderState{true, "line", true, std::nullopt}));
+  vm.onBlur();
+  EXPECT_EQ(vm.cursorRenderState(), (CursorRenderState{false, "line", false, std::nullopt}));
+  vm.onFocus();
+  EXPECT_EQ(fixture.notifications, 2);
+  vm.onCompositionStart();
+  EXPECT_EQ(fixture.notifications, 2);
+  vm.onCompositionUpdate("か");
+  EXPECT_EQ(vm.cursorRenderState().compositionText, "か");
+  EXPECT_EQ(fixture.notifications, 3);
+  vm.onCompositionEnd("か");
+  EXPECT_EQ(fixture.print(), "aか|");
+  EXPECT_EQ(vm.cursorRenderState().compositionText, std::nullopt);
+}
+
+}  // namespace
+}  // namespace zanfo::editor::testing
