@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "editor/view_model/editor_view_model.h"
+#include "editor/view_model/theme.h"
+#include "tests/editor/support/direct_token_text.h"
+#include "tests/editor/support/view_model_fixture.h"
+
+namespace zanfo::editor::testing {
+namespace {
+
+class ViewModelVisibleLines : public ::testing::Test {
+ protected:
+  void SetUp() override { resetViewModelDirectTokenizer(); }
+  void TearDown() override { resetViewModelDirectTokenizer(); }
+};
+
+std::string numberedLines(int count, int openAt) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text +=
+        i == openAt ? "/* open\n" : "\"k" + std::to_string(i) + "\": " + std::to_string(i) + "\n";
+  return text;
+}
+
+TEST_F(ViewModelVisibleLines, AnEmptyDocumentGivesOneBareLine) {
+  ViewModelFixture fixture("|");
+  fixture.viewModel.setDirectTokens(1);
+  const auto lines = fixture.viewModel.visibleLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].content, "");
+  EXPECT_TRUE(lines[0].tokens.empty());
+  ASSERT_EQ(lines[0].gutterItems.size(), 1u);
+  EXPECT_EQ(lines[0].gutterItems[0].text, "1");
+}
+
+TEST_F(ViewModelVisibleLines, DirectTokensColourTheRangeAndSwitchEveryViewModel) {
+  ViewModelFixture fixture("|{\n  \"a\": true\n}");
+  ViewModelFixture other("|x");
+  setZorvaLanguageState("json");
+  other.viewModel.setDirectTokens(1);
+  EXPECT_EQ(directTokenizerState().directTokensEnabled, 1);
+  const auto lines = fixture.viewModel.visibleLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(describeDirectTokens(lines[1].tokens),
+            "[0,2) #d4d4d4, [2,5) #ce9178, [5,6) #d4d4d4, "
+            "[6,7) #d4d4d4, [7,11) #569cd6");
+  // Off again: the engine's provider (none here) gives plain lines.
+  fixture.viewModel.setDirectTokens(0);
+  EXPECT_EQ(fixture.viewModel.visibleLines()[1].tokens,
+            (std::vector<LineToken>{{0, 11, darkTheme().foreground, FontStyle::Normal}}));
+}
+
+TEST_F(ViewModelVisibleLines, ADeepViewStartsInsideACommentOpenedFarAbove) {
+  ViewModelFixture fixture("|" + numberedLines(500, 3));
+  EditorViewModel& vm = fixture.viewModel;
+  vm.setDirectTokens(1);
+  setZorvaLanguageState("javascript");
+  vm.onResize(800, 210);
+  vm.onScroll({0, 21 * 400});
+  auto lines = vm.visibleLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_GT(lines.front().lineNumber, 300);
+  EXPECT_EQ(roleOf(lines.front().tokens.front().color), "#6a9955");
+
+  // Closing the comment above the view through a command recolours the view.
+  vm.cursorManager.reset(3, 7);
+  ASSERT_TRUE(fixture.type(" */"));
+  vm.onScroll({0, 21 * 400});
+  lines = vm.visibleLines();
+  EXPECT_GT(lines.front().lineNumber, 300);
+  EXPECT_EQ(lines.front().tokens.front().color, "#ce9178");
+}
+
+TEST_F(ViewModelVisibleLines, FoldedLinesAreListedWithoutFoldMarks) {
+  ViewModelFixture fixture("a\nb\nc\n|d\ne\nf\ng\nh\ni");
+  EditorViewModel& vm = fixture.viewModel;
+  vm.setDirectTokens(1);
+  vm.foldState.setAvailableRanges({{3, 7}});
+  ASSERT_TRUE(vm.executeCommand("editor.action.fold"));
+  const auto lines = vm.visibleLines();
+  ASSERT_EQ(lines.size(), 9u);
+  for (const RenderedLine& line : lines) {
+    EXPECT_EQ(line.foldState, LineFoldState::none);
+    EXPECT_EQ(line.gutterItems.size(), 1u);
+  }
+}
+
+TEST_F(ViewModelVisibleLines, WithoutDirectTokensTheEngineColours) {
+  auto engine = std::make_shared<KeywordSyntaxEngine>();
+  EditorDocument document("a.json", "{\"a\": null}");
+  EditorViewModel vm(document, std::nullopt, engine);
+  const auto lines = vm.visibleLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].tokens, engine->getLineTokens(document.buffer, 0, darkTheme()));
+}
+
+}  // namespace
+}  // namespace zanfo::editor::testing
