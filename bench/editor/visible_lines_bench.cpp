@@ -5,6 +5,7 @@
 //   the first frame (block-comment state of      linear in the text, against one memchr pass
 //   every line above the view, read once)
 //   a frame after an edit in view                 costs what a steady frame does
+//   (for comparison: a prefix scan per frame, what each frame would cost without the cache)
 // Sizes of 1, 10 and 100 MB show how each cost grows with the document.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 
 #include "bench/editor/sample_json.h"
 #include "editor/view_model/direct_code_tokenizer.h"
+#include "editor/view_model/line_start_states.h"
 #include "editor/view_model/theme.h"
 #include "editor/view_model/visible_lines.h"
 
@@ -30,8 +32,8 @@ using editor::LineStartStateCache;
 using editor::LineTokenProvider;
 using editor::TextBuffer;
 
-// About 330 bytes a document.
-constexpr std::int64_t documentsPerMegabyte = 3'030;
+// About 265 bytes a document.
+constexpr std::int64_t documentsPerMegabyte = 3'770;
 // A 60-line view with the viewport's 10 lines of overscan above it, at the document's end.
 constexpr std::int64_t viewLines = 60 + 10;
 
@@ -143,12 +145,24 @@ void BM_AfterEdit_VisibleLines(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
 }
 
+// For comparison: the block-comment state of the view's first line read from a scan of every
+// line above it, as each frame would cost without the per-line cache.
+void BM_Steady_Uncached_PrefixScan(benchmark::State& state) {
+  const TextBuffer& buffer = documentOf(state.range(0));
+  editor::setZorvaLanguageState("json");
+  const LineRange range = endOf(buffer);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(editor::directBlockCommentStateAt(buffer, range.startLine));
+  state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(1)->Arg(10)->Arg(100);
 }
 
 BENCHMARK(BM_Steady_Baseline_TokenizeViewLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Steady_VisibleLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Steady_Uncached_PrefixScan)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AfterEdit_VisibleLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrame_Baseline_MemchrPass)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrame_VisibleLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
