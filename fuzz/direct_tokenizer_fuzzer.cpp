@@ -30,11 +30,7 @@ constexpr std::string_view languages[] = {"typescript", "python", "rust", "json"
 DirectTokenizerState stateFor(std::uint8_t pick) {
   const std::string_view language = languages[pick % std::size(languages)];
   DirectTokenizerState state = directTokenizerState();
-  const DirectLanguageRow row = directLanguageRow(language);
-  state.directLanguage = std::string(language);
-  state.directKeywords = row.keywords;
-  state.directKeywordSet = row.keywordSet;
-  state.directLineComment = std::string(row.lineComment);
+  state.selectLanguage(language);
   state.directTokensEnabled = 1;
   state.directMarkdownEnabled = language == "markdown" ? 1 : 0;
   return state;

@@ -41,11 +41,7 @@ const DirectTokenizerState& jsonState() {
   static const DirectTokenizerState state = [] {
     editor::initViewModelDirectTokenizer();
     DirectTokenizerState s = editor::directTokenizerState();
-    const editor::DirectLanguageRow row = editor::directLanguageRow("json");
-    s.directLanguage = "json";
-    s.directKeywords = row.keywords;
-    s.directKeywordSet = row.keywordSet;
-    s.directLineComment = std::string(row.lineComment);
+    s.selectLanguage("json");
     s.directTokensEnabled = 1;
     return s;
   }();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "editor/core/tokenizer/block_comment_scan.h"
+#include "editor/core/tokenizer/code_lexing.h"
 
 namespace zanfo::editor {
 
@@ -88,9 +89,9 @@ class DirectCodeWalker {
       emit(stringEnd(_text, _pos), {DirectColor::string});
     } else if (directDigitChars.contains(c) ||
                (c == '.' && has(_pos + 1) && directDigitChars.contains(at(_pos + 1)))) {
-      emit(numberEnd(), {DirectColor::number});
+      emit(code_lexing::numberEnd(_text, _pos, false), {DirectColor::number});
     } else if (directIdentifierChars.contains(c)) {
-      const std::int64_t end = runEnd(_pos, directIdentifierChars);
+      const std::int64_t end = code_lexing::runEnd(_text, _pos, directIdentifierChars);
       if constexpr (Emit) {
         emit(end, wordLook(end));
       } else {
@@ -98,63 +99,31 @@ class DirectCodeWalker {
       }
     } else if (directOperatorChars.contains(c)) {
       // The run takes a "//" or "/*" that follows another operator character with it.
-      emit(runEnd(_pos, directOperatorChars), {DirectColor::operator_});
+      emit(code_lexing::runEnd(_text, _pos, directOperatorChars), {DirectColor::operator_});
     } else if (punctuationChars.contains(c)) {
       emit(_pos + 1, {DirectColor::operator_});
     } else {
-      emit(otherEnd(), {DirectColor::punctuation});
+      emit(code_lexing::otherRunEnd(_text, _pos), {DirectColor::punctuation});
     }
     return false;
   }
 
-  std::int64_t runEnd(std::int64_t from, const ByteSet& set) const {
-    std::int64_t j = from;
-    while (has(j) && set.contains(at(j)))
-      ++j;
-    return j;
-  }
-
-  std::int64_t numberEnd() const {
-    static constexpr ByteSet hexRun{"0123456789abcdefABCDEF_"};
-    static constexpr ByteSet binaryRun{"01_"};
-    static constexpr ByteSet decimalRun{"0123456789.eE_"};
-    const char prefix = has(_pos + 1) ? at(_pos + 1) : '\0';
-    if (at(_pos) == '0' && (prefix == 'x' || prefix == 'X')) return runEnd(_pos + 2, hexRun);
-    if (at(_pos) == '0' && (prefix == 'b' || prefix == 'B')) return runEnd(_pos + 2, binaryRun);
-    return runEnd(_pos, decimalRun);
-  }
-
-  std::int64_t otherEnd() const {
-    std::int64_t j = _pos + 1;
-    while (has(j)) {
-      const char c = at(j);
-      if (directIdentifierChars.contains(c) || directOperatorChars.contains(c) ||
-          punctuationChars.contains(c) || isQuote(c))
-        break;
-      ++j;
-    }
-    return j;
-  }
-
   Look wordLook(std::int64_t end) const {
-    const std::string_view word =
-        _text.substr(static_cast<std::size_t>(_pos), static_cast<std::size_t>(end - _pos));
-    if (_state.directKeywordSet && _state.directKeywordSet->contains(word)) {
-      if (word == "true" || word == "false" || word == "True" || word == "False")
+    using code_lexing::WordKind;
+    switch (code_lexing::wordKind(_text, _pos, end, *_state.directKeywordSet)) {
+      case WordKind::trueFalse:
         return {DirectColor::boolLiteral};
-      if (word == "self" || word == "Self" || word == "this" || word == "super")
+      case WordKind::selfKeyword:
         return {DirectColor::keyword, FontStyle::Italic};
-      return {DirectColor::keyword};
+      case WordKind::keyword:
+        return {DirectColor::keyword};
+      case WordKind::functionName:
+        return {DirectColor::function};
+      case WordKind::typeName:
+        return {DirectColor::type};
+      case WordKind::variable:
+        break;
     }
-    std::int64_t after = end;
-    while (has(after) && at(after) == ' ')
-      ++after;
-    if (has(after) && at(after) == '(') return {DirectColor::function};
-    if (word.size() > 1 && directUpperChars.contains(word[0])) return {DirectColor::type};
-    std::int64_t before = _pos - 1;
-    while (before >= 0 && at(before) == ' ')
-      --before;
-    if (before >= 0 && (at(before) == ':' || at(before) == '<')) return {DirectColor::type};
     return {DirectColor::variable};
   }
 

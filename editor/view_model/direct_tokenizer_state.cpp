@@ -53,11 +53,6 @@ std::shared_ptr<const KeywordList> directSqlKeywords() {
   return list;
 }
 
-std::shared_ptr<const KeywordList> noKeywords() {
-  static const auto list = std::make_shared<const KeywordList>(std::vector<std::string>{});
-  return list;
-}
-
 std::string keywordText(const KeywordList& list) {
   if (list.words().empty()) return {};
   std::string text = "|";
@@ -68,19 +63,18 @@ std::string keywordText(const KeywordList& list) {
   return text;
 }
 
-DirectTokenizerState initialState() {
-  DirectTokenizerState state;
-  state.directTokenColors = darkDirectPalette();
-  state.directKeywordSet = noKeywords();
-  return state;
-}
-
 DirectTokenizerState& mutableState() {
-  static DirectTokenizerState state = initialState();
+  static DirectTokenizerState state;
   return state;
 }
 
 }  // namespace
+
+const std::shared_ptr<const KeywordList>& noDirectKeywords() {
+  static const std::shared_ptr<const KeywordList> list =
+      std::make_shared<const KeywordList>(std::vector<std::string>{});
+  return list;
+}
 
 const DirectPalette& darkDirectPalette() {
   static const DirectPalette palette = makePalette(false);
@@ -102,7 +96,7 @@ DirectLanguageRow directLanguageRow(std::optional<std::string_view> languageId) 
   // and the sql words.
   const LanguageRow* row =
       languageId && *languageId != "markdown" ? findLanguageRow(*languageId) : nullptr;
-  if (row == nullptr) return {"", noKeywords(), "//"};
+  if (row == nullptr) return {"", noDirectKeywords(), "//"};
   auto set = *languageId == "sql" ? directSqlKeywords() : row->keywords;
   std::string text = keywordText(*set);
   return {std::move(text), std::move(set), row->lineComment};
@@ -124,13 +118,15 @@ void setZorvaDirectTokens(double enabled) {
 }
 
 void setZorvaLanguageState(std::optional<std::string_view> languageId) {
-  DirectTokenizerState& state = mutableState();
-  state.directLanguage =
-      languageId ? std::optional<std::string>(std::string(*languageId)) : std::nullopt;
+  mutableState().selectLanguage(languageId);
+}
+
+void DirectTokenizerState::selectLanguage(std::optional<std::string_view> languageId) {
+  directLanguage = languageId ? std::optional<std::string>(std::string(*languageId)) : std::nullopt;
   DirectLanguageRow row = directLanguageRow(languageId);
-  state.directKeywords = std::move(row.keywords);
-  state.directKeywordSet = std::move(row.keywordSet);
-  state.directLineComment = std::string(row.lineComment);
+  directKeywords = std::move(row.keywords);
+  directKeywordSet = std::move(row.keywordSet);
+  directLineComment = std::string(row.lineComment);
 }
 
 void initViewModelDirectTokenizer() {
@@ -141,7 +137,7 @@ void initViewModelDirectTokenizer() {
 }
 
 void resetViewModelDirectTokenizer() {
-  mutableState() = initialState();
+  mutableState() = DirectTokenizerState{};
 }
 
 }  // namespace zanfo::editor

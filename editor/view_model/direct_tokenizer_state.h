@@ -47,22 +47,30 @@ inline constexpr const ByteSet& directDigitChars = digitChars;
 inline constexpr const ByteSet& directHexDigitChars = hexDigitChars;
 inline constexpr const ByteSet& directOperatorChars = operatorChars;
 
+// The empty keyword set, shared.
+const std::shared_ptr<const KeywordList>& noDirectKeywords();
+
 // The process-wide state of the direct tokenizers, shared by every editor: the last writer wins.
+// A new record holds the values of module set-up.
 // The flags count as on only when they hold exactly the number 1.
 struct DirectTokenizerState {
   double directTokensEnabled = 0;
   double directMarkdownEnabled = 0;
   // Kept for the host; the visible lines work out each line's fence state themselves.
   std::optional<std::string> directFenceCache = std::string();
-  DirectPalette directTokenColors;
+  DirectPalette directTokenColors = darkDirectPalette();
   // Absent when the host gave no id.
   std::optional<std::string> directLanguage = std::string();
   // "|word|word|...|", or "" for none.
   std::string directKeywords;
   // The same words as a set, so that a word costs one lookup.
-  std::shared_ptr<const KeywordList> directKeywordSet;
+  std::shared_ptr<const KeywordList> directKeywordSet = noDirectKeywords();
   // "//", "#", "--", or "" for none.
   std::string directLineComment = "//";
+
+  // Stores the id, then the keyword text, keyword set and line comment of the language it names
+  // (see directLanguageRow).
+  void selectLanguage(std::optional<std::string_view> languageId);
 
   const std::string& color(DirectColor role) const {
     return directTokenColors[static_cast<std::size_t>(role)];

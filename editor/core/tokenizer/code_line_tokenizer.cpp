@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/core/tokenizer/character_sets.h"
+#include "editor/core/tokenizer/code_lexing.h"
 
 namespace zanfo::editor {
 
@@ -67,35 +68,15 @@ class CodeLineTokenizer {
     } else if (punctuationChars.contains(ch)) {
       emit(_pos, _pos + 1, {_theme.tokens.punctuation});
     } else {
-      emit(_pos, otherEnd(), {_theme.foreground});
+      emit(_pos, code_lexing::otherRunEnd(_text, _pos), {_theme.foreground});
     }
-  }
-
-  std::int64_t skipWhile(std::int64_t j, const ByteSet& set) const {
-    while (has(j) && set.contains(at(j)))
-      ++j;
-    return j;
   }
 
   std::int64_t numberEnd() const {
-    static constexpr ByteSet hexRun{"0123456789abcdefABCDEF_"};
-    static constexpr ByteSet binaryRun{"01_"};
-    static constexpr ByteSet octalRun{"01234567_"};
-    static constexpr ByteSet decimalRun{"0123456789.eE_"};
-    std::int64_t j = _pos;
-    const char prefix = has(_pos + 1) ? at(_pos + 1) : '\0';
-    if (at(_pos) == '0' && (prefix == 'x' || prefix == 'X')) {
-      j = skipWhile(_pos + 2, hexRun);
-    } else if (at(_pos) == '0' && (prefix == 'b' || prefix == 'B')) {
-      j = skipWhile(_pos + 2, binaryRun);
-    } else if (at(_pos) == '0' && (prefix == 'o' || prefix == 'O')) {
-      j = skipWhile(_pos + 2, octalRun);
-    } else {
-      j = skipWhile(_pos, decimalRun);
-    }
+    std::int64_t j = code_lexing::numberEnd(_text, _pos, true);
     // A type suffix such as u32 or f64.
     if (_syntax.languageId == "rust" && has(j) && (at(j) == 'u' || at(j) == 'i' || at(j) == 'f'))
-      j = skipWhile(j + 1, digitChars);
+      j = code_lexing::runEnd(_text, j + 1, digitChars);
     return j;
   }
 
@@ -110,46 +91,36 @@ class CodeLineTokenizer {
     return j;
   }
 
-  std::int64_t otherEnd() const {
-    std::int64_t j = _pos;
-    while (has(j)) {
-      const char c = at(j);
-      if (identifierChars.contains(c) || operatorChars.contains(c) ||
-          punctuationChars.contains(c) || isQuote(c))
-        break;
-      ++j;
-    }
-    return j;
-  }
-
   void readWord() {
     const std::int64_t start = _pos;
-    const std::int64_t end = skipWhile(_pos, identifierChars);
+    const std::int64_t end = code_lexing::runEnd(_text, _pos, identifierChars);
     emit(start, end, classifyWord(start, end));
   }
 
   Colour classifyWord(std::int64_t start, std::int64_t end) const {
+    using code_lexing::WordKind;
     const TokenColors& tokens = _theme.tokens;
     const std::string_view word =
         _text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-    if (_syntax.keywords.contains(word)) {
-      if (word == "true" || word == "false" || word == "True" || word == "False")
-        return {tokens.bool_};
-      if (word == "self" || word == "Self" || word == "this" || word == "super")
-        return {tokens.keyword, FontStyle::Italic};
-      return {tokens.keyword};
-    }
+    const bool keyword = _syntax.keywords.contains(word);
     const std::string_view language = _syntax.languageId;
-    if (language == "yaml" || language == "toml" || language == "xml") return {_theme.foreground};
-    std::int64_t after = end;
-    while (has(after) && at(after) == ' ')
-      ++after;
-    if (has(after) && at(after) == '(') return {tokens.functionName};
-    if (word.size() >= 2 && upperCaseChars.contains(word[0])) return {tokens.typeName};
-    std::int64_t before = start - 1;
-    while (before >= 0 && at(before) == ' ')
-      --before;
-    if (before >= 0 && (at(before) == ':' || at(before) == '<')) return {tokens.typeName};
+    if (!keyword && (language == "yaml" || language == "toml" || language == "xml"))
+      return {_theme.foreground};
+    switch (keyword ? code_lexing::keywordKind(word)
+                    : code_lexing::plainWordKind(_text, start, end)) {
+      case WordKind::trueFalse:
+        return {tokens.bool_};
+      case WordKind::selfKeyword:
+        return {tokens.keyword, FontStyle::Italic};
+      case WordKind::keyword:
+        return {tokens.keyword};
+      case WordKind::functionName:
+        return {tokens.functionName};
+      case WordKind::typeName:
+        return {tokens.typeName};
+      case WordKind::variable:
+        break;
+    }
     return {tokens.variableName};
   }
 

@@ -24,12 +24,7 @@ DirectTokenizerState roleState(std::optional<std::string_view> languageId) {
   DirectTokenizerState state;
   for (std::size_t i = 0; i < directColorCount; ++i)
     state.directTokenColors[i] = roleColour(i);
-  state.directLanguage =
-      languageId ? std::optional<std::string>(std::string(*languageId)) : std::nullopt;
-  DirectLanguageRow row = directLanguageRow(languageId);
-  state.directKeywords = std::move(row.keywords);
-  state.directKeywordSet = std::move(row.keywordSet);
-  state.directLineComment = std::string(row.lineComment);
+  state.selectLanguage(languageId);
   return state;
 }
 

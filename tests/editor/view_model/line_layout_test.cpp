@@ -7,31 +7,14 @@
 
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
 #include "editor/view_model/theme.h"
+#include "tests/editor/support/direct_token_text.h"
 
 namespace zanfo::editor {
 namespace {
 
 // "[0,5) #d4d4d4"; a line-background token as "bg #282830".
 std::string describe(const std::vector<LineToken>& tokens) {
-  std::string text;
-  for (const LineToken& token : tokens) {
-    if (!text.empty()) text += ", ";
-    if (token.isLineBackground()) {
-      text += "bg ";
-    } else {
-      text += '[';
-      text += std::to_string(token.startColumn);
-      text += ',';
-      text += std::to_string(token.endColumn);
-      text += ") ";
-    }
-    text += token.color;
-    if (token.fontStyle != FontStyle::Normal) {
-      text += ' ';
-      text += fontStyleName(token.fontStyle);
-    }
-  }
-  return text;
+  return testing::describeDirectTokens(tokens);
 }
 
 LineToken span(std::int64_t start, std::int64_t end, std::string colour) {
