@@ -9,7 +9,7 @@ namespace zanfo::bench {
 std::string makeJsonText(std::int64_t bytes, std::int64_t lines);
 
 // Documents as the editor shows them: nested, with ids, numbers, booleans and arrays, about 30
-// tokens a line and about 330 bytes a document. The same text on every call for a given number
+// tokens a line and about 265 bytes a document. The same text on every call for a given number
 // of documents.
 std::string denseJsonDocuments(std::int64_t documents);
 

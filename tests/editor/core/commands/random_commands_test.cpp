@@ -11,7 +11,7 @@
 #include "editor/core/commands/clipboard.h"
 #include "editor/core/cursor/character_boundary.h"
 #include "tests/editor/support/editor_fixture.h"
-#include "tests/editor/support/test_seed.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -170,7 +170,7 @@ class RandomCommands : public ::testing::Test {
     }
   }
 
-  unsigned seed = random_tests::seed();
+  unsigned seed = testing::randomSeedForRun();
   std::mt19937 random{seed};
   EditorFixture fixture{"|"};
   std::string trace;
@@ -178,7 +178,7 @@ class RandomCommands : public ::testing::Test {
 };
 
 TEST_F(RandomCommands, UndoAndRedoGiveBackEveryStep) {
-  SCOPED_TRACE(random_tests::seedTrace(seed));
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     setClipboard(randomText(3));
