@@ -55,6 +55,7 @@ EditorViewModel::EditorViewModel(EditorDocument& document, const std::optional<E
   }
   // The live provider: the engine, buffer and theme as they are at each call.
   _tokenProvider = [this](std::int64_t line) {
+    ensureParsed();
     return syntaxEngine->getLineTokens(this->document.buffer, line, _theme);
   };
   _foldStateProvider = [this](std::int64_t line) { return foldState.getFoldState(line); };
@@ -84,12 +85,22 @@ void EditorViewModel::setCharWidth(double width) {
 std::vector<LineToken> EditorViewModel::tokenizeLine(std::int64_t line) {
   auto* keywordEngine = dynamic_cast<KeywordSyntaxEngine*>(syntaxEngine.get());
   if (!keywordEngine) return {};
+  ensureParsed();
   return getLineTokensDirect(*keywordEngine, document.buffer, line, _theme);
 }
 
 void EditorViewModel::refreshTokenProvider() {
-  _tokenProvider = [engine = syntaxEngine, &buffer = document.buffer, theme = _theme](
-                       std::int64_t line) { return engine->getLineTokens(buffer, line, theme); };
+  _tokenProvider = [this, engine = syntaxEngine, &buffer = document.buffer,
+                    theme = _theme](std::int64_t line) {
+    ensureParsed();
+    return engine->getLineTokens(buffer, line, theme);
+  };
+}
+
+void EditorViewModel::ensureParsed() {
+  if (!_parseStale) return;
+  _parseStale = false;
+  syntaxEngine->parse(document.buffer);
 }
 
 EditorViewModel::Unsubscribe EditorViewModel::onChange(Listener listener) {
@@ -108,7 +119,7 @@ void EditorViewModel::afterEdit() {
   viewport.setTotalLines(document.buffer.getLineCount());
   const std::string& languageId = document.languageId;
   if (syntaxEngine->hasLanguage(languageId)) {
-    syntaxEngine->parse(document.buffer);
+    _parseStale = true;
     updateFoldRanges();
   }
   ghostText.markStale();
