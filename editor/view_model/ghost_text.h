@@ -44,8 +44,9 @@ class GhostTextController {
   // suggestion goes and the answer is false.
   bool onType(std::string_view typed);
 
-  // A copy of the current suggestion.
-  std::optional<GhostTextState> state() const { return _state; }
+  // The current suggestion, or none. Every change puts a new record in its place, so a copy taken
+  // earlier keeps its values.
+  const std::optional<GhostTextState>& state() const { return _state; }
 
  private:
   bool hasLiveSuggestion() const { return _state && !_state->isStale; }

@@ -36,8 +36,15 @@ std::vector<std::int64_t> ViewportManager::getVisibleLineNumbers() const {
   const LineRange range = getVisibleRange();
   std::vector<std::int64_t> lines;
   lines.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, range.lineCount())));
+  // One search into the hidden set, then a walk beside the range: a screen costs the same
+  // whether a few lines are folded or most of a long document.
+  auto hidden = _hiddenLines.lower_bound(range.startLine);
   for (std::int64_t line = range.startLine; line < range.endLine; ++line) {
-    if (!_hiddenLines.contains(line)) lines.push_back(line);
+    if (hidden != _hiddenLines.end() && *hidden == line) {
+      ++hidden;
+      continue;
+    }
+    lines.push_back(line);
   }
   return lines;
 }

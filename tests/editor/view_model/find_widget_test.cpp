@@ -188,6 +188,26 @@ TEST(FindWidget, ReplaceCurrent) {
   }
 }
 
+// Options left out of a replace are those in force, for the replace as for the search after it:
+// a caseless search replaces caselessly and finds its next match caselessly.
+TEST(FindWidget, ReplacingWithoutOptionsKeepsTheOptionsInForce) {
+  TextBuffer buffer("ab AB aB");
+  FindWidgetController widget;
+  widget.setQuery(buffer, "ab", SearchOptionsChange{.caseSensitive = false});
+  widget.nextMatch();
+  widget.setReplaceText("x");
+  const std::optional<SearchMatch> next = widget.replaceCurrent(buffer, "ab");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(printMatches(buffer, {*next}), "ab x <aB>|");
+  EXPECT_EQ(printMatches(buffer, widget.matches()), "<ab>| x <aB>|");
+  EXPECT_FALSE(widget.state().caseSensitive);
+
+  EXPECT_EQ(widget.doReplaceAll(buffer, "AB"), 2);
+  EXPECT_EQ(buffer.getText(), "x x x");
+  EXPECT_EQ(widget.state().query, "AB");
+  EXPECT_EQ(widget.state().matchCount, 0);
+}
+
 TEST(FindWidget, ReplaceAll) {
   const struct {
     std::string text;

@@ -11,8 +11,15 @@ namespace {
 // "{3, 7, ‹ bar›}", or "none".
 std::string describe(const std::optional<GhostTextState>& state) {
   if (!state) return "none";
-  return "{" + std::to_string(state->line) + ", " + std::to_string(state->column) +
-         ", \xE2\x80\xB9" + state->text + "\xE2\x80\xBA}";
+  // Appended piece by piece: GCC 12's optimiser warns falsely about a chain of operator+.
+  std::string text = "{";
+  text += std::to_string(state->line);
+  text += ", ";
+  text += std::to_string(state->column);
+  text += ", \xE2\x80\xB9";
+  text += state->text;
+  text += "\xE2\x80\xBA}";
+  return text;
 }
 
 std::string answer(const std::optional<std::string>& piece) {

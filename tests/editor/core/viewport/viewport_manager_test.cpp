@@ -56,6 +56,16 @@ TEST(ViewportManager, HiddenLinesKeepTheirPlaceButAreNotListed) {
   EXPECT_EQ(viewport.getVisibleLineNumbers(), (std::vector<std::int64_t>{0, 1, 5, 6}));
   viewport.setHiddenLines({});
   EXPECT_EQ(viewport.getVisibleLineNumbers().size(), 8u);
+
+  // Scrolled into a long document: hidden lines before, inside and after the range.
+  ViewportManager scrolled;
+  setUp(scrolled, 1000, 800, 105);  // five lines high
+  scrolled.scroll.scrollTo(21 * 100);
+  scrolled.setHiddenLines({-4, 3, 89, 90, 91, 95, 96, 105, 106, 116, 500});
+  EXPECT_EQ(scrolled.getVisibleRange(), (LineRange{90, 116}));
+  const std::vector<std::int64_t> expected = {92,  93,  94,  97,  98,  99,  100, 101, 102, 103,
+                                              104, 107, 108, 109, 110, 111, 112, 113, 114, 115};
+  EXPECT_EQ(scrolled.getVisibleLineNumbers(), expected);
 }
 
 TEST(ViewportManager, LinesPerPageIsOneLessThanFitsAndAtLeastOne) {
