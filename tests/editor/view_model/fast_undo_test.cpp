@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/view_model/fast_undo_history.h"
-#include "tests/editor/support/test_seed.h"
+#include "tests/editor/support/random_seed.h"
 #include "tests/editor/support/view_model_fixture.h"
 
 namespace zanfo::editor::testing {
@@ -170,8 +170,8 @@ TEST(FastPathUndo, TwoViewModelsKeepTheirHistoriesApart) {
 // of its own (or joins the one before within the window); undoing walks back through every text
 // that began a step, and redoing forward through them again.
 TEST(FastPathUndo, RandomMixedEditsUndoAndRedoThroughEveryStep) {
-  const unsigned seed = random_tests::seed();
-  SCOPED_TRACE(random_tests::seedTrace(seed));
+  const unsigned seed = testing::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   const char* commands[] = {
       "editor.action.type",        "editor.action.deleteLeft",     "editor.action.insertLineAfter",

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/core/buffer/text_buffer.h"
-#include "tests/editor/support/test_seed.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -41,8 +41,8 @@ TEST(TextBufferEditsBack, AnswerNothingForASnapshotThatNoLongerLeadsHere) {
 }
 
 TEST(TextBufferEditsBack, RandomChangesComeBackExactly) {
-  const unsigned seed = random_tests::seed();
-  SCOPED_TRACE(random_tests::seedTrace(seed));
+  const unsigned seed = testing::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   TextBuffer buffer("start\nof the\ntext");
   std::string expected = buffer.getText();
