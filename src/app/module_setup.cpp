@@ -20,13 +20,16 @@
 #include "editor/core/document/encoding.h"
 #include "editor/core/history/operation.h"
 #include "editor/core/history/undo_manager.h"
+#include "editor/core/search/search_engine.h"
+#include "editor/core/tokenizer/incremental_token_cache.h"
+#include "editor/core/tokenizer/keyword_syntax_engine.h"
 
 namespace zanfo::app {
 
 // The fixed order of the module initialisers. The editor's modules that are not part of the
 // program yet take their places here when they are: the diff modules after the cursor manager;
-// the fold state after the document; then search, tokenizer, viewport, native bridge, view model
-// and the editor widget after the undo manager.
+// the fold state after the document; the incremental search and replace after the search engine;
+// then viewport, native bridge, view model and the editor widget after the tokenizer.
 void setUpModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
@@ -46,6 +49,9 @@ void setUpModules() {
   editor::initCoreDocumentDocument();
   editor::initCoreHistoryOperation();
   editor::initCoreHistoryUndoManager();
+  editor::initCoreSearchSearchEngine();
+  editor::initCoreTokenizerIncremental();
+  editor::initCoreTokenizerKeywordSyntaxEngine();
   data::initConnectionStore();
   data::initTelemetry();
 }
