@@ -33,9 +33,13 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+// Appended piece by piece: GCC 12's optimiser warns falsely about a literal plus a string here.
 std::string describe(const TextBuffer& buffer, TextPosition position) {
-  return "(" + std::to_string(position.line) + "," + std::to_string(position.column) + ") of " +
-         std::to_string(buffer.getLineCount()) + " lines";
+  std::string described = "(";
+  described.append(std::to_string(position.line)).append(",");
+  described.append(std::to_string(position.column)).append(") of ");
+  described.append(std::to_string(buffer.getLineCount())).append(" lines");
+  return described;
 }
 
 void expectInsideText(const TextBuffer& buffer, TextPosition position) {
