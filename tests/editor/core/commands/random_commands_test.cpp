@@ -4,6 +4,7 @@
 // give back the text recorded at that step. Set ZANFO_TEST_SEED to replay a failing seed.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,6 +184,7 @@ class RandomCommands : public ::testing::Test {
 
 TEST_F(RandomCommands, UndoAndRedoGiveBackEveryStep) {
   SCOPED_TRACE(random_tests::seedTrace(seed));
+  std::cout << "[ seed     ] " << random_tests::seedTrace(seed) << "\n";
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     setClipboard(randomText(3));
