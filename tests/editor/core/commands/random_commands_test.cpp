@@ -11,6 +11,7 @@
 
 #include "editor/core/commands/clipboard.h"
 #include "editor/core/cursor/character_boundary.h"
+#include "tests/editor/support/command_ids.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/editor/support/test_seed.h"
 
@@ -111,30 +112,14 @@ class RandomCommands : public ::testing::Test {
   }
 
   void runOneCommand() {
-    static const std::vector<std::string> plain{"editor.action.deleteLeft",
-                                                "editor.action.deleteRight",
-                                                "editor.action.insertLineAfter",
-                                                "editor.action.indent",
-                                                "editor.action.outdent",
-                                                "editor.action.copy",
-                                                "editor.action.cut",
-                                                "editor.action.paste",
-                                                "editor.action.moveCursorLeft",
-                                                "editor.action.selectRight",
-                                                "editor.action.selectUp",
-                                                "editor.action.moveCursorDown",
-                                                "editor.action.selectWordLeft",
-                                                "editor.action.moveCursorWordRight",
-                                                "editor.action.selectToLineEnd",
-                                                "editor.action.moveCursorToLineStart",
-                                                "editor.action.selectPageDown",
-                                                "editor.action.addCursorAbove",
-                                                "editor.action.addCursorBelow",
-                                                "editor.action.addNextOccurrence",
-                                                "editor.action.selectAllOccurrences",
-                                                "editor.action.selectAll",
-                                                "editor.action.selectWord",
-                                                "editor.action.selectLine"};
+    // Undo and redo would cut the chain of texts this run keeps; it replays them at the end.
+    static const std::vector<std::string> plain = [] {
+      std::vector<std::string> ids;
+      for (const std::string_view id : testing::commandsWithoutArguments) {
+        if (id != "editor.action.undo" && id != "editor.action.redo") ids.emplace_back(id);
+      }
+      return ids;
+    }();
     const std::int64_t choice = pick(0, 9);
     if (choice <= 3) {
       const std::string text = pick(0, 1) == 0 ? randomText(1) : randomText(4);
