@@ -23,13 +23,26 @@
 #include "editor/core/search/search_engine.h"
 #include "editor/core/tokenizer/incremental_token_cache.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "editor/core/viewport/line_height.h"
+#include "editor/core/viewport/scroll.h"
+#include "editor/core/viewport/viewport_manager.h"
+#include "editor/view_model/cursor_state.h"
+#include "editor/view_model/decorations.h"
+#include "editor/view_model/diff_view_model.h"
+#include "editor/view_model/find_widget.h"
+#include "editor/view_model/ghost_text.h"
+#include "editor/view_model/gutter.h"
+#include "editor/view_model/line_layout.h"
+#include "editor/view_model/overlays.h"
+#include "editor/view_model/theme.h"
 
 namespace zanfo::app {
 
 // The fixed order of the module initialisers. The editor's modules that are not part of the
 // program yet take their places here when they are: the diff modules after the cursor manager;
 // the fold state after the document; the incremental search and replace after the search engine;
-// then viewport, native bridge, view model and the editor widget after the tokenizer.
+// the native bridge and render coordinator after the viewport; the editor view model after the
+// themes; then the editor widget.
 void setUpModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
@@ -52,6 +65,18 @@ void setUpModules() {
   editor::initCoreSearchSearchEngine();
   editor::initCoreTokenizerIncremental();
   editor::initCoreTokenizerKeywordSyntaxEngine();
+  editor::initCoreViewportLineHeight();
+  editor::initCoreViewportScroll();
+  editor::initCoreViewportViewportManager();
+  editor::initViewModelCursorState();
+  editor::initViewModelDecorations();
+  editor::initViewModelDiffViewModel();
+  editor::initViewModelFindWidget();
+  editor::initViewModelGhostText();
+  editor::initViewModelGutter();
+  editor::initViewModelLineLayout();
+  editor::initViewModelOverlays();
+  editor::initViewModelTheme();
   data::initConnectionStore();
   data::initTelemetry();
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "editor/core/commands/editor_commands.h"
+#include "editor/core/viewport/viewport_manager.h"
 #include "tests/editor/core/commands/command_table.h"
 
 namespace zanfo::editor {
@@ -124,6 +126,27 @@ TEST(Navigation, GoToLineIgnoresAMissingOrNonFiniteLine) {
     EXPECT_EQ(fixture.print(), "a|\nb|");
     EXPECT_TRUE(fixture.viewport.revealed.empty());
   }
+}
+
+// The editor's own viewport: go to line centres the line, and pages move by what fits.
+TEST(Navigation, TheEditorsViewportScrollsAndSetsThePageSize) {
+  std::string text;
+  for (int line = 0; line < 100; ++line)
+    text += "line\n";
+  EditorDocument document("lines.txt", text);
+  ViewportManager viewport;
+  viewport.setTotalLines(document.buffer.getLineCount());
+  viewport.lineHeightCache.setBaseLineHeight(21);
+  viewport.update(800, 600);
+  EditorCore editor(document, viewport);
+  editor.syncPageSize();
+  CommandRegistry registry;
+  registerEditorCommands(registry);
+
+  registry.execute("editor.action.goToLine", CommandContext{editor}, lineNumber(50));
+  EXPECT_EQ(viewport.scroll.scrollTop(), 760.5);
+  registry.execute("editor.action.pageDown", CommandContext{editor});
+  EXPECT_EQ(editor.cursorManager.primary()->line, 50 + viewport.getLinesPerPage());
 }
 
 TEST(SelectionCommands, SelectAll) {
