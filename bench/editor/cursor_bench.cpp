@@ -186,9 +186,8 @@ editor::LiveCursorList makeAndSortRecords(const std::vector<editor::TextPosition
     records.push_back(std::make_shared<editor::CursorState>(
         editor::CursorState{place.line, place.column, std::nullopt, place.column}));
   }
-  std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
-    return a->line < b->line || (a->line == b->line && a->column < b->column);
-  });
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return editor::comesBefore(*a, *b); });
   return records;
 }
 

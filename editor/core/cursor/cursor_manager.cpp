@@ -11,14 +11,6 @@ namespace zanfo::editor {
 
 namespace {
 
-TextPosition positionOf(const CursorState& cursor) {
-  return {cursor.line, cursor.column};
-}
-
-bool comesBefore(const CursorState& a, const CursorState& b) {
-  return a.line < b.line || (a.line == b.line && a.column < b.column);
-}
-
 bool isInPositionOrder(const LiveCursorList& cursors) {
   return std::is_sorted(cursors.begin(), cursors.end(),
                         [](const auto& a, const auto& b) { return comesBefore(*a, *b); });

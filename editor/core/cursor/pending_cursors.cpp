@@ -6,17 +6,6 @@
 #include "editor/core/cursor/selection.h"
 
 namespace zanfo::editor {
-namespace {
-
-TextPosition positionOf(const CursorState& cursor) {
-  return {cursor.line, cursor.column};
-}
-
-bool comesBefore(TextPosition a, TextPosition b) {
-  return a.line < b.line || (a.line == b.line && a.column < b.column);
-}
-
-}  // namespace
 
 bool PendingCursors::EntryOrder::operator()(const Entry& a, const Entry& b) const {
   if (comesBefore(a.position, b.position)) return true;

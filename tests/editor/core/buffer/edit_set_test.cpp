@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/core/buffer/text_buffer.h"
-#include "tests/editor/support/test_seed.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -36,7 +36,7 @@ void PrintTo(const PlainCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class PlainForm : public testing::TestWithParam<PlainCase> {};
+class PlainForm : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainForm, HasThePlainFormApplyEditsGives) {
   const PlainCase& c = GetParam();
@@ -50,7 +50,7 @@ TEST_P(PlainForm, HasThePlainFormApplyEditsGives) {
 
 INSTANTIATE_TEST_SUITE_P(
     EditSet, PlainForm,
-    testing::Values(
+    ::testing::Values(
         PlainCase{"Empty", 5, {}, Edits{}},
         PlainCase{"Ascending", 9, {{6, 1, "b"}, {1, 2, "a"}}, Edits{{1, 2, "a"}, {6, 1, "b"}}},
         PlainCase{"NoOpsDropped", 9, {{4, 0, ""}, {2, -3, ""}, {1, 1, ""}}, Edits{{1, 1, ""}}},
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"RemovalAfterAnInsertionAtItsOffset", 9, {{1, 0, "X"}, {1, 2, ""}}, std::nullopt},
         PlainCase{"OffsetBeforeTheText", 9, {{-1, 0, "x"}}, std::nullopt},
         PlainCase{"OffsetBeyondTheText", 9, {{10, 0, "x"}}, std::nullopt}),
-    [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
 
 TEST(EditSet, ComposesEditsThatMeetInTheMiddleText) {
   // "abcdef": "bc" becomes "XY", then "Y" and the "de" behind it go.
@@ -159,8 +159,8 @@ void checkSequences(std::mt19937::result_type seed) {
 }
 
 TEST(EditSet, ComposedSequencesMatchTheChangesOneByOne) {
-  const unsigned seed = random_tests::seed();
-  SCOPED_TRACE(random_tests::seedTrace(seed));
+  const unsigned seed = testing::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   checkSequences(seed);
 }
 

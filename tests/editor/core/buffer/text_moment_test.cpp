@@ -10,7 +10,7 @@
 
 #include "editor/core/buffer/text_buffer.h"
 #include "editor/core/document/document.h"
-#include "tests/editor/support/test_seed.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -165,8 +165,8 @@ void checkMoments(std::mt19937::result_type seed) {
 }
 
 TEST(TextMoment, KeptMomentsAnswerTheirOwnTextAfterAnyChanges) {
-  const unsigned seed = random_tests::seed();
-  SCOPED_TRACE(random_tests::seedTrace(seed));
+  const unsigned seed = testing::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   checkMoments(seed);
 }
 

@@ -13,7 +13,7 @@
 #include "editor/core/cursor/character_boundary.h"
 #include "tests/editor/support/command_ids.h"
 #include "tests/editor/support/editor_fixture.h"
-#include "tests/editor/support/test_seed.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -160,7 +160,7 @@ class RandomCommands : public ::testing::Test {
     }
   }
 
-  unsigned seed = random_tests::seed();
+  unsigned seed = testing::randomSeedForRun();
   std::mt19937 random{seed};
   EditorFixture fixture{"|"};
   std::string trace;
@@ -168,8 +168,8 @@ class RandomCommands : public ::testing::Test {
 };
 
 TEST_F(RandomCommands, UndoAndRedoGiveBackEveryStep) {
-  SCOPED_TRACE(random_tests::seedTrace(seed));
-  std::cout << "[ seed     ] " << random_tests::seedTrace(seed) << "\n";
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  std::cout << "[ seed     ] ZANFO_TEST_SEED=" << seed << "\n";
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     setClipboard(randomText(3));

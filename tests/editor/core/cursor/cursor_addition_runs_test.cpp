@@ -10,7 +10,7 @@
 
 #include "editor/core/cursor/cursor_manager.h"
 #include "tests/editor/support/cursor_text.h"
-#include "tests/editor/support/test_seed.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -161,8 +161,8 @@ void checkRuns(std::mt19937::result_type seed) {
 }
 
 TEST(AdditionRuns, RunsGiveTheListThatAddingOneAtATimeGives) {
-  const unsigned seed = random_tests::seed();
-  SCOPED_TRACE(random_tests::seedTrace(seed));
+  const unsigned seed = testing::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   for (int text = 0; text < 30; ++text) {
     checkRuns(seed + static_cast<std::mt19937::result_type>(text));
     if (HasFatalFailure()) return;

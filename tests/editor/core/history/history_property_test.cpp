@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/core/history/undo_manager.h"
-#include "tests/editor/support/test_seed.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -30,10 +30,10 @@ std::string applyToString(std::string text, const Edits& edits) {
   return text;
 }
 
-class HistoryProperty : public testing::Test {
+class HistoryProperty : public ::testing::Test {
  protected:
   HistoryProperty()
-      : seed(random_tests::seed()),
+      : seed(testing::randomSeedForRun()),
         random(seed),
         buffer(""),
         undo(buffer, [this] { return now; }) {}
@@ -137,7 +137,7 @@ class HistoryProperty : public testing::Test {
 };
 
 TEST_F(HistoryProperty, UndoAndRedoRetraceEveryStep) {
-  SCOPED_TRACE(random_tests::seedTrace(seed));
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   try {
     run();
   } catch (const std::exception& error) {
