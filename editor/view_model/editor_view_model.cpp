@@ -4,11 +4,7 @@
 #include <chrono>
 #include <utility>
 
-#include "editor/core/commands/clipboard.h"
-#include "editor/core/commands/editing.h"
-#include "editor/core/commands/multicursor.h"
-#include "editor/core/commands/navigation.h"
-#include "editor/core/commands/selection_cmds.h"
+#include "editor/core/commands/editor_commands.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
 #include "editor/view_model/direct_path_state.h"
 #include "editor/view_model/no_op_syntax_engine.h"
@@ -29,8 +25,7 @@ EditorViewModel::EditorViewModel(EditorDocument& document, const std::optional<E
                                  std::shared_ptr<SyntaxEngine> engine,
                                  EditorViewModelServices services)
     : document(document),
-      _commandViewport(viewport),
-      _core(document, _commandViewport, services.clock),
+      _core(document, viewport, services.clock),
       cursorManager(_core.cursorManager),
       undoManager(_core.undoManager),
       syntaxEngine(engine ? std::move(engine) : noOpSyntaxEngine()),
@@ -39,11 +34,7 @@ EditorViewModel::EditorViewModel(EditorDocument& document, const std::optional<E
       _theme(theme ? *theme : darkTheme()),
       _clock(std::move(services.clock)),
       _fastHistory(services.fastUndoLimits) {
-  registerEditingCommands(commandRegistry);
-  registerNavigationCommands(commandRegistry);
-  registerSelectionCommands(commandRegistry);
-  registerClipboardCommands(commandRegistry);
-  registerMulticursorCommands(commandRegistry);
+  registerEditorCommands(commandRegistry);
   viewport.setTotalLines(document.buffer.getLineCount());
   viewport.lineHeightCache.setBaseLineHeight(baseLineHeightOf(_theme));
   cursorManager.setPageSize(viewport.getLinesPerPage());

@@ -164,19 +164,6 @@ class EditorViewModel {
   std::int64_t lineAtVisualRow(std::int64_t row) const;
 
  private:
-  // The viewport as the registry's commands see it.
-  class CommandViewport final : public EditorViewport {
-   public:
-    explicit CommandViewport(ViewportManager& viewport) : _viewport(viewport) {}
-    void revealLine(std::int64_t line, std::string_view position) override {
-      _viewport.revealLine(line, position);
-    }
-    std::int64_t getLinesPerPage() const override { return _viewport.getLinesPerPage(); }
-
-   private:
-    ViewportManager& _viewport;
-  };
-
   std::int64_t now() const;
   bool runOwnCommand(std::string_view commandId, bool& handled);
   bool runFastPath(std::string_view commandId, const std::optional<CommandArgs>& args,
@@ -213,7 +200,6 @@ class EditorViewModel {
   ViewportManager viewport;
 
  private:
-  CommandViewport _commandViewport;
   EditorCore _core;
 
  public:
