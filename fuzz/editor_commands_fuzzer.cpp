@@ -8,14 +8,13 @@
 #include <string_view>
 
 #include "editor/core/commands/clipboard.h"
-#include "editor/core/commands/editing.h"
-#include "editor/core/commands/multicursor.h"
-#include "editor/core/commands/navigation.h"
-#include "editor/core/commands/selection_cmds.h"
+#include "editor/core/commands/editor_commands.h"
+#include "tests/editor/support/command_ids.h"
 
 namespace {
 
 using namespace zanfo::editor;
+using zanfo::editor::testing::commandsWithoutArguments;
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -27,36 +26,8 @@ class NoViewport : public EditorViewport {
   std::int64_t getLinesPerPage() const override { return 3; }
 };
 
-constexpr const char* plainCommands[] = {"editor.action.deleteLeft",
-                                         "editor.action.deleteRight",
-                                         "editor.action.insertLineAfter",
-                                         "editor.action.indent",
-                                         "editor.action.outdent",
-                                         "editor.action.copy",
-                                         "editor.action.cut",
-                                         "editor.action.paste",
-                                         "editor.action.undo",
-                                         "editor.action.redo",
-                                         "editor.action.moveCursorLeft",
-                                         "editor.action.selectRight",
-                                         "editor.action.selectUp",
-                                         "editor.action.moveCursorDown",
-                                         "editor.action.selectWordLeft",
-                                         "editor.action.moveCursorWordRight",
-                                         "editor.action.selectToLineEnd",
-                                         "editor.action.moveCursorToLineStart",
-                                         "editor.action.selectPageDown",
-                                         "editor.action.addCursorAbove",
-                                         "editor.action.addCursorBelow",
-                                         "editor.action.addNextOccurrence",
-                                         "editor.action.selectAllOccurrences",
-                                         "editor.action.selectAll",
-                                         "editor.action.selectWord",
-                                         "editor.action.selectLine"};
 constexpr std::int64_t maxTextLength = 1 << 16;
 constexpr std::size_t maxCursors = 512;
-
-constexpr std::size_t plainCount = sizeof(plainCommands) / sizeof(plainCommands[0]);
 
 // Reads the script one byte at a time; past its end every byte reads as 0.
 class Script {
@@ -95,11 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   EditorCore editor(document, viewport, [] { return std::int64_t{0}; });
   editor.syncPageSize();
   CommandRegistry registry;
-  registerEditingCommands(registry);
-  registerNavigationCommands(registry);
-  registerSelectionCommands(registry);
-  registerClipboardCommands(registry);
-  registerMulticursorCommands(registry);
+  registerEditorCommands(registry);
   setClipboard("a\n{");
   const CommandContext context{editor};
 
@@ -134,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       default:
-        registry.execute(plainCommands[(op / 6) % plainCount], context);
+        registry.execute(commandsWithoutArguments[(op / 6) % commandsWithoutArguments.size()],
+                         context);
         break;
     }
   }

@@ -1,5 +1,6 @@
 #include "bench/editor/sample_json.h"
 
+#include <map>
 #include <random>
 
 namespace zanfo::bench {
@@ -38,6 +39,14 @@ std::string denseJsonDocuments(std::int64_t documents) {
   }
   text += "]\n";
   return text;
+}
+
+const std::string& jsonTextOfMegabytes(std::int64_t megabytes) {
+  constexpr std::int64_t megabyte = 1'000'000;
+  static std::map<std::int64_t, std::string> texts;
+  auto [it, added] = texts.try_emplace(megabytes);
+  if (added) it->second = makeJsonText(megabytes * megabyte, megabytes * megabyte / 40);
+  return it->second;
 }
 
 const std::string& largeJsonText() {

@@ -13,6 +13,9 @@ std::string makeJsonText(std::int64_t bytes, std::int64_t lines);
 // of documents.
 std::string denseJsonDocuments(std::int64_t documents);
 
+// About the given number of megabytes in lines of 40 bytes on average, built once per size.
+const std::string& jsonTextOfMegabytes(std::int64_t megabytes);
+
 // 10 MB in 250,000 lines, built once.
 const std::string& largeJsonText();
 

@@ -4,11 +4,7 @@
 #include <chrono>
 #include <utility>
 
-#include "editor/core/commands/clipboard.h"
-#include "editor/core/commands/editing.h"
-#include "editor/core/commands/multicursor.h"
-#include "editor/core/commands/navigation.h"
-#include "editor/core/commands/selection_cmds.h"
+#include "editor/core/commands/editor_commands.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
 #include "editor/view_model/direct_path_state.h"
 #include "editor/view_model/no_op_syntax_engine.h"
@@ -29,8 +25,7 @@ EditorViewModel::EditorViewModel(EditorDocument& document, const std::optional<E
                                  std::shared_ptr<SyntaxEngine> engine,
                                  EditorViewModelServices services)
     : document(document),
-      _commandViewport(viewport),
-      _core(document, _commandViewport, services.clock),
+      _core(document, viewport, services.clock),
       cursorManager(_core.cursorManager),
       undoManager(_core.undoManager),
       syntaxEngine(engine ? std::move(engine) : noOpSyntaxEngine()),
@@ -39,11 +34,7 @@ EditorViewModel::EditorViewModel(EditorDocument& document, const std::optional<E
       _theme(theme ? *theme : darkTheme()),
       _clock(std::move(services.clock)),
       _fastHistory(services.fastUndoLimits) {
-  registerEditingCommands(commandRegistry);
-  registerNavigationCommands(commandRegistry);
-  registerSelectionCommands(commandRegistry);
-  registerClipboardCommands(commandRegistry);
-  registerMulticursorCommands(commandRegistry);
+  registerEditorCommands(commandRegistry);
   viewport.setTotalLines(document.buffer.getLineCount());
   viewport.lineHeightCache.setBaseLineHeight(baseLineHeightOf(_theme));
   cursorManager.setPageSize(viewport.getLinesPerPage());
@@ -55,6 +46,7 @@ EditorViewModel::EditorViewModel(EditorDocument& document, const std::optional<E
   }
   // The live provider: the engine, buffer and theme as they are at each call.
   _tokenProvider = [this](std::int64_t line) {
+    ensureParsed();
     return syntaxEngine->getLineTokens(this->document.buffer, line, _theme);
   };
   _foldStateProvider = [this](std::int64_t line) { return foldState.getFoldState(line); };
@@ -84,12 +76,22 @@ void EditorViewModel::setCharWidth(double width) {
 std::vector<LineToken> EditorViewModel::tokenizeLine(std::int64_t line) {
   auto* keywordEngine = dynamic_cast<KeywordSyntaxEngine*>(syntaxEngine.get());
   if (!keywordEngine) return {};
+  ensureParsed();
   return getLineTokensDirect(*keywordEngine, document.buffer, line, _theme);
 }
 
 void EditorViewModel::refreshTokenProvider() {
-  _tokenProvider = [engine = syntaxEngine, &buffer = document.buffer, theme = _theme](
-                       std::int64_t line) { return engine->getLineTokens(buffer, line, theme); };
+  _tokenProvider = [this, engine = syntaxEngine, &buffer = document.buffer,
+                    theme = _theme](std::int64_t line) {
+    ensureParsed();
+    return engine->getLineTokens(buffer, line, theme);
+  };
+}
+
+void EditorViewModel::ensureParsed() {
+  if (!_parseStale) return;
+  _parseStale = false;
+  syntaxEngine->parse(document.buffer);
 }
 
 EditorViewModel::Unsubscribe EditorViewModel::onChange(Listener listener) {
@@ -108,7 +110,7 @@ void EditorViewModel::afterEdit() {
   viewport.setTotalLines(document.buffer.getLineCount());
   const std::string& languageId = document.languageId;
   if (syntaxEngine->hasLanguage(languageId)) {
-    syntaxEngine->parse(document.buffer);
+    _parseStale = true;
     updateFoldRanges();
   }
   ghostText.markStale();

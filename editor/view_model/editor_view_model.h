@@ -54,6 +54,9 @@ struct EditorViewModelServices {
 // the fast path's cursor copy. The other cursors follow the first one's edits or are dropped.
 // Folded lines take no room on screen: pixel rows count only the lines that are shown.
 //
+// The syntax engine parses the text again before its tokens are next read after an edit, not on
+// every edit: a host that colours the lines itself does not pay for a parse per keystroke.
+//
 // Nothing here catches an error: one raised by a controller, a handler, the syntax engine or the
 // listener reaches the caller of the operation.
 class EditorViewModel {
@@ -118,6 +121,9 @@ class EditorViewModel {
   void afterEdit();
   void updateFoldRanges();
   void _syncZorvaCursor();
+  // Brings the syntax engine's per-line tables up to date with the text when an edit left them
+  // behind. The token reads of the view model call it; the fold ranges do not need it.
+  void ensureParsed();
 
   // --- commands ---
   // Runs the command: the view model's own (find, replace, find next and previous, escape, fold,
@@ -170,19 +176,6 @@ class EditorViewModel {
   std::int64_t lineAtVisualRow(std::int64_t row) const;
 
  private:
-  // The viewport as the registry's commands see it.
-  class CommandViewport final : public EditorViewport {
-   public:
-    explicit CommandViewport(ViewportManager& viewport) : _viewport(viewport) {}
-    void revealLine(std::int64_t line, std::string_view position) override {
-      _viewport.revealLine(line, position);
-    }
-    std::int64_t getLinesPerPage() const override { return _viewport.getLinesPerPage(); }
-
-   private:
-    ViewportManager& _viewport;
-  };
-
   std::int64_t now() const;
   bool runOwnCommand(std::string_view commandId, bool& handled);
   bool runFastPath(std::string_view commandId, const std::optional<CommandArgs>& args,
@@ -219,7 +212,6 @@ class EditorViewModel {
   ViewportManager viewport;
 
  private:
-  CommandViewport _commandViewport;
   EditorCore _core;
 
  public:
@@ -249,6 +241,8 @@ class EditorViewModel {
   std::int64_t _langIsMarkdown = 0;
   std::string _fenceCache;
   std::function<std::int64_t()> _clock;
+  // An edit changed the text since the engine's last parse.
+  bool _parseStale = false;
   DirectCursorState _directCursor;
   FastUndoHistory _fastHistory;
   // What visibleLines knows of the lines above the view; a cache, hence mutable.

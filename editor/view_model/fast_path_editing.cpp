@@ -227,12 +227,7 @@ bool EditorViewModel::removeFastSelection() {
   CursorState& cursor = fastCursor();
   if (!cursor.selectionAnchor) return false;
   const TextBuffer& buffer = document.buffer;
-  const TextPosition anchor = *cursor.selectionAnchor;
-  const TextPosition position{cursor.line, cursor.column};
-  const bool cursorAfterAnchor =
-      cursor.line > anchor.line || (cursor.line == anchor.line && cursor.column > anchor.column);
-  const TextPosition start = cursorAfterAnchor ? anchor : position;
-  const TextPosition end = cursorAfterAnchor ? position : anchor;
+  const auto [start, end] = selectionEnds(cursor);
   const std::int64_t from = buffer.getLineOffset(start.line) + start.column;
   const std::int64_t to = buffer.getLineOffset(end.line) + end.column;
   cursor.line = start.line;

@@ -55,12 +55,7 @@ bool EditorViewModel::fastCopy() {
   if (!cursor.selectionAnchor) {
     text = buffer.getLine(cursor.line) + "\n";
   } else {
-    const TextPosition anchor = *cursor.selectionAnchor;
-    const TextPosition position{cursor.line, cursor.column};
-    const bool anchorAfter =
-        anchor.line > cursor.line || (anchor.line == cursor.line && anchor.column > cursor.column);
-    const TextPosition start = anchorAfter ? position : anchor;
-    const TextPosition end = anchorAfter ? anchor : position;
+    const auto [start, end] = selectionEnds(cursor);
     text = buffer.getTextRange(buffer.getLineOffset(start.line) + start.column,
                                buffer.getLineOffset(end.line) + end.column);
   }

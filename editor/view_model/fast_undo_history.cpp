@@ -49,11 +49,21 @@ std::optional<TextPosition> FastUndoHistory::step(std::deque<Entry>& from, std::
   Entry entry = std::move(from.back());
   from.pop_back();
   _keptBytes -= entry.weight;
-  // The text left behind keeps its own bytes once the buffer moves to the entry's text.
-  const std::int64_t presentLength = buffer.getLength();
-  to.push_back(Entry{buffer.snapshot(), present, presentLength});
-  _keptBytes += presentLength;
-  buffer.restoreSnapshot(entry.text);
+  // Taken before the change, the present text keeps the way forward again.
+  to.push_back(Entry{buffer.snapshot(), present, 0});
+  std::int64_t weight = 0;
+  if (const std::optional<EditSet> edits = buffer.editsBackTo(entry.text)) {
+    // The usual case: one pass over the text, as one change, at the cost of the step's edits.
+    for (const TextEdit& edit : *edits)
+      weight += edit.deleteCount + static_cast<std::int64_t>(edit.insertText.size());
+    buffer.applyEdits(*edits);
+  } else {
+    // The entry keeps a text of its own: the text it left behind then keeps one too.
+    weight = buffer.getLength();
+    buffer.restoreSnapshot(entry.text);
+  }
+  to.back().weight = weight;
+  _keptBytes += weight;
   _lastPushSingleByte = false;
   enforceLimits();
   return entry.cursor;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "editor/core/buffer/text_edit.h"
+#include "editor/core/cursor/cursor_state.h"
 
 namespace zanfo::editor {
 
@@ -18,6 +19,21 @@ inline TextPosition positionAfter(TextPosition start, std::string_view text) {
     }
   }
   return start;
+}
+
+struct SelectionEnds {
+  TextPosition start;
+  TextPosition end;
+};
+
+// The ends of a cursor's selection in text order; an anchor at the cursor's position gives two
+// equal ends. The cursor must have an anchor.
+inline SelectionEnds selectionEnds(const CursorState& cursor) {
+  const TextPosition anchor = *cursor.selectionAnchor;
+  const TextPosition position{cursor.line, cursor.column};
+  const bool anchorAfter =
+      anchor.line > cursor.line || (anchor.line == cursor.line && anchor.column > cursor.column);
+  return anchorAfter ? SelectionEnds{position, anchor} : SelectionEnds{anchor, position};
 }
 
 }  // namespace zanfo::editor

@@ -145,6 +145,10 @@ bool TextBuffer::hasTextOf(const BufferSnapshot& snapshot) const {
   return _text.isAt(*snapshot.moment()) || snapshot.moment()->hasText(getText());
 }
 
+std::optional<EditSet> TextBuffer::editsBackTo(const BufferSnapshot& snapshot) const {
+  return snapshot.moment()->wayBackFrom(*_text.share());
+}
+
 void TextBuffer::_rebuildLineStarts() {
   std::vector<std::int64_t> starts{0};
   appendLineStartsOf(getText(), 0, starts);

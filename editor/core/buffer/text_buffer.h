@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,10 @@ class TextBuffer {
   void restoreSnapshot(const BufferSnapshot& snapshot);
   // True when the buffer holds exactly the snapshot's text.
   bool hasTextOf(const BufferSnapshot& snapshot) const;
+  // The set that turns the present text into the snapshot's, in the plain form applyEdits
+  // takes, when the snapshot still leads to the present text; nothing otherwise. Costs the size
+  // of the changes made since the snapshot, not of the text.
+  std::optional<EditSet> editsBackTo(const BufferSnapshot& snapshot) const;
 
   // Every change of the text, with the first line it touched (see LineChangeJournal).
   const LineChangeJournal& changes() const { return _changes; }

@@ -44,8 +44,16 @@ bool TextMoment::hasText(std::string_view text) const {
 
 std::string TextMoment::rebuild() const {
   if (_holdsBytes) return _bytes;
+  const TextMoment* newest = nullptr;
+  const EditSet wayBack = composedWayBack(newest);
+  std::string text = newest->_bytes;
+  applyEditSet(text, wayBack);
+  return text;
+}
+
+EditSet TextMoment::composedWayBack(const TextMoment*& newest) const {
   std::vector<const TextMoment*> chain;
-  const TextMoment* newest = this;
+  newest = this;
   while (!newest->_holdsBytes) {
     chain.push_back(newest);
     newest = newest->_newer.get();
@@ -57,9 +65,14 @@ std::string TextMoment::rebuild() const {
     for (auto set = (*moment)->_wayBack.rbegin(); set != (*moment)->_wayBack.rend(); ++set)
       wayBack.push_back(*set);
   }
-  std::string text = newest->_bytes;
-  applyEditSet(text, composeEdits(std::move(wayBack)));
-  return text;
+  return composeEdits(std::move(wayBack));
+}
+
+std::optional<EditSet> TextMoment::wayBackFrom(const TextMoment& newest) const {
+  const TextMoment* start = nullptr;
+  EditSet wayBack = composedWayBack(start);
+  if (start != &newest) return std::nullopt;
+  return wayBack;
 }
 
 void TextMoment::holdBytes(std::string bytes) const {

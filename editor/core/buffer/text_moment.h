@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +31,18 @@ class TextMoment {
   std::int64_t length() const;
   // Compares without keeping a rebuilt copy.
   bool hasText(std::string_view text) const;
+  // The set that turns the text of `newest` into this moment's, when this moment keeps only the
+  // way back to it; nothing when it leads to another moment's bytes. Costs the size of the
+  // changes made since, not of the text.
+  std::optional<EditSet> wayBackFrom(const TextMoment& newest) const;
 
  private:
   friend class LiveText;
 
   // The bytes of the moment, built from the newest moment down the way back.
   std::string rebuild() const;
+  // The way back to this moment composed into one set, and the moment with bytes it starts from.
+  EditSet composedWayBack(const TextMoment*& newest) const;
   void addWayBack(EditSet inverse);
   // Drops the way back once the moment holds its own bytes.
   void holdBytes(std::string bytes) const;

@@ -17,15 +17,18 @@ std::string& clipboardText() {
   return text;
 }
 
+// The primary cursor is read as cut removes: held to the text, so that a stale cursor copies
+// what cut would take away.
 void copyCommand(const CommandContext& context, const std::optional<CommandArgs>&) {
   const CursorManager& cursors = context.editor.cursorManager;
-  const CursorState& primary = *cursors.primary();
-  if (primary.selectionAnchor) {
-    setClipboard(cursors.getSelectionText(
-        normalizeSelection(*primary.selectionAnchor, TextPosition{primary.line, primary.column})));
+  const TextBuffer& buffer = context.editor.document.buffer;
+  const HeldCursor primary = holdCursor(cursors, *cursors.primary(), 0);
+  if (primary.selected) {
+    const Claim selection = selectionClaim(primary);
+    setClipboard(buffer.getTextRange(selection.start, selection.end));
     return;
   }
-  setClipboard(context.editor.document.buffer.getLine(primary.line) + "\n");
+  setClipboard(buffer.getLine(primary.position.line) + "\n");
 }
 
 // Removes the primary cursor's line with its line break (the last line keeps the break before

@@ -63,22 +63,24 @@ void sortAndJoin(std::vector<CursorGroup>& groups, Before before, Joins joins) {
 
 }  // namespace
 
-std::vector<HeldCursor> holdCursors(const CursorManager& manager) {
+HeldCursor holdCursor(const CursorManager& manager, CursorState& cursor, std::size_t order) {
   const TextBuffer& buffer = manager.buffer();
+  HeldCursor entry{&cursor, order, held(manager, cursor.line, cursor.column), 0, 0, false};
+  entry.head = offsetOf(buffer, entry.position);
+  if (cursor.selectionAnchor) {
+    entry.selected = true;
+    entry.anchor = offsetOf(
+        buffer, held(manager, cursor.selectionAnchor->line, cursor.selectionAnchor->column));
+  }
+  return entry;
+}
+
+std::vector<HeldCursor> holdCursors(const CursorManager& manager) {
   const LiveCursorList& cursors = manager.cursors();
   std::vector<HeldCursor> heldCursors;
   heldCursors.reserve(cursors.size());
-  for (std::size_t i = 0; i < cursors.size(); ++i) {
-    CursorState& cursor = *cursors[i];
-    HeldCursor entry{&cursor, i, held(manager, cursor.line, cursor.column), 0, 0, false};
-    entry.head = offsetOf(buffer, entry.position);
-    if (cursor.selectionAnchor) {
-      entry.selected = true;
-      entry.anchor = offsetOf(
-          buffer, held(manager, cursor.selectionAnchor->line, cursor.selectionAnchor->column));
-    }
-    heldCursors.push_back(entry);
-  }
+  for (std::size_t i = 0; i < cursors.size(); ++i)
+    heldCursors.push_back(holdCursor(manager, *cursors[i], i));
   return heldCursors;
 }
 

@@ -49,6 +49,8 @@ struct CursorGroup {
   std::size_t directionFrom = 0;
 };
 
+// One cursor of the manager's list, at index `order`; the whole list in its order.
+HeldCursor holdCursor(const CursorManager& manager, CursorState& cursor, std::size_t order);
 std::vector<HeldCursor> holdCursors(const CursorManager& manager);
 
 // The cursor's selection, or its position.

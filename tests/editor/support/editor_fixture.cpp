@@ -1,10 +1,6 @@
 #include "tests/editor/support/editor_fixture.h"
 
-#include "editor/core/commands/clipboard.h"
-#include "editor/core/commands/editing.h"
-#include "editor/core/commands/multicursor.h"
-#include "editor/core/commands/navigation.h"
-#include "editor/core/commands/selection_cmds.h"
+#include "editor/core/commands/editor_commands.h"
 #include "tests/editor/support/cursor_text.h"
 
 namespace zanfo::editor::testing {
@@ -17,11 +13,7 @@ EditorFixture::EditorFixture(std::string_view marked)
   document.markSaved();
   editor.cursorManager.setCursors(std::move(parsed.cursors));
   editor.syncPageSize();
-  registerEditingCommands(registry);
-  registerNavigationCommands(registry);
-  registerSelectionCommands(registry);
-  registerClipboardCommands(registry);
-  registerMulticursorCommands(registry);
+  registerEditorCommands(registry);
 }
 
 bool EditorFixture::run(std::string_view id, const std::optional<CommandArgs>& args) {

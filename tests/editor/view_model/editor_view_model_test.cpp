@@ -156,6 +156,10 @@ TEST(EditorViewModel, AfterEditParsesRefoldsScrollsAndNotifiesLast) {
   vm.cursorManager.reset(4, 1);
   vm.setZorvaMode(true);
   vm.executeCommand("editor.action.insertLineAfter");
+  // Parsed again before its tokens are read, once however many edits came before.
+  EXPECT_EQ(engine->parses, 1);
+  vm.tokenProvider()(0);
+  vm.tokenProvider()(1);
   EXPECT_EQ(engine->parses, 2);
   EXPECT_TRUE(vm.viewport.hiddenLines().empty());
   EXPECT_EQ(vm.viewport.totalLines(), 6);

@@ -74,6 +74,19 @@ TEST(Clipboard, CutOfAnEmptyTextRecordsAnEditThatChangesNothing) {
   EXPECT_EQ(topEntry(fixture), (Entry{"0,0,:"}));
 }
 
+// Cutting a one-character line right after deleting a character is still a step of its own.
+TEST(Clipboard, CuttingALineIsOneUndoStepOfItsOwn) {
+  setClipboard("");
+  EditorFixture fixture("ab|");
+  fixture.run("editor.action.deleteLeft");
+  fixture.run("editor.action.cut");
+  EXPECT_EQ(fixture.print(), "|");
+  fixture.run("editor.action.undo");
+  EXPECT_EQ(fixture.print(), "a|");
+  fixture.run("editor.action.undo");
+  EXPECT_EQ(fixture.print(), "ab|");
+}
+
 TEST(Clipboard, PasteTypesTheTextAtEveryCursor) {
   expectClipboard("editor.action.paste", {
                                              {"a|b", "xy", "axy|b", "xy"},

@@ -25,6 +25,38 @@ TEST(MulticursorCommands, AddCursorsAboveBelowAndAtOccurrences) {
   expectCommand("editor.action.selectAllOccurrences", {{"<aa>|aa", "<aa>|<aa>|"}});
 }
 
+TEST(MulticursorCommands, AddedCursorsKeepTheDesiredColumnAndMergeWhereTheyMeet) {
+  expectCommand("editor.action.addCursorAbove",
+                {
+                    {"abcdef\nabc\nabcdef|", "abcdef\nabc|\nabcdef|"},
+                    {"ab\n|cd\n|ef", "|ab\n|cd\n|ef"},
+                });
+  expectCommand("editor.action.addCursorBelow", {
+                                                    {"ab|\nc\nde", "ab|\nc|\nde"},
+                                                    {"a|b\nc|d", "a|b\nc|d"},
+                                                });
+  // A second addCursorAbove keeps the desired column of the first cursor's line.
+  EditorFixture fixture("abcdef\nabc\nabcdef|");
+  fixture.run("editor.action.addCursorAbove");
+  fixture.run("editor.action.addCursorAbove");
+  EXPECT_EQ(fixture.print(), "abcdef|\nabc|\nabcdef|");
+}
+
+TEST(MulticursorCommands, OccurrencesOfTheWordOrSelection) {
+  expectCommand("editor.action.addNextOccurrence",
+                {
+                    // Found after the last cursor, wrapping once.
+                    {"ab x a<b>|", "a<b>| x a<b>|"},
+                    {"<ab>| <ab>|", "<ab>| <ab>|"},
+                    {"a|", "<a>|"},
+                });
+  expectCommand("editor.action.selectAllOccurrences", {
+                                                          {"fo|o x foo", "<foo>| x <foo>|"},
+                                                          {"x <ab>| y|", "x <ab>| y"},
+                                                          {"|", "|"},
+                                                      });
+}
+
 TEST(MulticursorCommands, AddCursorAtPositionHoldsThePositionToTheText) {
   struct Case {
     std::optional<double> line;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "editor/core/commands/editor_commands.h"
+#include "editor/core/viewport/viewport_manager.h"
 #include "tests/editor/core/commands/command_table.h"
 
 namespace zanfo::editor {
@@ -30,6 +32,50 @@ TEST(Navigation, MovesAreTheCursorManagersMoves) {
   expectCommand("editor.action.selectToLineEnd", {{"a|bc", "a<bc>|"}});
   expectCommand("editor.action.moveCursorToDocumentStart", {{"a|b\nc|d\ne|f", "|ab\ncd\nef"}});
   expectCommand("editor.action.selectToDocumentEnd", {{"a|b\ncd", "a<b\ncd>|"}});
+}
+
+// Every move of the table, once plain and once with several cursors, which the move merges
+// where they meet.
+TEST(Navigation, EveryMoveWorksOnEveryCursor) {
+  struct Case {
+    const char* id;
+    const char* input;
+    const char* expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"editor.action.moveCursorLeft", "a|b|c\n|d", "|a|bc|\nd"},
+           {"editor.action.moveCursorLeft", "|a|b", "|ab"},
+           {"editor.action.moveCursorRight", "a|b\nc|", "ab|\nc|"},
+           {"editor.action.moveCursorRight", "ab|\nc", "ab\n|c"},
+           {"editor.action.moveCursorUp", "ab\nc|d\nef|", "a|b\ncd|\nef"},
+           {"editor.action.moveCursorDown", "a|b\ncd", "ab\nc|d"},
+           {"editor.action.moveCursorDown", "a|b\nc|d", "ab\nc|d"},
+           {"editor.action.selectLeft", "ab|cd|", "a|<b>c|<d>"},
+           {"editor.action.selectRight", "|ab|c", "<a>|b<c>|"},
+           {"editor.action.selectUp", "ab\nc|d", "a|<b\nc>d"},
+           {"editor.action.selectDown", "a|b\ncd", "a<b\nc>|d"},
+           {"editor.action.moveCursorWordLeft", "foo bar|", "foo |bar"},
+           {"editor.action.moveCursorWordLeft", "ab\n|cd", "ab|\ncd"},
+           {"editor.action.moveCursorWordRight", "|foo bar", "foo| bar"},
+           {"editor.action.moveCursorWordRight", "ab|\ncd", "ab\n|cd"},
+           {"editor.action.selectWordLeft", "foo bar|", "foo |<bar>"},
+           {"editor.action.selectWordRight", "|foo bar", "<foo>| bar"},
+           {"editor.action.moveCursorToLineStart", "  a|b\n  |cd", "  |ab\n|  cd"},
+           {"editor.action.moveCursorToLineEnd", "a|bc\n|d", "abc|\nd|"},
+           {"editor.action.selectToLineStart", "  ab|c", "  |<ab>c"},
+           {"editor.action.selectToLineEnd", "a|bc\n|d", "a<bc>|\n<d>|"},
+           {"editor.action.moveCursorToDocumentStart", "a<b\nc>|d", "|ab\ncd"},
+           {"editor.action.moveCursorToDocumentEnd", "a|b\nc|d", "ab\ncd|"},
+           {"editor.action.selectToDocumentStart", "ab\nc|d", "|<ab\nc>d"},
+           {"editor.action.selectToDocumentEnd", "a|b\ncd", "a<b\ncd>|"},
+           {"editor.action.pageUp", "a\nb\nc|", "a|\nb\nc"},
+           {"editor.action.pageDown", "a|\nb\nc", "a\nb\nc|"},
+           {"editor.action.selectPageUp", "a\nb\nc|", "a|<\nb\nc>"},
+           {"editor.action.selectPageDown", "|a\nb\nc", "<a\nb\n>|c"},
+       }) {
+    SCOPED_TRACE(std::string(c.id) + " on " + c.input);
+    EXPECT_EQ(testing::runCommand(c.input, c.id), c.expected);
+  }
 }
 
 TEST(Navigation, PagesMoveByTheViewportsPageSize) {
@@ -80,6 +126,27 @@ TEST(Navigation, GoToLineIgnoresAMissingOrNonFiniteLine) {
     EXPECT_EQ(fixture.print(), "a|\nb|");
     EXPECT_TRUE(fixture.viewport.revealed.empty());
   }
+}
+
+// The editor's own viewport: go to line centres the line, and pages move by what fits.
+TEST(Navigation, TheEditorsViewportScrollsAndSetsThePageSize) {
+  std::string text;
+  for (int line = 0; line < 100; ++line)
+    text += "line\n";
+  EditorDocument document("lines.txt", text);
+  ViewportManager viewport;
+  viewport.setTotalLines(document.buffer.getLineCount());
+  viewport.lineHeightCache.setBaseLineHeight(21);
+  viewport.update(800, 600);
+  EditorCore editor(document, viewport);
+  editor.syncPageSize();
+  CommandRegistry registry;
+  registerEditorCommands(registry);
+
+  registry.execute("editor.action.goToLine", CommandContext{editor}, lineNumber(50));
+  EXPECT_EQ(viewport.scroll.scrollTop(), 760.5);
+  registry.execute("editor.action.pageDown", CommandContext{editor});
+  EXPECT_EQ(editor.cursorManager.primary()->line, 50 + viewport.getLinesPerPage());
 }
 
 TEST(SelectionCommands, SelectAll) {

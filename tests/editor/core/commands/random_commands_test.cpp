@@ -4,12 +4,14 @@
 // give back the text recorded at that step. Set ZANFO_TEST_SEED to replay a failing seed.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "editor/core/commands/clipboard.h"
 #include "editor/core/cursor/character_boundary.h"
+#include "tests/editor/support/command_ids.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/editor/support/random_seed.h"
 
@@ -33,9 +35,13 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+// Appended piece by piece: GCC 12's optimiser warns falsely about a literal plus a string here.
 std::string describe(const TextBuffer& buffer, TextPosition position) {
-  return "(" + std::to_string(position.line) + "," + std::to_string(position.column) + ") of " +
-         std::to_string(buffer.getLineCount()) + " lines";
+  std::string described = "(";
+  described.append(std::to_string(position.line)).append(",");
+  described.append(std::to_string(position.column)).append(") of ");
+  described.append(std::to_string(buffer.getLineCount())).append(" lines");
+  return described;
 }
 
 void expectInsideText(const TextBuffer& buffer, TextPosition position) {
@@ -106,30 +112,14 @@ class RandomCommands : public ::testing::Test {
   }
 
   void runOneCommand() {
-    static const std::vector<std::string> plain{"editor.action.deleteLeft",
-                                                "editor.action.deleteRight",
-                                                "editor.action.insertLineAfter",
-                                                "editor.action.indent",
-                                                "editor.action.outdent",
-                                                "editor.action.copy",
-                                                "editor.action.cut",
-                                                "editor.action.paste",
-                                                "editor.action.moveCursorLeft",
-                                                "editor.action.selectRight",
-                                                "editor.action.selectUp",
-                                                "editor.action.moveCursorDown",
-                                                "editor.action.selectWordLeft",
-                                                "editor.action.moveCursorWordRight",
-                                                "editor.action.selectToLineEnd",
-                                                "editor.action.moveCursorToLineStart",
-                                                "editor.action.selectPageDown",
-                                                "editor.action.addCursorAbove",
-                                                "editor.action.addCursorBelow",
-                                                "editor.action.addNextOccurrence",
-                                                "editor.action.selectAllOccurrences",
-                                                "editor.action.selectAll",
-                                                "editor.action.selectWord",
-                                                "editor.action.selectLine"};
+    // Undo and redo would cut the chain of texts this run keeps; it replays them at the end.
+    static const std::vector<std::string> plain = [] {
+      std::vector<std::string> ids;
+      for (const std::string_view id : testing::commandsWithoutArguments) {
+        if (id != "editor.action.undo" && id != "editor.action.redo") ids.emplace_back(id);
+      }
+      return ids;
+    }();
     const std::int64_t choice = pick(0, 9);
     if (choice <= 3) {
       const std::string text = pick(0, 1) == 0 ? randomText(1) : randomText(4);
@@ -179,6 +169,7 @@ class RandomCommands : public ::testing::Test {
 
 TEST_F(RandomCommands, UndoAndRedoGiveBackEveryStep) {
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  std::cout << "[ seed     ] ZANFO_TEST_SEED=" << seed << "\n";
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     setClipboard(randomText(3));

@@ -7,6 +7,7 @@
 
 #include "editor/core/commands/clipboard.h"
 #include "editor/core/commands/editing.h"
+#include "editor/core/commands/editor_commands.h"
 #include "editor/core/commands/multicursor.h"
 #include "editor/core/commands/navigation.h"
 #include "editor/core/commands/selection_cmds.h"
@@ -120,6 +121,10 @@ TEST_F(Registry, TheFiveFamiliesRegisterFortyFourIdsInTheirOrder) {
     EXPECT_TRUE(registry.has(id)) << id;
   }
   EXPECT_FALSE(registry.execute("editor.action.find", context));
+
+  CommandRegistry all;
+  registerEditorCommands(all);
+  EXPECT_EQ(all.getAll(), ids);
 }
 
 TEST_F(Registry, EditingIdsFollowIdsAlreadyThere) {
