@@ -285,9 +285,11 @@ TEST(DirectLanguageRows, EveryIdGetsItsKeywordTextAndLineComment) {
 // state-only reading always hands on what the spans show.
 TEST(DirectCodeTokenizerProperty, SpansCoverEveryLineAndTheStateFollowsThem) {
   const unsigned seed = testing::randomSeedForRun();
-  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
-  const std::string alphabet = "/*'\"`\\#-=x0.e_( \t\xc3\xa9Ab:<";
+  const std::string alphabet =
+      "/*'\"`\\#-=x0.e_( \t\xc3\xa9"
+      "Ab:<";
   for (const char* language : {"typescript", "python", "sql", "json"}) {
     const DirectTokenizerState state = roleState(language);
     for (int round = 0; round < 3000; ++round) {

@@ -120,7 +120,7 @@ TEST(DirectFenceLine, CountsBackticksAfterBlanksAndTabsOnly) {
 // Apart from the background token, the spans follow each other without gaps over the line.
 TEST(DirectMarkdownProperty, SpansCoverEveryLine) {
   const unsigned seed = testing::randomSeedForRun();
-  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const std::string alphabet = "`*#->+_ \tab1.";
   const DirectTokenizerState state = testing::roleState();

@@ -139,7 +139,7 @@ TEST(LineStartStateCache, NoticesAnotherBufferAndARestoredSnapshot) {
 // of the lines above it gives, whatever was read before.
 TEST(LineStartStateCache, AlwaysAnswersWhatAFreshScanAnswers) {
   const unsigned seed = testing::randomSeedForRun();
-  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const std::vector<std::string> pieces = {"/*", "*/", "\n", "x", "'", "//", "\n\n", "\"", "-"};
   for (const char* language : {"typescript", "sql"}) {

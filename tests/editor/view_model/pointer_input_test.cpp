@@ -27,7 +27,10 @@ MouseEvent click(double x, double y, std::int64_t count = 1) {
 
 // Line height 21, character width 8, gutter 52.
 TEST(PixelToPosition, RoundsHalvesToEvenAndHoldsToTheText) {
-  ViewModelFixture fixture("|" + twelveLines());
+  // Appended: GCC 12's optimiser warns falsely about a literal plus a string.
+  std::string marked = "|";
+  marked += twelveLines();
+  ViewModelFixture fixture(marked);
   EditorViewModel& vm = fixture.viewModel;
   vm.onResize(800, 600);
   ASSERT_EQ(vm.gutterWidth(), 52);

@@ -18,11 +18,21 @@ class ViewModelVisibleLines : public ::testing::Test {
   void TearDown() override { resetViewModelDirectTokenizer(); }
 };
 
-std::string numberedLines(int count, int openAt) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text +=
-        i == openAt ? "/* open\n" : "\"k" + std::to_string(i) + "\": " + std::to_string(i) + "\n";
+// A cursor mark, then lines of the form «"k7": 7», with «/* open» as line openAt. Appended piece
+// by piece: GCC 12's optimiser warns falsely about a literal plus a string.
+std::string markedLines(int count, int openAt) {
+  std::string text = "|";
+  for (int i = 0; i < count; ++i) {
+    if (i == openAt) {
+      text += "/* open\n";
+      continue;
+    }
+    text += "\"k";
+    text += std::to_string(i);
+    text += "\": ";
+    text += std::to_string(i);
+    text += '\n';
+  }
   return text;
 }
 
@@ -55,7 +65,7 @@ TEST_F(ViewModelVisibleLines, DirectTokensColourTheRangeAndSwitchEveryViewModel)
 }
 
 TEST_F(ViewModelVisibleLines, ADeepViewStartsInsideACommentOpenedFarAbove) {
-  ViewModelFixture fixture("|" + numberedLines(500, 3));
+  ViewModelFixture fixture(markedLines(500, 3));
   EditorViewModel& vm = fixture.viewModel;
   vm.setDirectTokens(1);
   setZorvaLanguageState("javascript");
