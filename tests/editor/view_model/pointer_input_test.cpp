@@ -12,7 +12,10 @@ std::string twelveLines() {
   std::string text;
   for (int n = 0; n < 12; ++n) {
     if (n > 0) text += '\n';
-    text += "line " + std::string(n < 10 ? "0" : "") + std::to_string(n) + " abcdef";
+    text += "line ";
+    if (n < 10) text += '0';
+    text += std::to_string(n);
+    text += " abcdef";
   }
   return text;
 }
@@ -27,7 +30,9 @@ MouseEvent click(double x, double y, std::int64_t count = 1) {
 
 // Line height 21, character width 8, gutter 52.
 TEST(PixelToPosition, RoundsHalvesToEvenAndHoldsToTheText) {
-  ViewModelFixture fixture("|" + twelveLines());
+  std::string marked = "|";
+  marked += twelveLines();
+  ViewModelFixture fixture(marked);
   EditorViewModel& vm = fixture.viewModel;
   vm.onResize(800, 600);
   ASSERT_EQ(vm.gutterWidth(), 52);
@@ -137,7 +142,8 @@ TEST(PointerInput, DragsExtendTheFirstCursorWithThePrimaryButtonOnly) {
 }
 
 TEST(PointerInput, ScrollsWithinTheTextAndTheWidestLineInView) {
-  std::string text = "|" + std::string(300, 'x');
+  std::string text = "|";
+  text.append(300, 'x');
   for (int n = 0; n < 100; ++n)
     text += "\nshort";
   ViewModelFixture fixture(text);
