@@ -1,0 +1,159 @@
+// From a query's request to its first screen of cards, against the raw fetch of the same
+// documents, at 10,000 and 100,000 results of about 650 bytes of JSON each. "Request to first
+// screen" is runQuery as "Run Query" calls it, then the layout and painting that bring the first
+// cards on screen; the raw fetch is a plain libmongoc loop over the same query that only reads
+// each document (and, as a second baseline, also converts it with libbson's own JSON writer).
+// Each reports the peak of memory allocated beyond what was allocated before, per byte of the
+// answer text. Runs offscreen; measure the Release build.
+#include <benchmark/benchmark.h>
+#include <mongoc/mongoc.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "allocation_counter.h"
+#include "app/module_state.h"
+#include "bench_server.h"
+#include "platform/mongo/mongoc_handles.h"
+#include "runtime/run_loop.h"
+#include "screens/workspace/query_runner.h"
+#include "screens/workspace/result_list.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "services/mongo_service.h"
+#include "services/service_state.h"
+
+namespace zanfo::bench {
+namespace {
+
+std::string serverUri;
+// The JSON size of the answer of each collection, as the application writes it.
+std::size_t answerBytes[2] = {};
+
+const char* collectionFor(std::int64_t count) {
+  return count == kBenchDocuments ? kBenchCollection : kBenchSmallCollection;
+}
+
+void report(benchmark::State& state, std::size_t peakExtra, std::size_t answer) {
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["answer_MB"] = static_cast<double>(answer) / 1e6;
+  state.counters["peak_extra_per_answer"] =
+      static_cast<double>(peakExtra) / static_cast<double>(answer);
+}
+
+std::size_t& answerBytesFor(std::int64_t count) {
+  return answerBytes[count == kBenchDocuments ? 1 : 0];
+}
+
+void fetch(benchmark::State& state, bool asJson) {
+  mongoc_client_t* client = mongoc_client_new(serverUri.c_str());
+  mongoc_collection_t* collection =
+      mongoc_client_get_collection(client, kBenchDatabase, collectionFor(state.range(0)));
+  bson_t* filter = bson_new();
+  std::size_t peakExtra = 0;
+  for (auto _ : state) {
+    const std::size_t before = liveBytes();
+    resetPeak();
+    std::string answer;
+    std::int64_t read = 0;
+    mongoc_cursor_t* cursor =
+        mongoc_collection_find_with_opts(collection, filter, nullptr, nullptr);
+    const bson_t* document = nullptr;
+    while (mongoc_cursor_next(cursor, &document)) {
+      ++read;
+      if (!asJson) {
+        benchmark::DoNotOptimize(document->len);
+        continue;
+      }
+      answer.push_back(answer.empty() ? '[' : ',');
+      std::size_t length = 0;
+      char* json = bson_as_relaxed_extended_json(document, &length);
+      answer.append(json, length);
+      bson_free(json);
+    }
+    bson_error_t error;
+    if (mongoc_cursor_error(cursor, &error)) state.SkipWithError(error.message);
+    if (read != state.range(0)) state.SkipWithError("the collection holds another count");
+    mongoc_cursor_destroy(cursor);
+    peakExtra = std::max(peakExtra, peakBytes() - before);
+  }
+  report(state, peakExtra, answerBytesFor(state.range(0)));
+  bson_destroy(filter);
+  mongoc_collection_destroy(collection);
+  mongoc_client_destroy(client);
+}
+
+void BM_RawFetch(benchmark::State& state) {
+  fetch(state, false);
+}
+BENCHMARK(BM_RawFetch)
+    ->Arg(kBenchSmallDocuments)
+    ->Arg(kBenchDocuments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+void BM_RawFetchWithLibbsonJson(benchmark::State& state) {
+  fetch(state, true);
+}
+BENCHMARK(BM_RawFetchWithLibbsonJson)
+    ->Arg(kBenchSmallDocuments)
+    ->Arg(kBenchDocuments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+void BM_RequestToFirstScreen(benchmark::State& state) {
+  app::initModuleState(app::SystemQueries{4, [] { return 0; }, [] { return 0; }});
+  services::initServiceState(4);
+  const std::unique_ptr<QWidget> window = workspace::buildMinimalWorkspaceWidgets(1100, 750);
+  window->show();
+  QCoreApplication::processEvents();
+  if (!services::mongoConnect(serverUri)) {
+    state.SkipWithError(services::serviceState().lastConnectError.c_str());
+    return;
+  }
+  const char* collection = collectionFor(state.range(0));
+  answerBytesFor(state.range(0)) = services::mongoFind(kBenchDatabase, collection, "{}").size();
+
+  std::size_t peakExtra = 0;
+  for (auto _ : state) {
+    const std::size_t before = liveBytes();
+    resetPeak();
+    workspace::runQuery(kBenchDatabase, collection, "{}");
+    QCoreApplication::sendPostedEvents();  // layout: the visible cards are built here
+    window->repaint();
+    peakExtra = std::max(peakExtra, peakBytes() - before);
+    state.PauseTiming();
+    if (workspace::renderedDocumentCount() != state.range(0)) state.SkipWithError("cards missing");
+    workspace::renderResults("[]");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  report(state, peakExtra, answerBytesFor(state.range(0)));
+  services::serviceState().mongoClient.reset();
+}
+BENCHMARK(BM_RequestToFirstScreen)
+    ->Arg(kBenchSmallDocuments)
+    ->Arg(kBenchDocuments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+}  // namespace
+}  // namespace zanfo::bench
+
+int main(int argc, char** argv) {
+  // The server's process forks off before any thread exists, and before the counters start.
+  zanfo::bench::serverUri = zanfo::bench::startBenchServer();
+  zanfo::bench::installBsonAllocationCounter();
+  zanfo::platform::ensureMongoDriver();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zanfo::bench::stopBenchServer();
+  return 0;
+}
