@@ -132,9 +132,16 @@ TEST_F(MongoClientTest, FindReadsEveryBatchInOrderAndReportsALaterBatchsFailureA
 
   const auto& all = settled(many.find("{}"));
   ASSERT_TRUE(all.isFulfilled()) << all.error();
-  EXPECT_EQ(all.value(),
+  EXPECT_EQ(all.value().text,
             R"([{"_id":0},{"_id":1},{"_id":2},{"_id":3},{"_id":4},{"_id":5},{"_id":6},)"
             R"({"_id":7},{"_id":8},{"_id":9}])");
+  // Where each document stands, as the writer wrote it: {"_id":N} at 1, 11, 21, ...
+  ASSERT_TRUE(all.value().documents.has_value());
+  ASSERT_EQ(all.value().documents->size(), 10u);
+  for (std::int64_t n = 0; n < 10; ++n) {
+    EXPECT_EQ((*all.value().documents)[static_cast<std::size_t>(n)],
+              (DocumentSpan{1 + 10 * n, 10 + 10 * n, 0}));
+  }
   EXPECT_EQ(server_.commandCount("getMore"), 3);
   EXPECT_EQ(server_.lastCommandJson("find").find("limit"), std::string::npos);
   EXPECT_EQ(server_.lastCommandJson("find").find("sort"), std::string::npos);
@@ -155,10 +162,11 @@ TEST_F(MongoClientTest, FindTakesATextThatIsNotOneJsonObjectAsTheEmptyFilter) {
        {"", "not json", "[1]", R"({"k":"a"} x)", R"({"k":"a"}{})", R"({"_id":{"$oid":"zz"}})"}) {
     const auto& found = settled(c.find(filter));
     ASSERT_TRUE(found.isFulfilled()) << filter << ": " << found.error();
-    EXPECT_EQ(found.value(), R"([{"_id":1,"k":"a"},{"_id":2,"k":"b"}])") << filter;
+    EXPECT_EQ(found.value().text, R"([{"_id":1,"k":"a"},{"_id":2,"k":"b"}])") << filter;
   }
-  EXPECT_EQ(settled(c.find(R"( {"k":"b"} )")).value(), R"([{"_id":2,"k":"b"}])");
-  EXPECT_EQ(settled(c.find(R"({"k":"none"})")).value(), "[]");
+  EXPECT_EQ(settled(c.find(R"( {"k":"b"} )")).value().text, R"([{"_id":2,"k":"b"}])");
+  EXPECT_EQ(settled(c.find(R"({"k":"none"})")).value().text, "[]");
+  EXPECT_EQ(settled(c.find(R"({"k":"none"})")).value().documents->size(), 0u);
 }
 
 TEST_F(MongoClientTest, UpdateAndDeleteChangeOneDocumentAndAnswerTheirCounts) {
