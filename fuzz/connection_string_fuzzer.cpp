@@ -4,12 +4,11 @@
 // reads to the same hosts, user, database and options as the string itself.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "driver_uri_reading.h"
+#include "fuzz_check.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
 #include "screens/workspace/connection_mask.h"
@@ -18,12 +17,7 @@ namespace {
 
 using namespace zanfo;
 
-// Names the broken property before stopping, so a crasher says what it shows.
-void check(bool holds, const char* property) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", property);
-  std::abort();
-}
+using fuzzing::check;
 
 // What is shown keeps no secret: where the masked text has a password or a secret option
 // value, it is the mask.

@@ -45,36 +45,46 @@ std::size_t& answerBytesFor(std::int64_t count) {
   return answerBytes[count == kBenchDocuments ? 1 : 0];
 }
 
+// Reads every document of the query, as JSON text with libbson's writer when asked; answers how
+// many it read.
+std::int64_t fetchOnce(mongoc_collection_t* collection, const bson_t* filter, bool asJson,
+                       benchmark::State& state) {
+  std::string answer;
+  std::int64_t read = 0;
+  mongoc_cursor_t* cursor = mongoc_collection_find_with_opts(collection, filter, nullptr, nullptr);
+  const bson_t* document = nullptr;
+  while (mongoc_cursor_next(cursor, &document)) {
+    ++read;
+    if (!asJson) {
+      benchmark::DoNotOptimize(document->len);
+      continue;
+    }
+    answer.push_back(answer.empty() ? '[' : ',');
+    std::size_t length = 0;
+    char* json = bson_as_relaxed_extended_json(document, &length);
+    answer.append(json, length);
+    bson_free(json);
+  }
+  bson_error_t error;
+  if (mongoc_cursor_error(cursor, &error)) state.SkipWithError(error.message);
+  mongoc_cursor_destroy(cursor);
+  return read;
+}
+
 void fetch(benchmark::State& state, bool asJson) {
   mongoc_client_t* client = mongoc_client_new(serverUri.c_str());
   mongoc_collection_t* collection =
       mongoc_client_get_collection(client, kBenchDatabase, collectionFor(state.range(0)));
   bson_t* filter = bson_new();
+  // Connected and warm, as the application's client is when "Run Query" is pressed.
+  fetchOnce(collection, filter, false, state);
   std::size_t peakExtra = 0;
   for (auto _ : state) {
     const std::size_t before = liveBytes();
     resetPeak();
-    std::string answer;
-    std::int64_t read = 0;
-    mongoc_cursor_t* cursor =
-        mongoc_collection_find_with_opts(collection, filter, nullptr, nullptr);
-    const bson_t* document = nullptr;
-    while (mongoc_cursor_next(cursor, &document)) {
-      ++read;
-      if (!asJson) {
-        benchmark::DoNotOptimize(document->len);
-        continue;
-      }
-      answer.push_back(answer.empty() ? '[' : ',');
-      std::size_t length = 0;
-      char* json = bson_as_relaxed_extended_json(document, &length);
-      answer.append(json, length);
-      bson_free(json);
+    if (fetchOnce(collection, filter, asJson, state) != state.range(0)) {
+      state.SkipWithError("the collection holds another count");
     }
-    bson_error_t error;
-    if (mongoc_cursor_error(cursor, &error)) state.SkipWithError(error.message);
-    if (read != state.range(0)) state.SkipWithError("the collection holds another count");
-    mongoc_cursor_destroy(cursor);
     peakExtra = std::max(peakExtra, peakBytes() - before);
   }
   report(state, peakExtra, answerBytesFor(state.range(0)));
@@ -104,17 +114,10 @@ BENCHMARK(BM_RawFetchWithLibbsonJson)
     ->Iterations(5);
 
 void BM_RequestToFirstScreen(benchmark::State& state) {
-  app::initModuleState(app::SystemQueries{4, [] { return 0; }, [] { return 0; }});
-  services::initServiceState(4);
   const std::unique_ptr<QWidget> window = workspace::buildMinimalWorkspaceWidgets(1100, 750);
   window->show();
   QCoreApplication::processEvents();
-  if (!services::mongoConnect(serverUri)) {
-    state.SkipWithError(services::serviceState().lastConnectError.c_str());
-    return;
-  }
   const char* collection = collectionFor(state.range(0));
-  answerBytesFor(state.range(0)) = services::mongoFind(kBenchDatabase, collection, "{}").size();
 
   std::size_t peakExtra = 0;
   for (auto _ : state) {
@@ -131,7 +134,6 @@ void BM_RequestToFirstScreen(benchmark::State& state) {
     state.ResumeTiming();
   }
   report(state, peakExtra, answerBytesFor(state.range(0)));
-  services::serviceState().mongoClient.reset();
 }
 BENCHMARK(BM_RequestToFirstScreen)
     ->Arg(kBenchSmallDocuments)
@@ -150,10 +152,21 @@ int main(int argc, char** argv) {
   zanfo::platform::ensureMongoDriver();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The application's client, connected once; the answers' sizes are what every run divides by.
+  zanfo::app::initModuleState(zanfo::app::SystemQueries{4, [] { return 0; }, [] { return 0; }});
+  zanfo::services::initServiceState(4);
+  if (!zanfo::services::mongoConnect(zanfo::bench::serverUri)) return 1;
+  for (const int count : {zanfo::bench::kBenchSmallDocuments, zanfo::bench::kBenchDocuments}) {
+    zanfo::bench::answerBytesFor(count) =
+        zanfo::services::mongoFind(zanfo::bench::kBenchDatabase, zanfo::bench::collectionFor(count),
+                                   "{}")
+            .size();
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  zanfo::services::serviceState().mongoClient.reset();
   zanfo::bench::stopBenchServer();
   return 0;
 }

@@ -1,3 +1,4 @@
+#include "nested_bson.h"
 #include "service_fixture.h"
 
 namespace zanfo::services {
@@ -94,15 +95,6 @@ TEST_F(MongoFindTest, AnyMessageGivesAnErrorAnswerThatReadsBackAsThatMessage) {
   EXPECT_EQ(Json::parse(answer)["error"], "Find failed: " + message);
 }
 
-// {"a":{"a":...{}}} with `levels` documents below `into`.
-void appendNested(bson_t* into, int levels) {
-  if (levels == 0) return;
-  bson_t child;
-  bson_append_document_begin(into, "a", -1, &child);
-  appendNested(&child, levels - 1);
-  bson_append_document_end(into, &child);
-}
-
 TEST_F(MongoFindTest, ADocumentTheWriterRefusesGivesAnErrorNamingItNeverAnEmptyAnswer) {
   server_.insertJson("shop", "deep", R"({"_id":1})");
   // Deeper than libbson's own JSON reader goes, so built as BSON.
@@ -110,7 +102,7 @@ TEST_F(MongoFindTest, ADocumentTheWriterRefusesGivesAnErrorNamingItNeverAnEmptyA
   bson_oid_t oid;
   bson_oid_init_from_string(&oid, "65a1b2c3d4e5f60718293a4b");
   bson_append_oid(deep, "_id", -1, &oid);
-  appendNested(deep, 250);
+  testsupport::appendNestedDocuments(deep, 250);
   server_.insert("shop", "deep", deep);
   bson_destroy(deep);
   server_.insertJson("shop", "deep", R"({"_id":3})");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/module_state.h"
+#include "nested_bson.h"
 #include "runtime/run_loop.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
@@ -114,21 +115,12 @@ std::string nestedFilter(int levels) {
   return text + "1" + std::string(static_cast<std::size_t>(levels), '}');
 }
 
-// {"a":{"a":...{}}} with `levels` documents below `into`.
-void appendNested(bson_t* into, int levels) {
-  if (levels == 0) return;
-  bson_t child;
-  bson_append_document_begin(into, "a", -1, &child);
-  appendNested(&child, levels - 1);
-  bson_append_document_end(into, &child);
-}
-
 TEST_F(QueryRunnerTest, ADocumentTheWriterRefusesShowsWhyNotAnEmptyResult) {
   connect();
   // 250 levels: deeper than the writer goes (and than libbson's JSON reader, so built as BSON).
   bson_t* document = bson_new();
   bson_append_int32(document, "_id", -1, 7);
-  appendNested(document, 250);
+  testsupport::appendNestedDocuments(document, 250);
   server_.insert("shop", "items", document);
   bson_destroy(document);
 
