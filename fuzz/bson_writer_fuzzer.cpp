@@ -48,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const platform::FindAnswer answer = builder.take();
   check(answer.documents && answer.documents->size() == 2, "both documents are found");
   for (const platform::DocumentSpan& span : *answer.documents) {
-    check(answer.text.compare(static_cast<std::size_t>(span.begin),
-                              static_cast<std::size_t>(span.end - span.begin), written) == 0,
+    check(answer.pieces.at(static_cast<std::size_t>(span.piece))
+                  .compare(static_cast<std::size_t>(span.begin),
+                           static_cast<std::size_t>(span.end - span.begin), written) == 0,
           "a span is its document's text");
   }
-  check(platform::readOutsideJson(answer.text).value.has_value(), "the answer reads back");
+  check(platform::readOutsideJson(platform::FindAnswer(answer).joined()).value.has_value(),
+        "the answer reads back");
   return 0;
 }

@@ -33,31 +33,26 @@ bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
   // chunk simply makes its chunk grow.
   const std::size_t estimate = 2 * std::size_t{document.len} + 64;
   if (current_.size() > 1 && current_.size() + estimate > current_.capacity()) {
-    fullBytes_ += current_.size();
     full_.push_back(std::move(current_));
     startChunk();
   }
   if (!documents_.empty()) current_.push_back(',');
-  const auto begin = static_cast<std::int64_t>(fullBytes_ + current_.size());
+  const auto begin = static_cast<std::int64_t>(current_.size());
   if (!appendRelaxedJson(current_, document, failure)) return false;
-  documents_.push_back(
-      {begin, static_cast<std::int64_t>(fullBytes_ + current_.size()), shownFieldsOf(document)});
+  documents_.push_back({begin, static_cast<std::int64_t>(current_.size()), shownFieldsOf(document),
+                        static_cast<std::int64_t>(full_.size())});
   return true;
 }
 
 FindAnswer JsonArrayBuilder::take() {
   current_.push_back(']');
+  current_.shrink_to_fit();  // a short answer keeps no chunk's worth of room
   FindAnswer answer;
-  answer.text.reserve(fullBytes_ + current_.size());
-  for (std::string& chunk : full_) {
-    answer.text += chunk;
-    std::string().swap(chunk);
-  }
-  answer.text += current_;
+  answer.pieces = std::move(full_);
+  answer.pieces.push_back(std::move(current_));
   answer.documents = std::move(documents_);
   full_.clear();
-  fullBytes_ = 0;
-  std::string().swap(current_);
+  current_.clear();
   documents_.clear();
   return answer;
 }

@@ -10,9 +10,9 @@
 namespace zanfo::platform {
 
 // Builds the JSON array of a whole query result, and where each document stands in it, as it
-// writes them: nothing reads the text again to find them. The text is gathered in chunks of fixed
-// size and joined once at the end into a string of exactly the right size, each chunk freed as it
-// is copied: no doubling reallocations of one huge string, and the peak stays near two answers.
+// writes them: nothing reads the text again to find them. The text is gathered in pieces of
+// fixed size, each document whole within one, and handed over as they are: no doubling
+// reallocations of one huge string, no copy to join them, and the memory of one answer.
 class JsonArrayBuilder {
  public:
   JsonArrayBuilder();
@@ -21,7 +21,7 @@ class JsonArrayBuilder {
   // appendRelaxedJson); the builder is then unusable.
   bool append(const bson_t& document, std::string* failure = nullptr);
 
-  // The array's text with every document's span; the builder is empty afterwards.
+  // The array's text in pieces with every document's span; the builder is empty afterwards.
   FindAnswer take();
 
   static constexpr std::size_t kChunkBytes = 1 << 20;
@@ -30,7 +30,6 @@ class JsonArrayBuilder {
   void startChunk();
 
   std::vector<std::string> full_;
-  std::size_t fullBytes_ = 0;  // the size of the chunks in full_
   std::string current_;
   std::vector<DocumentSpan> documents_;
 };

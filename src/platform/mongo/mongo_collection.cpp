@@ -51,8 +51,6 @@ Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& 
     return Outcome<FindAnswer>::failure((read > 0 ? "Cursor error: " : "Find failed: ") +
                                         describe(error));
   }
-  // The last batch goes before the answer is joined, so that the two never take room together.
-  cursor.reset();
   return Outcome<FindAnswer>::success(answer.take());
 }
 

@@ -27,7 +27,7 @@ constexpr int kCardGap = 10;  // the result list's own spacing, kept between laz
 // The answer with where each document stands in it, and what the cards remember, shared by
 // the card list's builder. A document is read from its bytes only when its card is built.
 struct ResultModel {
-  std::string answer;
+  std::vector<std::string> answer;  // the answer's text in pieces (see FindAnswer)
   std::vector<DocumentSpan> documents;
   // The answer came from elsewhere than the application's own writer: a document's text is
   // read and written again, compactly, when its card is built.
@@ -47,9 +47,10 @@ struct ResultModel {
 // document_id.h), else the document read and written again.
 std::string documentText(const ResultModel& model, std::int64_t index) {
   const DocumentSpan& span = model.documents[static_cast<std::size_t>(index)];
-  const std::string_view bytes = std::string_view(model.answer)
-                                     .substr(static_cast<std::size_t>(span.begin),
-                                             static_cast<std::size_t>(span.end - span.begin));
+  const std::string_view bytes =
+      std::string_view(model.answer[static_cast<std::size_t>(span.piece)])
+          .substr(static_cast<std::size_t>(span.begin),
+                  static_cast<std::size_t>(span.end - span.begin));
   if (!model.rewriteDocuments) return std::string(bytes);
   try {
     // The whole answer was read (within the nesting limit) before.
@@ -147,7 +148,7 @@ LazyCardList* cardListIn(const ui::Widget& list) {
 }  // namespace
 
 void renderResults(const std::string& answerText) {
-  renderResults(platform::FindAnswer{answerText, std::nullopt});
+  renderResults(platform::FindAnswer::ofText(answerText));
 }
 
 void renderResults(platform::FindAnswer found) {
@@ -157,8 +158,12 @@ void renderResults(platform::FindAnswer found) {
   ui::removeAllChildren(widgets.resultsList);
 
   auto model = std::make_shared<ResultModel>();
-  model->answer = std::move(found.text);
-  const std::string& answerText = model->answer;
+  // A text from elsewhere is read as one.
+  if (!found.documents && found.pieces.size() != 1) {
+    found = platform::FindAnswer::ofText(std::move(found).joined());
+  }
+  model->answer = std::move(found.pieces);
+  const std::string& answerText = model->answer.front();
   if (found.documents) {
     // The application's own writer wrote the text and said where each document stands in it.
     model->documents = std::move(*found.documents);

@@ -18,7 +18,7 @@ namespace zanfo::workspace {
 void renderResults(const std::string& answerText);
 
 // The same for an answer that may say where its documents stand: then the text, the application
-// writer's own, is taken as it is (not checked or indexed again, and not copied).
+// writer's own, is taken as it is (not checked, indexed, joined or copied).
 void renderResults(platform::FindAnswer answer);
 
 // What the last rendering lists: the number of document cards it holds (0 when it shows a
