@@ -2,7 +2,8 @@
 // documents, at 10,000 and 100,000 results of about 650 bytes of JSON each. "Request to first
 // screen" is runQuery as "Run Query" calls it, then the layout and painting that bring the first
 // cards on screen; the raw fetch is a plain libmongoc loop over the same query that only reads
-// each document (and, as a second baseline, also converts it with libbson's own JSON writer).
+// each document, on the benchmark's thread and on a worker thread as the application's client
+// runs (and, as a further baseline, also converts it with libbson's own JSON writer).
 // Each reports the peak of memory allocated beyond what was allocated before, per byte of the
 // answer text. Runs offscreen; measure the Release build.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "allocation_counter.h"
 #include "app/module_state.h"
@@ -71,7 +73,13 @@ std::int64_t fetchOnce(mongoc_collection_t* collection, const bson_t* filter, bo
   return read;
 }
 
-void fetch(benchmark::State& state, bool asJson) {
+// Where the fetch runs: on the benchmark's own thread, or on a thread of its own for each fetch,
+// as the application's client runs its operations on its worker thread. Which thread frees and
+// allocates the batches decides how often glibc's allocator hands their pages back to the system
+// and takes them again, which shows here, so both are measured.
+enum class FetchThread { Caller, Worker };
+
+void fetch(benchmark::State& state, bool asJson, FetchThread where = FetchThread::Caller) {
   mongoc_client_t* client = mongoc_client_new(serverUri.c_str());
   mongoc_collection_t* collection =
       mongoc_client_get_collection(client, kBenchDatabase, collectionFor(state.range(0)));
@@ -82,9 +90,13 @@ void fetch(benchmark::State& state, bool asJson) {
   for (auto _ : state) {
     const std::size_t before = liveBytes();
     resetPeak();
-    if (fetchOnce(collection, filter, asJson, state) != state.range(0)) {
-      state.SkipWithError("the collection holds another count");
+    std::int64_t read = 0;
+    if (where == FetchThread::Caller) {
+      read = fetchOnce(collection, filter, asJson, state);
+    } else {
+      std::thread([&] { read = fetchOnce(collection, filter, asJson, state); }).join();
     }
+    if (read != state.range(0)) state.SkipWithError("the collection holds another count");
     peakExtra = std::max(peakExtra, peakBytes() - before);
   }
   report(state, peakExtra, answerBytesFor(state.range(0)));
@@ -103,10 +115,72 @@ BENCHMARK(BM_RawFetch)
     ->UseRealTime()
     ->Iterations(5);
 
+void BM_RawFetchOnAWorkerThread(benchmark::State& state) {
+  fetch(state, false, FetchThread::Worker);
+}
+BENCHMARK(BM_RawFetchOnAWorkerThread)
+    ->Arg(kBenchSmallDocuments)
+    ->Arg(kBenchDocuments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
 void BM_RawFetchWithLibbsonJson(benchmark::State& state) {
   fetch(state, true);
 }
 BENCHMARK(BM_RawFetchWithLibbsonJson)
+    ->Arg(kBenchSmallDocuments)
+    ->Arg(kBenchDocuments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// The application's own fetch: mongoFind's answer (the driver and the document writer on the
+// client's worker thread), without rendering it. What "Run Query" adds to it is the rendering.
+void BM_FetchThroughMongoFind(benchmark::State& state) {
+  const char* collection = collectionFor(state.range(0));
+  std::size_t peakExtra = 0;
+  for (auto _ : state) {
+    const std::size_t before = liveBytes();
+    resetPeak();
+    const platform::FindAnswer answer = services::mongoFindAnswer(kBenchDatabase, collection, "{}");
+    peakExtra = std::max(peakExtra, peakBytes() - before);
+    if (!answer.documents ||
+        static_cast<std::int64_t>(answer.documents->size()) != state.range(0)) {
+      state.SkipWithError("documents missing");
+    }
+  }
+  report(state, peakExtra, answerBytesFor(state.range(0)));
+}
+BENCHMARK(BM_FetchThroughMongoFind)
+    ->Arg(kBenchSmallDocuments)
+    ->Arg(kBenchDocuments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// What "Run Query" does after the fetch: the rendering of an answer already in, to the first
+// screen of cards laid out and painted.
+void BM_FirstScreenOfAFetchedAnswer(benchmark::State& state) {
+  const std::unique_ptr<QWidget> window = workspace::buildMinimalWorkspaceWidgets(1100, 750);
+  window->show();
+  QCoreApplication::processEvents();
+  const char* collection = collectionFor(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::FindAnswer answer = services::mongoFindAnswer(kBenchDatabase, collection, "{}");
+    state.ResumeTiming();
+    workspace::renderResults(std::move(answer));
+    QCoreApplication::sendPostedEvents();
+    window->repaint();
+    state.PauseTiming();
+    workspace::renderResults("[]");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FirstScreenOfAFetchedAnswer)
     ->Arg(kBenchSmallDocuments)
     ->Arg(kBenchDocuments)
     ->Unit(benchmark::kMillisecond)
