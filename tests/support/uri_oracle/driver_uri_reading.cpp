@@ -31,7 +31,12 @@ std::string jsonOf(const bson_t* document) {
 }
 
 std::string orDash(const char* text) {
-  return text == nullptr ? std::string("-") : "[" + std::string(text) + "]";
+  if (text == nullptr) return "-";
+  // Appended, not added up: GCC 12's optimiser warns falsely about "[" + std::string(text).
+  std::string quoted = "[";
+  quoted += text;
+  quoted += ']';
+  return quoted;
 }
 
 // A copy of `document` without the members named in `keys`, and whether it had any of them.
