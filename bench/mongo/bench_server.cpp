@@ -29,6 +29,9 @@ std::string startBenchServer() {
     int inserted = 0;
     for (const auto& document : makeBenchDocuments(kBenchDocuments)) {
       server.insert(kBenchDatabase, kBenchCollection, document.get());
+      if (inserted < kBenchTinyDocuments) {
+        server.insert(kBenchDatabase, kBenchTinyCollection, document.get());
+      }
       if (inserted++ < kBenchSmallDocuments) {
         server.insert(kBenchDatabase, kBenchSmallCollection, document.get());
       }

@@ -1,8 +1,8 @@
 // From a query's request to its first screen of cards, against the raw fetch of the same
-// documents, at 10,000 and 100,000 results of about 650 bytes of JSON each. "Request to first
-// screen" is runQuery as "Run Query" calls it, then the layout and painting that bring the first
-// cards on screen; the raw fetch is a plain libmongoc loop over the same query that only reads
-// each document, on the benchmark's thread and on a worker thread as the application's client
+// documents, at 1,000, 10,000 and 100,000 results of about 650 bytes of JSON each. "Request to
+// first screen" is runQuery as "Run Query" calls it, then the layout and painting that bring the
+// first cards on screen; the raw fetch is a plain libmongoc loop over the same query that only
+// reads each document, on the benchmark's thread and on a worker thread as the application's client
 // runs (and, as a further baseline, also converts it with libbson's own JSON writer).
 // Each reports the peak of memory allocated beyond what was allocated before, per byte of the
 // answer text. Runs offscreen; measure the Release build.
@@ -30,10 +30,16 @@ namespace {
 
 std::string serverUri;
 // The JSON size of the answer of each collection, as the application writes it.
-std::size_t answerBytes[2] = {};
+std::size_t answerBytes[3] = {};
+
+// The collection of `count` documents, and its place in answerBytes.
+int sizeIndex(std::int64_t count) {
+  return count == kBenchTinyDocuments ? 0 : count == kBenchSmallDocuments ? 1 : 2;
+}
 
 const char* collectionFor(std::int64_t count) {
-  return count == kBenchDocuments ? kBenchCollection : kBenchSmallCollection;
+  const char* collections[] = {kBenchTinyCollection, kBenchSmallCollection, kBenchCollection};
+  return collections[sizeIndex(count)];
 }
 
 void report(benchmark::State& state, std::size_t peakExtra, std::size_t answer) {
@@ -44,7 +50,7 @@ void report(benchmark::State& state, std::size_t peakExtra, std::size_t answer) 
 }
 
 std::size_t& answerBytesFor(std::int64_t count) {
-  return answerBytes[count == kBenchDocuments ? 1 : 0];
+  return answerBytes[sizeIndex(count)];
 }
 
 // Reads every document of the query, as JSON text with libbson's writer when asked; answers how
@@ -109,6 +115,7 @@ void BM_RawFetch(benchmark::State& state) {
   fetch(state, false);
 }
 BENCHMARK(BM_RawFetch)
+    ->Arg(kBenchTinyDocuments)
     ->Arg(kBenchSmallDocuments)
     ->Arg(kBenchDocuments)
     ->Unit(benchmark::kMillisecond)
@@ -119,6 +126,7 @@ void BM_RawFetchOnAWorkerThread(benchmark::State& state) {
   fetch(state, false, FetchThread::Worker);
 }
 BENCHMARK(BM_RawFetchOnAWorkerThread)
+    ->Arg(kBenchTinyDocuments)
     ->Arg(kBenchSmallDocuments)
     ->Arg(kBenchDocuments)
     ->Unit(benchmark::kMillisecond)
@@ -129,6 +137,7 @@ void BM_RawFetchWithLibbsonJson(benchmark::State& state) {
   fetch(state, true);
 }
 BENCHMARK(BM_RawFetchWithLibbsonJson)
+    ->Arg(kBenchTinyDocuments)
     ->Arg(kBenchSmallDocuments)
     ->Arg(kBenchDocuments)
     ->Unit(benchmark::kMillisecond)
@@ -153,6 +162,7 @@ void BM_FetchThroughMongoFind(benchmark::State& state) {
   report(state, peakExtra, answerBytesFor(state.range(0)));
 }
 BENCHMARK(BM_FetchThroughMongoFind)
+    ->Arg(kBenchTinyDocuments)
     ->Arg(kBenchSmallDocuments)
     ->Arg(kBenchDocuments)
     ->Unit(benchmark::kMillisecond)
@@ -181,6 +191,7 @@ void BM_FirstScreenOfAFetchedAnswer(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FirstScreenOfAFetchedAnswer)
+    ->Arg(kBenchTinyDocuments)
     ->Arg(kBenchSmallDocuments)
     ->Arg(kBenchDocuments)
     ->Unit(benchmark::kMillisecond)
@@ -210,6 +221,7 @@ void BM_RequestToFirstScreen(benchmark::State& state) {
   report(state, peakExtra, answerBytesFor(state.range(0)));
 }
 BENCHMARK(BM_RequestToFirstScreen)
+    ->Arg(kBenchTinyDocuments)
     ->Arg(kBenchSmallDocuments)
     ->Arg(kBenchDocuments)
     ->Unit(benchmark::kMillisecond)
@@ -230,7 +242,8 @@ int main(int argc, char** argv) {
   zanfo::app::initModuleState(zanfo::app::SystemQueries{4, [] { return 0; }, [] { return 0; }});
   zanfo::services::initServiceState(4);
   if (!zanfo::services::mongoConnect(zanfo::bench::serverUri)) return 1;
-  for (const int count : {zanfo::bench::kBenchSmallDocuments, zanfo::bench::kBenchDocuments}) {
+  for (const int count : {zanfo::bench::kBenchTinyDocuments, zanfo::bench::kBenchSmallDocuments,
+                          zanfo::bench::kBenchDocuments}) {
     zanfo::bench::answerBytesFor(count) =
         zanfo::services::mongoFind(zanfo::bench::kBenchDatabase, zanfo::bench::collectionFor(count),
                                    "{}")
