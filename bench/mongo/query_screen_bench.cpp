@@ -42,6 +42,16 @@ const char* collectionFor(std::int64_t count) {
   return collections[sizeIndex(count)];
 }
 
+// Every benchmark here runs at 1x, 10x and 100x the documents, five times each, in wall time.
+void atEachSize(benchmark::internal::Benchmark* run) {
+  run->Arg(kBenchTinyDocuments)
+      ->Arg(kBenchSmallDocuments)
+      ->Arg(kBenchDocuments)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(5);
+}
+
 void report(benchmark::State& state, std::size_t peakExtra, std::size_t answer) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["answer_MB"] = static_cast<double>(answer) / 1e6;
@@ -114,35 +124,17 @@ void fetch(benchmark::State& state, bool asJson, FetchThread where = FetchThread
 void BM_RawFetch(benchmark::State& state) {
   fetch(state, false);
 }
-BENCHMARK(BM_RawFetch)
-    ->Arg(kBenchTinyDocuments)
-    ->Arg(kBenchSmallDocuments)
-    ->Arg(kBenchDocuments)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_RawFetch)->Apply(atEachSize);
 
 void BM_RawFetchOnAWorkerThread(benchmark::State& state) {
   fetch(state, false, FetchThread::Worker);
 }
-BENCHMARK(BM_RawFetchOnAWorkerThread)
-    ->Arg(kBenchTinyDocuments)
-    ->Arg(kBenchSmallDocuments)
-    ->Arg(kBenchDocuments)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_RawFetchOnAWorkerThread)->Apply(atEachSize);
 
 void BM_RawFetchWithLibbsonJson(benchmark::State& state) {
   fetch(state, true);
 }
-BENCHMARK(BM_RawFetchWithLibbsonJson)
-    ->Arg(kBenchTinyDocuments)
-    ->Arg(kBenchSmallDocuments)
-    ->Arg(kBenchDocuments)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_RawFetchWithLibbsonJson)->Apply(atEachSize);
 
 // The application's own fetch: mongoFind's answer (the driver and the document writer on the
 // client's worker thread), without rendering it. What "Run Query" adds to it is the rendering.
@@ -161,13 +153,7 @@ void BM_FetchThroughMongoFind(benchmark::State& state) {
   }
   report(state, peakExtra, answerBytesFor(state.range(0)));
 }
-BENCHMARK(BM_FetchThroughMongoFind)
-    ->Arg(kBenchTinyDocuments)
-    ->Arg(kBenchSmallDocuments)
-    ->Arg(kBenchDocuments)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_FetchThroughMongoFind)->Apply(atEachSize);
 
 // What "Run Query" does after the fetch: the rendering of an answer already in, to the first
 // screen of cards laid out and painted.
@@ -190,13 +176,7 @@ void BM_FirstScreenOfAFetchedAnswer(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FirstScreenOfAFetchedAnswer)
-    ->Arg(kBenchTinyDocuments)
-    ->Arg(kBenchSmallDocuments)
-    ->Arg(kBenchDocuments)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_FirstScreenOfAFetchedAnswer)->Apply(atEachSize);
 
 void BM_RequestToFirstScreen(benchmark::State& state) {
   const std::unique_ptr<QWidget> window = workspace::buildMinimalWorkspaceWidgets(1100, 750);
@@ -220,13 +200,7 @@ void BM_RequestToFirstScreen(benchmark::State& state) {
   }
   report(state, peakExtra, answerBytesFor(state.range(0)));
 }
-BENCHMARK(BM_RequestToFirstScreen)
-    ->Arg(kBenchTinyDocuments)
-    ->Arg(kBenchSmallDocuments)
-    ->Arg(kBenchDocuments)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_RequestToFirstScreen)->Apply(atEachSize);
 
 }  // namespace
 }  // namespace zanfo::bench
