@@ -33,6 +33,8 @@ constexpr MaskCase kMaskCases[] = {
     {"an @ after the host list is no credential", "mongodb://db:27017/app?authSource=x@y",
      "mongodb://db:27017/app?authSource=x@y"},
     {"password with a raw /", "mongodb://u:pa/ss@db:1/app", "mongodb://u" MASK "@db:1/app"},
+    {"password that looks like a second connection string",
+     "mo://user:p%40://user:p%40ss@host1:270ss@host1:270", "mo://user" MASK "@host1:270"},
     {"password with a raw ? and an @ in the options", "mongodb://u:p?w@db/?appName=me@corp",
      "mongodb://u" MASK "@db/?appName=me@corp"},
     {"secret option", "mongodb://db/?tls=true&tlsCertificateKeyFilePassword=k3y;x&w=1",
