@@ -9,4 +9,8 @@ bool isSelectiveFilter(const std::string& filterText) {
   return filter.value && filter.value->is_object() && !filter.value->empty();
 }
 
+bool isBlankFilter(std::string_view filterText) {
+  return filterText.find_first_not_of(" \t\n\r") == std::string_view::npos;
+}
+
 }  // namespace zanfo::services

@@ -74,7 +74,8 @@ std::string webFind(const std::string& db, const std::string& coll,
   Json params = Json::object();
   params["dbName"] = db;
   params["collName"] = coll;
-  params["filter"] = filterText.value_or("{}");
+  // The companion reads the filter as JSON; a blank one is the empty filter here as well.
+  params["filter"] = filterText && !isBlankFilter(*filterText) ? *filterText : "{}";
   const auto reply = ask("find", std::move(params));
   if (reply.isRejected()) return findErrorAnswer(reply.error());
   const Json& data = reply.value();

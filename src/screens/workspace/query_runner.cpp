@@ -7,6 +7,7 @@
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "ui/ui.h"
@@ -26,15 +27,11 @@ void showMessage(const ui::Widget& list, const std::string& text) {
   ui::addChild(list, connections::dimText(text, 13));
 }
 
-bool isBlank(std::string_view text) {
-  return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
-}
-
 }  // namespace
 
 std::optional<std::string> filterProblem(std::string_view filterText) {
   // Nothing but blanks is the empty filter, as the find reads it.
-  if (isBlank(filterText)) return std::nullopt;
+  if (services::isBlankFilter(filterText)) return std::nullopt;
   const platform::JsonReading filter = platform::readOutsideJson(filterText);
   if (!filter.value) return filter.error;
   if (!filter.value->is_object()) return std::string("the filter must be a JSON object");

@@ -66,6 +66,18 @@ TEST_F(WebServicesTest, FindWaitingInPlaceGetsTheServersDocuments) {
   EXPECT_EQ(lastRequest()["params"].dump(), params.dump());  // member order too
 }
 
+TEST_F(WebServicesTest, FindSendsABlankFilterAsTheEmptyFilter) {
+  for (const std::optional<std::string> blank :
+       {std::optional<std::string>(""), std::optional<std::string>(" \t\n "),
+        std::optional<std::string>()}) {
+    mongoFind("shop", "orders", blank);
+    EXPECT_EQ(lastRequest()["params"]["filter"], "{}");
+  }
+  mongoFind("shop", "orders", " {} ");
+  EXPECT_EQ(lastRequest()["params"]["filter"], " {} ")
+      << "a filter that is not blank goes as it is";
+}
+
 struct FindCase {
   const char* name;
   std::function<void(testsupport::CompanionServer&)> arrange;
