@@ -23,16 +23,23 @@ std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t t
   return kNone;
 }
 
+// A port as libmongoc reads one, the way strtol does: blanks, a "+", digits, and whatever follows
+// the digits ignored ("27017x" is port 27017); the number must lie in 1..65535.
 bool isPort(std::string_view text) {
-  if (text.empty() || text.size() > 5) return false;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0)
+    ++i;
+  if (i < text.size() && text[i] == '+') ++i;
+  const std::size_t digits = i;
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = std::min(value * 10 + (text[i] - '0'), 65536L);
   }
-  return value > 0 && value <= 65535;
+  return i > digits && value > 0 && value <= 65535;
 }
 
+// A host name with an optional port after its first ":", or a bracketed address with an optional
+// port after the "]".
 bool isHost(std::string_view host) {
   if (host.empty() || host.find('@') != kNone) return false;
   if (host.front() == '[') {
@@ -41,7 +48,7 @@ bool isHost(std::string_view host) {
     const std::string_view rest = host.substr(close + 1);
     return rest.empty() || (rest.front() == ':' && isPort(rest.substr(1)));
   }
-  const std::size_t colon = host.rfind(':');
+  const std::size_t colon = host.find(':');
   if (colon == kNone) return true;
   return colon > 0 && isPort(host.substr(colon + 1));
 }

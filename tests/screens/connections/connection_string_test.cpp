@@ -147,6 +147,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // A password that looks like a second connection string goes whole at once, so a second
       // stripping finds nothing more to take.
       {"mo://user:p%40://user:p%40ss@host1:270ss@host1:270", "mo://user@host1:270"},
+      // The driver reads a port as strtol does ("90J" is port 90): "u:90J" is a host, not a user
+      // with a password, so nothing goes.
+      {"mongodb://u:90J/a@sb", "mongodb://u:90J/a@sb"},
+      {"mongodb://u:9 0,[::1]:5J/a@sb", "mongodb://u:9 0,[::1]:5J/a@sb"},
       {"Production", "Production"},
       {"", ""},
   };

@@ -45,6 +45,8 @@ const std::vector<std::string> kWrittenStrings = {
     "mongodb://:p@host",
     "mongodb://u@@host",
     "mongodb://h?tlsCertificateKeyFilePassword=x",
+    "mongodb://u:90J/a@sb",
+    "mongodb://h:1:J,k: +7x/db@x?appName=a@b",
 };
 
 // Every combination of these parts, as a table of a few thousand strings.
