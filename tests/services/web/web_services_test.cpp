@@ -67,7 +67,7 @@ TEST_F(WebServicesTest, FindWaitingInPlaceGetsTheServersDocuments) {
 }
 
 TEST_F(WebServicesTest, FindSendsABlankFilterAsTheEmptyFilter) {
-  for (const std::optional<std::string> blank :
+  for (const std::optional<std::string>& blank :
        {std::optional<std::string>(""), std::optional<std::string>(" \t\n "),
         std::optional<std::string>()}) {
     mongoFind("shop", "orders", blank);
