@@ -10,6 +10,7 @@
 #include <mongoc/mongoc.h>
 
 #include <QApplication>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,11 +53,38 @@ void atEachSize(benchmark::internal::Benchmark* run) {
       ->Iterations(5);
 }
 
-void report(benchmark::State& state, std::size_t peakExtra, std::size_t answer) {
+// The processor time of this whole process (every thread, the client's worker included, not the
+// bench server's), in milliseconds: on a loaded machine it tells the work apart from the waiting.
+double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// What a run adds up while it is timed: the peak of extra memory and the processor time.
+struct RunCosts {
+  std::size_t peakExtra = 0;
+  double cpuMs = 0;
+  std::size_t before = 0;
+  double cpuBefore = 0;
+
+  void start() {
+    before = liveBytes();
+    resetPeak();
+    cpuBefore = processCpuMs();
+  }
+  void stop() {
+    cpuMs += processCpuMs() - cpuBefore;
+    peakExtra = std::max(peakExtra, peakBytes() - before);
+  }
+};
+
+void report(benchmark::State& state, const RunCosts& costs, std::size_t answer) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["answer_MB"] = static_cast<double>(answer) / 1e6;
   state.counters["peak_extra_per_answer"] =
-      static_cast<double>(peakExtra) / static_cast<double>(answer);
+      static_cast<double>(costs.peakExtra) / static_cast<double>(answer);
+  state.counters["process_cpu_ms"] = costs.cpuMs / static_cast<double>(state.iterations());
 }
 
 std::size_t& answerBytesFor(std::int64_t count) {
@@ -102,20 +130,19 @@ void fetch(benchmark::State& state, bool asJson, FetchThread where = FetchThread
   bson_t* filter = bson_new();
   // Connected and warm, as the application's client is when "Run Query" is pressed.
   fetchOnce(collection, filter, false, state);
-  std::size_t peakExtra = 0;
+  RunCosts costs;
   for (auto _ : state) {
-    const std::size_t before = liveBytes();
-    resetPeak();
+    costs.start();
     std::int64_t read = 0;
     if (where == FetchThread::Caller) {
       read = fetchOnce(collection, filter, asJson, state);
     } else {
       std::thread([&] { read = fetchOnce(collection, filter, asJson, state); }).join();
     }
+    costs.stop();
     if (read != state.range(0)) state.SkipWithError("the collection holds another count");
-    peakExtra = std::max(peakExtra, peakBytes() - before);
   }
-  report(state, peakExtra, answerBytesFor(state.range(0)));
+  report(state, costs, answerBytesFor(state.range(0)));
   bson_destroy(filter);
   mongoc_collection_destroy(collection);
   mongoc_client_destroy(client);
@@ -140,18 +167,17 @@ BENCHMARK(BM_RawFetchWithLibbsonJson)->Apply(atEachSize);
 // client's worker thread), without rendering it. What "Run Query" adds to it is the rendering.
 void BM_FetchThroughMongoFind(benchmark::State& state) {
   const char* collection = collectionFor(state.range(0));
-  std::size_t peakExtra = 0;
+  RunCosts costs;
   for (auto _ : state) {
-    const std::size_t before = liveBytes();
-    resetPeak();
+    costs.start();
     const platform::FindAnswer answer = services::mongoFindAnswer(kBenchDatabase, collection, "{}");
-    peakExtra = std::max(peakExtra, peakBytes() - before);
+    costs.stop();
     if (!answer.documents ||
         static_cast<std::int64_t>(answer.documents->size()) != state.range(0)) {
       state.SkipWithError("documents missing");
     }
   }
-  report(state, peakExtra, answerBytesFor(state.range(0)));
+  report(state, costs, answerBytesFor(state.range(0)));
 }
 BENCHMARK(BM_FetchThroughMongoFind)->Apply(atEachSize);
 
@@ -184,21 +210,20 @@ void BM_RequestToFirstScreen(benchmark::State& state) {
   QCoreApplication::processEvents();
   const char* collection = collectionFor(state.range(0));
 
-  std::size_t peakExtra = 0;
+  RunCosts costs;
   for (auto _ : state) {
-    const std::size_t before = liveBytes();
-    resetPeak();
+    costs.start();
     workspace::runQuery(kBenchDatabase, collection, "{}");
     QCoreApplication::sendPostedEvents();  // layout: the visible cards are built here
     window->repaint();
-    peakExtra = std::max(peakExtra, peakBytes() - before);
+    costs.stop();
     state.PauseTiming();
     if (workspace::renderedDocumentCount() != state.range(0)) state.SkipWithError("cards missing");
     workspace::renderResults("[]");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
-  report(state, peakExtra, answerBytesFor(state.range(0)));
+  report(state, costs, answerBytesFor(state.range(0)));
 }
 BENCHMARK(BM_RequestToFirstScreen)->Apply(atEachSize);
 
