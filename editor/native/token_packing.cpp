@@ -10,27 +10,34 @@ namespace {
 // The longest entry without its colour: two 64-bit columns with signs, three commas, one style
 // digit and the closing bar.
 constexpr std::size_t kEntryRoom = 2 * 20 + 3 + 1 + 1;
-
-void appendColumn(std::string& out, std::int64_t column) {
-  char digits[24];
-  const auto written = std::to_chars(digits, digits + sizeof digits, column);
-  out.append(digits, written.ptr);
-}
+// Colours this long or shorter are written with the rest of their entry in one append.
+constexpr std::size_t kShortColour = 16;
 
 std::string_view packedColour(std::string_view colour) {
   if (colour.starts_with('#')) colour.remove_prefix(1);
   return colour.substr(0, colour.find_first_of(",|"));
 }
 
+// Writes the entry into a buffer on the stack and appends it at once: the packer runs for every
+// token of every line a frame sends.
 void appendEntry(std::string& out, std::int64_t start, std::int64_t end, const LineToken& token) {
-  appendColumn(out, start);
-  out.push_back(',');
-  appendColumn(out, end);
-  out.push_back(',');
-  out.append(packedColour(token.color));
-  out.push_back(',');
-  out.push_back(static_cast<char>('0' + packedStyleNumber(token.fontStyle)));
-  out.push_back('|');
+  const std::string_view colour = packedColour(token.color);
+  char entry[kEntryRoom + kShortColour];
+  char* at = std::to_chars(entry, entry + kEntryRoom, start).ptr;
+  *at++ = ',';
+  at = std::to_chars(at, entry + kEntryRoom, end).ptr;
+  *at++ = ',';
+  if (colour.size() > kShortColour) {
+    out.append(entry, at);
+    out.append(colour);
+    at = entry;
+  } else {
+    at = std::copy(colour.begin(), colour.end(), at);
+  }
+  *at++ = ',';
+  *at++ = static_cast<char>('0' + packedStyleNumber(token.fontStyle));
+  *at++ = '|';
+  out.append(entry, at);
 }
 
 }  // namespace
