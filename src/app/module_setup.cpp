@@ -17,6 +17,9 @@
 #include "editor/core/search/search_engine.h"
 #include "editor/core/tokenizer/incremental_token_cache.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "editor/native/ffi_bridge.h"
+#include "editor/zorva/editor_module_state.h"
+#include "runtime/run_loop.h"
 
 namespace zanfo::app {
 
@@ -25,7 +28,8 @@ namespace zanfo::app {
 // the clipboard, editing, multi-cursor and navigation commands after the selection; the
 // selection commands after the word boundaries; the diff modules after the cursor manager; the
 // fold state after the document; the incremental search and replace after the search engine;
-// then viewport, native bridge, view model and the editor widget after the tokenizer.
+// then the viewport before the native bridge, the render coordinator after it, the view model
+// before the editor component, and the editor widget after it.
 void setUpModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
@@ -42,6 +46,12 @@ void setUpModules() {
   editor::initCoreSearchSearchEngine();
   editor::initCoreTokenizerIncremental();
   editor::initCoreTokenizerKeywordSyntaxEngine();
+  editor::native::initNativeFfiBridge();
+  // The editors' poll loop is one of the run loop's interval timers, so a wait in place holds it
+  // up like every other timer.
+  editor::zorva::initZorvaEditorComponent([](int periodMs, std::function<void()> tick) {
+    runtime::setInterval(periodMs, std::move(tick));
+  });
   data::initConnectionStore();
   data::initTelemetry();
 }
