@@ -30,21 +30,10 @@ struct Reader {
   }
 };
 
+// The native view has no bold italic: it draws it bold.
 std::string expectedStyle(FontStyle style) {
-  switch (style) {
-    case FontStyle::Italic:
-      return "italic";
-    case FontStyle::Bold:
-    case FontStyle::BoldItalic:
-      return "bold";
-    case FontStyle::HeadingLg:
-      return "heading-lg";
-    case FontStyle::HeadingMd:
-      return "heading-md";
-    case FontStyle::Normal:
-      break;
-  }
-  return "normal";
+  if (style == FontStyle::BoldItalic) return "bold";
+  return std::string(zanfo::editor::fontStyleName(style));
 }
 
 std::string expectedColour(std::string colour) {

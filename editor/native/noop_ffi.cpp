@@ -76,10 +76,6 @@ QWidget* NoOpFFI::nsview(KoltEditorHandle h) {
   return nullptr;
 }
 
-void NoOpFFI::attachToView(KoltEditorHandle h, QWidget* parentView) {
-  record("attachToView", h, static_cast<const QWidget*>(parentView));
-}
-
 void NoOpFFI::beginFrame(KoltEditorHandle h) {
   record("beginFrame", h);
   // As the native view does: a frame that begins answers the request for lines.
@@ -87,123 +83,9 @@ void NoOpFFI::beginFrame(KoltEditorHandle h) {
   if (found != views_.end()) found->second.needsLines = 0;
 }
 
-void NoOpFFI::endFrame(KoltEditorHandle h) {
-  record("endFrame", h);
-}
-
-void NoOpFFI::cacheLine(KoltEditorHandle h, double lineNumber, std::string_view text,
-                        std::string_view packedTokens) {
-  record("cacheLine", h, lineNumber, text, packedTokens);
-}
-
-void NoOpFFI::renderLine(KoltEditorHandle h, double lineNumber, std::string_view text,
-                         std::string_view tokensJson, double y) {
-  record("renderLine", h, lineNumber, text, tokensJson, y);
-}
-
-void NoOpFFI::setViewport(KoltEditorHandle h, double firstLine, double lastLine, double scrollTop,
-                          double totalLines, double lineHeight) {
-  record("setViewport", h, firstLine, lastLine, scrollTop, totalLines, lineHeight);
-}
-
-void NoOpFFI::clearLineCache(KoltEditorHandle h) {
-  record("clearLineCache", h);
-}
-
 double NoOpFFI::needsLines(KoltEditorHandle h) {
   record("needsLines", h);
   return scripted(h, &ScriptedView::needsLines);
-}
-
-void NoOpFFI::invalidate(KoltEditorHandle h) {
-  record("invalidate", h);
-}
-
-void NoOpFFI::setCursor(KoltEditorHandle h, double x, double y, double style) {
-  record("setCursor", h, x, y, style);
-}
-
-void NoOpFFI::setCursors(KoltEditorHandle h, std::string_view cursorsJson) {
-  record("setCursors", h, cursorsJson);
-}
-
-void NoOpFFI::setSelection(KoltEditorHandle h, std::string_view selectionsJson) {
-  record("setSelection", h, selectionsJson);
-}
-
-void NoOpFFI::beginSelections(KoltEditorHandle h, double count) {
-  record("beginSelections", h, count);
-}
-
-void NoOpFFI::addSelectionRect(KoltEditorHandle h, double x, double y, double width,
-                               double height) {
-  record("addSelectionRect", h, x, y, width, height);
-}
-
-void NoOpFFI::renderDecorations(KoltEditorHandle h, std::string_view decorationsJson) {
-  record("renderDecorations", h, decorationsJson);
-}
-
-void NoOpFFI::setFindHighlights(KoltEditorHandle h, std::string_view highlightsJson) {
-  record("setFindHighlights", h, highlightsJson);
-}
-
-void NoOpFFI::clearFindHighlights(KoltEditorHandle h) {
-  record("clearFindHighlights", h);
-}
-
-void NoOpFFI::renderGhostText(KoltEditorHandle h, std::string_view text, double x, double y,
-                              std::string_view color) {
-  record("renderGhostText", h, text, x, y, color);
-}
-
-void NoOpFFI::setLineBackground(KoltEditorHandle h, double lineNumber, double r, double g, double b,
-                                double a) {
-  record("setLineBackground", h, lineNumber, r, g, b, a);
-}
-
-void NoOpFFI::clearLineBackgrounds(KoltEditorHandle h) {
-  record("clearLineBackgrounds", h);
-}
-
-void NoOpFFI::setBreakpoints(KoltEditorHandle h, std::string_view breakpointLines) {
-  record("setBreakpoints", h, breakpointLines);
-}
-
-void NoOpFFI::setFoldRanges(KoltEditorHandle h, std::string_view foldRangeLines) {
-  record("setFoldRanges", h, foldRangeLines);
-}
-
-void NoOpFFI::setLineDiagnostics(KoltEditorHandle h, std::string_view diagnosticLines) {
-  record("setLineDiagnostics", h, diagnosticLines);
-}
-
-void NoOpFFI::clearDiagnostics(KoltEditorHandle h) {
-  record("clearDiagnostics", h);
-}
-
-void NoOpFFI::setBgColor(KoltEditorHandle h, double r, double g, double b) {
-  record("setBgColor", h, r, g, b);
-}
-
-void NoOpFFI::setFgColor(KoltEditorHandle h, double r, double g, double b) {
-  record("setFgColor", h, r, g, b);
-}
-
-void NoOpFFI::setGutterFgColor(KoltEditorHandle h, double r, double g, double b) {
-  record("setGutterFgColor", h, r, g, b);
-}
-
-void NoOpFFI::setCursorColor(KoltEditorHandle h, double r, double g, double b) {
-  record("setCursorColor", h, r, g, b);
-}
-
-void NoOpFFI::setSelectionColor(KoltEditorHandle h, double r, double g, double b, double a) {
-  record("setSelectionColor", h, r, g, b, a);
-}
-
-void NoOpFFI::setFont(KoltEditorHandle h, std::string_view family, double size) {
-  record("setFont", h, family, size);
 }
 
 double NoOpFFI::measureText(KoltEditorHandle h, std::string_view text) {
@@ -258,22 +140,6 @@ double NoOpFFI::getViewHeight(KoltEditorHandle h) {
   return scripted(h, &ScriptedView::height);
 }
 
-void NoOpFFI::setGutterWidth(KoltEditorHandle h, double width) {
-  record("setGutterWidth", h, width);
-}
-
-void NoOpFFI::setReadOnly(KoltEditorHandle h, double flag) {
-  record("setReadOnly", h, flag);
-}
-
-void NoOpFFI::setTsMode(KoltEditorHandle h, double flag) {
-  record("setTsMode", h, flag);
-}
-
-void NoOpFFI::scroll(KoltEditorHandle h, double offset) {
-  record("scroll", h, offset);
-}
-
 double NoOpFFI::getScrollDelta(KoltEditorHandle h) {
   record("getScrollDelta", h);
   return scripted(h, &ScriptedView::scrollDelta);
@@ -285,10 +151,6 @@ void NoOpFFI::clearScrollDelta(KoltEditorHandle h) {
   if (found != views_.end()) found->second.scrollDelta = 0;
 }
 
-void NoOpFFI::copyToClipboard(KoltEditorHandle h, std::string_view text) {
-  record("copyToClipboard", h, text);
-}
-
 double NoOpFFI::isIos() {
   record("isIos");
   return iosAnswer;
@@ -298,5 +160,18 @@ double NoOpFFI::pollTouch(KoltEditorHandle h) {
   record("pollTouch", h);
   return 0;
 }
+
+// The calls that are only logged.
+#define ZANFO_RECORDER_BODY(result, method, native, recorder, params, args) \
+  ZANFO_RECORDER_BODY_##recorder(result, method, params, args)
+#define ZANFO_RECORDER_BODY_LOGGED(result, method, params, args) \
+  result NoOpFFI::method params {                                \
+    record(#method, ZANFO_FFI_UNPARENTHESISED args);             \
+  }
+#define ZANFO_RECORDER_BODY_ANSWERED(result, method, params, args)
+ZANFO_EDITOR_FFI_METHODS(ZANFO_RECORDER_BODY)
+#undef ZANFO_RECORDER_BODY
+#undef ZANFO_RECORDER_BODY_LOGGED
+#undef ZANFO_RECORDER_BODY_ANSWERED
 
 }  // namespace zanfo::editor::native
