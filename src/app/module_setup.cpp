@@ -18,6 +18,7 @@
 #include "editor/core/tokenizer/incremental_token_cache.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
 #include "editor/native/ffi_bridge.h"
+#include "editor/native/render_coordinator.h"
 #include "editor/zorva/editor_module_state.h"
 #include "runtime/run_loop.h"
 
@@ -47,6 +48,7 @@ void setUpModules() {
   editor::initCoreTokenizerIncremental();
   editor::initCoreTokenizerKeywordSyntaxEngine();
   editor::native::initNativeFfiBridge();
+  editor::native::initNativeRenderCoordinator();
   // The editors' poll loop is one of the run loop's interval timers, so a wait in place holds it
   // up like every other timer.
   editor::zorva::initZorvaEditorComponent([](int periodMs, std::function<void()> tick) {
