@@ -38,7 +38,10 @@ std::string expectedStyle(FontStyle style) {
 
 std::string expectedColour(std::string colour) {
   if (!colour.empty() && colour.front() == '#') colour.erase(0, 1);
-  return "#" + colour.substr(0, colour.find_first_of(",|"));
+  // Built by appending: GCC 12's optimiser reads "#" + text as a possible overlap.
+  std::string expected = "#";
+  expected.append(colour, 0, colour.find_first_of(",|"));
+  return expected;
 }
 
 }  // namespace

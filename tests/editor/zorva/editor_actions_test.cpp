@@ -18,7 +18,8 @@ class RecordingTarget final : public ActionTarget {
   std::string clipboard;
 
   bool onKeyDown(const ActionKey& key) override {
-    std::string step = "key " + std::string(key.key);
+    std::string step = "key ";
+    step += key.key;
     if (key.ctrl) step += "+ctrl";
     if (key.shift) step += "+shift";
     if (key.alt) step += "+alt";
@@ -27,7 +28,9 @@ class RecordingTarget final : public ActionTarget {
     return true;
   }
   bool executeCommand(std::string_view commandId) override {
-    steps.push_back("command " + std::string(commandId));
+    std::string step = "command ";
+    step += commandId;
+    steps.push_back(step);
     return true;
   }
   std::string clipboardText() override {
