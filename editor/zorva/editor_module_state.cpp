@@ -11,18 +11,18 @@ EditorModuleState& editorModuleState() {
   return state;
 }
 
-void initZorvaEditorComponent(IntervalStarter startInterval) {
+void initZorvaEditorComponent(std::shared_ptr<IntervalTimers> timers) {
   static std::atomic<bool> initialised{false};
   if (initialised.exchange(true)) return;
-  resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), std::move(startInterval));
+  resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), std::move(timers));
 }
 
 void resetZorvaEditorComponent(std::shared_ptr<native::EditorFFI> nativeInterface,
-                               IntervalStarter startInterval) {
+                               std::shared_ptr<IntervalTimers> timers) {
   EditorModuleState& state = editorModuleState();
   state = EditorModuleState{};
   state.nativeInterface = std::move(nativeInterface);
-  state.startInterval = std::move(startInterval);
+  state.timers = std::move(timers);
 }
 
 void noteNativeViewCreated(const NativeViewRef& view) {
@@ -38,7 +38,7 @@ void startPollTimerOnce() {
   EditorModuleState& state = editorModuleState();
   if (state.pollTimerStarted >= 1) return;
   state.pollTimerStarted = 1;
-  if (state.startInterval) state.startInterval(kPollIntervalMs, onPollTimer);
+  if (state.timers) state.timers->startInterval(kPollIntervalMs, onPollTimer);
 }
 
 void onPollTimer() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/native/ffi_bridge.h"
+#include "editor/view_model/interval_timers.h"
 #include "editor/zorva/poll_slots.h"
 
 namespace zanfo::editor::zorva {
@@ -21,18 +22,15 @@ struct NativeViewRef {
   friend bool operator==(const NativeViewRef&, const NativeViewRef&) = default;
 };
 
-// Starts a repeating timer of periodMs that calls tick on the main thread; the process's run
-// loop provides it.
-using IntervalStarter = std::function<void(int periodMs, std::function<void()> tick)>;
-
-inline constexpr int kPollIntervalMs = 8;
+inline constexpr std::int64_t kPollIntervalMs = 8;
 
 // The state every editor of the process shares, on the main thread only.
 struct EditorModuleState {
   // The interface of the module's own functions (the colour setters by handle) and of editors
   // that are given none: the real native view, or a recorder in tests.
   std::shared_ptr<native::EditorFFI> nativeInterface;
-  IntervalStarter startInterval;
+  // The run loop's repeating timers, which drive the poll loop.
+  std::shared_ptr<IntervalTimers> timers;
 
   PollSlots pollSlots;
   // 1 once the first editor started the poll interval.
@@ -54,11 +52,11 @@ EditorModuleState& editorModuleState();
 
 // Module set-up in the editor's start-up order: the real native interface, and the run loop's
 // interval timers for the poll loop. Later calls do nothing.
-void initZorvaEditorComponent(IntervalStarter startInterval);
+void initZorvaEditorComponent(std::shared_ptr<IntervalTimers> timers);
 
 // Back to the state of a fresh set-up with the given interface and timers (tests only).
 void resetZorvaEditorComponent(std::shared_ptr<native::EditorFFI> nativeInterface,
-                               IntervalStarter startInterval);
+                               std::shared_ptr<IntervalTimers> timers);
 
 // A new editor's view becomes the newest one.
 void noteNativeViewCreated(const NativeViewRef& view);

@@ -17,10 +17,22 @@
 #include "editor/core/search/search_engine.h"
 #include "editor/core/tokenizer/incremental_token_cache.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "editor/core/viewport/line_height.h"
+#include "editor/core/viewport/scroll.h"
+#include "editor/core/viewport/viewport_manager.h"
 #include "editor/native/ffi_bridge.h"
 #include "editor/native/render_coordinator.h"
+#include "editor/view_model/cursor_state.h"
+#include "editor/view_model/decorations.h"
+#include "editor/view_model/diff_view_model.h"
+#include "editor/view_model/find_widget.h"
+#include "editor/view_model/ghost_text.h"
+#include "editor/view_model/gutter.h"
+#include "editor/view_model/line_layout.h"
+#include "editor/view_model/overlays.h"
+#include "editor/view_model/theme.h"
 #include "editor/zorva/editor_module_state.h"
-#include "runtime/run_loop.h"
+#include "runtime/run_loop_interval_timers.h"
 
 namespace zanfo::app {
 
@@ -29,8 +41,8 @@ namespace zanfo::app {
 // the clipboard, editing, multi-cursor and navigation commands after the selection; the
 // selection commands after the word boundaries; the diff modules after the cursor manager; the
 // fold state after the document; the incremental search and replace after the search engine;
-// then the viewport before the native bridge, the render coordinator after it, the view model
-// before the editor component, and the editor widget after it.
+// the native bridge and render coordinator after the viewport; the editor view model after the
+// themes; then the editor component and the editor widget.
 void setUpModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
@@ -47,13 +59,23 @@ void setUpModules() {
   editor::initCoreSearchSearchEngine();
   editor::initCoreTokenizerIncremental();
   editor::initCoreTokenizerKeywordSyntaxEngine();
+  editor::initCoreViewportLineHeight();
+  editor::initCoreViewportScroll();
+  editor::initCoreViewportViewportManager();
   editor::native::initNativeFfiBridge();
   editor::native::initNativeRenderCoordinator();
+  editor::initViewModelCursorState();
+  editor::initViewModelDecorations();
+  editor::initViewModelDiffViewModel();
+  editor::initViewModelFindWidget();
+  editor::initViewModelGhostText();
+  editor::initViewModelGutter();
+  editor::initViewModelLineLayout();
+  editor::initViewModelOverlays();
+  editor::initViewModelTheme();
   // The editors' poll loop is one of the run loop's interval timers, so a wait in place holds it
   // up like every other timer.
-  editor::zorva::initZorvaEditorComponent([](int periodMs, std::function<void()> tick) {
-    runtime::setInterval(periodMs, std::move(tick));
-  });
+  editor::zorva::initZorvaEditorComponent(runtime::runLoopIntervalTimers());
   data::initConnectionStore();
   data::initTelemetry();
 }

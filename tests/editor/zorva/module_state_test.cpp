@@ -8,6 +8,7 @@
 #include "editor/zorva/editor_module_state.h"
 #include "editor/zorva/exported_functions.h"
 #include "editor/zorva/native_editor_ffi.h"
+#include "tests/editor/support/fake_interval_timers.h"
 
 namespace zanfo::editor::zorva {
 namespace {
@@ -15,22 +16,17 @@ namespace {
 using native::NoOpFFI;
 using ::testing::ElementsAre;
 
-// The module set up afresh with a recorder and an interval starter that only notes its calls.
+// The module set up afresh with a recorder and timers on a clock of the test's own.
 class ModuleState : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetZorvaEditorComponent(ffi_, [this](int periodMs, std::function<void()> tick) {
-      intervals_.push_back(periodMs);
-      tick_ = std::move(tick);
-    });
-  }
+  void SetUp() override { resetZorvaEditorComponent(ffi_, timers_); }
   void TearDown() override { resetZorvaEditorComponent(nullptr, nullptr); }
 
   NativeViewRef newView() { return NativeViewRef{ffi_, ffi_->create(600, 200)}; }
 
   std::shared_ptr<NoOpFFI> ffi_ = std::make_shared<NoOpFFI>();
-  std::vector<int> intervals_;
-  std::function<void()> tick_;
+  std::shared_ptr<editor::testing::FakeIntervalTimers> timers_ =
+      std::make_shared<editor::testing::FakeIntervalTimers>();
 };
 
 TEST_F(ModuleState, StartsEmpty) {
@@ -112,26 +108,27 @@ TEST_F(ModuleState, ThePollIntervalStartsOnceAndPollsTheSlots) {
 
   startPollTimerOnce();
   startPollTimerOnce();
-  EXPECT_EQ(intervals_, std::vector<int>{kPollIntervalMs});
+  EXPECT_EQ(timers_->runningCount(), 1);
   EXPECT_EQ(editorModuleState().pollTimerStarted, 1);
-  ASSERT_TRUE(tick_);
-  tick_();
-  tick_();
+  timers_->advance(kPollIntervalMs - 1);
+  EXPECT_EQ(editor.flushes, 0);
+  timers_->advance(kPollIntervalMs + 1);
   EXPECT_EQ(editor.flushes, 2);
   editorModuleState().pollSlots.release(&editor);
-  tick_();  // ticks go on over empty slots
+  timers_->advance(kPollIntervalMs);  // ticks go on over empty slots
+  EXPECT_EQ(timers_->firedCount(), 3);
   EXPECT_EQ(editor.flushes, 2);
 }
 
 TEST(ModuleSetUp, TheRealInterfaceIsSetUpOnce) {
-  int starts = 0;
-  initZorvaEditorComponent([&](int, std::function<void()>) { ++starts; });
+  auto timers = std::make_shared<editor::testing::FakeIntervalTimers>();
+  initZorvaEditorComponent(timers);
   std::shared_ptr<native::EditorFFI> first = editorModuleState().nativeInterface;
   EXPECT_NE(dynamic_cast<NativeEditorFFI*>(first.get()), nullptr);
   initZorvaEditorComponent(nullptr);
   EXPECT_EQ(editorModuleState().nativeInterface, first);
   startPollTimerOnce();
-  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(timers->runningCount(), 1);
   resetZorvaEditorComponent(nullptr, nullptr);
 }
 
