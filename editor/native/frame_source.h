@@ -3,24 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "editor/core/tokenizer/line_token.h"
 #include "editor/native/ffi_bridge.h"
+#include "editor/view_model/rendered_line.h"
 
 namespace zanfo::editor::native {
-
-// One visible line as a frame sends it; the texts and tokens belong to the source and stay valid
-// until its next visibleLines call.
-struct FrameLine {
-  std::int64_t lineNumber = 0;  // counted from 0
-  std::string_view content;     // without its line break
-  std::span<const LineToken> tokens;
-  std::string_view lineBg;  // "#rrggbb" or empty
-};
 
 struct FramePosition {
   std::int64_t line = 0;
@@ -47,8 +37,8 @@ class FrameSource {
   virtual std::int64_t lineCount() = 0;
   virtual std::int64_t lineLength(std::int64_t line) = 0;
 
-  // The visible lines in ascending order.
-  virtual std::vector<FrameLine> visibleLines() = 0;
+  // The visible lines in ascending order; a frame uses their number, text, tokens and background.
+  virtual std::vector<RenderedLine> visibleLines() = 0;
   virtual std::vector<FramePosition> cursors() = 0;
   virtual bool cursorVisible() = 0;
   virtual CursorStyle cursorStyle() = 0;

@@ -17,10 +17,6 @@ void appendNumber(std::string& out, double value) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-bool sameTokens(std::span<const LineToken> a, const std::vector<LineToken>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end());
-}
-
 }  // namespace
 
 NativeRenderCoordinator::NativeRenderCoordinator(std::shared_ptr<EditorFFI> ffi,
@@ -61,8 +57,8 @@ void NativeRenderCoordinator::render() {
   }
   const double scrollTop = source.scrollTop();
   const double lineHeight = source.lineHeight();
-  const std::vector<FrameLine> lines = source.visibleLines();
-  for (const FrameLine& line : lines)
+  const std::vector<RenderedLine> lines = source.visibleLines();
+  for (const RenderedLine& line : lines)
     sendLine(line);
   if (!lines.empty()) {
     ffi_->setViewport(handle_, static_cast<double>(lines.front().lineNumber + 1),
@@ -77,16 +73,16 @@ void NativeRenderCoordinator::render() {
 
 // A line goes out when the view does not hold it as it is now: its text, its colours or its
 // background changed since it was sent (a comment opened above recolours unchanged text).
-void NativeRenderCoordinator::sendLine(const FrameLine& line) {
+void NativeRenderCoordinator::sendLine(const RenderedLine& line) {
   const auto sent = sentLines_.find(line.lineNumber);
   if (sent != sentLines_.end() && sent->second.content == line.content &&
-      sent->second.lineBg == line.lineBg && sameTokens(line.tokens, sent->second.tokens)) {
+      sent->second.lineBg == line.lineBg && sent->second.tokens == line.tokens) {
     return;
   }
   packed_.clear();
   if (!line.lineBg.empty()) {
     packed_ += "BG:";
-    packed_ += line.lineBg.starts_with('#') ? line.lineBg.substr(1) : line.lineBg;
+    packed_.append(line.lineBg, line.lineBg.starts_with('#') ? 1 : 0);
     packed_ += '|';
   }
   appendPackedTokens(packed_, line.tokens, static_cast<std::int64_t>(line.content.size()));

@@ -63,7 +63,7 @@ class NativeRenderCoordinator {
     std::string lineBg;
   };
 
-  void sendLine(const FrameLine& line);
+  void sendLine(const RenderedLine& line);
   void sendCursors(double scrollTop, double lineHeight);
   void sendSelections(double scrollTop, double lineHeight);
   void sendGhostText(double scrollTop, double lineHeight);

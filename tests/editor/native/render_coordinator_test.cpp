@@ -48,11 +48,13 @@ class FakeSource final : public FrameSource {
   std::int64_t lineLength(std::int64_t line) override {
     return static_cast<std::int64_t>(text.at(static_cast<std::size_t>(line)).size());
   }
-  std::vector<FrameLine> visibleLines() override {
-    std::vector<FrameLine> lines;
+  std::vector<RenderedLine> visibleLines() override {
+    std::vector<RenderedLine> lines;
     for (std::int64_t n = first; n <= last; ++n) {
       const auto i = static_cast<std::size_t>(n);
-      FrameLine line{n, text[i], {}, {}};
+      RenderedLine line;
+      line.lineNumber = n;
+      line.content = text[i];
       if (i < tokens.size()) line.tokens = tokens[i];
       if (i < backgrounds.size()) line.lineBg = backgrounds[i];
       lines.push_back(line);
