@@ -24,7 +24,7 @@ TEST_F(StoreDatabaseTest, TableStatementsKeepTheirExactText) {
 
 TEST_F(StoreDatabaseTest, SetUpCreatesBothTablesWithExactColumns) {
   ASSERT_TRUE(std::filesystem::exists(storeFile()));
-  StoreDb db = getDb();
+  StoreDb& db = getDb();
   using Column = std::tuple<std::string, std::string, std::int64_t, std::string, std::int64_t>;
   auto columnsOf = [&](const std::string& table) {
     std::vector<Column> columns;

@@ -215,7 +215,7 @@ TEST_F(SaveConnection, MissingKeychainFailsTheSave) {
 
 TEST_F(SaveConnection, UnwrittenRecordShowsAnErrorAndKeepsTheFormOpen) {
   {
-    data::StoreDb db = data::getDb();
+    data::StoreDb& db = data::getDb();
     ASSERT_TRUE(db.run("DROP TABLE connections"));
     ASSERT_TRUE(db.run("CREATE TABLE connections (x TEXT)"));
   }
