@@ -1,6 +1,5 @@
 #include "data/connection_store/store_database.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,18 +137,15 @@ void makePrivateDirectory(const std::filesystem::path& directory) {
   }
 }
 
-// Makes the file, or takes the one there, readable by its owner only, without following a link
-// in its place. Answers false when there is no regular file of ours to open there.
-bool makePrivateFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (usable && info.st_uid == ::geteuid() && (info.st_mode & 0077) != 0) {
-    usable = ::fchmod(fd, info.st_mode & 0600) == 0;
+// After SQLite opened the file (never through a link): the file is a regular file of ours,
+// readable by its owner only, whether SQLite made it just now or it was there with wider rights.
+// The folder is already private, so nobody else can put a link in its place meanwhile.
+bool makePrivateFile(const std::filesystem::path& file, struct stat& info) {
+  if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (info.st_uid == ::geteuid() && (info.st_mode & 0077) != 0) {
+    if (::chmod(file.c_str(), info.st_mode & 0600) != 0) return false;
   }
-  ::close(fd);
-  return usable;
+  return true;
 }
 
 // Both tables, made in one transaction when the file is new.
@@ -210,10 +206,6 @@ class StoreDb::Statement {
 
 StoreDb::StoreDb(const std::filesystem::path& file) {
   makePrivateDirectory(file.parent_path());
-  if (!makePrivateFile(file)) {
-    lastError_ = "the store file cannot be opened";
-    return;
-  }
   if (sqlite3_open_v2(file.c_str(), &db_,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                       nullptr) != SQLITE_OK) {
@@ -223,10 +215,14 @@ StoreDb::StoreDb(const std::filesystem::path& file) {
     return;
   }
   struct stat info {};
-  if (::stat(file.c_str(), &info) == 0) {
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
+  if (!makePrivateFile(file, info)) {
+    lastError_ = "the store file is not a private file";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return;
   }
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
   ++module().stats.opens;
 }
 
