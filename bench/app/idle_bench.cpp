@@ -1,0 +1,316 @@
+// What Zanfo costs when it does nothing: wake-ups per second of the real zanfo binary at idle
+// (on the connections screen, and on the workspace after restoring a session against the
+// wire-protocol test server), with 1, 10 and 100 saved connections; and what start-up asks of
+// the local store: how often it opens "zanfo.db" and its journal, and how many syncs (fsync)
+// it makes, for a first start and with 1, 10 and 100 saved connections.
+//
+// Baselines measured in the same run: a bare Qt window at idle, the same window with a repeating
+// 8 ms timer (what a service timer that never stops costs), and one SQLite write transaction on
+// a fresh file.
+//
+// Wake-ups are counted as the context switches of all the process's threads (from /proc) over
+// a five-second window, after two and a half seconds to settle. Run it inside
+// scripts/with-test-session so that the windows are real ones on the session's X display.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/startup.h"
+#include "counting_vfs.h"
+#include "data/connection_store/app_state.h"
+#include "data/connection_store/saved_connections.h"
+#include "data/connection_store/store_database.h"
+#include "data/telemetry/telemetry.h"
+#include "wire_server.h"
+#include "zanfo/build_config.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kSettle = 2500ms;
+constexpr auto kWindow = 5s;
+
+std::string self;
+
+// Context switches of every thread of a process so far.
+long long contextSwitches(pid_t pid) {
+  long long total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return -1;
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream status(tasks + "/" + entry->d_name + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        total += std::atoll(line.c_str() + line.find(':') + 1);
+      }
+    }
+  }
+  closedir(dir);
+  return total;
+}
+
+pid_t spawn(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args)
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) std::abort();
+  return pid;
+}
+
+// A fresh data directory for "zanfo.db", which children find through XDG_DATA_HOME.
+std::filesystem::path freshDataDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zanfo-bench-XXXXXX").string();
+  const char* made = mkdtemp(pattern.data());
+  if (made == nullptr) std::abort();
+  setenv("XDG_DATA_HOME", made, 1);
+  return made;
+}
+
+// Fills the store that the children will open with `connections` saved connections (no
+// keychain items), usage statistics off, and, when given, a session to restore.
+void seedStore(const std::filesystem::path& dataDir, int connections,
+               const std::string& sessionUri = {}) {
+  zanfo::data::resetConnectionStore({zanfo::build::kPlatform, dataDir / "zanfo", nullptr});
+  for (int i = 0; i < connections; ++i) {
+    zanfo::data::createConnection({"Saved " + std::to_string(i), "127.0.0.1", 1,
+                                   "mongodb://127.0.0.1:1/db" + std::to_string(i)});
+  }
+  zanfo::data::saveState("analyticsEnabled", "0");
+  zanfo::data::saveState("analyticsNoticeShown", "1");
+  if (!sessionUri.empty()) {
+    zanfo::data::saveState("lastConnId", "session");
+    zanfo::data::saveState("lastConnUri", sessionUri);
+    zanfo::data::saveState("lastConnName", "Local");
+    zanfo::data::saveState("lastDb", "shop");
+    zanfo::data::saveState("lastColl", "orders");
+  }
+  zanfo::data::closeStore();
+}
+
+// Starts a process, lets it settle, and answers its wake-ups per second over the window.
+double idleWakeupsPerSecond(const std::vector<std::string>& args) {
+  const pid_t pid = spawn(args);
+  std::this_thread::sleep_for(kSettle);
+  const long long before = contextSwitches(pid);
+  std::this_thread::sleep_for(kWindow);
+  const long long after = contextSwitches(pid);
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  return static_cast<double>(after - before) / std::chrono::duration<double>(kWindow).count();
+}
+
+void reportIdle(benchmark::State& state, double wakeups) {
+  state.SetIterationTime(std::chrono::duration<double>(kWindow).count());
+  state.counters["wakeups_per_s"] = wakeups;
+}
+
+void BM_IdleBareWindow(benchmark::State& state) {
+  for (auto _ : state)
+    reportIdle(state, idleWakeupsPerSecond({self, "--bare"}));
+}
+
+void BM_IdleBareWindowWith8msTimer(benchmark::State& state) {
+  for (auto _ : state)
+    reportIdle(state, idleWakeupsPerSecond({self, "--bare", "--timer"}));
+}
+
+void BM_IdleZanfoConnections(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::filesystem::path dir = freshDataDir();
+    seedStore(dir, static_cast<int>(state.range(0)));
+    reportIdle(state, idleWakeupsPerSecond({ZANFO_BINARY}));
+    std::filesystem::remove_all(dir);
+  }
+}
+
+void BM_IdleZanfoWorkspace(benchmark::State& state) {
+  zanfo::testsupport::WireServer server;
+  for (int i = 0; i < 50; ++i) {
+    server.insertJson("shop", "orders",
+                      R"({"_id": )" + std::to_string(i) + R"(, "item": "pen", "qty": 3})");
+  }
+  for (auto _ : state) {
+    const std::filesystem::path dir = freshDataDir();
+    seedStore(dir, static_cast<int>(state.range(0)), server.uri());
+    reportIdle(state, idleWakeupsPerSecond({ZANFO_BINARY}));
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// The store's part of one start-up, counted in a child that runs start-up in-process.
+void BM_StartupStore(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::filesystem::path dir = freshDataDir();
+    const int connections = static_cast<int>(state.range(0));
+    if (connections >= 0) seedStore(dir, connections);
+    const auto started = std::chrono::steady_clock::now();
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string mode = "--store-child";
+    char* argv[] = {self.data(), mode.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0) std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    FILE* out = fdopen(pipeFds[0], "r");
+    int opens = -1, journals = -1, syncs = -1;
+    if (std::fscanf(out, "%d %d %d", &opens, &journals, &syncs) != 3) state.SkipWithError("child");
+    std::fclose(out);
+    waitpid(pid, nullptr, 0);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    state.counters["db_opens"] = opens;
+    state.counters["journal_opens"] = journals;
+    state.counters["syncs"] = syncs;
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// The yardstick: one write transaction on a fresh SQLite file, counted the same way (in a
+// child, so that the counting layer sees nothing else).
+void BM_OneSqliteWrite(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::filesystem::path dir = freshDataDir();
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string mode = "--sqlite-child";
+    char* argv[] = {self.data(), mode.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0) std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    FILE* out = fdopen(pipeFds[0], "r");
+    int opens = -1, journals = -1, syncs = -1;
+    if (std::fscanf(out, "%d %d %d", &opens, &journals, &syncs) != 3) state.SkipWithError("child");
+    std::fclose(out);
+    waitpid(pid, nullptr, 0);
+    state.SetIterationTime(0.001);
+    state.counters["db_opens"] = opens;
+    state.counters["journal_opens"] = journals;
+    state.counters["syncs"] = syncs;
+    std::filesystem::remove_all(dir);
+  }
+}
+
+BENCHMARK(BM_IdleBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleBareWindowWith8msTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleZanfoConnections)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleZanfoWorkspace)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_OneSqliteWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// -1: the first start, without a store.
+BENCHMARK(BM_StartupStore)
+    ->Arg(-1)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+int runBare(int argc, char** argv, bool withTimer) {
+  QApplication application(argc, argv);
+  QWidget window;
+  window.resize(1100, 750);
+  window.show();
+  QTimer timer;
+  if (withTimer) {
+    timer.setInterval(8);
+    QObject::connect(&timer, &QTimer::timeout, [] {});
+    timer.start();
+  }
+  return QApplication::exec();
+}
+
+int runStoreChild(int argc, char** argv) {
+  zanfo::bench::FileCounts& counts = zanfo::bench::installCountingVfs();
+  QApplication application(argc, argv);
+  zanfo::app::StartupOptions options = zanfo::app::buildStartupOptions();
+  options.showWindowBeforeRestore = false;
+  options.setUpModules = [] {
+    zanfo::data::initConnectionStore();
+    zanfo::data::resetTelemetry("", zanfo::build::kPlatform);
+  };
+  const auto window = zanfo::app::startUp(options);
+  std::printf("%d %d %d\n", counts.databaseOpens.load(), counts.journalOpens.load(),
+              counts.syncs.load());
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+int runSqliteChild() {
+  zanfo::bench::FileCounts& counts = zanfo::bench::installCountingVfs();
+  const std::filesystem::path file = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "one.db";
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE t (k TEXT PRIMARY KEY, v TEXT)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::printf("%d %d %d\n", counts.databaseOpens.load(), counts.journalOpens.load(),
+              counts.syncs.load());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  self = argv[0];
+  if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) {
+    return runBare(argc, argv, argc > 2 && std::strcmp(argv[2], "--timer") == 0);
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--store-child") == 0) return runStoreChild(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--sqlite-child") == 0) return runSqliteChild();
+  if (const char* display = std::getenv("ZANFO_TEST_DISPLAY"); display != nullptr && *display) {
+    setenv("DISPLAY", display, 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
