@@ -13,7 +13,6 @@
 // scripts/with-test-session so that the windows are real ones on the session's X display.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +32,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "child_process.h"
 #include "counting_vfs.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
@@ -41,11 +41,12 @@
 #include "wire_server.h"
 #include "zanfo/build_config.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
+using zanfo::bench::Child;
+using zanfo::bench::freshDataDir;
+using zanfo::bench::spawnChild;
 
 constexpr auto kSettle = 2500ms;
 constexpr auto kWindow = 5s;
@@ -73,25 +74,6 @@ long long contextSwitches(pid_t pid) {
   return total;
 }
 
-pid_t spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) std::abort();
-  return pid;
-}
-
-// A fresh data directory for "zanfo.db", which children find through XDG_DATA_HOME.
-std::filesystem::path freshDataDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zanfo-bench-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  if (made == nullptr) std::abort();
-  setenv("XDG_DATA_HOME", made, 1);
-  return made;
-}
-
 // Fills the store that the children will open with `connections` saved connections (no
 // keychain items), usage statistics off, and, when given, a session to restore.
 void seedStore(const std::filesystem::path& dataDir, int connections,
@@ -115,7 +97,7 @@ void seedStore(const std::filesystem::path& dataDir, int connections,
 
 // Starts a process, lets it settle, and answers its wake-ups per second over the window.
 double idleWakeupsPerSecond(const std::vector<std::string>& args) {
-  const pid_t pid = spawn(args);
+  const pid_t pid = spawnChild(args, false).pid;
   std::this_thread::sleep_for(kSettle);
   const long long before = contextSwitches(pid);
   std::this_thread::sleep_for(kWindow);
@@ -163,35 +145,30 @@ void BM_IdleZanfoWorkspace(benchmark::State& state) {
   }
 }
 
+// Runs this program in `mode` as a child that reports what the counting layer saw.
+void reportFileCounts(benchmark::State& state, const char* mode) {
+  const auto started = std::chrono::steady_clock::now();
+  Child child = spawnChild({self, mode}, true);
+  int opens = -1, journals = -1, syncs = -1;
+  if (std::fscanf(child.output, "%d %d %d", &opens, &journals, &syncs) != 3) {
+    state.SkipWithError("the child reported nothing");
+  }
+  std::fclose(child.output);
+  waitpid(child.pid, nullptr, 0);
+  state.SetIterationTime(
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  state.counters["db_opens"] = opens;
+  state.counters["journal_opens"] = journals;
+  state.counters["syncs"] = syncs;
+}
+
 // The store's part of one start-up, counted in a child that runs start-up in-process.
 void BM_StartupStore(benchmark::State& state) {
   for (auto _ : state) {
     const std::filesystem::path dir = freshDataDir();
     const int connections = static_cast<int>(state.range(0));
     if (connections >= 0) seedStore(dir, connections);
-    const auto started = std::chrono::steady_clock::now();
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string mode = "--store-child";
-    char* argv[] = {self.data(), mode.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0) std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    FILE* out = fdopen(pipeFds[0], "r");
-    int opens = -1, journals = -1, syncs = -1;
-    if (std::fscanf(out, "%d %d %d", &opens, &journals, &syncs) != 3) state.SkipWithError("child");
-    std::fclose(out);
-    waitpid(pid, nullptr, 0);
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    state.counters["db_opens"] = opens;
-    state.counters["journal_opens"] = journals;
-    state.counters["syncs"] = syncs;
+    reportFileCounts(state, "--store-child");
     std::filesystem::remove_all(dir);
   }
 }
@@ -201,57 +178,23 @@ void BM_StartupStore(benchmark::State& state) {
 void BM_OneSqliteWrite(benchmark::State& state) {
   for (auto _ : state) {
     const std::filesystem::path dir = freshDataDir();
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string mode = "--sqlite-child";
-    char* argv[] = {self.data(), mode.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0) std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    FILE* out = fdopen(pipeFds[0], "r");
-    int opens = -1, journals = -1, syncs = -1;
-    if (std::fscanf(out, "%d %d %d", &opens, &journals, &syncs) != 3) state.SkipWithError("child");
-    std::fclose(out);
-    waitpid(pid, nullptr, 0);
-    state.SetIterationTime(0.001);
-    state.counters["db_opens"] = opens;
-    state.counters["journal_opens"] = journals;
-    state.counters["syncs"] = syncs;
+    reportFileCounts(state, "--sqlite-child");
     std::filesystem::remove_all(dir);
   }
 }
 
+// One measured run at each scale: 1, 10 and 100 saved connections.
+void atEachScale(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->UseManualTime();
+}
+
 BENCHMARK(BM_IdleBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleBareWindowWith8msTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleZanfoConnections)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleZanfoWorkspace)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleZanfoConnections)->Apply(atEachScale)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleZanfoWorkspace)->Apply(atEachScale)->Unit(benchmark::kSecond);
 BENCHMARK(BM_OneSqliteWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 // -1: the first start, without a store.
-BENCHMARK(BM_StartupStore)
-    ->Arg(-1)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupStore)->Arg(-1)->Apply(atEachScale)->Unit(benchmark::kMillisecond);
 
 int runBare(int argc, char** argv, bool withTimer) {
   QApplication application(argc, argv);
@@ -304,10 +247,7 @@ int main(int argc, char** argv) {
   }
   if (argc > 1 && std::strcmp(argv[1], "--store-child") == 0) return runStoreChild(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--sqlite-child") == 0) return runSqliteChild();
-  if (const char* display = std::getenv("ZANFO_TEST_DISPLAY"); display != nullptr && *display) {
-    setenv("DISPLAY", display, 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-  }
+  zanfo::bench::useTestDisplay();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -217,13 +217,18 @@ class CloseDuringWaitTest : public WaitTest {
     });
   }
 
-  // How long the child took to end after the close was posted.
-  double msFromCloseToExit() const {
+  // After the child: it ended soon after the close was posted (the time includes the
+  // process's own teardown), long before its server would have answered.
+  void expectEndedPromptlyWithItsStoreIntact(const char* what) {
     const std::int64_t ended = steadyNs();
     std::ifstream in(shared_ / "posted");
     std::int64_t posted = 0;
     in >> posted;
-    return posted > 0 ? static_cast<double>(ended - posted) / 1e6 : -1;
+    ASSERT_GT(posted, 0) << "the close was never posted";
+    const double ms = static_cast<double>(ended - posted) / 1e6;
+    std::printf("%s: the program ended %.1f ms after it\n", what, ms);
+    EXPECT_LT(ms, 2000) << "the server's answer was not waited for";
+    expectStoreIntact();
   }
 
   // The parent leaves a saved connection and a session to restore; the child points the
@@ -275,11 +280,7 @@ TEST_F(CloseDuringWaitTest, AWindowCloseDuringTheRestoreEndsTheProgramAtOnce) {
         std::exit(3);
       },
       ::testing::ExitedWithCode(0), "");
-  const double ms = msFromCloseToExit();
-  std::printf("close during the restore: the program ended %.1f ms after the close\n", ms);
-  EXPECT_GE(ms, 0);
-  EXPECT_LT(ms, 2000) << "the server's answer was not waited for";
-  expectStoreIntact();
+  expectEndedPromptlyWithItsStoreIntact("a close during the restore");
 }
 
 TEST_F(CloseDuringWaitTest, QuitDuringAQueryEndsTheProgramAtOnce) {
@@ -299,11 +300,7 @@ TEST_F(CloseDuringWaitTest, QuitDuringAQueryEndsTheProgramAtOnce) {
         std::exit(3);
       },
       ::testing::ExitedWithCode(0), "");
-  const double ms = msFromCloseToExit();
-  std::printf("Quit during a query: the program ended %.1f ms after the key\n", ms);
-  EXPECT_GE(ms, 0);
-  EXPECT_LT(ms, 2000) << "the server's answer was not waited for";
-  expectStoreIntact();
+  expectEndedPromptlyWithItsStoreIntact("Quit during a query");
 }
 
 }  // namespace
