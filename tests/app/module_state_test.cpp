@@ -51,7 +51,7 @@ TEST(ModuleStateTest, PaletteFollowsTheAppearanceAtStartUp) {
 
 TEST(ModuleStateTest, InitialValuesAreTheNeutralOnes) {
   moduleState().expandedDatabaseIndex = 3;
-  moduleState().formPort = "1";
+  moduleState().formPort = std::string("1");
   initModuleState({4, nullptr, nullptr});
   const ModuleState& s = moduleState();
   EXPECT_EQ(s.expandedDatabaseIndex, -1);

@@ -211,6 +211,14 @@ TEST(WriterTest, ShortestDoublesReadBackExactly) {
 }
 
 // Random documents of every kind of value, nested: ours must read back as the very document.
+// A member name: one letter and a number. Built by appending, since GCC 12's optimiser reports a
+// false overlap for "k" + std::to_string(n).
+std::string prefixed(char letter, unsigned long number) {
+  std::string name(1, letter);
+  name += std::to_string(number);
+  return name;
+}
+
 void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& random, int depth) {
   static const char* const kTexts[] = {
       "", "plain", "quote\" and \\", "tab\tnew\nline", "Grüße, 世界 🌍", "\x01\x02"};
@@ -268,7 +276,7 @@ void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& rando
       const int members = static_cast<int>(random() % 5);
       for (int i = 0; i < members; ++i) {
         appendRandomValue(&child,
-                          isArray ? std::to_string(i) : "k" + std::to_string(random() % 100),
+                          isArray ? std::to_string(i) : prefixed('k', random() % 100),
                           random, depth + 1);
       }
       if (isArray) {
@@ -287,7 +295,7 @@ TEST(WriterTest, RandomDocumentsReadBackAsTheSameDocumentAndAsLibbsonsOutputDoes
     BsonDocument document(bson_new());
     const int members = 1 + static_cast<int>(random() % 8);
     for (int i = 0; i < members; ++i) {
-      appendRandomValue(document.get(), "f" + std::to_string(i), random, 0);
+      appendRandomValue(document.get(), prefixed('f', i), random, 0);
     }
     const std::string ours = writeJson(*document.get());
     ASSERT_EQ(canonicalOfJson(ours), canonical(*document.get())) << "seed " << seed << ": " << ours;

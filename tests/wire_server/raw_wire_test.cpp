@@ -59,8 +59,9 @@ class RawSocket {
 };
 
 void appendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
-  out.insert(out.end(), bytes, bytes + 4);
+  const std::size_t at = out.size();
+  out.resize(at + 4);
+  std::memcpy(out.data() + at, &value, 4);
 }
 
 void appendDocument(std::vector<std::uint8_t>& out, const std::string& json) {

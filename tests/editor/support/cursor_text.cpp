@@ -30,7 +30,9 @@ TextPosition positionOf(const TextBuffer& buffer, std::int64_t offset) {
 CursorText parseCursorText(std::string_view marked) {
   std::string text;
   std::vector<MarkedSelection> found;
-  std::optional<std::int64_t> openedAt;
+  // Where the open selection started, or -1 while none is open (a plain value: GCC 12's optimiser
+  // reports an optional here as maybe uninitialised).
+  std::int64_t openedAt = -1;
   bool openedBackward = false;
   const auto offset = [&text] { return static_cast<std::int64_t>(text.size()); };
   for (std::size_t i = 0; i < marked.size(); ++i) {
@@ -40,31 +42,31 @@ CursorText parseCursorText(std::string_view marked) {
       if (!hasNext) reject(marked, "a lone '\\' at the end");
       text.push_back(marked[++i]);
     } else if (ch == '|' && hasNext && marked[i + 1] == '<') {
-      if (openedAt) reject(marked, "a selection opens inside another");
+      if (openedAt >= 0) reject(marked, "a selection opens inside another");
       openedAt = offset();
       openedBackward = true;
       ++i;
     } else if (ch == '|') {
       found.push_back({offset(), offset(), false});
     } else if (ch == '<') {
-      if (openedAt) reject(marked, "a selection opens inside another");
+      if (openedAt >= 0) reject(marked, "a selection opens inside another");
       openedAt = offset();
       openedBackward = false;
     } else if (ch == '>') {
-      if (!openedAt) reject(marked, "'>' without '<'");
+      if (openedAt < 0) reject(marked, "'>' without '<'");
       if (openedBackward) {
-        found.push_back({offset(), *openedAt, true});
+        found.push_back({offset(), openedAt, true});
       } else {
         if (!hasNext || marked[i + 1] != '|') reject(marked, "write <...>| or |<...>");
-        found.push_back({*openedAt, offset(), true});
+        found.push_back({openedAt, offset(), true});
         ++i;
       }
-      openedAt.reset();
+      openedAt = -1;
     } else {
       text.push_back(ch);
     }
   }
-  if (openedAt) reject(marked, "a selection is not closed");
+  if (openedAt >= 0) reject(marked, "a selection is not closed");
   if (found.empty()) reject(marked, "no cursor");
 
   std::stable_sort(found.begin(), found.end(),

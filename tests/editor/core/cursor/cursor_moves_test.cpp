@@ -111,8 +111,11 @@ TEST(CursorMove, VerticalMovesKeepTheDesiredColumnAcrossShortLines) {
 
 TEST(CursorMove, PageMovesGoByThePageSize) {
   std::string lines;
-  for (int i = 0; i < 100; ++i)
-    lines += (i ? "\n" : "") + std::to_string(i) + "abc";
+  for (int i = 0; i < 100; ++i) {
+    if (i) lines += '\n';
+    lines += std::to_string(i);
+    lines += "abc";
+  }
   CursorFixture f(lines + "|");
   EXPECT_EQ(f.manager.pageSize(), 30);
   f.manager.reset(95, 2);

@@ -117,13 +117,19 @@ TEST(MoveByWord, KeepsToCharacterBoundaries) {
 
 TEST(MoveByWord, MovesEveryCursorBeforeOneMerge) {
   std::string marked;
-  for (int i = 0; i < 10; ++i)
-    marked += "w" + std::to_string(i) + " |x\n";
+  for (int i = 0; i < 10; ++i) {
+    marked += 'w';
+    marked += std::to_string(i);
+    marked += " |x\n";
+  }
   CursorFixture f(marked + "end");
   f.manager.moveByWord("right");
   std::string expected;
-  for (int i = 0; i < 10; ++i)
-    expected += "w" + std::to_string(i) + " x|\n";
+  for (int i = 0; i < 10; ++i) {
+    expected += 'w';
+    expected += std::to_string(i);
+    expected += " x|\n";
+  }
   EXPECT_EQ(f.print(), expected + "end");
   EXPECT_EQ(f.manager.cursors().size(), 10u);
 }
