@@ -150,8 +150,9 @@ TEST_F(StoreDatabaseTest, ALinkInTheFilesPlaceIsNeverFollowed) {
 TEST_F(StoreDatabaseTest, OperationsShareOneConnectionUntilTheFileIsReplaced) {
   ASSERT_EQ(storeStats().opens, 1);  // the module's set-up
   for (int i = 0; i < 20; ++i) {
-    saveState("k" + std::to_string(i), "v");
-    EXPECT_EQ(getState("k" + std::to_string(i)), "v");
+    const std::string key = std::to_string(i);
+    saveState(key, "v");
+    EXPECT_EQ(getState(key), "v");
   }
   ASSERT_TRUE(createConnection({}).has_value());
   EXPECT_EQ(getAllConnections().size(), 1u);
