@@ -119,8 +119,11 @@ void onDatabaseRowPressed(std::int64_t dbIndex) {
     return;
   }
   state.expandedDatabaseIndex = dbIndex;
+  // A database without names is listed again: "Loading..." stands under it until the answer.
+  const bool listAgain = !hasCollections(dbIndex);
+  if (listAgain) state.emptyCollectionListings.erase(dbIndex);
   renderExplorer();
-  if (!hasCollections(dbIndex)) loadCollections(dbIndex);
+  if (listAgain) loadCollections(dbIndex);
 }
 
 void onCollectionRowPressed(const CollectionRow& row) {

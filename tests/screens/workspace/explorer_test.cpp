@@ -183,7 +183,8 @@ TEST_F(ExplorerTest, ADatabaseWithoutCollectionsSaysSoUntilItIsListedAgain) {
   test_support::pressButton(rowButton("(" + kClosed + "|beta|~)"));
   EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "(" + kClosed + "|alpha|~)",
                                        "(" + kOpen + "|beta|~)", "No collections", "Refresh"));
-  EXPECT_EQ(textColorOf(childAt(tree(), 3)), textColorOf(childAt(tree(), 4)))
+  const app::Rgb dim = app::moduleState().palette.dimColor;
+  EXPECT_EQ(textColorOf(childAt(tree(), 3)), QColor::fromRgbF(dim.r, dim.g, dim.b, 1))
       << "dim, as the loading text";
 
   // While a listing is under way the database shows "Loading..." as before.
