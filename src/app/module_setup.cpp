@@ -14,6 +14,9 @@
 #include "editor/core/document/encoding.h"
 #include "editor/core/history/operation.h"
 #include "editor/core/history/undo_manager.h"
+#include "editor/core/search/search_engine.h"
+#include "editor/core/tokenizer/incremental_token_cache.h"
+#include "editor/core/tokenizer/keyword_syntax_engine.h"
 
 namespace zanfo::app {
 
@@ -21,8 +24,8 @@ namespace zanfo::app {
 // program yet take their places here when they are: the command registry after the text buffer;
 // the clipboard, editing, multi-cursor and navigation commands after the selection; the
 // selection commands after the word boundaries; the diff modules after the cursor manager; the
-// fold state after the document; then search, tokenizer, viewport, native bridge, view model
-// and the editor widget after the undo manager.
+// fold state after the document; the incremental search and replace after the search engine;
+// then viewport, native bridge, view model and the editor widget after the tokenizer.
 void setUpModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
@@ -36,6 +39,9 @@ void setUpModules() {
   editor::initCoreDocumentDocument();
   editor::initCoreHistoryOperation();
   editor::initCoreHistoryUndoManager();
+  editor::initCoreSearchSearchEngine();
+  editor::initCoreTokenizerIncremental();
+  editor::initCoreTokenizerKeywordSyntaxEngine();
   data::initConnectionStore();
   data::initTelemetry();
 }

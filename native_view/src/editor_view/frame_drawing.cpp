@@ -1,0 +1,268 @@
+// Painting one frame: background, gutter, each frame line with its backgrounds, gutter marks,
+// number, find matches, text and inline diagnostic, then decorations, selections, ghost text and
+// cursors, each later step over the earlier ones.
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "native_view/src/editor_view/editor_view.h"
+#include "native_view/src/editor_view/frame_geometry.h"
+#include "native_view/src/text_renderer/text_drawing.h"
+#include "native_view/src/text_renderer/utf8_decoding.h"
+
+namespace zanfo::native_view {
+namespace {
+
+const Rgba kBreakpointColour{0.9, 0.2, 0.2, 1};
+const Rgba kFoldColour{0.5, 0.5, 0.5, 0.8};
+const Rgba kCurrentMatchColour{0.91, 0.67, 0.33, 0.35};
+const Rgba kOtherMatchColour{0.89, 0.76, 0.33, 0.2};
+constexpr double kBackgroundMarkAlpha = 0.3;
+// Text is not drawn from further away than this: no line is that long on screen.
+constexpr double kFarthestTextStart = 1e7;
+constexpr double kMostColumns = 1e7;
+
+QColor qcolor(Rgba c) {
+  return QColor::fromRgbF(c.r, c.g, c.b, c.a);
+}
+QColor qcolor(Rgb c, double alpha = 1) {
+  return QColor::fromRgbF(c.r, c.g, c.b, alpha);
+}
+
+Rgba severity_colour(std::int32_t severity) {
+  switch (severity) {
+    case 1:
+      return {0.957, 0.278, 0.278, 1};
+    case 2:
+      return {0.8, 0.655, 0.0, 1};
+    case 3:
+      return {0.31, 0.757, 1.0, 1};
+    default:
+      return {0.5, 0.5, 0.5, 1};
+  }
+}
+
+bool finite(const QRectF& r) {
+  return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+         std::isfinite(r.height());
+}
+
+// Everything the host positions is clipped to the canvas before it reaches the painter, so that
+// coordinates far outside the view (or not numbers at all) can neither show nor overflow the
+// paint engine's fixed-point arithmetic.
+class FramePainter {
+ public:
+  FramePainter(QPainter& painter, const EditorView& state, const QRectF& dirty)
+      : p_(painter), s_(state), fonts_(state.fonts) {
+    w_ = state.width;
+    h_ = std::max(dirty.height(), state.height);
+    cw_ = fonts_.char_width;
+    flh_ = fonts_.line_height;
+    g_ = gutter_width_for(state.gutter_width, state.total_lines, cw_);
+    lh_ = state.frame_line_height();
+    const QPaintDevice* device = painter.device();
+    const double device_w = device != nullptr ? device->width() : 0;
+    const double device_h = device != nullptr ? device->height() : 0;
+    canvas_ =
+        QRectF(-64, -64, std::max({w_, device_w, 0.0}) + 128, std::max({h_, device_h, 0.0}) + 128);
+    if (!finite(canvas_)) canvas_ = QRectF(-64, -64, device_w + 128, device_h + 128);
+  }
+
+  void paint() {
+    p_.setRenderHint(QPainter::Antialiasing, true);
+    p_.setRenderHint(QPainter::TextAntialiasing, true);
+    fill({0, 0, w_, h_}, qcolor(s_.bg_color));
+    fill({0, 0, g_, h_}, qcolor(s_.gutter_bg_color));
+    for (const RenderLine& line : s_.frame_lines)
+      paint_line(line);
+    for (const DecorationOverlay& mark : s_.decorations.items())
+      paint_decoration(mark);
+    for (const SelectionRegion& r : s_.selections)
+      fill({r.x, r.y, r.w, r.h}, qcolor(s_.selection_color));
+    paint_ghost_text();
+    if (s_.primary_cursor) {
+      paint_cursor(s_.primary_cursor->x, s_.primary_cursor->y, s_.primary_cursor->style);
+    }
+    for (const CursorData& cursor : s_.extra_cursors)
+      paint_cursor(cursor.x, cursor.y, cursor.style);
+  }
+
+ private:
+  void fill(QRectF rect, const QColor& colour) {
+    if (!finite(rect)) return;
+    rect = rect.normalized().intersected(canvas_);
+    if (rect.isEmpty()) return;
+    p_.fillRect(rect, colour);
+  }
+
+  bool shows(const QRectF& bounds) const {
+    return finite(bounds) && bounds.normalized().intersects(canvas_);
+  }
+
+  void fill_ellipse(const QRectF& rect, Rgba colour) {
+    if (!shows(rect)) return;
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(qcolor(colour));
+    p_.drawEllipse(rect);
+  }
+
+  void fill_triangle(const QPolygonF& triangle, Rgba colour) {
+    if (!shows(triangle.boundingRect())) return;
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(qcolor(colour));
+    p_.drawPolygon(triangle);
+  }
+
+  // How much of a text starting at x can show before the canvas's right edge, in string units:
+  // four per column, for characters that combine with the one before them.
+  std::size_t units_from(double x) const {
+    const double columns = std::ceil((canvas_.right() - x) / std::max(cw_, 1.0));
+    if (!(columns < kMostColumns)) return static_cast<std::size_t>(kMostColumns) * 4;
+    return static_cast<std::size_t>(std::max(columns, 0.0)) * 4 + 64;
+  }
+
+  double width_from(double x) const { return canvas_.right() - x; }
+
+  // Text starting at x on a line whose glyph box starts at y.
+  bool text_may_show(double x, double y) const {
+    const double reach = 4 * std::max(lh_, flh_);
+    return std::isfinite(x) && std::isfinite(y) && x < canvas_.right() && x > -kFarthestTextStart &&
+           y < canvas_.bottom() && y + reach > canvas_.top();
+  }
+
+  void paint_line(const RenderLine& line) {
+    const double y = line.y;
+    // A line wholly outside the canvas shows nothing; its text would reach at most a few line
+    // heights beyond its box.
+    if (!text_may_show(0, y)) return;
+    const LineContent& content = *line.content;
+    const double t10 = y + (lh_ - 10) / 2;
+    const double t8 = y + (lh_ - 8) / 2;
+
+    if (const auto bg = s_.line_backgrounds.find(line.line); bg != s_.line_backgrounds.end()) {
+      fill({0, y, w_, lh_}, qcolor(bg->second));
+    }
+    if (content.background) fill({g_, y, w_ - g_, lh_}, qcolor(*content.background));
+    if (s_.breakpoints.contains(line.line)) fill_ellipse({2, t10, 10, 10}, kBreakpointColour);
+    if (const auto fold = s_.folds.find(line.line); fold != s_.folds.end()) {
+      const bool collapsed = fold->second;
+      const QPolygonF triangle =
+          collapsed ? QPolygonF({{g_ - 16, t8}, {g_ - 8, t8 + 4}, {g_ - 16, t8 + 8}})
+                    : QPolygonF({{g_ - 16, t8}, {g_ - 8, t8}, {g_ - 12, t8 + 8}});
+      fill_triangle(triangle, kFoldColour);
+    }
+    if (const auto severity = s_.diagnostic_severity.find(line.line);
+        severity != s_.diagnostic_severity.end()) {
+      fill_ellipse({4, t8, 8, 8}, severity_colour(severity->second));
+    }
+
+    const std::string number = std::to_string(line.line);
+    const double number_x = g_ - 20 - cw_ * static_cast<double>(number.size());
+    if (text_may_show(number_x, y)) {
+      text_renderer::draw_text(p_, number, fonts_, s_.gutter_fg_color, number_x, y, fonts_.ascent,
+                               units_from(number_x), width_from(number_x));
+    }
+
+    for (const FindHighlight& match : s_.find_highlights) {
+      if (static_cast<std::int64_t>(match.line) + 1 != line.line) continue;
+      const ColumnSpan span = highlight_columns(content.text, match.col, match.len);
+      fill({g_ + cw_ * span.start, y, cw_ * span.length, lh_},
+           qcolor(match.current > 0 ? kCurrentMatchColour : kOtherMatchColour));
+    }
+
+    if (text_may_show(g_, y)) {
+      s_.line_layouts.layout_of(line.content, fonts_, s_.fg_color, units_from(g_), width_from(g_))
+          .draw(p_, g_, y, fonts_.ascent);
+    }
+
+    if (const auto diagnostic = s_.diagnostics.find(line.line);
+        diagnostic != s_.diagnostics.end()) {
+      const double x =
+          g_ + cw_ * static_cast<double>(text_renderer::count_characters(content.text)) + 16;
+      if (text_may_show(x, y)) {
+        text_renderer::draw_text(p_, diagnostic->second.message, fonts_,
+                                 text_renderer::parse_color(diagnostic->second.color), x, y,
+                                 fonts_.ascent, units_from(x), width_from(x));
+      }
+    }
+  }
+
+  void stroke(const QPainterPath& path, Rgb colour) {
+    if (!shows(path.boundingRect().adjusted(-1, -1, 1, 1))) return;
+    p_.setBrush(Qt::NoBrush);
+    p_.setPen(QPen(qcolor(colour), 1));
+    p_.drawPath(path);
+  }
+
+  // Types are compared exactly, letter case included; any other type draws nothing.
+  void paint_decoration(const DecorationOverlay& mark) {
+    const Rgb colour = text_renderer::parse_color(mark.color);
+    const double yb = mark.y + mark.h - 1;
+    if (mark.type == "underline") {
+      // Only the part over the canvas is stroked; the rest could not show.
+      const double from = std::max(std::min(mark.x, mark.x + mark.w), canvas_.left());
+      const double to = std::min(std::max(mark.x, mark.x + mark.w), canvas_.right());
+      if (!std::isfinite(yb) || !(from <= to)) return;
+      QPainterPath path({from, yb});
+      path.lineTo(to, yb);
+      stroke(path, colour);
+    } else if (mark.type == "underline-wavy") {
+      const auto points =
+          wavy_underline_points(mark.x, yb, mark.w, canvas_.left(), canvas_.right());
+      QPainterPath path({points.front().x, points.front().y});
+      for (std::size_t i = 1; i < points.size(); ++i)
+        path.lineTo(points[i].x, points[i].y);
+      stroke(path, colour);
+    } else if (mark.type == "background") {
+      fill({mark.x, mark.y, mark.w, mark.h}, qcolor(colour, kBackgroundMarkAlpha));
+    }
+  }
+
+  void paint_ghost_text() {
+    if (!s_.ghost_text) return;
+    const GhostText& ghost = *s_.ghost_text;
+    if (!text_may_show(ghost.x, ghost.y)) return;
+    text_renderer::draw_text(p_, ghost.text, fonts_, ghost.colour, ghost.x, ghost.y, fonts_.ascent,
+                             units_from(ghost.x), width_from(ghost.x));
+  }
+
+  // Cursors take the font's line height, not the frame's. Style 1 is a block, 2 an underline,
+  // anything else a bar.
+  void paint_cursor(double x, double y, std::int32_t style) {
+    const QColor colour = qcolor(s_.cursor_color);
+    switch (style) {
+      case 1:
+        return fill({x, y, cw_, flh_}, colour);
+      case 2:
+        return fill({x, y + flh_ - 2, cw_, 2}, colour);
+      default:
+        return fill({x, y, 2, flh_}, colour);
+    }
+  }
+
+  QPainter& p_;
+  const EditorView& s_;
+  const FontSet& fonts_;
+  double w_ = 0;
+  double h_ = 0;
+  double cw_ = 0;
+  double flh_ = 0;
+  double g_ = 0;
+  double lh_ = 0;
+  QRectF canvas_;
+};
+
+}  // namespace
+
+void EditorView::draw(QPainter& painter, const QRectF& dirty) const {
+  changed_since_paint_ = false;
+  painter.save();
+  FramePainter(painter, *this, dirty).paint();
+  painter.restore();
+  line_layouts.drop_unused();
+}
+
+}  // namespace zanfo::native_view

@@ -1,0 +1,188 @@
+#include "native_view/src/text_renderer/text_drawing.h"
+
+#include <QColor>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <utility>
+
+#include "native_view/src/text_renderer/utf8_text.h"
+
+namespace zanfo::native_view::text_renderer {
+namespace {
+
+enum class FontKind : std::uint8_t { Regular, Bold, Italic, HeadingLarge, HeadingMedium };
+
+// "normal" keeps whatever font the span already has.
+std::optional<FontKind> font_kind_of(std::string_view style) {
+  if (style == "normal") return std::nullopt;
+  if (style == "bold") return FontKind::Bold;
+  if (style == "italic") return FontKind::Italic;
+  if (style == "heading-lg") return FontKind::HeadingLarge;
+  if (style == "heading-md") return FontKind::HeadingMedium;
+  return FontKind::Regular;
+}
+
+const QFont& font_of(const FontSet& fonts, FontKind kind) {
+  switch (kind) {
+    case FontKind::Bold:
+      return fonts.bold;
+    case FontKind::Italic:
+      return fonts.italic;
+    case FontKind::HeadingLarge:
+      return fonts.heading_lg;
+    case FontKind::HeadingMedium:
+      return fonts.heading_md;
+    case FontKind::Regular:
+      break;
+  }
+  return fonts.regular;
+}
+
+QColor qcolor_of(Rgb rgb) {
+  return QColor::fromRgbF(rgb.r, rgb.g, rgb.b, 1.0);
+}
+
+// Gives every index of [from, to) that has no owner yet the owner, in a time that does not depend
+// on how often the ranges overlap: next_free skips runs that are already owned.
+class OwnerFill {
+ public:
+  explicit OwnerFill(int size) : owner_(static_cast<std::size_t>(size), -1), next_free_(size + 1) {
+    std::iota(next_free_.begin(), next_free_.end(), 0);
+  }
+
+  void fill(int from, int to, int owner) {
+    for (int i = find(from); i < to; i = find(i)) {
+      owner_[static_cast<std::size_t>(i)] = owner;
+      next_free_[static_cast<std::size_t>(i)] = i + 1;
+    }
+  }
+
+  int owner(int index) const { return owner_[static_cast<std::size_t>(index)]; }
+
+ private:
+  int find(int index) {
+    int root = index;
+    while (next_free_[static_cast<std::size_t>(root)] != root) {
+      root = next_free_[static_cast<std::size_t>(root)];
+    }
+    while (next_free_[static_cast<std::size_t>(index)] != root) {
+      index = std::exchange(next_free_[static_cast<std::size_t>(index)], root);
+    }
+    return root;
+  }
+
+  std::vector<int> owner_;
+  std::vector<int> next_free_;
+};
+
+}  // namespace
+
+// Each character's colour and font come from the last token covering it; walking the tokens from
+// the last one lets every character be decided once.
+QList<QTextLayout::FormatRange> line_formats(const DecodedText& decoded,
+                                             const std::vector<RenderToken>& tokens,
+                                             const FontSet& fonts, Rgb color) {
+  const int length = static_cast<int>(decoded.text.size());
+  std::vector<std::optional<FontKind>> kinds(tokens.size());
+  OwnerFill colour_owner(length);
+  OwnerFill font_owner(length);
+  for (std::size_t k = tokens.size(); k-- > 0;) {
+    const RenderToken& token = tokens[k];
+    const std::uint64_t end = std::min<std::uint64_t>(token.e, decoded.byte_count);
+    if (token.s >= end) continue;
+    const int from = decoded.index_at_byte[token.s];
+    const int to = decoded.index_at_byte[end];
+    kinds[k] = font_kind_of(token.st);
+    colour_owner.fill(from, to, static_cast<int>(k));
+    if (kinds[k]) font_owner.fill(from, to, static_cast<int>(k));
+  }
+
+  QList<QTextLayout::FormatRange> ranges;
+  const QColor default_colour = qcolor_of(color);
+  int start = 0;
+  for (int i = 1; i <= length; ++i) {
+    if (i < length && colour_owner.owner(i) == colour_owner.owner(start) &&
+        font_owner.owner(i) == font_owner.owner(start)) {
+      continue;
+    }
+    QTextLayout::FormatRange range;
+    range.start = start;
+    range.length = i - start;
+    const int colour_token = colour_owner.owner(start);
+    const int font_token = font_owner.owner(start);
+    range.format.setForeground(colour_token < 0 ? default_colour
+                                                : qcolor_of(parse_color(tokens[colour_token].c)));
+    const FontKind kind = font_token < 0 ? FontKind::Regular : *kinds[font_token];
+    range.format.setFont(font_of(fonts, kind));
+    ranges.append(range);
+    start = i;
+  }
+  return ranges;
+}
+
+namespace {
+
+std::unique_ptr<QTextLayout> lay_out(const DecodedText& decoded,
+                                     const std::vector<RenderToken>& tokens, const FontSet& fonts,
+                                     Rgb color) {
+  auto layout = std::make_unique<QTextLayout>(decoded.text, fonts.regular);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout->setTextOption(option);
+  layout->setFormats(line_formats(decoded, tokens, fonts, color));
+  layout->beginLayout();
+  layout->createLine();
+  layout->endLayout();
+  return layout;
+}
+
+// Characters laid out beyond the right edge, so that glyphs reaching back over it still show.
+constexpr int kUnitsBeyondTheEdge = 8;
+
+}  // namespace
+
+PreparedLine::PreparedLine(std::string_view text, const std::vector<RenderToken>& tokens,
+                           const FontSet& fonts, Rgb color, std::size_t max_units,
+                           double max_width) {
+  if (text.empty()) return;
+  DecodedText decoded = decode_text(text, max_units);
+  layout_ = lay_out(decoded, tokens, fonts, color);
+  QTextLine line = layout_->lineAt(0);
+  // Each coloured span is drawn on its own, so the part beyond the edge is laid out again
+  // without it rather than drawn for nothing.
+  if (line.isValid() && line.naturalTextWidth() > max_width) {
+    const int edge = line.xToCursor(max_width, QTextLine::CursorOnCharacter);
+    if (keep_units(decoded, edge + kUnitsBeyondTheEdge)) {
+      layout_ = lay_out(decoded, tokens, fonts, color);
+      line = layout_->lineAt(0);
+    }
+  }
+  if (!line.isValid()) {
+    layout_.reset();
+    return;
+  }
+  line_ascent_ = line.ascent();
+}
+
+void PreparedLine::draw(QPainter& painter, double x, double y, double ascent) const {
+  // The layout puts the baseline at its own ascent below the point it is drawn at.
+  if (layout_) layout_->draw(&painter, QPointF(x, y + ascent - line_ascent_));
+}
+
+void draw_line(QPainter& painter, std::string_view text, const std::vector<RenderToken>& tokens,
+               const FontSet& fonts, Rgb color, double x, double y, std::size_t max_units,
+               double max_width) {
+  PreparedLine(text, tokens, fonts, color, max_units, max_width).draw(painter, x, y, fonts.ascent);
+}
+
+void draw_text(QPainter& painter, std::string_view text, const FontSet& fonts, Rgb color, double x,
+               double y, double ascent, std::size_t max_units, double max_width) {
+  PreparedLine(text, {}, fonts, color, max_units, max_width).draw(painter, x, y, ascent);
+}
+
+}  // namespace zanfo::native_view::text_renderer

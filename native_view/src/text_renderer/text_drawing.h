@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QPainter>
+#include <QTextLayout>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "native_view/src/editor_view/records.h"
+#include "native_view/src/text_renderer/colour.h"
+#include "native_view/src/text_renderer/font_set.h"
+#include "native_view/src/text_renderer/utf8_text.h"
+
+namespace zanfo::native_view::text_renderer {
+
+constexpr double kUnlimitedWidth = std::numeric_limits<double>::infinity();
+
+// One line laid out once, to be drawn at any place, as often as it is shown. Of a long text only
+// what can show is kept: the first max_units string units are laid out, and of those only as far
+// as max_width (with a few characters to spare) stays in the layout.
+// Text outside every token is regular and in color. A token covers the characters whose bytes
+// lie in [s, min(e, size)) and is skipped when that range is empty. It sets its colour, and its
+// font unless its style is "normal" ("bold", "italic", "heading-lg", "heading-md"; any other
+// style sets the regular font). Where tokens overlap, the later one wins.
+class PreparedLine {
+ public:
+  PreparedLine(std::string_view text, const std::vector<RenderToken>& tokens, const FontSet& fonts,
+               Rgb color, std::size_t max_units = kWholeText, double max_width = kUnlimitedWidth);
+
+  // y is the top of the line's glyph box; the baseline is at y + ascent. An empty text draws
+  // nothing.
+  void draw(QPainter& painter, double x, double y, double ascent) const;
+
+ private:
+  std::unique_ptr<QTextLayout> layout_;
+  double line_ascent_ = 0;
+};
+
+// Draws one editor line with its tokens at (x, y), its baseline at y + fonts.ascent.
+void draw_line(QPainter& painter, std::string_view text, const std::vector<RenderToken>& tokens,
+               const FontSet& fonts, Rgb color, double x, double y,
+               std::size_t max_units = kWholeText, double max_width = kUnlimitedWidth);
+
+// The formats a line is laid out with: consecutive ranges covering the whole decoded text, each
+// with its colour and font.
+QList<QTextLayout::FormatRange> line_formats(const DecodedText& decoded,
+                                             const std::vector<RenderToken>& tokens,
+                                             const FontSet& fonts, Rgb color);
+
+// Draws a text in one colour in the regular font with its baseline at y + ascent.
+void draw_text(QPainter& painter, std::string_view text, const FontSet& fonts, Rgb color, double x,
+               double y, double ascent, std::size_t max_units = kWholeText,
+               double max_width = kUnlimitedWidth);
+
+}  // namespace zanfo::native_view::text_renderer

@@ -1,0 +1,56 @@
+#include "native_view/src/text_renderer/utf8_decoding.h"
+
+namespace zanfo::native_view::text_renderer {
+
+Utf8Step decode_utf8_at(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t code_point = 0;
+  char32_t lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1F;
+    lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0F;
+    lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07;
+    lowest = 0x10000;
+  } else {
+    return {kReplacementCharacter, 1};
+  }
+  if (text.size() - at < length) return {kReplacementCharacter, 1};
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return {kReplacementCharacter, 1};
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+  if (code_point < lowest || surrogate || code_point > 0x10FFFF) {
+    return {kReplacementCharacter, 1};
+  }
+  return {code_point, length};
+}
+
+std::size_t count_characters(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += decode_utf8_at(text, at).length)
+    ++count;
+  return count;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Step step = decode_utf8_at(text, at);
+    // A well-formed U+FFFD takes three bytes; the one standing for a bad byte takes one.
+    if (step.code_point == kReplacementCharacter && step.length == 1) return false;
+    at += step.length;
+  }
+  return true;
+}
+
+}  // namespace zanfo::native_view::text_renderer

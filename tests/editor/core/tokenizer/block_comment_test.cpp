@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/core/tokenizer/code_line_tokenizer.h"
+#include "tests/editor/core/tokenizer/tokenizer_test_support.h"
+#include "tests/editor/support/random_seed.h"
+
+namespace zanfo::editor {
+namespace {
+
+using testing::ParsedText;
+
+std::vector<BlockDepth> depthsOf(std::string_view languageId, std::string_view text) {
+  ParsedText parsed(languageId, text);
+  return parsed.engine.blockDepthCache();
+}
+
+struct DepthCase {
+  std::string text;
+  std::vector<BlockDepth> expected;
+};
+
+void expectDepths(std::string_view languageId, const DepthCase& c) {
+  SCOPED_TRACE(std::string(languageId) + " |" + c.text + "|");
+  EXPECT_EQ(depthsOf(languageId, c.text), c.expected);
+}
+
+TEST(BlockDepthCache, CountsOpenersAndClosersLineByLine) {
+  const DepthCase cases[] = {
+      {"a /* b\nc", {0, 1}},
+      {"/* x */\ny", {0, 0}},
+      {"/*/\nx", {0, 1}},
+      {"/**/\nx", {0, 0}},
+      {"/* /* */\nx", {0, 1}},
+      {"/* /* */ */\nx", {0, 0}},
+      {"/* /*\nx\ny */ */\nz", {0, 2, 2, 0}},
+      {"/*\n\n\nx", {0, 1, 1, 1}},
+      {"x */* y\nz", {0, 0}},
+      {"*/\n/*\nx", {0, 0, 1}},
+      {"x /\n* y\nz", {0, 0, 0}},
+      {"\xC3\xA9 /* \xC3\xBC\nx", {0, 1}},
+  };
+  for (const DepthCase& c : cases)
+    expectDepths("typescript", c);
+}
+
+TEST(BlockDepthCache, StringsAndLineCommentsHideDelimitersOnlyOutsideComments) {
+  const DepthCase cases[] = {
+      {"// /* x\ny", {0, 0}},
+      {"\"/*\"\nx", {0, 0}},
+      {"'/*'\nx", {0, 0}},
+      {"`/*`\nx", {0, 0}},
+      {"\"a\\\" /*\"\nx", {0, 0}},
+      {"`\\`/*\nx", {0, 1}},
+      {"'abc /* x\nd", {0, 0}},
+      {"`a\nb` /* x\nc", {0, 0, 0}},
+      // Inside a comment, quotes and "//" are comment text: the closer still closes.
+      {"/* a // b */\nx", {0, 0}},
+      {"/* don't */\nx", {0, 0}},
+      // The quote after the closer is code again and opens a string that hides the opener.
+      {"/*\n\"*/\" /*\nx", {0, 1, 0}},
+      {"/* `\n*/ x\ny", {0, 1, 0}},
+  };
+  for (const DepthCase& c : cases)
+    expectDepths("typescript", c);
+}
+
+TEST(BlockDepthCache, FollowsTheLanguagesLineComment) {
+  // A "#" or "--" comment hides an opener as "//" does, so a comment never opens another.
+  expectDepths("shell", {"# /*\nx", {0, 0}});
+  expectDepths("shell", {"ls /*\nx", {0, 1}});
+  expectDepths("sql", {"-- /*\nx", {0, 0}});
+  expectDepths("python", {"# /*\nx", {}});
+  // Without a line comment "//" is two operators and the opener after it counts.
+  expectDepths("json", {"// /*\nx", {0, 1}});
+  expectDepths("", {"// /*\nx", {0, 0}});
+  expectDepths("unknown-id", {"// /*\nx", {0, 0}});
+}
+
+TEST(BlockDepthCache, HoldsDeepNestingExactly) {
+  std::string text;
+  for (int i = 0; i < 300; ++i)
+    text += "/*";
+  EXPECT_EQ(depthsOf("c", text + "\nx"), (std::vector<BlockDepth>{0, 300}));
+}
+
+TEST(IsInsideBlockComment, AnswersFromTheTableWhileItFitsTheLineCount) {
+  ParsedText parsed("typescript", "a\nb\nc");
+  EXPECT_FALSE(parsed.engine.isInsideBlockComment(parsed.buffer, 1));
+  // The same line count: the table built before the edit still answers.
+  parsed.buffer.insert(0, "/* ");
+  EXPECT_FALSE(parsed.engine.isInsideBlockComment(parsed.buffer, 1));
+  parsed.engine.parse(parsed.buffer);
+  EXPECT_TRUE(parsed.engine.isInsideBlockComment(parsed.buffer, 1));
+  // Another line count: the lines above are scanned.
+  parsed.buffer.insert(parsed.buffer.getLength(), "\nd */\ne");
+  EXPECT_TRUE(parsed.engine.isInsideBlockComment(parsed.buffer, 3));
+  EXPECT_FALSE(parsed.engine.isInsideBlockComment(parsed.buffer, 4));
+}
+
+TEST(IsInsideBlockComment, LinesOutsideTheBuffer) {
+  ParsedText open("typescript", "a\n/* b");
+  EXPECT_FALSE(open.engine.isInsideBlockComment(open.buffer, -1));
+  EXPECT_FALSE(open.engine.isInsideBlockComment(open.buffer, 0));
+  EXPECT_TRUE(open.engine.isInsideBlockComment(open.buffer, 2));
+  EXPECT_TRUE(open.engine.isInsideBlockComment(open.buffer, 50));
+  ParsedText closed("typescript", "a\n/* b */");
+  EXPECT_FALSE(closed.engine.isInsideBlockComment(closed.buffer, 2));
+}
+
+TEST(IsInsideBlockComment, PythonKeepsATableBuiltUnderAnotherLanguage) {
+  TextBuffer buffer("/*\nx");
+  KeywordSyntaxEngine engine;
+  engine.setLanguage("python");
+  EXPECT_TRUE(engine.parse(buffer));
+  EXPECT_TRUE(engine.blockDepthCache().empty());
+  // Without a table the lines above are scanned.
+  EXPECT_TRUE(engine.isInsideBlockComment(buffer, 1));
+
+  engine.setLanguage("typescript");
+  engine.parse(buffer);
+  engine.setLanguage("python");
+  buffer.remove(0, 2);
+  engine.parse(buffer);
+  EXPECT_EQ(engine.blockDepthCache(), (std::vector<BlockDepth>{0, 1}));
+  EXPECT_TRUE(engine.isInsideBlockComment(buffer, 1));
+}
+
+TEST(IsInsideBlockComment, SwitchingLanguageKeepsTheTablesUntilTheNextParse) {
+  ParsedText parsed("markdown", "/*\n```\nx");
+  EXPECT_EQ(parsed.engine.blockDepthCache(), (std::vector<BlockDepth>{0, 1, 1}));
+  EXPECT_EQ(parsed.engine.mdFenceCache(), std::string("\0\0\1", 3));
+  parsed.engine.setLanguage("rust");
+  EXPECT_EQ(parsed.engine.blockDepthCache(), (std::vector<BlockDepth>{0, 1, 1}));
+  EXPECT_EQ(parsed.engine.mdFenceCache(), std::string("\0\0\1", 3));
+}
+
+// Random texts made of the delimiters and a few plain bytes.
+class BlockCommentProperty : public ::testing::Test {
+ protected:
+  BlockCommentProperty() : seed(testing::randomSeedForRun()), random(seed) {}
+
+  std::string randomText() {
+    static const std::vector<std::string> pieces = {"/*", "*/", "/",  "*",  "//", "'",
+                                                    "\"", "`",  "\\", "#",  "--", "-",
+                                                    "a",  " ",  "\n", "\n", "=",  "\xC3\xA9"};
+    std::string text;
+    const int count = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int i = 0; i < count; ++i)
+      text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+    return text;
+  }
+
+  unsigned seed;
+  std::mt19937 random;
+};
+
+TEST_F(BlockCommentProperty, ScanningAgreesWithTheTable) {
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  for (const char* language : {"typescript", "shell", "sql", "json"}) {
+    for (int round = 0; round < 300; ++round) {
+      ParsedText parsed(language, randomText());
+      const auto& table = parsed.engine.blockDepthCache();
+      const std::string lineComment = parsed.engine.lineComment();
+      for (std::int64_t line = 0; line < parsed.buffer.getLineCount(); ++line) {
+        ASSERT_EQ(scanBlockCommentState(parsed.buffer, line, lineComment),
+                  table[static_cast<std::size_t>(line)])
+            << language << " line " << line << " of |" << parsed.buffer.getText() << "|";
+      }
+    }
+  }
+}
+
+// The colours of every line agree with the depth handed to the next line, and cover the line.
+TEST_F(BlockCommentProperty, LineColoursAgreeWithTheDepthOfTheNextLine) {
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  for (const char* language : {"typescript", "rust", "shell", "sql", "json", "css", "", "x"}) {
+    for (int round = 0; round < 300; ++round) {
+      ParsedText parsed(language, randomText());
+      const KeywordSyntaxEngine& engine = parsed.engine;
+      const CodeLineSyntax syntax{engine.languageId(), *engine.keywords(), engine.lineComment()};
+      const auto& table = engine.blockDepthCache();
+      for (std::int64_t line = 0; line < parsed.buffer.getLineCount(); ++line) {
+        const std::string_view text = parsed.buffer.getLineView(line);
+        const CodeLineTokens colours = tokenizeCodeLine(
+            text, syntax, table[static_cast<std::size_t>(line)], testing::kindTheme());
+        const BlockDepth next =
+            scanBlockCommentState(parsed.buffer, line + 1, engine.lineComment());
+        ASSERT_EQ(colours.endDepth, next)
+            << language << " line " << line << " of |" << parsed.buffer.getText() << "|";
+        ASSERT_EQ(testing::coverageProblem(colours.tokens, static_cast<std::int64_t>(text.size())),
+                  "")
+            << language << " |" << text << "|";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zanfo::editor

@@ -1,0 +1,70 @@
+#include "native_view/src/editor_view/frame_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zanfo::native_view {
+namespace {
+
+TEST(GutterWidth, MakesRoomForTheDigitsOfTheLineCount) {
+  const double cw = 8.4;
+  for (const auto& [lines, digits] : std::vector<std::pair<int, int>>{
+           {0, 2}, {-5, 2}, {9, 2}, {99, 2}, {100, 3}, {12345, 5}, {2147483647, 10}}) {
+    EXPECT_DOUBLE_EQ(gutter_width_for(std::nullopt, lines, cw), digits * cw + 36) << lines;
+  }
+  EXPECT_DOUBLE_EQ(gutter_width_for(52.5, 100000, cw), 52.5);
+}
+
+TEST(HighlightColumns, CountCharactersWhereTheRangeLiesInTheText) {
+  const std::string line =
+      "\xc3\xa9"
+      "ab";  // é a b: four bytes, three characters
+  const struct {
+    int col;
+    int len;
+    double start;
+    double length;
+  } cases[] = {
+      {2, 1, 1, 1},    // the second character
+      {0, 2, 0, 1},    // é alone
+      {0, 4, 0, 3},    // the whole line
+      {4, 0, 3, 0},    // at the end
+      {20, 3, 20, 3},  // beyond the text: byte numbers as they are
+      {2, 9, 1, 9},    // the end beyond the text keeps its byte length
+      {-1, 3, -1, 3},  // negative numbers are drawn unconverted
+      {1, -1, 1, -1},
+  };
+  for (const auto& c : cases) {
+    const ColumnSpan span = highlight_columns(line, c.col, c.len);
+    EXPECT_DOUBLE_EQ(span.start, c.start) << c.col << "," << c.len;
+    EXPECT_DOUBLE_EQ(span.length, c.length) << c.col << "," << c.len;
+  }
+}
+
+TEST(WavyUnderline, AlternatesEveryFourPixelsToTheFirstPointAtTheEnd) {
+  EXPECT_EQ(wavy_underline_points(0, 20, 10, -100, 1000),
+            (std::vector<PathPoint>{{0, 20}, {4, 18}, {8, 20}, {12, 18}}));
+  EXPECT_EQ(wavy_underline_points(0, 20, 8, -100, 1000),
+            (std::vector<PathPoint>{{0, 20}, {4, 18}, {8, 20}}));
+  EXPECT_EQ(wavy_underline_points(5, 20, 0, -100, 1000), (std::vector<PathPoint>{{5, 20}}));
+  EXPECT_EQ(wavy_underline_points(5, 20, -3, -100, 1000), (std::vector<PathPoint>{{5, 20}}));
+}
+
+TEST(WavyUnderline, AnAbsurdWidthCostsOnlyTheVisiblePart) {
+  const auto points = wavy_underline_points(-1e300, 20, 1e301, 0, 800);
+  EXPECT_LT(points.size(), 300u);
+  const auto wide = wavy_underline_points(0, 20, 1e12, 0, 800);
+  ASSERT_GE(wide.size(), 200u);
+  EXPECT_LT(wide.size(), 210u);
+  EXPECT_EQ(wide[0], (PathPoint{0, 20}));
+  EXPECT_EQ(wide[1], (PathPoint{4, 18}));
+  EXPECT_GE(wide.back().x, 800);
+  // Clipped on the left, the wave keeps its phase.
+  const auto right = wavy_underline_points(0, 20, 1000, 400, 800);
+  EXPECT_EQ(right.front().x, 396);
+  EXPECT_EQ(right.front().y, 18);
+}
+
+}  // namespace
+}  // namespace zanfo::native_view
