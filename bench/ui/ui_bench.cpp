@@ -1,5 +1,6 @@
 // Rebuilding a shown result list as the screens do: clear it, then build one card per
 // document (an action row and five field rows) and append it, matched to the list's width.
+// Showing a long field value, cut to its row, against one kept whole.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -69,6 +70,47 @@ void BM_RebuildShownResultList(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * cards);
 }
 BENCHMARK(BM_RebuildShownResultList)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Showing one field row whose value is `range(0)` characters long, in a row narrower than the
+// value: cut with "…" as the result cards show values (whose cost must not follow the value's
+// length), against a label that keeps its whole text (the baseline, which does).
+void showLongValue(benchmark::State& state, TextFit fit) {
+  const auto length = static_cast<std::size_t>(state.range(0));
+  const std::unique_ptr<QWidget> window = createWindow("bench", 800, 200);
+  const Widget row = horizontalStack(8);
+  const Widget key = label("description");
+  const Widget value = label("");
+  setFontSize(value, 12);
+  setFontFamily(value, "monospace");
+  setTextFit(value, fit);
+  addChild(row, key);
+  addChild(row, spacer());
+  addChild(row, value);
+  setWindowBody(*window, row);
+  window->show();
+  QCoreApplication::processEvents();
+  std::string texts[2] = {std::string(length, 'a'), std::string(length, 'b')};
+  for (std::size_t i = 0; i < texts[0].size(); i += 7) {
+    texts[0][i] = ' ';
+    texts[1][i] = ',';
+  }
+  int next = 0;
+  for (auto _ : state) {
+    setText(value, texts[next]);
+    next = 1 - next;
+    repaintWindowsNow();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
+}
+
+void BM_ShowLongValueCut(benchmark::State& state) {
+  showLongValue(state, TextFit::kElided);
+}
+void BM_ShowLongValueWhole(benchmark::State& state) {
+  showLongValue(state, TextFit::kWhole);
+}
+BENCHMARK(BM_ShowLongValueCut)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowLongValueWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

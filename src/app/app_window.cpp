@@ -46,6 +46,7 @@ std::unique_ptr<QWidget> createAppWindow(const AppWindowOptions& options) {
   if (const auto* bar = window->findChild<QMenuBar*>()) {
     window->resize(window->width(), window->height() + bar->sizeHint().height());
   }
+  ui::fitMinimumSizeToScreens(*window);
   return window;
 }
 

@@ -56,6 +56,9 @@ void buildResultsArea() {
   shell.resultsScroll = ui::scrollView();
   ui::setScrollContent(shell.resultsScroll, shell.resultsList);
   ui::setHugging(shell.resultsScroll, ui::kHuggingLowest);
+  // The screen's own colour: the results look as they would on the screen itself, and an
+  // opaque view scrolls by moving what it shows instead of painting all of it again.
+  ui::setBackgroundColor(shell.resultsScroll, withAlpha(moduleState().palette.bgColor));
 
   shell.documentEditorPanel = ui::verticalStack(16);
   ui::setInsets(shell.documentEditorPanel,
@@ -75,6 +78,8 @@ void buildWorkspaceControls() {
   ui::addChild(shell.resultsList, shell.resultsPlaceholderText);
 
   shell.workspaceTitle = shellLabel("Connected", 11, 0.5, withAlpha(kSuccess));
+  // Names of any length: they give way rather than push the top bar's buttons off the window.
+  ui::setTextFit(shell.workspaceTitle, ui::TextFit::kElided);
   shell.disconnectButton = connections::dangerButton("Disconnect", [] { onDisconnectPressed(); });
   shell.workspaceLogoImage = ui::image(kLogoPath);
   ui::setWidth(shell.workspaceLogoImage, 24);
@@ -91,6 +96,7 @@ void buildWorkspaceControls() {
       "filter: {}", [](const std::string& text) { moduleState().queryFilterText = text; });
 
   shell.queryTargetLabel = shellLabel("", 12, 0.5, withAlpha(kAccent));
+  ui::setTextFit(shell.queryTargetLabel, ui::TextFit::kElided);
   ui::setHidden(shell.queryTargetLabel, true);
   shell.runQueryButton =
       ui::button("Run Query", workspace::makeRunQueryPressedAction(

@@ -3,13 +3,42 @@
 #include <QPushButton>
 
 #include "ui/guarded_action.h"
+#include "ui/style_state.h"
 #include "ui/text.h"
 #include "ui/unplaced.h"
 
 namespace zanfo::ui {
+namespace {
+
+// Room beside a borderless title that has no insets of its own.
+constexpr int kBorderlessSideRoom = 4;
+
+// A push button whose borderless form hugs its title, as AppKit's does: the style's minimum
+// push-button width would otherwise centre short titles in wide blank buttons, and rows of
+// them would start their titles at different places.
+class PushButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+  QSize sizeHint() const override {
+    const QSize bordered = QPushButton::sizeHint();
+    if (!isFlat()) return bordered;
+    const detail::StyleState* style = detail::findStyle(this);
+    const bool padded = style != nullptr && style->padding.has_value();
+    const int sides =
+        padded ? style->padding->left() + style->padding->right() : 2 * kBorderlessSideRoom;
+    QString title = text();
+    title.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return {fontMetrics().horizontalAdvance(title) + sides, bordered.height()};
+  }
+
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+}  // namespace
 
 Widget button(const std::string& title, Action onPress) {
-  auto* widget = detail::adoptUnplaced(new QPushButton());
+  auto* widget = detail::adoptUnplaced(new PushButton());
   setText(widget, title);
   if (onPress) {
     auto action = detail::shareAction(std::move(onPress));
@@ -23,7 +52,10 @@ Widget button(const std::string& title, Action onPress) {
 }
 
 void setBorderless(const Widget& button, bool borderless) {
-  if (auto* push = qobject_cast<QPushButton*>(button.data())) push->setFlat(borderless);
+  if (auto* push = qobject_cast<QPushButton*>(button.data())) {
+    push->setFlat(borderless);
+    push->updateGeometry();
+  }
 }
 
 void setTitleColor(const Widget& button, Color color) {

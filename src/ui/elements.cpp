@@ -4,16 +4,40 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "ui/placement.h"
 #include "ui/stacks.h"
 #include "ui/unplaced.h"
 
 namespace zanfo::ui {
+namespace {
+
+// A scroll view scrolls vertically: it is never narrower than what its content needs across,
+// so the window's minimum size accounts for what lies inside it. A width set from outside
+// (a fixed-width pane) still wins, and the content then scrolls sideways as well.
+class ScrollView final : public QScrollArea {
+ public:
+  QSize minimumSizeHint() const override {
+    QSize least = QScrollArea::minimumSizeHint();
+    if (const QWidget* content = widget()) {
+      const int across = content->minimumSizeHint().expandedTo(content->minimumSize()).width() +
+                         verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+      least.setWidth(std::max(least.width(), across));
+    }
+    return least;
+  }
+};
+
+}  // namespace
 
 Widget scrollView() {
-  auto* scroll = detail::adoptUnplaced(new QScrollArea());
+  auto* scroll = detail::adoptUnplaced(new ScrollView());
   scroll->setFrameShape(QFrame::NoFrame);
+  // Without a background of its own the view shows what lies behind it (the screen), not the
+  // toolkit's grey window colour.
+  scroll->viewport()->setAutoFillBackground(false);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

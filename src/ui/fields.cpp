@@ -1,6 +1,7 @@
 #include "ui/fields.h"
 
 #include <QLineEdit>
+#include <limits>
 
 #include "ui/guarded_action.h"
 #include "ui/placement.h"
@@ -11,6 +12,9 @@ namespace zanfo::ui {
 Widget textField(const std::string& placeholder, TextAction onEdit) {
   auto* field = detail::adoptUnplaced(new QLineEdit());
   detail::setKind(field, detail::Kind::kField);
+  // QLineEdit cuts longer texts at 32,767 characters without a word; a pasted filter is kept
+  // whole.
+  field->setMaxLength(std::numeric_limits<int>::max());
   setPlaceholder(field, placeholder);
   if (onEdit) {
     auto action = detail::shareAction(std::move(onEdit));

@@ -8,7 +8,8 @@ namespace zanfo::ui {
 
 // A new single-line text field with a placeholder. `onEdit` gets the field's whole text after
 // every edit by the user; setting the text from the program (setText) does not call it. A
-// failure of the action ends that call and writes one line to standard error.
+// failure of the action ends that call and writes one line to standard error. A field takes a
+// text of any length.
 Widget textField(const std::string& placeholder, TextAction onEdit);
 
 // A field in password mode hides what is typed.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "ui/style_state.h"
+#include "ui/text_label.h"
 #include "ui/unplaced.h"
 
 namespace zanfo::ui {
@@ -61,16 +62,52 @@ void setWidgetFont(QWidget* widget, const QFont& font) {
 }  // namespace
 
 Widget label(const std::string& text) {
-  auto* widget = detail::adoptUnplaced(new QLabel());
-  widget->setTextFormat(Qt::PlainText);
-  widget->setText(toQString(text));
-  // A long text may be clipped by its row instead of widening the whole window.
-  widget->setMinimumWidth(1);
+  auto* widget = detail::adoptUnplaced(new detail::TextLabel());
+  widget->setWholeText(toQString(text));
   return widget;
 }
 
+void setTextFit(const Widget& label, TextFit fit) {
+  auto* text = qobject_cast<detail::TextLabel*>(label.data());
+  if (text == nullptr) return;
+  switch (fit) {
+    case TextFit::kWhole:
+      text->setFit(detail::TextLabel::Fit::kWhole);
+      break;
+    case TextFit::kElided:
+      text->setFit(detail::TextLabel::Fit::kElided);
+      break;
+    case TextFit::kWrapped:
+      text->setFit(detail::TextLabel::Fit::kWrapped);
+      break;
+  }
+}
+
+void reserveWidthFor(const Widget& label, const std::vector<std::string>& texts) {
+  auto* text = qobject_cast<QLabel*>(label.data());
+  if (text == nullptr) return;
+  const QFontMetricsF metrics(text->font());
+  double widest = 0;
+  for (const std::string& candidate : texts)
+    widest = std::max(widest, metrics.horizontalAdvance(toQString(candidate)));
+  const QMargins margins = text->contentsMargins();
+  text->setMinimumWidth(static_cast<int>(std::ceil(widest)) + margins.left() + margins.right() +
+                        2 * text->margin());
+}
+
+void setSelectable(const Widget& label) {
+  if (auto* textLabel = qobject_cast<detail::TextLabel*>(label.data())) {
+    textLabel->setSelectable();
+  } else if (auto* text = qobject_cast<QLabel*>(label.data())) {
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setCursor(Qt::IBeamCursor);
+  }
+}
+
 void setText(const Widget& widget, const std::string& text) {
-  if (auto* labelWidget = qobject_cast<QLabel*>(widget.data())) {
+  if (auto* textLabel = qobject_cast<detail::TextLabel*>(widget.data())) {
+    textLabel->setWholeText(toQString(text));
+  } else if (auto* labelWidget = qobject_cast<QLabel*>(widget.data())) {
     labelWidget->setText(toQString(text));
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget.data())) {
     button->setText(escapeMnemonics(toQString(text)));
@@ -80,6 +117,9 @@ void setText(const Widget& widget, const std::string& text) {
 }
 
 std::string textOf(const Widget& widget) {
+  if (auto* textLabel = qobject_cast<detail::TextLabel*>(widget.data())) {
+    return textLabel->wholeText().toStdString();
+  }
   if (auto* labelWidget = qobject_cast<QLabel*>(widget.data())) {
     return labelWidget->text().toStdString();
   }

@@ -1,13 +1,36 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/widget.h"
 
 namespace zanfo::ui {
 
-// A new non-editable text label showing `text` as plain text (never as markup).
+// A new non-editable text label showing `text` as plain text (never as markup). It keeps the
+// width of its whole text until given another fit.
 Widget label(const std::string& text);
+
+// How a label takes a row or column narrower than its text:
+// - kWhole: never narrower than its whole text (the default);
+// - kElided: one line, cut at the end with "…"; textOf still answers the whole text, and a
+//   copied selection that reaches the "…" carries the rest of the text with it;
+// - kWrapped: as many lines as the width needs, broken between words where it can and inside
+//   a word that is longer than a line.
+enum class TextFit { kWhole, kElided, kWrapped };
+void setTextFit(const Widget& label, TextFit fit);
+
+// Keeps the label at least as wide as the widest of `texts`, so that a label that shows one or
+// another of them (a chevron) never moves what stands after it. Measured in the label's font as
+// it is now: set the font first.
+void reserveWidthFor(const Widget& label, const std::vector<std::string>& texts);
+
+// Lets the mouse select a label's text, which Edit > Copy then copies.
+void setSelectable(const Widget& label);
+
+// The text shown while the pointer rests on the widget or on a child of it that has none of
+// its own, as plain text. A long text is wrapped, and cut after a few thousand characters.
+void setToolTip(const Widget& widget, const std::string& text);
 
 // Replaces the text of a label, a button's title or a field's text. Setting a field's text
 // does not call the field's action.

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QVBoxLayout>
 #include <cmath>
+#include <vector>
 
 #include "runtime/run_loop.h"
 #include "ui/stack_widget.h"
@@ -48,6 +49,24 @@ void setWindowBody(QWidget& window, const Widget& body) {
   if (detail::StackWidget* previous = detail::stackOf(body)) previous->take(body);
   layout->addWidget(body);
   body->show();
+}
+
+void fitMinimumSizeToScreens(QWidget& window) {
+  QLayout* layout = window.layout();
+  if (layout == nullptr) return;
+  // Fonts and style sheets take effect at polishing; sizes measured before would be off.
+  window.ensurePolished();
+  QSize least(0, 0);
+  for (int i = 0; i < layout->count(); ++i) {
+    QWidget* body = layout->itemAt(i)->widget();
+    if (body == nullptr) continue;
+    std::vector<QWidget*> screens{body};
+    if (auto* stack = qobject_cast<detail::StackWidget*>(body)) screens = stack->items();
+    for (QWidget* screen : screens)
+      least = least.expandedTo(screen->minimumSizeHint().expandedTo(screen->minimumSize()));
+  }
+  if (QWidget* bar = layout->menuBar()) least.rheight() += bar->sizeHint().height();
+  window.setMinimumSize(least);
 }
 
 void setApplicationIcon(const std::string& path) {

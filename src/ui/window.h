@@ -15,6 +15,12 @@ std::unique_ptr<QWidget> createWindow(const std::string& title, double width, do
 // distribution so that the screen it shows takes the window's height.
 void setWindowBody(QWidget& window, const Widget& body);
 
+// Sets the window's minimum size to the largest least size among the screens of its body (the
+// body's children, shown or hidden), so that no screen has to squeeze or overlap what it
+// shows, and switching screens never needs a larger window. Sizes are those the screens have
+// when this is called.
+void fitMinimumSizeToScreens(QWidget& window);
+
 // The icon of every window of the application; an unreadable file gives no icon.
 void setApplicationIcon(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "screens/connections/connection_widgets.h"
 #include "screens/workspace/result_list.h"
 #include "services/service_state.h"
+#include "support/layout_check.h"
 #include "temp_dir.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -84,6 +86,12 @@ class EndToEndTest : public ::testing::Test {
     server_.insertJson("shop", "orders", R"({"_id": 2, "item": "ink", "qty": 7})");
     server_.insertJson("shop", "orders", R"({"_id": 3, "item": "pad", "qty": 1})");
     server_.insertJson("blog", "posts", R"({"_id": 10, "title": "Hello"})");
+    server_.insertJson("shop", "products", R"({"_id": {"$oid": "65a1f0c2e4b0a1b2c3d4e5f6"},
+        "name": "Oak desk", "price": 349.5,
+        "description": "A sturdy desk for everyday use, made of solid oak, finished by hand, shipped in one box, assembled in ten minutes with the key that comes with it, and guaranteed for twenty years.",
+        "tags": ["home", "office", "oak", "desk", "sale", "assembled", "hand-finished", "warranty"],
+        "a key that is long, to see that keys are never cut": true})");
+    server_.insertJson("shop", "products", R"({"_id": "lamp-2", "name": "Lamp", "price": 12})");
   }
 
   void TearDown() override {
@@ -108,6 +116,37 @@ class EndToEndTest : public ::testing::Test {
     services::resetServiceState();
     app::operations() = {};
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Creates a saved connection through the form, as a user does.
+  void addConnection(const std::string& name, const std::string& uri) {
+    const app::ShellWidgets& s = shellWidgets();
+    click(buttonTitled(s.connectionListBox, "+ New Connection"));
+    const connections::ConnectionFormFields& form = connections::connectionWidgets().formFields;
+    type(form.name, name);
+    type(form.connectionString, uri);
+    click(buttonTitled(s.connectionFormBox, "Save Connection"));
+  }
+
+  // The card of the connection list whose title begins with `title`.
+  static ui::Widget cardShowing(const std::string& title) {
+    for (const ui::Widget& card : ui::childrenOf(shellWidgets().connectionListBox)) {
+      for (const ui::Widget& widget : widgetsUnder(card)) {
+        if (ui::textOf(widget).rfind(title, 0) == 0) return card;
+      }
+    }
+    ADD_FAILURE() << "no card " << title;
+    return {};
+  }
+
+  // What a user would see squeezed, clipped or overlapping in the window now.
+  void expectSoundLayout(const std::string& what) {
+    QTest::qWait(50);
+    const std::vector<std::string> faults = test_support::layoutFaults(*window_);
+    std::string all;
+    for (const std::string& fault : faults)
+      all += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << what << ":\n" << all;
   }
 
   // zanfo-e2e-<name>.png in the test's build folder.
@@ -213,6 +252,95 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
   click(r.aboutBackButton);
   EXPECT_TRUE(r.workspaceScreen->isVisible());
 }
+
+// The screens as a user sees them at the starting size and at the least size the window
+// allows, in the light and the dark appearance: zanfo-e2e-<screen>-<size>-<appearance>.png.
+class LayoutEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    EndToEndTest::SetUp();
+    light_ = QApplication::palette();
+    if (GetParam()) QApplication::setPalette(darkPalette());
+  }
+  void TearDown() override {
+    EndToEndTest::TearDown();
+    QApplication::setPalette(light_);
+  }
+
+  static QPalette darkPalette() {
+    QPalette dark;
+    const QColor window(0x1e, 0x1f, 0x24);
+    const QColor base(0x16, 0x17, 0x1b);
+    const QColor text(0xe6, 0xe6, 0xe6);
+    for (const auto role : {QPalette::Window, QPalette::Button})
+      dark.setColor(role, window);
+    for (const auto role : {QPalette::Base, QPalette::AlternateBase})
+      dark.setColor(role, base);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      dark.setColor(role, text);
+    dark.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x88));
+    // The shades of lines and bevels.
+    dark.setColor(QPalette::Light, QColor(0x3a, 0x3b, 0x44));
+    dark.setColor(QPalette::Midlight, QColor(0x30, 0x31, 0x38));
+    dark.setColor(QPalette::Mid, QColor(0x26, 0x27, 0x2d));
+    dark.setColor(QPalette::Dark, QColor(0x12, 0x12, 0x16));
+    dark.setColor(QPalette::Shadow, QColor(0x00, 0x00, 0x00));
+    dark.setColor(QPalette::Highlight, QColor(0xff, 0x9f, 0x1c));
+    return dark;
+  }
+
+  void shoot(const std::string& screen, const std::string& size) {
+    saveScreenshot(screen + "-" + size + (GetParam() ? "-dark" : "-light"));
+    expectSoundLayout(screen + " at the " + size + " size");
+  }
+
+  QPalette light_;
+};
+
+TEST_P(LayoutEndToEndTest, ScreensAtTheStartingAndTheLeastSize) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  EXPECT_EQ(s.rootStack->size(), QSize(1100, 750));
+  shoot("welcome", "start");
+
+  // A connection with a long name and a string that cannot reach a server, and the test server.
+  addConnection(
+      "Reporting replica set of the analytics team (read only)",
+      "mongodb://127.0.0.1:1,127.0.0.1:2/analytics?replicaSet=reporting&"
+      "serverSelectionTimeoutMS=300&connectTimeoutMS=300&appName=zanfo-reporting-console");
+  addConnection("Test server", server_.uri());
+  const ui::Widget reporting = cardShowing("Reporting replica set");
+  click(buttonTitled(reporting, "Connect"));  // it fails, with a long message
+  ASSERT_TRUE(s.connectionsScreen->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::isHidden(s.statusLabel); }, 5000));
+  click(buttonTitled(reporting, "Remove"));  // its confirmation, left open
+  shoot("connections", "start");
+
+  // The test server; then a collection whose documents hold long values.
+  click(buttonTitled(cardShowing("Test server"), "Connect"));
+  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  click(buttonTitled(s.explorerTree, "shop"));
+  click(buttonTitled(s.explorerTree, "products"));
+  ASSERT_EQ(workspace::renderedDocumentCount(), 2);
+  click(buttonTitled(workspace::documentCardAt(1), "Delete"));  // a confirmation, left open
+  shoot("workspace", "start");
+  click(s.workspaceAboutButton);
+  shoot("about", "start");
+
+  // The least size the window allows: every screen still shows whole.
+  window_->resize(window_->minimumSize());
+  QTest::qWait(100);
+  EXPECT_EQ(window_->size(), window_->minimumSize());
+  shoot("about", "least");
+  click(s.aboutBackButton);
+  shoot("workspace", "least");
+  click(s.disconnectButton);
+  ASSERT_TRUE(s.connectionsScreen->isVisible());
+  shoot("connections", "least");
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, LayoutEndToEndTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
 
 }  // namespace
 }  // namespace zanfo

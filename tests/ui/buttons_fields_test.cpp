@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -9,6 +10,8 @@
 #include "support/ui_input.h"
 #include "ui/buttons.h"
 #include "ui/fields.h"
+#include "ui/stacks.h"
+#include "ui/styling.h"
 #include "ui/text.h"
 
 namespace zanfo::ui {
@@ -71,6 +74,51 @@ TEST(ButtonTest, BorderedUntilMadeBorderless) {
   setBorderless(press);
   EXPECT_TRUE(qobject_cast<QPushButton*>(press.data())->isFlat());
   pressButton(press);  // no action: nothing happens
+}
+
+TEST(ButtonTest, BorderlessButtonsHugTheirTitles) {
+  const Widget column = verticalStack(0);
+  const std::vector<std::string> titles = {"a", "Edit", "a much longer database name"};
+  std::vector<Widget> buttons;
+  for (const std::string& title : titles) {
+    buttons.push_back(button(title, nullptr));
+    setBorderless(buttons.back());
+    addChild(column, buttons.back());
+  }
+  const Widget bordered = button("a", nullptr);
+  addChild(column, bordered);
+  column->resize(600, 300);
+  column->layout()->activate();
+
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    const int title =
+        buttons[i]->fontMetrics().horizontalAdvance(QString::fromStdString(titles[i]));
+    EXPECT_EQ(buttons[i]->width(), title + 8) << titles[i];
+    // Each title starts at the same place, a little room from the stack's edge.
+    EXPECT_EQ(buttons[i]->x() + (buttons[i]->width() - title) / 2, 4) << titles[i];
+  }
+  // A bordered button keeps the push-button look's own width.
+  EXPECT_GT(bordered->width(), buttons[0]->width() + 20);
+
+  // Insets set on a borderless button are its room instead.
+  setInsets(buttons[1], {8, 12, 8, 12});
+  column->layout()->activate();
+  EXPECT_EQ(buttons[1]->width(), buttons[1]->fontMetrics().horizontalAdvance("Edit") + 24);
+  column->hide();
+}
+
+TEST(FieldTest, KeepsATextOfAnyLength) {
+  std::string last;
+  const Widget field = textField("filter", [&](const std::string& text) { last = text; });
+  std::string filter = R"({"$or":[)";
+  while (filter.size() < 100000)
+    filter += R"({"name":"a value that makes the filter long"},)";
+  filter += R"({"k":1}]})";
+  typeInto(field, filter);  // as a paste commits it
+  EXPECT_EQ(last.size(), filter.size());
+  EXPECT_EQ(textOf(field), filter);
+  setText(field, filter + " ");
+  EXPECT_EQ(textOf(field).size(), filter.size() + 1);
 }
 
 TEST(FieldTest, UserEditsCallTheActionButProgramSetTextDoesNot) {

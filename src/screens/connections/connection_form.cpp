@@ -112,6 +112,8 @@ void showNewConnectionForm() {
     ui::addChild(formCard, child);
   }
   widgets.formFields = fields;
+  // The spacer puts "Save Connection" at the right end of the card.
+  ui::matchParentWidth(buttons);
   ui::addChild(widgets.connectionFormBox, formCard);
   ui::matchParentWidth(formCard);
 }

@@ -83,6 +83,9 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
   ui::Widget title =
       headingText(name.empty() ? "Untitled" : workspace::maskConnectionString(name), 15, true);
   ui::Widget secondLine = dimMonoText(secondLineOf(*lists, i), 11);
+  // Long names and strings give way to the buttons, which stand at the same place in every card.
+  ui::setTextFit(title, ui::TextFit::kElided);
+  ui::setTextFit(secondLine, ui::TextFit::kElided);
   ui::Widget info = ui::verticalStack(3);
   ui::addChild(info, title);
   ui::addChild(info, secondLine);
@@ -122,6 +125,7 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
     }
     cardStack = ui::verticalStack(0);
     ui::addChild(cardStack, row);
+    ui::matchParentWidth(row);  // so the spacer puts the buttons at the card's right end
   } else {
     ui::Widget confirmRow = ui::horizontalStack(8);
     for (const ui::Widget& child :
@@ -135,6 +139,7 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
     ui::addChild(cardStack, info);
     ui::addChild(cardStack, confirmRow);
     ui::addChild(cardStack, buttonRow);
+    ui::matchParentWidth(buttonRow);
   }
   ui::setBackgroundColor(cardStack, colorOf(state.palette.surfaceColor));
   ui::setCornerRadius(cardStack, 10);

@@ -27,6 +27,8 @@ void buildConnectionWidgets() {
   widgets.statusLabel = ui::label("");
   ui::setFontSize(widgets.statusLabel, 12);
   ui::setFontFamily(widgets.statusLabel, app::moduleState().uiFont);
+  // Messages quote driver errors and connection strings of any length.
+  ui::setTextFit(widgets.statusLabel, ui::TextFit::kWrapped);
   ui::setHidden(widgets.statusLabel, true);
 
   widgets.connectionListBox = ui::verticalStack(10);

@@ -13,11 +13,13 @@ namespace {
 
 constexpr const char* kNoticeShownKey = "analyticsNoticeShown";
 
+// The welcome card's sentences wrap to the card's width.
 ui::Widget uiText(const std::string& text, double size, const ui::Color& color) {
   ui::Widget widget = ui::label(text);
   ui::setFontSize(widget, size);
   ui::setFontFamily(widget, app::moduleState().uiFont);
   ui::setTextColor(widget, color);
+  ui::setTextFit(widget, ui::TextFit::kWrapped);
   return widget;
 }
 

@@ -26,16 +26,31 @@ void showConfirmation(const DeleteConfirmation& confirmation, bool shown) {
 
 void showRefusal(const DeleteConfirmation& confirmation, const std::string& reason) {
   ui::setText(confirmation.label, reason);
+  ui::setToolTip(confirmation.label, reason);
   ui::setTextColor(confirmation.label, opaque(app::kError));
   ui::setHidden(confirmation.confirmButton, true);
 }
 
+// Key left, value right. The key keeps its width; a value longer than the room left is cut
+// with "…" on its one line, and the row's tip shows it whole. Values can be selected and
+// copied.
 ui::Widget fieldRow(std::string_view key, std::string_view valueText) {
+  const std::string value(valueText);
   ui::Widget row = ui::horizontalStack(8);
   ui::addChild(row, connections::mutedText(std::string(key), 12));
   ui::addChild(row, ui::spacer());
-  ui::addChild(row, connections::monoText(std::string(valueText), 12));
+  ui::Widget valueLabel = connections::monoText(value, 12);
+  ui::setTextFit(valueLabel, ui::TextFit::kElided);
+  ui::setSelectable(valueLabel);
+  ui::addChild(row, valueLabel);
+  ui::setToolTip(row, value);
   return row;
+}
+
+// Rows span the card, so that their spacers put what follows them at its right end.
+void addRow(const ui::Widget& card, const ui::Widget& row) {
+  ui::addChild(card, row);
+  ui::matchParentWidth(row);
 }
 
 }  // namespace
@@ -54,10 +69,12 @@ ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& q
   auto confirmation = std::make_shared<DeleteConfirmation>();
 
   ui::Widget idText = connections::dimMonoText(label, 10);
+  ui::setTextFit(idText, ui::TextFit::kElided);
   ui::Widget edit = ui::button("Edit", [documentText] { onEditDocumentPressed(documentText); });
   ui::setBorderless(edit);
   ui::setTitleColor(edit, opaque(app::kAccent));
   confirmation->label = connections::dimText(kQuestion, 11);
+  ui::setTextFit(confirmation->label, ui::TextFit::kElided);
   ui::setHidden(confirmation->label, true);
   confirmation->confirmButton =
       connections::dangerButton("Yes, delete", [documentText, query, confirmation, state] {
@@ -76,11 +93,11 @@ ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& q
         confirmation->cancelButton, edit, remove}) {
     ui::addChild(actions, child);
   }
-  ui::addChild(cardStack, actions);
+  addRow(cardStack, actions);
 
   for (const TopLevelField& field : fields) {
     if (field.key == "_id") continue;  // the identifier already heads the card
-    ui::addChild(cardStack, fieldRow(field.key, field.valueText));
+    addRow(cardStack, fieldRow(field.key, field.valueText));
   }
 
   // A card built again after scrolling away comes back as the user left it.

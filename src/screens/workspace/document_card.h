@@ -23,7 +23,9 @@ struct CardState {
 
 // One document's card: an action row (identifier label, spacer, the hidden confirmation
 // "Delete this document?", "Yes, delete" and "Cancel", then "Edit" and "Delete") and one row
-// per top-level member other than "_id", key left and value text right, nothing shortened.
+// per top-level member other than "_id", key left and value text right. The rows span the card;
+// a value too long for its row is cut on screen with "…", its whole text in the row's tip and
+// in what a copy of it takes.
 // `documentText` is the writer's compact text of the document.
 ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& query,
                              std::shared_ptr<CardState> state);

@@ -32,6 +32,8 @@ ui::Widget databaseRow(std::int64_t index, const std::string& name, bool expande
   ui::setFontSize(chevron, 14);
   ui::setFontWeight(chevron, 0.3, 14);
   ui::setTextColor(chevron, opaque(app::moduleState().palette.dimColor));
+  // Both chevrons take the same room, so every database name starts at one left edge.
+  ui::reserveWidthFor(chevron, {kExpandedChevron, kCollapsedChevron});
   ui::addChild(row, chevron);
   ui::addChild(row, rowButton(name, [index] { onDatabaseRowPressed(index); }));
   ui::addChild(row, ui::spacer());

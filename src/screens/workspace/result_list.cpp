@@ -75,6 +75,7 @@ std::string asText(const Json& value) {
 
 void appendMessageCard(const ui::Widget& list, const std::string& message) {
   ui::Widget text = connections::dimText(message, 13);
+  ui::setTextFit(text, ui::TextFit::kWrapped);  // an error may quote a long driver message
   ui::Widget messageCard = connections::card(4);
   ui::addChild(messageCard, text);
   ui::addChild(list, messageCard);
@@ -93,8 +94,10 @@ ui::Widget countText(std::size_t count) {
 ui::Widget headerRow(std::size_t count) {
   const app::ModuleState& state = app::moduleState();
   ui::Widget row = ui::horizontalStack(8);
-  ui::addChild(row, connections::headingText(state.currentDatabase + "." + state.currentCollection,
-                                             14, true));
+  ui::Widget heading =
+      connections::headingText(state.currentDatabase + "." + state.currentCollection, 14, true);
+  ui::setTextFit(heading, ui::TextFit::kElided);
+  ui::addChild(row, heading);
   ui::addChild(row, ui::spacer());
   ui::addChild(row, countText(count));
   return row;

@@ -17,6 +17,7 @@ std::unique_ptr<QWidget> buildMinimalWorkspaceWidgets(int width, int height) {
   w.statusLabel = ui::label("");
   ui::setFontSize(w.statusLabel, 12);
   ui::setFontFamily(w.statusLabel, app::moduleState().uiFont);
+  ui::setTextFit(w.statusLabel, ui::TextFit::kWrapped);
   ui::setHidden(w.statusLabel, true);
 
   w.databaseField = ui::textField("database", [](const std::string&) {});
@@ -32,6 +33,8 @@ std::unique_ptr<QWidget> buildMinimalWorkspaceWidgets(int width, int height) {
   ui::Widget resultsScroll = ui::scrollView();
   ui::setScrollContent(resultsScroll, w.resultsList);
   ui::setHugging(resultsScroll, ui::kHuggingLowest);
+  const app::Rgb& bg = app::moduleState().palette.bgColor;
+  ui::setBackgroundColor(resultsScroll, {bg.r, bg.g, bg.b, 1});
 
   w.contentPane = ui::verticalStack(12);
   for (const ui::Widget& child : {w.statusLabel, w.databaseField, w.collectionField, w.filterField,

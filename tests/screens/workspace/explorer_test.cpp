@@ -110,6 +110,33 @@ TEST_F(ExplorerTest, ExpandCollapseAndSwitchDatabases) {
   EXPECT_THAT(app::moduleState().collectionNames, ElementsAre("a1", "a2", "b1"));
 }
 
+TEST_F(ExplorerTest, NamesStartAtOneLeftEdge) {
+  connect();
+  server_.insertJson("a-database-with-a-long-name", "c", R"({"_id":1})");
+  loadDatabases();
+  test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
+  settle();
+  // Where each name's title starts in the tree, by kind of row.
+  std::vector<int> databaseStarts;
+  std::vector<int> collectionStarts;
+  for (const ui::Widget& row : ui::childrenOf(tree())) {
+    const ui::Widget name = childAt(row, 1);
+    if (!name) continue;
+    const int title =
+        name->fontMetrics().horizontalAdvance(QString::fromStdString(ui::textOf(name)));
+    EXPECT_EQ(name->width(), title + 8) << ui::textOf(name);  // the button hugs its title
+    const int start = name->mapTo(tree().data(), QPoint(0, 0)).x() + (name->width() - title) / 2;
+    const bool isDatabase = describe(childAt(row, 0)) != kBullet;
+    (isDatabase ? databaseStarts : collectionStarts).push_back(start);
+  }
+  ASSERT_EQ(databaseStarts.size(), 3u);  // one expanded, two collapsed
+  ASSERT_EQ(collectionStarts.size(), 2u);
+  for (const int start : databaseStarts)
+    EXPECT_EQ(start, databaseStarts.front());
+  EXPECT_EQ(collectionStarts[0], collectionStarts[1]);
+  EXPECT_GT(collectionStarts[0], databaseStarts[0]);
+}
+
 TEST_F(ExplorerTest, ListingADatabaseAgainReplacesOnlyItsOwnRun) {
   connect();
   server_.insertJson("gamma", "g1", R"({"_id":1})");

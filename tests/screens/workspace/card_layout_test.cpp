@@ -1,0 +1,180 @@
+// Where the result cards put their texts and buttons, measured on the laid-out widgets: keys
+// keep their width, long values are cut with their whole text in the row's tip, the buttons
+// stand at the same place in every card whether or not a confirmation shows, and messages wrap.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+#include <string>
+#include <vector>
+
+#include "app/module_state.h"
+#include "screens/workspace/result_list.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "support/layout_check.h"
+#include "support/ui_input.h"
+#include "ui/ui.h"
+#include "workspace_fixture.h"
+
+namespace zanfo::workspace::testing {
+namespace {
+
+using test_support::layoutFaults;
+using test_support::placeIn;
+
+const std::string kLongDescription =
+    "A sturdy piece of furniture for everyday use, made of oak, finished by hand, shipped in one "
+    "box, assembled in ten minutes with the key that comes with it, and guaranteed for twenty "
+    "years against anything but fire, flood and the family dog.";
+
+class CardLayoutTest : public WorkspaceFixture {
+ protected:
+  void SetUp() override {
+    WorkspaceFixture::SetUp();
+    app::moduleState().currentDatabase = "shop";
+    app::moduleState().currentCollection = "items";
+  }
+
+  // Renders and lays out an answer in the window at `width`.
+  void show(const std::string& answer, int width = 1100) {
+    window_->resize(width, 750);
+    renderResults(answer);
+    settle();
+  }
+
+  QRect placeOf(const ui::Widget& widget) const { return placeIn(*widget, *window_); }
+
+  // The shown button titled `title` in a card's action row.
+  static ui::Widget action(const ui::Widget& card, const std::string& title) {
+    for (const ui::Widget& child : ui::childrenOf(childAt(card, 0))) {
+      if (ui::textOf(child) == title && !ui::isHidden(child)) return child;
+    }
+    ADD_FAILURE() << "no " << title;
+    return {};
+  }
+};
+
+// The key label and value label of a card's field row.
+struct Field {
+  ui::Widget row;
+  ui::Widget key;
+  ui::Widget value;
+};
+
+Field fieldOf(const ui::Widget& card, std::size_t row) {
+  const ui::Widget r = childAt(card, row);
+  return {r, childAt(r, 0), childAt(r, 2)};
+}
+
+TEST_F(CardLayoutTest, KeysKeepTheirWidthAndLongValuesAreCutOnOneLine) {
+  show(R"([{"_id":1,"name":"lamp","description":")" + kLongDescription + R"("}])", 700);
+  const ui::Widget card = documentCardAt(0);
+  const Field name = fieldOf(card, 1);
+  const Field description = fieldOf(card, 2);
+
+  for (const Field& f : {name, description})
+    EXPECT_EQ(f.key->width(), f.key->sizeHint().width()) << ui::textOf(f.key);
+  const QString shown = qobject_cast<QLabel*>(description.value.data())->text();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026"))) << shown.toStdString();
+  EXPECT_EQ(ui::textOf(description.value), kLongDescription);
+  EXPECT_EQ(description.value->height(), name.value->height());  // one line, as every row
+  // Values stand at the card's right edge, inside its insets, after their key.
+  EXPECT_EQ(placeOf(description.value).right(), placeOf(name.value).right());
+  EXPECT_EQ(placeOf(name.value).right(), placeOf(card).right() - 16);
+  EXPECT_GT(description.value->x(), description.key->geometry().right());
+  const auto faults = layoutFaults(*card);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST_F(CardLayoutTest, TheRowsTipShowsTheWholeValue) {
+  show(R"([{"_id":1,"description":")" + kLongDescription + R"("}])", 600);
+  const Field description = fieldOf(documentCardAt(0), 1);
+  for (QWidget* over : {description.key.data(), description.value.data()}) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), over->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(over, &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString tip =
+        QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().remove(QLatin1Char('\n'));
+    EXPECT_EQ(tip.toStdString(), kLongDescription);
+  }
+  QToolTip::hideText();
+}
+
+TEST_F(CardLayoutTest, ValuesCanBeSelectedAndCopiedWhole) {
+  show(R"([{"_id":1,"description":")" + kLongDescription + R"("}])", 600);
+  auto* value = qobject_cast<QLabel*>(fieldOf(documentCardAt(0), 1).value.data());
+  ASSERT_NE(value, nullptr);
+  QTest::mouseClick(value, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  EXPECT_TRUE(value->textInteractionFlags() & Qt::TextSelectableByMouse);
+  QMetaObject::invokeMethod(value, "selectAll");
+  QMetaObject::invokeMethod(value, "copy");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), kLongDescription);
+}
+
+TEST_F(CardLayoutTest, ButtonsStandAtTheSamePlaceInEveryCard) {
+  show(R"([{"_id":1,"k":"v"},)"
+       R"({"_id":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"},"a much longer key":")" +
+           kLongDescription +
+           R"("},)"
+           R"({"_id":"an identifier of some length"}])",
+       800);
+  ASSERT_EQ(renderedDocumentCount(), 3);
+  const QRect edit = placeOf(action(documentCardAt(0), "Edit"));
+  const QRect remove = placeOf(action(documentCardAt(0), "Delete"));
+  for (std::int64_t i = 0; i < 3; ++i) {
+    const ui::Widget card = documentCardAt(i);
+    EXPECT_EQ(placeOf(action(card, "Edit")).x(), edit.x()) << i;
+    EXPECT_EQ(placeOf(action(card, "Delete")).x(), remove.x()) << i;
+    // At the right end of the card, inside its insets.
+    EXPECT_EQ(placeOf(action(card, "Delete")).right(), placeOf(card).right() - 16) << i;
+  }
+}
+
+TEST_F(CardLayoutTest, TheConfirmationDoesNotMoveTheButtons) {
+  show(R"([{"_id":1,"k":"v"},{"_id":2,"k":"w"}])", 800);
+  const ui::Widget card = documentCardAt(0);
+  const QRect edit = placeOf(action(card, "Edit"));
+  const QRect remove = placeOf(action(card, "Delete"));
+  const int height = card->height();
+
+  test_support::pressButton(action(card, "Delete"));
+  settle();
+  ASSERT_TRUE(action(card, "Yes, delete"));
+  EXPECT_EQ(placeOf(action(card, "Edit")), edit);
+  EXPECT_EQ(placeOf(action(card, "Delete")), remove);
+  EXPECT_EQ(card->height(), height);
+  // The other card is untouched, and nothing overlaps.
+  EXPECT_EQ(placeOf(action(documentCardAt(1), "Delete")).x(), remove.x());
+  const auto faults = layoutFaults(*card);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+
+  test_support::pressButton(action(card, "Cancel"));
+  settle();
+  EXPECT_EQ(placeOf(action(card, "Delete")), remove);
+}
+
+TEST_F(CardLayoutTest, AnErrorMessageWrapsWithinTheResults) {
+  std::string message = "No suitable servers found: ";
+  for (int i = 0; i < 6; ++i)
+    message += "[connection refused calling hello on 'db" + std::to_string(i) + ".example:27017'] ";
+  message += std::string(300, 'x');  // and a token longer than a line
+  show(R"({"error":")" + message + R"("})", 700);
+  const ui::Widget messageCard = childAt(workspaceWidgets().resultsList, 0);
+  const ui::Widget text = childAt(messageCard, 0);
+  ASSERT_EQ(ui::textOf(text), "Error: " + message);
+  const QRect list = placeOf(workspaceWidgets().resultsList);
+  EXPECT_LE(placeOf(messageCard).right(), list.right());
+  EXPECT_GE(text->height(), 3 * text->fontMetrics().height());
+  const auto faults = layoutFaults(*window_);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+}  // namespace
+}  // namespace zanfo::workspace::testing
