@@ -65,6 +65,7 @@ ui::Widget emptyListingNote(std::int64_t dbIndex) {
   ui::setFontSize(failure, 11);
   ui::setFontFamily(failure, app::moduleState().uiFont);
   ui::setTextColor(failure, opaque(app::kError));
+  ui::setTextFit(failure, ui::TextFit::kWrapped);  // a driver's message can be long
   return failure;
 }
 

@@ -194,6 +194,8 @@ TEST_F(ExplorerTest, FailedCollectionListingShowsTheFailureAndListsAgainOnExpans
   EXPECT_THAT(texts[2], StartsWith("Failed to list collections: "));
   EXPECT_THAT(texts[2], HasSubstr("denied"));
   EXPECT_EQ(textColorOf(childAt(tree(), 2)), QColor::fromRgbF(0.91, 0.341, 0.165, 1));
+  EXPECT_TRUE(childAt(tree(), 2)->hasHeightForWidth())
+      << "a driver's long message wraps within the explorer";
   EXPECT_THAT(services::lastStatus().text, StartsWith("Failed to list collections: "));
 
   test_support::pressButton(rowButton("(" + kOpen + "|alpha|~)"));
