@@ -140,7 +140,12 @@ void BM_IdleZanfoWorkspace(benchmark::State& state) {
   for (auto _ : state) {
     const std::filesystem::path dir = freshDataDir();
     seedStore(dir, static_cast<int>(state.range(0)), server.uri());
+    const int findsBefore = server.commandCount("find");
     reportIdle(state, idleWakeupsPerSecond({ZANFO_BINARY}));
+    // Idle on the workspace only counts when the session was restored and queried.
+    if (server.commandCount("find") == findsBefore) {
+      state.SkipWithError("the session was not restored");
+    }
     std::filesystem::remove_all(dir);
   }
 }
