@@ -1,16 +1,18 @@
 // What Zanfo costs when it does nothing: wake-ups per second of the real zanfo binary at idle
 // (on the connections screen, and on the workspace after restoring a session against the
-// wire-protocol test server), with 1, 10 and 100 saved connections; and what start-up asks of
-// the local store: how often it opens "zanfo.db" and its journal, and how many syncs (fsync)
-// it makes, for a first start and with 1, 10 and 100 saved connections.
+// wire-protocol test server), with 1, 10 and 100 saved connections, its window inactive and
+// active; and what start-up asks of the local store: how often it opens "zanfo.db" and its
+// journal, and how many syncs (fsync) it makes, for a first start and with 1, 10 and 100 saved
+// connections.
 //
 // Baselines measured in the same run: a bare Qt window at idle, the same window with a repeating
-// 8 ms timer (what a service timer that never stops costs), and one SQLite write transaction on
-// a fresh file.
+// 8 ms timer (what a service timer that never stops costs), each inactive and active, and one
+// SQLite write transaction on a fresh file.
 //
 // Wake-ups are counted as the context switches of all the process's threads (from /proc) over
-// a five-second window, after two and a half seconds to settle. Run it inside
-// scripts/with-test-session so that the windows are real ones on the session's X display.
+// a five-second window, after two and a half seconds and then a quiet second to settle. A window
+// is made active by giving it the X input focus, as a window manager does on a click. Run it
+// inside scripts/with-test-session so that the windows are real ones on the session's X display.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sqlite3.h>
@@ -38,6 +40,7 @@
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
+#include "window_focus.h"
 #include "wire_server.h"
 #include "zanfo/build_config.h"
 
@@ -49,7 +52,13 @@ using zanfo::bench::freshDataDir;
 using zanfo::bench::spawnChild;
 
 constexpr auto kSettle = 2500ms;
+// On a loaded machine start-up can outlast the settling time: the wait goes on until the process
+// has been still for a while, or for at most this long (a process that never rests is measured
+// all the same).
+constexpr auto kQuiet = 1s;
+constexpr auto kLongestSettle = 15s;
 constexpr auto kWindow = 5s;
+constexpr auto kSettleAfterFocus = 1s;
 
 std::string self;
 
@@ -95,38 +104,66 @@ void seedStore(const std::filesystem::path& dataDir, int connections,
   zanfo::data::closeStore();
 }
 
-// Starts a process, lets it settle, and answers its wake-ups per second over the window.
-double idleWakeupsPerSecond(const std::vector<std::string>& args) {
+// Waits until the process has not woken for kQuiet, or kLongestSettle has passed.
+void settle(pid_t pid) {
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestSettle;
+  long long last = contextSwitches(pid);
+  while (std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(kQuiet);
+    const long long now = contextSwitches(pid);
+    if (now == last) return;
+    last = now;
+  }
+}
+
+// Starts a process, lets it settle, makes its window the active one when asked (as a click on
+// it would on a desktop), and answers its wake-ups per second over the window; -1 when the
+// window could not be made active.
+double idleWakeupsPerSecond(const std::vector<std::string>& args, bool active) {
   const pid_t pid = spawnChild(args, false).pid;
   std::this_thread::sleep_for(kSettle);
+  settle(pid);
+  bool measured = true;
+  if (active) {
+    measured = zanfo::bench::focusWindowOf(pid);
+    std::this_thread::sleep_for(kSettleAfterFocus);
+    settle(pid);
+  }
   const long long before = contextSwitches(pid);
-  std::this_thread::sleep_for(kWindow);
+  if (measured) std::this_thread::sleep_for(kWindow);
   const long long after = contextSwitches(pid);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
+  if (!measured) return -1;
   return static_cast<double>(after - before) / std::chrono::duration<double>(kWindow).count();
 }
 
 void reportIdle(benchmark::State& state, double wakeups) {
+  if (wakeups < 0) state.SkipWithError("the window could not be made active");
   state.SetIterationTime(std::chrono::duration<double>(kWindow).count());
   state.counters["wakeups_per_s"] = wakeups;
 }
 
+// The last argument of every idle benchmark: 1 when the window is the active one.
+bool activeWindow(const benchmark::State& state, int argument) {
+  return state.range(argument) != 0;
+}
+
 void BM_IdleBareWindow(benchmark::State& state) {
   for (auto _ : state)
-    reportIdle(state, idleWakeupsPerSecond({self, "--bare"}));
+    reportIdle(state, idleWakeupsPerSecond({self, "--bare"}, activeWindow(state, 0)));
 }
 
 void BM_IdleBareWindowWith8msTimer(benchmark::State& state) {
   for (auto _ : state)
-    reportIdle(state, idleWakeupsPerSecond({self, "--bare", "--timer"}));
+    reportIdle(state, idleWakeupsPerSecond({self, "--bare", "--timer"}, activeWindow(state, 0)));
 }
 
 void BM_IdleZanfoConnections(benchmark::State& state) {
   for (auto _ : state) {
     const std::filesystem::path dir = freshDataDir();
     seedStore(dir, static_cast<int>(state.range(0)));
-    reportIdle(state, idleWakeupsPerSecond({ZANFO_BINARY}));
+    reportIdle(state, idleWakeupsPerSecond({ZANFO_BINARY}, activeWindow(state, 1)));
     std::filesystem::remove_all(dir);
   }
 }
@@ -141,7 +178,7 @@ void BM_IdleZanfoWorkspace(benchmark::State& state) {
     const std::filesystem::path dir = freshDataDir();
     seedStore(dir, static_cast<int>(state.range(0)), server.uri());
     const int findsBefore = server.commandCount("find");
-    reportIdle(state, idleWakeupsPerSecond({ZANFO_BINARY}));
+    reportIdle(state, idleWakeupsPerSecond({ZANFO_BINARY}, activeWindow(state, 1)));
     // Idle on the workspace only counts when the session was restored and queried.
     if (server.commandCount("find") == findsBefore) {
       state.SkipWithError("the session was not restored");
@@ -188,18 +225,36 @@ void BM_OneSqliteWrite(benchmark::State& state) {
   }
 }
 
-// One measured run at each scale: 1, 10 and 100 saved connections.
-void atEachScale(benchmark::internal::Benchmark* b) {
-  b->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->UseManualTime();
+// One measured run of a bare window, inactive and active.
+void eachWindowState(benchmark::internal::Benchmark* b) {
+  b->ArgName("active")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 }
 
-BENCHMARK(BM_IdleBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleBareWindowWith8msTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleZanfoConnections)->Apply(atEachScale)->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleZanfoWorkspace)->Apply(atEachScale)->Unit(benchmark::kSecond);
+// One measured run at each scale: 1, 10 and 100 saved connections, the window inactive and
+// active.
+void atEachScale(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"connections", "active"})
+      ->ArgsProduct({{1, 10, 100}, {0, 1}})
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kSecond);
+}
+
+BENCHMARK(BM_IdleBareWindow)->Apply(eachWindowState);
+BENCHMARK(BM_IdleBareWindowWith8msTimer)->Apply(eachWindowState);
+BENCHMARK(BM_IdleZanfoConnections)->Apply(atEachScale);
+BENCHMARK(BM_IdleZanfoWorkspace)->Apply(atEachScale);
 BENCHMARK(BM_OneSqliteWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-// -1: the first start, without a store.
-BENCHMARK(BM_StartupStore)->Arg(-1)->Apply(atEachScale)->Unit(benchmark::kMillisecond);
+// -1: the first start, without a store; then 1, 10 and 100 saved connections.
+BENCHMARK(BM_StartupStore)
+    ->ArgName("connections")
+    ->Arg(-1)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int runBare(int argc, char** argv, bool withTimer) {
   QApplication application(argc, argv);
