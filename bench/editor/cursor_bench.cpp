@@ -2,12 +2,22 @@
 //   selectAllOccurrences of a one-byte word in 1 MB   against counting that byte with memchr
 //   one move of 10,000 cursors (1 MB, one per line)    against counting the line breaks
 // The ratio of each pair is the figure to watch; the scans bound what any approach can reach.
+// Adding cursors one at a time, against absolute bounds, and against what any way of adding them
+// must do, timed by turns in the same iterations (counter x_baseline): making the records and
+// sorting them, or finding each occurrence and making its record.
+//   10,000 addCursorAt calls         <= 20 ms
+//   10,000 addNextOccurrence calls   <= 50 ms
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench/editor/paired_timing.h"
 #include "editor/core/buffer/text_buffer.h"
 #include "editor/core/cursor/cursor_manager.h"
 
@@ -138,6 +148,130 @@ void BM_MoveCursors_TenThousandByWord(benchmark::State& state) {
   moveTenThousandCursors<true>(state);
 }
 BENCHMARK(BM_MoveCursors_TenThousandByWord)->Unit(benchmark::kMicrosecond);
+
+// 100,000 lines of 100 bytes: room for a million cursors at distinct places.
+const TextBuffer& manyLines() {
+  static const TextBuffer buffer([] {
+    std::string line(99, 'a');
+    line.push_back('\n');
+    std::string built;
+    built.reserve(line.size() * 100'000);
+    for (int i = 0; i < 100'000; ++i)
+      built += line;
+    return built;
+  }());
+  return buffer;
+}
+
+std::vector<editor::TextPosition> cursorPlaces(std::int64_t count, bool inOrder) {
+  std::vector<editor::TextPosition> places;
+  places.reserve(static_cast<std::size_t>(count));
+  // In order: ten per line, line by line; else anywhere, in no order.
+  std::mt19937_64 random(5);
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (inOrder) {
+      places.push_back({i / 10, (i % 10) * 9});
+    } else {
+      places.push_back({std::uniform_int_distribution<std::int64_t>(0, 99'999)(random),
+                        std::uniform_int_distribution<std::int64_t>(0, 99)(random)});
+    }
+  }
+  return places;
+}
+
+editor::LiveCursorList makeAndSortRecords(const std::vector<editor::TextPosition>& places) {
+  editor::LiveCursorList records;
+  records.reserve(places.size());
+  for (const editor::TextPosition& place : places) {
+    records.push_back(std::make_shared<editor::CursorState>(
+        editor::CursorState{place.line, place.column, std::nullopt, place.column}));
+  }
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return editor::comesBefore(*a, *b); });
+  return records;
+}
+
+// One iteration adds all the cursors to a new manager and reads the list once.
+template <bool inOrder>
+void addCursorsOneByOne(benchmark::State& state) {
+  const std::vector<editor::TextPosition> places = cursorPlaces(state.range(0), inOrder);
+  std::size_t cursors = 0;
+  PairedTiming timing;
+  for (auto _ : state) {
+    // Each side's records are freed outside its timing.
+    editor::LiveCursorList made;
+    timing.baseline([&] { made = makeAndSortRecords(places); });
+    auto manager = std::make_unique<CursorManager>(manyLines());
+    timing.subject(state, [&] {
+      for (const editor::TextPosition& place : places)
+        manager->addCursorAt(place.line, place.column);
+      cursors = manager->cursors().size();
+    });
+  }
+  state.counters["cursors"] = static_cast<double>(cursors);
+  timing.report(state);
+}
+
+void BM_AddCursorAt_InOrder(benchmark::State& state) {
+  addCursorsOneByOne<true>(state);
+}
+void BM_AddCursorAt_AnyOrder(benchmark::State& state) {
+  addCursorsOneByOne<false>(state);
+}
+
+// A line per occurrence of "needle", among other words.
+const TextBuffer& occurrenceText(std::int64_t occurrences) {
+  static std::map<std::int64_t, std::unique_ptr<TextBuffer>> buffers;
+  auto& buffer = buffers[occurrences];
+  if (!buffer) {
+    std::string built;
+    for (std::int64_t i = 0; i < occurrences; ++i)
+      built += "alpha beta needle gamma delta\n";
+    buffer = std::make_unique<TextBuffer>(built);
+  }
+  return *buffer;
+}
+
+editor::LiveCursorList findEachAndMakeRecords(const std::string& text) {
+  editor::LiveCursorList records;
+  for (std::size_t found = text.find("needle"); found != std::string::npos;
+       found = text.find("needle", found + 6)) {
+    const auto column = static_cast<std::int64_t>(found);
+    records.push_back(std::make_shared<editor::CursorState>(
+        editor::CursorState{0, column + 6, editor::TextPosition{0, column}, column + 6}));
+  }
+  return records;
+}
+
+void BM_AddNextOccurrence(benchmark::State& state) {
+  const TextBuffer& buffer = occurrenceText(state.range(0));
+  std::size_t cursors = 0;
+  PairedTiming timing;
+  for (auto _ : state) {
+    editor::LiveCursorList made;
+    timing.baseline([&] { made = findEachAndMakeRecords(buffer.getText()); });
+    auto manager = std::make_unique<CursorManager>(buffer);
+    manager->reset(0, 12);
+    timing.subject(state, [&] {
+      for (std::int64_t call = 0; call < state.range(0); ++call)
+        manager->addNextOccurrence();
+      cursors = manager->cursors().size();
+    });
+  }
+  if (cursors != static_cast<std::size_t>(state.range(0)))
+    state.SkipWithError("occurrences missed");
+  state.counters["cursors"] = static_cast<double>(cursors);
+  timing.report(state);
+}
+
+void counts(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
+  benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_AddCursorAt_InOrder)->Apply(counts);
+BENCHMARK(BM_AddCursorAt_AnyOrder)->Apply(counts);
+BENCHMARK(BM_AddNextOccurrence)->Apply(counts);
 
 }  // namespace
 }  // namespace zanfo::bench

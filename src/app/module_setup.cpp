@@ -17,6 +17,18 @@
 #include "editor/core/search/search_engine.h"
 #include "editor/core/tokenizer/incremental_token_cache.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "editor/core/viewport/line_height.h"
+#include "editor/core/viewport/scroll.h"
+#include "editor/core/viewport/viewport_manager.h"
+#include "editor/view_model/cursor_state.h"
+#include "editor/view_model/decorations.h"
+#include "editor/view_model/diff_view_model.h"
+#include "editor/view_model/find_widget.h"
+#include "editor/view_model/ghost_text.h"
+#include "editor/view_model/gutter.h"
+#include "editor/view_model/line_layout.h"
+#include "editor/view_model/overlays.h"
+#include "editor/view_model/theme.h"
 
 namespace zanfo::app {
 
@@ -25,7 +37,8 @@ namespace zanfo::app {
 // the clipboard, editing, multi-cursor and navigation commands after the selection; the
 // selection commands after the word boundaries; the diff modules after the cursor manager; the
 // fold state after the document; the incremental search and replace after the search engine;
-// then viewport, native bridge, view model and the editor widget after the tokenizer.
+// the native bridge and render coordinator after the viewport; the editor view model after the
+// themes; then the editor widget.
 void setUpModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
@@ -42,6 +55,18 @@ void setUpModules() {
   editor::initCoreSearchSearchEngine();
   editor::initCoreTokenizerIncremental();
   editor::initCoreTokenizerKeywordSyntaxEngine();
+  editor::initCoreViewportLineHeight();
+  editor::initCoreViewportScroll();
+  editor::initCoreViewportViewportManager();
+  editor::initViewModelCursorState();
+  editor::initViewModelDecorations();
+  editor::initViewModelDiffViewModel();
+  editor::initViewModelFindWidget();
+  editor::initViewModelGhostText();
+  editor::initViewModelGutter();
+  editor::initViewModelLineLayout();
+  editor::initViewModelOverlays();
+  editor::initViewModelTheme();
   data::initConnectionStore();
   data::initTelemetry();
 }

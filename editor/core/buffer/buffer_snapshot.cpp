@@ -5,16 +5,13 @@
 
 namespace zanfo::editor {
 
-BufferSnapshot::BufferSnapshot(std::int64_t snapshotId, std::shared_ptr<const std::string> text,
+BufferSnapshot::BufferSnapshot(std::int64_t snapshotId, std::shared_ptr<TextMoment> moment,
                                std::int64_t lines)
-    : id(snapshotId),
-      length(static_cast<std::int64_t>(text->size())),
-      lineCount(lines),
-      _text(std::move(text)) {}
+    : id(snapshotId), length(moment->length()), lineCount(lines), _moment(std::move(moment)) {}
 
 std::string BufferSnapshot::getLine(std::int64_t n) const {
   if (n < 0) return {};
-  const std::string& text = *_text;
+  const std::string& text = getText();
   std::size_t lineStart = 0;
   for (std::int64_t line = 0;; ++line) {
     const void* found = std::memchr(text.data() + lineStart, '\n', text.size() - lineStart);

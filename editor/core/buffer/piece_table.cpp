@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/core/buffer/checked_offsets.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -12,7 +14,7 @@ std::pair<std::size_t, std::size_t> clipRange(std::size_t size, std::int64_t sta
   if (length <= 0) return {0, 0};
   const std::int64_t textSize = static_cast<std::int64_t>(size);
   const std::int64_t from = std::clamp<std::int64_t>(start, 0, textSize);
-  const std::int64_t to = std::clamp<std::int64_t>(start + length, 0, textSize);
+  const std::int64_t to = clampedEnd(start, length, textSize);
   if (to <= from) return {0, 0};
   return {static_cast<std::size_t>(from), static_cast<std::size_t>(to)};
 }
@@ -44,16 +46,14 @@ std::vector<std::int64_t> findLineBreakPositions(std::string_view text, std::int
 }
 
 PieceTable::PieceTable(std::string_view text)
-    : PieceTable(std::make_shared<const std::string>(text)) {}
+    : PieceTable(std::make_shared<TextMoment>(std::string(text)),
+                 countLineBreaks(text, 0, static_cast<std::int64_t>(text.size()))) {}
 
-PieceTable::PieceTable(std::shared_ptr<const std::string> text)
-    : PieceTable(text, countLineBreaks(*text, 0, static_cast<std::int64_t>(text->size()))) {}
-
-PieceTable::PieceTable(std::shared_ptr<const std::string> text, std::int64_t lineBreakCount)
+PieceTable::PieceTable(std::shared_ptr<TextMoment> text, std::int64_t lineBreakCount)
     : _originalBuffer(std::move(text)),
       _addBuffer(std::make_shared<std::string>()),
       _pieces(std::make_shared<PieceList>()) {
-  const auto length = static_cast<std::int64_t>(_originalBuffer->size());
+  const std::int64_t length = _originalBuffer->length();
   if (length > 0) {
     _pieces->push_back(
         std::make_shared<Piece>(Piece{BufferType::original, 0, length, lineBreakCount}));
@@ -61,6 +61,8 @@ PieceTable::PieceTable(std::shared_ptr<const std::string> text, std::int64_t lin
 }
 
 std::int64_t PieceTable::appendToAddBuffer(std::string_view text) {
+  // A clone may share the add buffer: it gets its own before it grows.
+  if (_addBuffer.use_count() > 1) _addBuffer = std::make_shared<std::string>(*_addBuffer);
   const auto before = static_cast<std::int64_t>(_addBuffer->size());
   _addBuffer->append(text);
   return before;

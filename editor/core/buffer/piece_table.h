@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/core/buffer/text_moment.h"
+
 namespace zanfo::editor {
 
 enum class BufferType { original, add };
@@ -38,29 +40,30 @@ std::vector<std::int64_t> findLineBreakPositions(std::string_view text, std::int
 class PieceTable {
  public:
   explicit PieceTable(std::string_view text);
-  // Refers to the given text without copying it.
-  explicit PieceTable(std::shared_ptr<const std::string> text);
-  // The same, for a caller that has already counted the text's line breaks.
-  PieceTable(std::shared_ptr<const std::string> text, std::int64_t lineBreakCount);
+  // Keeps a moment of a buffer's text as the original buffer without copying it; the caller has
+  // already counted the text's line breaks.
+  PieceTable(std::shared_ptr<TextMoment> text, std::int64_t lineBreakCount);
 
   // Answers the add buffer's length before the append: the appended text's offset in it.
   std::int64_t appendToAddBuffer(std::string_view text);
   std::string getPieceText(const Piece& piece) const;
   void setPieces(PieceListPtr pieces) { _pieces = std::move(pieces); }
-  // Shares both buffers; the pieces are copied record by record.
+  // Shares the original buffer, which never changes. The add buffer is shared only until either
+  // table appends to it, so that what one appends never shows in the other. The pieces are
+  // copied record by record.
   PieceTable clone() const;
 
   const PieceListPtr& pieces() const { return _pieces; }
-  const std::string& originalBuffer() const { return *_originalBuffer; }
+  const std::string& originalBuffer() const { return _originalBuffer->text(); }
   const std::string& addBuffer() const { return *_addBuffer; }
   const std::string& bufferOf(const Piece& piece) const {
-    return piece.bufferType == BufferType::original ? *_originalBuffer : *_addBuffer;
+    return piece.bufferType == BufferType::original ? originalBuffer() : addBuffer();
   }
 
  private:
   PieceTable() = default;
 
-  std::shared_ptr<const std::string> _originalBuffer;
+  std::shared_ptr<TextMoment> _originalBuffer;
   std::shared_ptr<std::string> _addBuffer;
   PieceListPtr _pieces;
 };

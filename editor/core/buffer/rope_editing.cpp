@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "editor/core/buffer/checked_offsets.h"
 #include "editor/core/buffer/rope.h"
 
 namespace zanfo::editor {
@@ -174,7 +175,7 @@ std::string Rope::remove(std::int64_t offset, std::int64_t length) {
 
 PieceListPtr Rope::deletePiecesInRange(const PieceList& pieces, std::int64_t offset,
                                        std::int64_t length) const {
-  const std::int64_t end = offset + length;
+  const std::int64_t end = saturatingAdd(offset, length);
   auto result = std::make_shared<PieceList>();
   std::int64_t pos = 0;
   for (const PieceRef& piece : pieces) {

@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/core/buffer/checked_offsets.h"
+#include "editor/core/buffer/line_breaks.h"
+
 namespace zanfo::editor {
 namespace {
 
 std::int64_t snapshotCounter = 0;
 
+// Room to type in before the text (or its line-start table) first has to grow: without it the
+// first key after loading would copy the whole text into a larger block.
+std::size_t spareCapacityFor(std::size_t size) {
+  return size / 16 + 64;
+}
+
 // "\r\n" and a lone "\r" become "\n"; every other byte is copied unchanged.
 std::string normaliseLineBreaks(std::string_view content) {
-  const void* firstReturn = std::memchr(content.data(), '\r', content.size());
-  if (firstReturn == nullptr) return std::string(content);
   std::string result;
-  result.reserve(content.size());
+  result.reserve(content.size() + spareCapacityFor(content.size()));
   std::size_t copied = 0;
   while (copied < content.size()) {
     const void* found = std::memchr(content.data() + copied, '\r', content.size() - copied);
@@ -30,61 +37,27 @@ std::string normaliseLineBreaks(std::string_view content) {
   return result;
 }
 
-// Appends offset + i + 1 for every "\n" at position i of text.
-void appendLineStartsOf(std::string_view text, std::int64_t offset,
-                        std::vector<std::int64_t>& starts) {
-  const char* begin = text.data();
-  const char* cursor = begin;
-  const char* end = begin + text.size();
-  while (cursor < end) {
-    const void* found = std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor));
-    if (found == nullptr) break;
-    cursor = static_cast<const char*>(found) + 1;
-    starts.push_back(offset + (cursor - begin));
-  }
-}
-
 }  // namespace
 
 TextBuffer::TextBuffer(std::string_view content)
-    : TextBuffer(std::make_shared<std::string>(normaliseLineBreaks(content))) {}
-
-TextBuffer::TextBuffer(std::shared_ptr<std::string> normalisedText)
-    : rope(std::make_shared<PieceTable>("")), _text(std::move(normalisedText)) {
+    : rope(std::make_shared<PieceTable>("")), _text(normaliseLineBreaks(content)) {
   _rebuildLineStarts();
   rebuildAuxiliaryModels();
 }
 
-void TextBuffer::replaceText(std::string text) {
-  if (_text.use_count() > 1) {
-    _text = std::make_shared<std::string>(std::move(text));
-  } else {
-    *_text = std::move(text);
-  }
-}
-
 void TextBuffer::rebuildAuxiliaryModels() {
-  // The table's line breaks are the buffer's, already counted: no second scan of the text.
-  rope =
-      Rope(std::make_shared<PieceTable>(std::shared_ptr<const std::string>(_text), _lineCount - 1));
+  // The piece table keeps the present moment of the text, not a copy; the table's line breaks
+  // are the buffer's, already counted, so there is no second scan of the text either.
+  rope = Rope(std::make_shared<PieceTable>(_text.share(), _lineCount - 1));
   lineIndex = LineIndex();
 }
 
 std::int64_t TextBuffer::insert(std::int64_t offset, std::string_view text) {
   if (text.empty()) return 0;
   const std::int64_t at = std::clamp<std::int64_t>(offset, 0, getLength());
-  if (_text.use_count() > 1) {
-    // Someone still holds the old text: build the new one in a single pass instead of copying
-    // and then inserting.
-    std::string updated;
-    updated.reserve(_text->size() + text.size());
-    updated.append(*_text, 0, static_cast<std::size_t>(at));
-    updated.append(text);
-    updated.append(*_text, static_cast<std::size_t>(at));
-    _text = std::make_shared<std::string>(std::move(updated));
-  } else {
-    _text->insert(static_cast<std::size_t>(at), text);
-  }
+  _text.bytesForChange().insert(static_cast<std::size_t>(at), text);
+  if (_text.keepsWayBack())
+    _text.recordWayBack({TextEdit{at, static_cast<std::int64_t>(text.size()), {}}});
   _updateLineStartsInsert(at, text);
   return static_cast<std::int64_t>(text.size());
 }
@@ -95,19 +68,13 @@ std::string TextBuffer::remove(std::int64_t offset, std::int64_t count) {
   // Only the part of the range inside the text is removed, and only that part reaches the
   // line-start table.
   const std::int64_t from = std::clamp<std::int64_t>(offset, 0, length);
-  const std::int64_t to = std::clamp<std::int64_t>(offset + count, 0, length);
+  const std::int64_t to = clampedEnd(offset, count, length);
   if (to <= from) return {};
+  std::string& bytes = _text.bytesForChange();
   std::string removed =
-      _text->substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-  if (_text.use_count() > 1) {
-    std::string updated;
-    updated.reserve(_text->size() - removed.size());
-    updated.append(*_text, 0, static_cast<std::size_t>(from));
-    updated.append(*_text, static_cast<std::size_t>(to));
-    _text = std::make_shared<std::string>(std::move(updated));
-  } else {
-    _text->erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-  }
+      bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  bytes.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  if (_text.keepsWayBack()) _text.recordWayBack({TextEdit{from, 0, removed}});
   _updateLineStartsDelete(from, to - from);
   return removed;
 }
@@ -117,7 +84,7 @@ std::string TextBuffer::getTextRange(std::int64_t start, std::int64_t end) const
   std::int64_t from = std::clamp<std::int64_t>(start, 0, length);
   std::int64_t to = std::clamp<std::int64_t>(end, 0, length);
   if (to < from) std::swap(from, to);
-  return _text->substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  return getText().substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
 std::string_view TextBuffer::getLineView(std::int64_t n) const {
@@ -125,8 +92,8 @@ std::string_view TextBuffer::getLineView(std::int64_t n) const {
   const auto index = static_cast<std::size_t>(n);
   const std::int64_t start = _lineStarts[index];
   const std::int64_t end = n + 1 < _lineCount ? _lineStarts[index + 1] - 1 : getLength();
-  return std::string_view(*_text).substr(static_cast<std::size_t>(start),
-                                         static_cast<std::size_t>(end - start));
+  return std::string_view(getText()).substr(static_cast<std::size_t>(start),
+                                            static_cast<std::size_t>(end - start));
 }
 
 std::int64_t TextBuffer::getLineLength(std::int64_t n) const {
@@ -145,24 +112,30 @@ std::int64_t TextBuffer::getOffsetLine(std::int64_t offset) const {
 
 BufferSnapshot TextBuffer::snapshot() const {
   ++snapshotCounter;
-  return BufferSnapshot(snapshotCounter, _text, _lineCount);
+  return BufferSnapshot(snapshotCounter, _text.share(), _lineCount);
 }
 
 void TextBuffer::restoreSnapshot(const BufferSnapshot& snapshot) {
-  // The snapshot's string was made as a mutable buffer text, and every change copies the text
-  // first while anyone else still holds it, so the snapshot is never written through here.
-  _text = std::const_pointer_cast<std::string>(snapshot.sharedText());
+  _text.restore(snapshot.moment());
   _rebuildLineStarts();
   rebuildAuxiliaryModels();
 }
 
 bool TextBuffer::hasTextOf(const BufferSnapshot& snapshot) const {
-  return snapshot.sharedText() == _text || snapshot.getText() == *_text;
+  return _text.isAt(*snapshot.moment()) || snapshot.moment()->hasText(getText());
 }
 
 void TextBuffer::_rebuildLineStarts() {
   std::vector<std::int64_t> starts{0};
-  appendLineStartsOf(*_text, 0, starts);
+  appendLineStartsOf(getText(), 0, starts);
+  // Growing by doubling can leave the table twice its size; it keeps the same spare as the text.
+  const std::size_t wanted = starts.size() + spareCapacityFor(starts.size());
+  if (starts.capacity() > wanted) {
+    std::vector<std::int64_t> fitted;
+    fitted.reserve(wanted);
+    fitted.assign(starts.begin(), starts.end());
+    starts = std::move(fitted);
+  }
   _lineStarts = std::move(starts);
   _lineCount = static_cast<std::int64_t>(_lineStarts.size());
 }

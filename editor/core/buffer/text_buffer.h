@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "editor/core/buffer/buffer_snapshot.h"
+#include "editor/core/buffer/edit_set.h"
 #include "editor/core/buffer/line_index.h"
 #include "editor/core/buffer/rope.h"
 #include "editor/core/buffer/text_edit.h"
+#include "editor/core/buffer/text_moment.h"
 
 namespace zanfo::editor {
 
@@ -19,6 +21,10 @@ namespace zanfo::editor {
 // Invariants: the table's element 0 is 0 and element k is the offset just behind the k-th "\n";
 // there is always at least one line (an empty text has one empty line). No operation throws:
 // offsets and lines out of range are clamped or answered with neutral values.
+//
+// Costs: a change moves the bytes behind it once, in place, however many edits it holds; the
+// text is never copied for a change, also while snapshots or the rope keep earlier moments of it
+// (they keep the way back instead, and rebuild their text only when it is read).
 class TextBuffer {
  public:
   // Turns every "\r\n" and every lone "\r" of the content into "\n"; text that arrives later is
@@ -39,12 +45,12 @@ class TextBuffer {
   void applyEdits(const std::vector<TextEdit>& edits);
 
   // Valid until the next change of the buffer.
-  const std::string& getText() const { return *_text; }
+  const std::string& getText() const { return _text.bytes(); }
   // The bytes between two offsets, in either order; an absent end counts as 0.
   std::string getTextRange(std::int64_t start, std::int64_t end = 0) const;
   // Line n without its "\n"; the empty text out of range. Without n: the whole text.
   std::string getLine(std::int64_t n) const { return std::string(getLineView(n)); }
-  std::string getLine() const { return *_text; }
+  std::string getLine() const { return _text.bytes(); }
   // The same bytes as getLine, valid until the next change of the buffer.
   std::string_view getLineView(std::int64_t n) const;
   std::int64_t getLineCount() const { return _lineCount; }
@@ -59,7 +65,7 @@ class TextBuffer {
   // The last line whose start is not after the offset; an offset on a "\n" belongs to the line
   // that the "\n" ends.
   std::int64_t getOffsetLine(std::int64_t offset = 0) const;
-  std::int64_t getLength() const { return static_cast<std::int64_t>(_text->size()); }
+  std::int64_t getLength() const { return static_cast<std::int64_t>(_text.bytes().size()); }
   const std::vector<std::int64_t>& getLineStarts() const { return _lineStarts; }
 
   BufferSnapshot snapshot() const;
@@ -69,19 +75,16 @@ class TextBuffer {
   bool hasTextOf(const BufferSnapshot& snapshot) const;
 
  private:
-  explicit TextBuffer(std::shared_ptr<std::string> normalisedText);
-
-  // The text is shared with snapshots and with the rope's original buffer; a change builds a new
-  // text while anyone else still holds the old one.
-  void replaceText(std::string text);
   void rebuildAuxiliaryModels();
-  bool applyAsOnePass(const std::vector<const TextEdit*>& descending);
+  // A list in its plain form: one pass over the text and one over the line-start table.
+  void applyEditSet(const EditSet& set);
+  void updateLineStartsFor(const EditSet& set);
 
   void _rebuildLineStarts();
   void _updateLineStartsInsert(std::int64_t offset, std::string_view text);
   void _updateLineStartsDelete(std::int64_t offset, std::int64_t count);
 
-  std::shared_ptr<std::string> _text;
+  LiveText _text;
   std::vector<std::int64_t> _lineStarts;
   std::int64_t _lineCount = 1;
 };

@@ -11,17 +11,26 @@ namespace zanfo::editor {
 
 namespace {
 
-TextPosition positionOf(const CursorState& cursor) {
-  return {cursor.line, cursor.column};
-}
-
-bool comesBefore(const CursorState& a, const CursorState& b) {
-  return a.line < b.line || (a.line == b.line && a.column < b.column);
-}
-
 bool isInPositionOrder(const LiveCursorList& cursors) {
   return std::is_sorted(cursors.begin(), cursors.end(),
                         [](const auto& a, const auto& b) { return comesBefore(*a, *b); });
+}
+
+bool selectionsMeet(const CursorState& a, const CursorState& b) {
+  return selectionsOverlap(normalizeSelection(*a.selectionAnchor, positionOf(a)),
+                           normalizeSelection(*b.selectionAnchor, positionOf(b)));
+}
+
+// True when a merging pass would leave the list, in position order, as it is.
+bool isMerged(const LiveCursorList& sorted) {
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    const CursorState& previous = *sorted[i - 1];
+    const CursorState& current = *sorted[i];
+    if (!comesBefore(previous, current)) return false;
+    if (previous.selectionAnchor && current.selectionAnchor && selectionsMeet(previous, current))
+      return false;
+  }
+  return true;
 }
 
 // One merging pass over a list in position order: each cursor is compared with the last one kept.
@@ -63,7 +72,23 @@ LiveCursorList mergeInPositionOrder(const LiveCursorList& sorted) {
 CursorManager::CursorManager(const TextBuffer& buffer)
     : _cursors{std::make_shared<CursorState>()}, _buffer(buffer) {}
 
+void CursorManager::placePendingCursors() const {
+  if (_pending.run() == AdditionRun::none) return;
+  // Each addition of the run ended with a sort.
+  if (_pending.placeInto(_cursors)) _cursorsSorted = true;
+}
+
+bool CursorManager::continueAdditionRun(AdditionRun run) {
+  if (_pending.run() == run) return true;
+  placePendingCursors();
+  if (!isInPositionOrder(_cursors)) return false;
+  if (run == AdditionRun::atPositions && !isMerged(_cursors)) return false;
+  _pending.start(run, _cursors);
+  return true;
+}
+
 void CursorManager::setCursors(LiveCursorList cursors) {
+  placePendingCursors();
   if (cursors.empty()) return;
   _cursors = std::move(cursors);
   _cursorsSorted = isInPositionOrder(_cursors);
@@ -81,6 +106,7 @@ std::int64_t CursorManager::clampColumn(std::int64_t line, std::int64_t column) 
 }
 
 void CursorManager::sortCursors() {
+  placePendingCursors();
   if (_cursorsSorted) return;
   std::stable_sort(_cursors.begin(), _cursors.end(),
                    [](const auto& a, const auto& b) { return comesBefore(*a, *b); });
@@ -88,6 +114,7 @@ void CursorManager::sortCursors() {
 }
 
 void CursorManager::mergeCursors() {
+  placePendingCursors();
   if (_cursors.size() <= 1) return;
   sortCursors();
   if (isInPositionOrder(_cursors)) {
@@ -113,6 +140,7 @@ void CursorManager::mergeCursors() {
 }
 
 void CursorManager::move(MoveDirection direction, bool select) {
+  placePendingCursors();
   const std::size_t count = _cursors.size();
   for (std::size_t i = 0; i < count; ++i)
     moveCursorBy(*_cursors[i], direction, select);
@@ -120,6 +148,7 @@ void CursorManager::move(MoveDirection direction, bool select) {
 }
 
 void CursorManager::move(std::string_view direction, bool select) {
+  placePendingCursors();
   const std::optional<MoveDirection> parsed = parseMoveDirection(direction);
   const std::size_t count = _cursors.size();
   for (std::size_t i = 0; i < count; ++i)
@@ -236,6 +265,7 @@ std::int64_t CursorManager::smartHomeColumn(const CursorState& cursor) const {
 }
 
 void CursorManager::moveToPosition(std::int64_t line, std::int64_t column, bool select) {
+  placePendingCursors();
   CursorState& cursor = *_cursors.front();
   if (select && !cursor.selectionAnchor) cursor.selectionAnchor = positionOf(cursor);
   if (!select) cursor.selectionAnchor.reset();
@@ -246,6 +276,7 @@ void CursorManager::moveToPosition(std::int64_t line, std::int64_t column, bool 
 }
 
 void CursorManager::reset(std::int64_t line, std::int64_t column) {
+  placePendingCursors();
   const std::int64_t clampedLine = clampLine(line);
   const std::int64_t clampedColumn = clampColumn(clampedLine, column);
   _cursors = LiveCursorList{std::make_shared<CursorState>(

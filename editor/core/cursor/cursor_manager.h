@@ -11,14 +11,10 @@
 #include "editor/core/buffer/text_buffer.h"
 #include "editor/core/cursor/cursor_state.h"
 #include "editor/core/cursor/move_direction.h"
+#include "editor/core/cursor/pending_cursors.h"
 #include "editor/core/cursor/selection.h"
 
 namespace zanfo::editor {
-
-// The live cursor records of one editor. Commands and the view model change the records in
-// place; an operation that merges or resets installs a new list, so a caller that copied the old
-// list keeps the old records alive and unchanged by later merges.
-using LiveCursorList = std::vector<std::shared_ptr<CursorState>>;
 
 // The cursors of one editor over one buffer.
 //
@@ -26,6 +22,11 @@ using LiveCursorList = std::vector<std::shared_ptr<CursorState>>;
 // cursors share a position, whatever order the list is in. Columns are bytes, and every position
 // the manager computes lies on a character boundary of its line. The manager never changes the
 // buffer and does not watch it: whoever edits the text sets the cursors afterwards.
+//
+// Records are changed in place through a list or primary cursor read since the manager's last
+// operation (a merge may have dropped records of an older list). Cursors added by a run of
+// addCursorAt or addNextOccurrence calls join the list when it is next read, so that adding N
+// cursors one at a time costs O(N log N) in all.
 class CursorManager {
  public:
   static constexpr std::int64_t defaultPageSize = 30;
@@ -33,8 +34,11 @@ class CursorManager {
   // The buffer must outlive the manager.
   explicit CursorManager(const TextBuffer& buffer);
 
-  const LiveCursorList& cursors() const { return _cursors; }
-  std::shared_ptr<CursorState> primary() const { return _cursors.front(); }
+  const LiveCursorList& cursors() const {
+    placePendingCursors();
+    return _cursors;
+  }
+  std::shared_ptr<CursorState> primary() const { return cursors().front(); }
   const TextBuffer& buffer() const { return _buffer; }
 
   std::int64_t pageSize() const { return _pageSize; }
@@ -89,6 +93,13 @@ class CursorManager {
   std::string getSelectionText(const SelectionRange& selection) const;
 
  private:
+  // Puts cursors added by a run of additions into the list; every operation but the additions
+  // themselves starts here.
+  void placePendingCursors() const;
+  // Starts or continues a run of additions of one kind; false when the list does not allow one
+  // (it is not in position order, or for additions at positions not merged), and the addition
+  // then takes the whole list into account at once.
+  bool continueAdditionRun(AdditionRun run);
   void moveCursorBy(CursorState& cursor, std::optional<MoveDirection> direction, bool select);
   void stepCursor(CursorState& cursor, MoveDirection direction);
   std::int64_t smartHomeColumn(const CursorState& cursor) const;
@@ -98,10 +109,11 @@ class CursorManager {
   std::string searchTextOf(const CursorState& cursor) const;
   TextPosition positionOfOffset(std::int64_t offset) const;
 
-  LiveCursorList _cursors;
+  mutable LiveCursorList _cursors;
   const TextBuffer& _buffer;
   std::int64_t _pageSize = defaultPageSize;
-  bool _cursorsSorted = false;
+  mutable bool _cursorsSorted = false;
+  mutable PendingCursors _pending;
 };
 
 // Module set-up in the editor's start-up order; later calls do nothing.

@@ -36,13 +36,25 @@ std::shared_ptr<CursorState> forwardSelection(TextPosition start, TextPosition e
 
 void CursorManager::addCursorAt(std::int64_t line, std::int64_t column) {
   const std::int64_t clampedLine = clampLine(line);
-  const std::int64_t clampedColumn = clampColumn(clampedLine, column);
-  for (const auto& cursor : _cursors) {
-    if (cursor->line == clampedLine && cursor->column == clampedColumn) return;
+  const TextPosition position{clampedLine, clampColumn(clampedLine, column)};
+  // In a run the list is sorted and merged, and a cursor without a selection on a free position
+  // merges with nothing: placing it later in position order is all that sorting and merging
+  // would do now.
+  const bool inRun = continueAdditionRun(AdditionRun::atPositions);
+  if (inRun ? _pending.standsAt(_cursors, position)
+            : std::any_of(_cursors.begin(), _cursors.end(), [&](const auto& cursor) {
+                return cursor->line == position.line && cursor->column == position.column;
+              })) {
+    return;
+  }
+  auto cursor = std::make_shared<CursorState>(
+      CursorState{position.line, position.column, std::nullopt, position.column});
+  if (inRun) {
+    _pending.add(std::move(cursor));
+    return;
   }
   _cursorsSorted = false;
-  _cursors.push_back(std::make_shared<CursorState>(
-      CursorState{clampedLine, clampedColumn, std::nullopt, clampedColumn}));
+  _cursors.push_back(std::move(cursor));
   sortCursors();
   mergeCursors();
 }
@@ -56,6 +68,7 @@ void CursorManager::addCursorBelow() {
 }
 
 void CursorManager::addCursorsOnNeighbourLines(std::int64_t lineStep) {
+  placePendingCursors();
   const std::int64_t lineCount = _buffer.getLineCount();
   // Gathered apart so that the loop visits only the cursors that existed before the call.
   LiveCursorList added;
@@ -91,6 +104,7 @@ TextPosition CursorManager::positionOfOffset(std::int64_t offset) const {
 }
 
 void CursorManager::selectAllOccurrences() {
+  placePendingCursors();
   const std::shared_ptr<CursorState> source = _cursors.front();
   const std::string needle = searchTextOf(*source);
   if (needle.empty()) return;
@@ -133,16 +147,27 @@ void CursorManager::selectAllOccurrences() {
 }
 
 void CursorManager::addNextOccurrence() {
-  CursorState& last = *_cursors.back();
+  // In a run the list is in position order, and the cursors added so far wait beside it in
+  // position order, with the starts of all selections at hand.
+  bool inRun = continueAdditionRun(AdditionRun::nextOccurrences);
+  const std::shared_ptr<CursorState> lastCursor = inRun ? _pending.last(_cursors) : _cursors.back();
+  CursorState& last = *lastCursor;
   std::string needle;
   if (!last.selectionAnchor) {
     const std::string_view lineText = _buffer.getLineView(last.line);
     const auto [start, end] = getWordAtColumn(lineText, last.column);
+    if (inRun && end < last.column) {
+      // Only a cursor beyond its line's end goes back here, perhaps before others: the run ends
+      // and the list stays as this step leaves it.
+      placePendingCursors();
+      inRun = false;
+    }
     needle = std::string(
         lineText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
     last.selectionAnchor = TextPosition{last.line, start};
     last.column = end;
     last.desiredColumn = end;
+    if (inRun) _pending.lastGotSelection(_cursors);
   } else {
     needle = searchTextOf(last);
   }
@@ -163,13 +188,20 @@ void CursorManager::addNextOccurrence() {
   const TextPosition start = positionOfOffset(*found);
   // An occurrence counts as selected already when a selection starts there, whichever way it
   // runs; comparing anchors alone would add a second cursor on a backward selection's range.
-  for (const auto& cursor : _cursors) {
-    if (!cursor->selectionAnchor) continue;
-    const SelectionRange range =
-        normalizeSelection(*cursor->selectionAnchor, TextPosition{cursor->line, cursor->column});
-    if (range.startLine == start.line && range.startColumn == start.column) return;
-  }
+  const bool selectedAlready =
+      inRun ? _pending.selectionStartsAt(start)
+            : std::any_of(_cursors.begin(), _cursors.end(), [&](const auto& cursor) {
+                if (!cursor->selectionAnchor) return false;
+                const SelectionRange range = normalizeSelection(
+                    *cursor->selectionAnchor, TextPosition{cursor->line, cursor->column});
+                return range.startLine == start.line && range.startColumn == start.column;
+              });
+  if (selectedAlready) return;
   const TextPosition end = positionOfOffset(*found + static_cast<std::int64_t>(needle.size()));
+  if (inRun) {
+    _pending.add(forwardSelection(start, end));
+    return;
+  }
   _cursorsSorted = false;
   _cursors.push_back(forwardSelection(start, end));
   sortCursors();

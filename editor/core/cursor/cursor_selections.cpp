@@ -6,6 +6,7 @@
 namespace zanfo::editor {
 
 std::vector<SelectionRange> CursorManager::getSelections() const {
+  placePendingCursors();
   std::vector<SelectionRange> selections;
   selections.reserve(_cursors.size());
   for (const auto& cursor : _cursors) {

@@ -19,4 +19,17 @@ struct CursorState {
   bool operator==(const CursorState&) const = default;
 };
 
+inline TextPosition positionOf(const CursorState& cursor) {
+  return {cursor.line, cursor.column};
+}
+
+// Position order: the earlier line first, on one line the earlier column.
+inline bool comesBefore(const TextPosition& a, const TextPosition& b) {
+  return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
+inline bool comesBefore(const CursorState& a, const CursorState& b) {
+  return comesBefore(positionOf(a), positionOf(b));
+}
+
 }  // namespace zanfo::editor

@@ -7,6 +7,7 @@
 namespace zanfo::editor {
 
 void CursorManager::moveByWord(std::string_view direction, bool select) {
+  placePendingCursors();
   const bool toLeft = direction == "left";
   const std::size_t count = _cursors.size();
   for (std::size_t i = 0; i < count; ++i)
@@ -15,6 +16,7 @@ void CursorManager::moveByWord(std::string_view direction, bool select) {
 }
 
 void CursorManager::moveByWord(MoveDirection direction, bool select) {
+  placePendingCursors();
   const bool toLeft = direction == MoveDirection::left;
   const std::size_t count = _cursors.size();
   for (std::size_t i = 0; i < count; ++i)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "editor/core/buffer/checked_offsets.h"
+
 namespace zanfo::editor {
 
 std::vector<TextEdit> computeInverseEdits(const std::vector<TextEdit>& edits,
@@ -24,8 +26,9 @@ std::vector<TextEdit> computeInverseEdits(const std::vector<TextEdit>& edits,
     const TextEdit& edit = edits[index];
     const std::string& deleted = index < deletedTexts.size() ? deletedTexts[index] : noText;
     const auto inserted = static_cast<std::int64_t>(edit.insertText.size());
-    inverses.push_back({edit.offset + shift, inserted, deleted});
-    shift += inserted - std::max<std::int64_t>(edit.deleteCount, 0);
+    inverses.push_back({saturatingAdd(edit.offset, shift), inserted, deleted});
+    // A removal as long as the type allows must not wrap the shift around.
+    shift = saturatingAdd(shift, inserted - std::max<std::int64_t>(edit.deleteCount, 0));
   }
 
   // Inverses that meet at one offset: applyEdits applies them in list order and each later one

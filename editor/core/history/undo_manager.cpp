@@ -1,6 +1,8 @@
 #include "editor/core/history/undo_manager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <type_traits>
 
 #include "editor/core/history/operation.h"
 
@@ -37,6 +39,40 @@ std::vector<std::size_t> stepsOf(const UndoEntry& entry) {
     total += step;
   if (entry.stepSizes.empty() || total != entry.edits.size()) return {entry.edits.size()};
   return entry.stepSizes;
+}
+
+// Hands each change of the entry to `visit` as it is to be applied, until `visit` answers false:
+// the changes in order, or their inverses from the last back, since every change was recorded
+// against the text its predecessor left. A change of one edit, as a merged key is, goes as that
+// edit, without a list.
+template <typename Visit>
+void visitChanges(const UndoEntry& entry, bool inverses, const Visit& visit) {
+  const std::vector<std::size_t> steps = stepsOf(entry);
+  if (!inverses) {
+    std::size_t from = 0;
+    for (const std::size_t step : steps) {
+      const bool goOn =
+          step == 1 ? visit(entry.edits[from]) : visit(slice(entry.edits, from, step));
+      if (!goOn) return;
+      from += step;
+    }
+    return;
+  }
+  std::size_t end = entry.edits.size();
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    const std::size_t from = end - std::min(*step, end);
+    bool goOn = false;
+    if (end - from == 1) {
+      const TextEdit& edit = entry.edits[from];
+      goOn = visit(TextEdit{edit.offset, static_cast<std::int64_t>(edit.insertText.size()),
+                            from < entry.deletedTexts.size() ? entry.deletedTexts[from] : ""});
+    } else {
+      goOn = visit(computeInverseEdits(slice(entry.edits, from, end - from),
+                                       slice(entry.deletedTexts, from, end - from)));
+    }
+    if (!goOn) return;
+    end = from;
+  }
 }
 
 }  // namespace
@@ -81,7 +117,7 @@ void UndoManager::push(std::vector<TextEdit> edits, std::vector<std::string> del
     return;
   }
   undoStack.push_back(std::move(entry));
-  if (undoStack.size() > maxDepth) undoStack.erase(undoStack.begin());
+  if (undoStack.size() > maxDepth) undoStack.pop_front();
 }
 
 bool UndoManager::canCoalesce(const UndoEntry& existing, const UndoEntry& incoming) {
@@ -99,15 +135,7 @@ std::optional<CursorList> UndoManager::undo() {
   if (undoStack.empty()) return std::nullopt;
   UndoEntry entry = std::move(undoStack.back());
   undoStack.pop_back();
-  // Every step was recorded against the text its predecessor left: revert them newest first.
-  const std::vector<std::size_t> steps = stepsOf(entry);
-  std::size_t end = entry.edits.size();
-  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-    const std::size_t from = end - std::min(*step, end);
-    _buffer.applyEdits(computeInverseEdits(slice(entry.edits, from, end - from),
-                                           slice(entry.deletedTexts, from, end - from)));
-    end = from;
-  }
+  replay(entry, Replay::inverses);
   redoStack.push_back(std::move(entry));
   return redoStack.back().cursorsBefore;
 }
@@ -116,13 +144,34 @@ std::optional<CursorList> UndoManager::redo() {
   if (redoStack.empty()) return std::nullopt;
   UndoEntry entry = std::move(redoStack.back());
   redoStack.pop_back();
-  std::size_t from = 0;
-  for (const std::size_t step : stepsOf(entry)) {
-    _buffer.applyEdits(slice(entry.edits, from, step));
-    from += step;
-  }
+  replay(entry, Replay::changes);
   undoStack.push_back(std::move(entry));
   return undoStack.back().cursorsAfter;
+}
+
+void UndoManager::replay(const UndoEntry& entry, Replay what) {
+  // In plain form the changes compose into one set that gives exactly the text the replay one by
+  // one gives, applied in one pass. Plain forms follow from the lengths alone, so the check
+  // against the lengths the replay would meet is exact. A change without one is replayed as
+  // recorded, and so are the others.
+  EditSetSequence sequence(_buffer.getLength());
+  bool composable = true;
+  visitChanges(entry, what == Replay::inverses, [&](const auto& change) {
+    composable = sequence.add(change);
+    return composable;
+  });
+  if (composable) {
+    _buffer.applyEdits(std::move(sequence).compose());
+    return;
+  }
+  visitChanges(entry, what == Replay::inverses, [&]<typename Change>(const Change& change) {
+    if constexpr (std::is_same_v<Change, TextEdit>) {
+      _buffer.applyEdits({change});
+    } else {
+      _buffer.applyEdits(change);
+    }
+    return true;
+  });
 }
 
 void UndoManager::clear() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@ using CursorList = std::vector<CursorState>;
 
 // One recorded change. `edits` and `deletedTexts` hold the edits of every change merged into the
 // entry, appended in order; `stepSizes` says how many of them each change contributed, because
-// each change is one edit set against the text its predecessor left and is replayed as such.
+// each change is one edit set against the text its predecessor left.
 struct UndoEntry {
   std::vector<TextEdit> edits;
   std::vector<std::string> deletedTexts;
@@ -29,6 +30,10 @@ struct UndoEntry {
 // The undo and redo history of one editor's buffer. A one-byte insertion or deletion pushed
 // within 500 ms of the previous one of the same kind joins the previous entry, so one undo
 // reverts the whole run. At most maxDepth entries are kept.
+//
+// Costs: push is constant time, also at the depth limit. Undo and redo change the buffer in one
+// pass, however many changes the entry merged: its changes are composed into one edit set first,
+// at a cost that follows the size of the changes.
 class UndoManager {
  public:
   using Clock = std::function<std::int64_t()>;
@@ -55,11 +60,16 @@ class UndoManager {
   bool canUndo() const { return !undoStack.empty(); }
   bool canRedo() const { return !redoStack.empty(); }
 
-  std::vector<UndoEntry> undoStack;
-  std::vector<UndoEntry> redoStack;
+  // Oldest first; the top is the back.
+  std::deque<UndoEntry> undoStack;
+  std::deque<UndoEntry> redoStack;
   std::size_t maxDepth = 10000;
 
  private:
+  enum class Replay { changes, inverses };
+  // Applies the entry's changes to the buffer, or their inverses from the last back.
+  void replay(const UndoEntry& entry, Replay what);
+
   TextBuffer& _buffer;
   Clock _clock;
 };

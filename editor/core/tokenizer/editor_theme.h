@@ -59,6 +59,9 @@ struct EditorTheme {
   std::string infoForeground;
   std::string ghostTextForeground;
   std::string aiAnnotationBackground;
+  // The line background of fenced code blocks in markdown; a theme that does not set it keeps
+  // the dark one.
+  std::string codeBlockBackground = "#282830";
   std::string fontFamily;
   double fontSize = 14;
   double fontWeight = 400;

@@ -57,7 +57,7 @@ class MarkdownLineTokenizer {
     _tokens.push_back({start, end, color, style});
   }
 
-  void emitBackground() { _tokens.push_back({-1, -1, std::string(codeBlockBackground)}); }
+  void emitBackground() { _tokens.push_back({-1, -1, _theme.codeBlockBackground}); }
 
   bool heading() {
     if (_trimmed.empty() || _trimmed[0] != '#') return false;

@@ -10,9 +10,6 @@
 
 namespace zanfo::editor {
 
-// The background of every line on or inside a fenced code block, whatever the theme.
-inline constexpr std::string_view codeBlockBackground = "#282830";
-
 // A line that, without its leading white space, starts with three backticks.
 bool isFenceLine(std::string_view line);
 
@@ -24,7 +21,8 @@ std::string buildMarkdownFenceCodes(const TextBuffer& buffer);
 // Colours one markdown line (without its "\n"): fences and code blocks, headings, thematic
 // breaks, block quotes, list markers, then code spans, bold, italic, links and images. A line on
 // or inside a fence starts with the line-background token. Spans never nest or overlap and come
-// out in column order; a line without markdown gets no tokens.
+// out in column order; a line without markdown gets no tokens. The line-background token carries
+// the theme's codeBlockBackground.
 std::vector<LineToken> tokenizeMarkdownLine(std::string_view text, const EditorTheme& theme,
                                             bool insideFence);
 

@@ -50,13 +50,12 @@ TEST_P(LineBreaks, CountAndPositionsStayInsideTheText) {
   EXPECT_EQ(findLineBreakPositions(c.text, c.start, c.length), c.positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(PieceTable, LineBreaks,
-                         testing::Values(CountCase{"a\nb\n", 0, 4, 2, {1, 3}},
-                                         CountCase{"a\nb\n", 2, 100, 1, {3}},
-                                         CountCase{"a\nb\n", 0, 0, 0, {}},
-                                         CountCase{"a\nb\n", 1, -3, 0, {}},
-                                         CountCase{"\n\n\n\n\n\n\n", 5, 2, 2, {5, 6}},
-                                         CountCase{"a\nb\n", -2, 4, 1, {1}}));
+INSTANTIATE_TEST_SUITE_P(
+    PieceTable, LineBreaks,
+    testing::Values(CountCase{"a\nb\n", 0, 4, 2, {1, 3}}, CountCase{"a\nb\n", 2, 100, 1, {3}},
+                    CountCase{"a\nb\n", 0, 0, 0, {}}, CountCase{"a\nb\n", 1, -3, 0, {}},
+                    CountCase{"\n\n\n\n\n\n\n", 5, 2, 2, {5, 6}},
+                    CountCase{"a\nb\n", -2, 4, 1, {1}}, CountCase{"a\nb\n", 2, INT64_MAX, 1, {3}}));
 
 TEST(PieceTable, CloneSharesBuffersButNotPieces) {
   PieceTable table("hello\nworld");
@@ -65,6 +64,18 @@ TEST(PieceTable, CloneSharesBuffersButNotPieces) {
   EXPECT_EQ(copy.pieces()->front()->len, 11);
   EXPECT_EQ(&copy.originalBuffer(), &table.originalBuffer());
   EXPECT_EQ(copy.getPieceText(*copy.pieces()->front()), "hello\nworld");
+}
+
+TEST(PieceTable, WhatOneCloneAppendsNeverShowsInTheOther) {
+  PieceTable table("");
+  EXPECT_EQ(table.appendToAddBuffer("ab"), 0);
+  PieceTable copy = table.clone();
+  EXPECT_EQ(table.appendToAddBuffer("cd"), 2);
+  EXPECT_EQ(copy.appendToAddBuffer("ef"), 2);
+  EXPECT_EQ(table.addBuffer(), "abcd");
+  EXPECT_EQ(copy.addBuffer(), "abef");
+  EXPECT_EQ(copy.clone().appendToAddBuffer("g"), 4);
+  EXPECT_EQ(copy.addBuffer(), "abef");
 }
 
 }  // namespace

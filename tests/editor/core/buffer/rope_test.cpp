@@ -218,6 +218,8 @@ TEST(Rope, DeletionsThatChangeNothing) {
   EXPECT_EQ(table->pieces(), before);
   EXPECT_EQ(rope.remove(2, 10), "cd");
   EXPECT_EQ(rope.getFullText(), "ab");
+  EXPECT_EQ(rope.remove(1, INT64_MAX), "b") << "a count as large as the type allows clamps";
+  EXPECT_EQ(rope.getFullText(), "a");
 }
 
 TEST(Rope, EmptiedLeafStaysAndLaterEditsWork) {
@@ -264,6 +266,9 @@ TEST(Rope, DeletePiecesInRangeCutsAndDrops) {
   PieceListPtr whole = rope.deletePiecesInRange(pieces, 0, 3);
   ASSERT_EQ(whole->size(), 1u);
   EXPECT_EQ((*whole)[0], pieces[1]);
+  PieceListPtr rest = rope.deletePiecesInRange(pieces, 4, INT64_MAX);
+  ASSERT_EQ(rest->size(), 2u);
+  EXPECT_EQ(*(*rest)[1], (Piece{BufferType::original, 3, 1, 0}));
 }
 
 }  // namespace

@@ -95,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"ManyEditsReachingIntoEachOther",
                   "abc",
                   {{3, 0, "1"}, {3, 0, "2"}, {2, 5, "3"}, {0, 0, "4"}, {0, 1, "5"}},
-                  "5ab3"}),
+                  "5ab3"},
+        // Removals as long as the type allows clamp at the end, in a plain list or not.
+        ApplyCase{"HugeRemovalLast", "abc\ndef", {{4, INT64_MAX, ""}, {1, 1, "y"}}, "ayc\n"},
+        ApplyCase{"HugeRemovalsReachingIntoEachOther",
+                  "abc\ndef",
+                  {{2, INT64_MAX, "x"}, {0, INT64_MAX, "z"}, {INT64_MAX, INT64_MAX, "!"}},
+                  "z"}),
     [](const testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 void checkRandomLists(unsigned seed) {

@@ -158,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // At line ends: the "\n" alone, the line's last byte with its "\n".
                     RemoveCase{"ab\ncd\nef", 5, 1, "\n", "ab\ncdef", {0, 3}},
                     RemoveCase{"ab\ncd\nef", 4, 2, "d\n", "ab\ncef", {0, 3}},
-                    RemoveCase{"ab\ncd\nef", 3, 3, "cd\n", "ab\nef", {0, 3}}));
+                    RemoveCase{"ab\ncd\nef", 3, 3, "cd\n", "ab\nef", {0, 3}},
+                    // Counts as large as the type allows clamp like any other.
+                    RemoveCase{"ab\ncd", 2, INT64_MAX, "\ncd", "ab", {0}},
+                    RemoveCase{"ab\ncd", -3, INT64_MAX, "ab\ncd", "", {0}},
+                    RemoveCase{"ab\ncd", INT64_MAX, INT64_MAX, "", "ab\ncd", {0, 3}}));
 
 TEST(TextBuffer, SnapshotsKeepTheirMomentAndGetNewIds) {
   resetCoreBufferTextBuffer();

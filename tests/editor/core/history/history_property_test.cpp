@@ -4,23 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "editor/core/history/undo_manager.h"
+#include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
 
 using Edits = std::vector<TextEdit>;
-
-unsigned seedForRun() {
-  if (const char* fixed = std::getenv("ZANFO_TEST_SEED"))
-    return static_cast<unsigned>(std::stoul(fixed));
-  return std::random_device{}();
-}
 
 // The plain-string model: removals clipped to the text, each edit against what the one before
 // left, from the highest offset down.
@@ -36,10 +30,13 @@ std::string applyToString(std::string text, const Edits& edits) {
   return text;
 }
 
-class HistoryProperty : public testing::Test {
+class HistoryProperty : public ::testing::Test {
  protected:
   HistoryProperty()
-      : seed(seedForRun()), random(seed), buffer(""), undo(buffer, [this] { return now; }) {}
+      : seed(testing::randomSeedForRun()),
+        random(seed),
+        buffer(""),
+        undo(buffer, [this] { return now; }) {}
 
   std::int64_t pick(std::int64_t low, std::int64_t high) {
     return std::uniform_int_distribution<std::int64_t>(low, high)(random);
@@ -140,7 +137,7 @@ class HistoryProperty : public testing::Test {
 };
 
 TEST_F(HistoryProperty, UndoAndRedoRetraceEveryStep) {
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (set ZANFO_TEST_SEED to replay)");
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   try {
     run();
   } catch (const std::exception& error) {

@@ -29,6 +29,14 @@ TEST(InverseEdits, MissingDeletedTextsCountAsEmpty) {
   EXPECT_EQ(inverses, expected);
 }
 
+TEST(InverseEdits, RemovalsAsLongAsTheTypeAllowsDoNotWrapTheShift) {
+  const Edits inverses = computeInverseEdits(
+      {{0, INT64_MAX, "a"}, {5, INT64_MAX, "b"}, {9, INT64_MAX, ""}}, {"x", "y", "z"});
+  ASSERT_EQ(inverses.size(), 3u);
+  EXPECT_EQ(inverses[0], (TextEdit{0, 1, "x"}));
+  EXPECT_LT(inverses[2].offset, 0) << "the shift holds at its bound instead of wrapping round";
+}
+
 TEST(InverseEdits, TwoInsertionsAtOneOffset) {
   const Edits inverses = computeInverseEdits({{3, 0, "x"}, {3, 0, "y"}}, {"", ""});
   const Edits expected{{3, 1, ""}, {4, 1, ""}};

@@ -5,6 +5,8 @@
 #include <memory>
 #include <ostream>
 
+#include "editor/core/history/operation.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -136,6 +138,93 @@ TEST_F(UndoFixture, MergedRunRestoresExactlyWhereverItsBytesStood) {
   EXPECT_EQ(buffer.getText(), "hello");
   EXPECT_EQ(undo.redo()->front().column, 9) << "the cursors after the last change";
   EXPECT_EQ(buffer.getText(), "2he43llo51");
+}
+
+// Runs typed within the merge window, moving between bursts; each run must be one entry that
+// undoes to the text before it and redoes to the text after it, whatever the buffer's size.
+struct RunCase {
+  const char* name;
+  std::vector<TextEdit> keys;
+  std::string after;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MergedRuns : public UndoFixture, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(MergedRuns, UndoAndRedoTheWholeRunAtOnce) {
+  const RunCase& c = GetParam();
+  for (const TextEdit& key : c.keys) {
+    now += 120;
+    change(key);
+  }
+  ASSERT_EQ(buffer.getText(), c.after);
+  ASSERT_EQ(undo.undoStack.size(), 1u);
+  for (int round = 0; round < 2; ++round) {
+    undo.undo();
+    EXPECT_EQ(buffer.getText(), "hello");
+    EXPECT_EQ(buffer.getLineCount(), 1);
+    undo.redo();
+    EXPECT_EQ(buffer.getText(), c.after);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UndoManager, MergedRuns,
+    testing::Values(
+        RunCase{"TypingMovingTyping",
+                {{5, 0, "a"}, {6, 0, "b"}, {0, 0, "c"}, {1, 0, "d"}, {3, 0, "e"}, {8, 0, "f"}},
+                "cdheellofab"},
+        RunCase{"TypingIntoTheRunAndBeforeIt",
+                {{2, 0, "1"}, {3, 0, "2"}, {3, 0, "3"}, {2, 0, "4"}, {1, 0, "5"}},
+                "h5e4132llo"},
+        RunCase{"BackspacingThenDeletingForwardElsewhere",
+                {{4, 1, ""}, {3, 1, ""}, {0, 1, ""}, {0, 1, ""}},
+                "l"},
+        RunCase{"LineBreaksTypedAfterTheFirstKey",
+                {{5, 0, "\n"}, {6, 0, "a"}, {0, 0, "b"}},
+                "bhello\na"}),
+    [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UndoFixture, MergedRunAfterAChangeOfSeveralEdits) {
+  // Two cursors typing: the first change has two edits, the keys after it merge into it.
+  buffer.applyEdits({{1, 0, "x"}, {4, 0, "y"}});
+  undo.push({{1, 0, "x"}, {4, 0, "y"}}, {"", ""}, CursorList{}, CursorList{});
+  now += 100;
+  type(7, "z");
+  now += 100;
+  type(0, "w");
+  ASSERT_EQ(undo.undoStack.size(), 1u);
+  ASSERT_EQ(buffer.getText(), "whxellyoz");
+  undo.undo();
+  EXPECT_EQ(buffer.getText(), "hello");
+  undo.redo();
+  EXPECT_EQ(buffer.getText(), "whxellyoz");
+}
+
+TEST_F(UndoFixture, ARunWithAChangeThatHasNoPlainFormReplaysItsChangesOneByOne) {
+  // The first change's edits reach into each other, and a key lies beyond the text: the run
+  // cannot be composed, and undo and redo give what replaying the changes one by one gives.
+  const std::vector<TextEdit> first{{1, 3, ""}, {2, 0, "X"}};
+  buffer.applyEdits(first);
+  undo.push(first, {"ell", ""}, CursorList{}, CursorList{});
+  now += 100;
+  buffer.applyEdits({{40, 0, "!"}});
+  undo.push({{40, 0, "!"}}, {""}, CursorList{}, CursorList{});
+  ASSERT_EQ(undo.undoStack.size(), 1u);
+  ASSERT_EQ(buffer.getText(), "hlo!");
+
+  TextBuffer oneByOne(buffer.getText());
+  oneByOne.applyEdits(computeInverseEdits({{40, 0, "!"}}, {""}));
+  oneByOne.applyEdits(computeInverseEdits(first, {"ell", ""}));
+  undo.undo();
+  EXPECT_EQ(buffer.getText(), oneByOne.getText());
+  oneByOne.applyEdits(first);
+  oneByOne.applyEdits({{40, 0, "!"}});
+  undo.redo();
+  EXPECT_EQ(buffer.getText(), oneByOne.getText());
 }
 
 TEST_F(UndoFixture, MergedDeletionsRestoreExactly) {

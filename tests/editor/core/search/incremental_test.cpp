@@ -7,7 +7,7 @@
 
 #include "editor/core/cursor/character_boundary.h"
 #include "editor/core/search/search_engine.h"
-#include "tests/editor/core/search/match_text.h"
+#include "tests/editor/support/match_text.h"
 
 namespace zanfo::editor {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/editor/core/search/match_text.h"
+#include "tests/editor/support/match_text.h"
 
 namespace zanfo::editor {
 namespace {

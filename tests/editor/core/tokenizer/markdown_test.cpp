@@ -97,10 +97,11 @@ TEST(MarkdownLine, FencesAndCodeBlocks) {
   EXPECT_EQ(markdown("# not a heading", true), "[-1,-1) #282830, [0,15) string");
   EXPECT_EQ(markdown("", true), "[-1,-1) #282830, [0,0) string");
   EXPECT_EQ(markdown(""), "");
-  // The background is the same whatever the theme.
+  // The background follows the theme, so a light theme keeps its code blocks light.
   EditorTheme other = kindTheme();
-  other.tokens.meta = "#123456";
-  EXPECT_EQ(tokenizeMarkdownLine("```", other, false).front().color, "#282830");
+  other.codeBlockBackground = "#f0f0f0";
+  EXPECT_EQ(tokenizeMarkdownLine("```", other, false).front().color, "#f0f0f0");
+  EXPECT_EQ(tokenizeMarkdownLine("x", other, true).front().color, "#f0f0f0");
   EXPECT_TRUE(tokenizeMarkdownLine("```", other, false).front().isLineBackground());
 }
 

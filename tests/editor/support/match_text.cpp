@@ -1,4 +1,4 @@
-#include "tests/editor/core/search/match_text.h"
+#include "tests/editor/support/match_text.h"
 
 #include "tests/editor/support/cursor_text.h"
 

@@ -1,0 +1,76 @@
+#include "editor/core/viewport/viewport_manager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace zanfo::editor {
+
+ViewportManager::ViewportManager() : lineHeightCache(), scroll(lineHeightCache) {}
+
+void ViewportManager::update(double widthPx, double heightPx) {
+  _widthPx = widthPx;
+  _heightPx = heightPx;
+  scroll.setViewport(widthPx, heightPx);
+}
+
+void ViewportManager::setTotalLines(std::int64_t count) {
+  _totalLines = std::max<std::int64_t>(0, count);
+  lineHeightCache.setTotalLines(_totalLines);
+}
+
+void ViewportManager::setHiddenLines(std::set<std::int64_t> lines) {
+  _hiddenLines = std::move(lines);
+}
+
+LineRange ViewportManager::getVisibleRange() const {
+  const double scrollTop = scroll.scrollTop();
+  const std::int64_t first = lineHeightCache.getLineAtY(scrollTop);
+  const std::int64_t last = lineHeightCache.getLineAtY(scrollTop + _heightPx);
+  return {std::max<std::int64_t>(0, first - kViewportOverscanLines),
+          std::min(_totalLines, last + 1 + kViewportOverscanLines)};
+}
+
+std::vector<std::int64_t> ViewportManager::getVisibleLineNumbers() const {
+  const LineRange range = getVisibleRange();
+  std::vector<std::int64_t> lines;
+  lines.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, range.lineCount())));
+  // One search into the hidden set, then a walk beside the range: a screen costs the same
+  // whether a few lines are folded or most of a long document.
+  auto hidden = _hiddenLines.lower_bound(range.startLine);
+  for (std::int64_t line = range.startLine; line < range.endLine; ++line) {
+    if (hidden != _hiddenLines.end() && *hidden == line) {
+      ++hidden;
+      continue;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void ViewportManager::revealLine(std::int64_t line, std::string_view position) {
+  scroll.revealLine(line, position);
+}
+
+void ViewportManager::ensureLineVisible(std::int64_t line) {
+  scroll.ensureLineVisible(line);
+}
+
+std::int64_t ViewportManager::getLinesPerPage() const {
+  const double base = lineHeightCache.baseLineHeight();
+  // Without a base height no whole line is known to fit.
+  if (base <= 0) return 1;
+  const double lines = std::floor(_heightPx / base) - 1;
+  if (!(lines > 1)) return 1;
+  constexpr auto most = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+  return static_cast<std::int64_t>(std::min(lines, most));
+}
+
+void initCoreViewportViewportManager() {
+  static std::atomic<bool> initialised{false};
+  if (initialised.exchange(true)) return;
+  // Nothing to set up: the overscan is a compile-time constant.
+}
+
+}  // namespace zanfo::editor

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "editor/core/diff/line_range.h"
+#include "editor/core/viewport/line_height.h"
+#include "editor/core/viewport/scroll.h"
+
+namespace zanfo::editor {
+
+// Lines rendered above and below the visible area, so that a small scroll shows lines at once.
+inline constexpr std::int64_t kViewportOverscanLines = 10;
+
+// The editor's geometry: the view's size, the line count, the lines hidden by folding, one line
+// geometry and one scroll position over it. Its owner sets the base line height before the first
+// query. Folded lines keep their height in every pixel computation; only getVisibleLineNumbers
+// leaves them out.
+class ViewportManager {
+ public:
+  // 800 × 600 pixels and one line; the cache has no base height and no lines yet, and the scroll
+  // controller's visible area stays 0 × 0 until the first update.
+  ViewportManager();
+  // The scroll controller refers to this object's own cache.
+  ViewportManager(const ViewportManager&) = delete;
+  ViewportManager& operator=(const ViewportManager&) = delete;
+
+  void update(double widthPx, double heightPx);
+  void setTotalLines(std::int64_t count);
+  void setHiddenLines(std::set<std::int64_t> lines);
+
+  // The lines to render, with kViewportOverscanLines more on each side, endLine excluded.
+  LineRange getVisibleRange() const;
+  // The lines of the visible range that are not hidden, ascending.
+  std::vector<std::int64_t> getVisibleLineNumbers() const;
+  void revealLine(std::int64_t line, std::string_view position);
+  void ensureLineVisible(std::int64_t line);
+  // The page size of the cursor moves: one line less than fits, at least 1.
+  std::int64_t getLinesPerPage() const;
+
+  double widthPx() const { return _widthPx; }
+  double heightPx() const { return _heightPx; }
+  std::int64_t totalLines() const { return _totalLines; }
+  const std::set<std::int64_t>& hiddenLines() const { return _hiddenLines; }
+
+  LineHeightCache lineHeightCache;
+  ScrollController scroll;
+
+ private:
+  double _widthPx = 800;
+  double _heightPx = 600;
+  std::int64_t _totalLines = 1;
+  std::set<std::int64_t> _hiddenLines;
+};
+
+// Module set-up in the editor's start-up order; the module keeps no state, later calls do nothing.
+void initCoreViewportViewportManager();
+
+}  // namespace zanfo::editor
