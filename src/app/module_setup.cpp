@@ -6,6 +6,12 @@
 #include "editor/core/buffer/piece_table.h"
 #include "editor/core/buffer/rope.h"
 #include "editor/core/buffer/text_buffer.h"
+#include "editor/core/commands/clipboard.h"
+#include "editor/core/commands/editing.h"
+#include "editor/core/commands/multicursor.h"
+#include "editor/core/commands/navigation.h"
+#include "editor/core/commands/registry.h"
+#include "editor/core/commands/selection_cmds.h"
 #include "editor/core/cursor/cursor_manager.h"
 #include "editor/core/cursor/selection.h"
 #include "editor/core/cursor/word_boundary.h"
@@ -33,10 +39,8 @@
 namespace zanfo::app {
 
 // The fixed order of the module initialisers. The editor's modules that are not part of the
-// program yet take their places here when they are: the command registry after the text buffer;
-// the clipboard, editing, multi-cursor and navigation commands after the selection; the
-// selection commands after the word boundaries; the diff modules after the cursor manager; the
-// fold state after the document; the incremental search and replace after the search engine;
+// program yet take their places here when they are: the diff modules after the cursor manager;
+// the fold state after the document; the incremental search and replace after the search engine;
 // the native bridge and render coordinator after the viewport; the editor view model after the
 // themes; then the editor widget.
 void setUpModules() {
@@ -44,8 +48,14 @@ void setUpModules() {
   editor::initCoreBufferRope();
   editor::initCoreBufferLineIndex();
   editor::initCoreBufferTextBuffer();
+  editor::initCoreCommandsRegistry();
   editor::initCoreCursorSelection();
+  editor::initCoreCommandsClipboard();
+  editor::initCoreCommandsEditing();
+  editor::initCoreCommandsMulticursor();
+  editor::initCoreCommandsNavigation();
   editor::initCoreCursorWordBoundary();
+  editor::initCoreCommandsSelectionCmds();
   editor::initCoreCursorCursorManager();
   editor::initCoreDocumentEditBuilder();
   editor::initCoreDocumentEncoding();

@@ -40,21 +40,18 @@ void CursorManager::addCursorAt(std::int64_t line, std::int64_t column) {
   // In a run the list is sorted and merged, and a cursor without a selection on a free position
   // merges with nothing: placing it later in position order is all that sorting and merging
   // would do now.
-  const bool inRun = continueAdditionRun(AdditionRun::atPositions);
-  if (inRun ? _pending.standsAt(_cursors, position)
-            : std::any_of(_cursors.begin(), _cursors.end(), [&](const auto& cursor) {
-                return cursor->line == position.line && cursor->column == position.column;
-              })) {
+  if (continueAdditionRun(AdditionRun::atPositions)) {
+    _pending.addAt(_cursors, position);
     return;
   }
-  auto cursor = std::make_shared<CursorState>(
-      CursorState{position.line, position.column, std::nullopt, position.column});
-  if (inRun) {
-    _pending.add(std::move(cursor));
+  if (std::any_of(_cursors.begin(), _cursors.end(), [&](const auto& cursor) {
+        return cursor->line == position.line && cursor->column == position.column;
+      })) {
     return;
   }
   _cursorsSorted = false;
-  _cursors.push_back(std::move(cursor));
+  _cursors.push_back(std::make_shared<CursorState>(
+      CursorState{position.line, position.column, std::nullopt, position.column}));
   sortCursors();
   mergeCursors();
 }
@@ -199,7 +196,7 @@ void CursorManager::addNextOccurrence() {
   if (selectedAlready) return;
   const TextPosition end = positionOfOffset(*found + static_cast<std::int64_t>(needle.size()));
   if (inRun) {
-    _pending.add(forwardSelection(start, end));
+    _pending.add(_cursors, forwardSelection(start, end));
     return;
   }
   _cursorsSorted = false;

@@ -1,28 +1,24 @@
 #include "editor/core/cursor/pending_cursors.h"
 
 #include <algorithm>
-#include <functional>
+#include <optional>
 
 #include "editor/core/cursor/selection.h"
 
 namespace zanfo::editor {
 
-bool PendingCursors::EntryOrder::operator()(const Entry& a, const Entry& b) const {
-  if (comesBefore(a.position, b.position)) return true;
-  if (comesBefore(b.position, a.position)) return false;
-  return a.order < b.order;
+namespace {
+
+bool cursorOrder(const std::shared_ptr<CursorState>& a, const std::shared_ptr<CursorState>& b) {
+  return comesBefore(*a, *b);
 }
 
-std::size_t PendingCursors::PositionHash::operator()(const TextPosition& position) const {
-  const std::size_t line = std::hash<std::int64_t>{}(position.line);
-  return line ^ (std::hash<std::int64_t>{}(position.column) + 0x9e3779b97f4a7c15ULL + (line << 6) +
-                 (line >> 2));
-}
+}  // namespace
 
 void PendingCursors::start(AdditionRun run, const LiveCursorList& list) {
+  end();
   _run = run;
-  _added.clear();
-  _selectionStarts.clear();
+  _before = list.size();
   if (run != AdditionRun::nextOccurrences) return;
   for (const auto& cursor : list)
     noteSelectionStart(*cursor);
@@ -34,60 +30,91 @@ void PendingCursors::noteSelectionStart(const CursorState& cursor) {
   _selectionStarts.insert({range.startLine, range.startColumn});
 }
 
-bool PendingCursors::standsAt(const LiveCursorList& list, TextPosition position) const {
-  const auto inList = std::lower_bound(
-      list.begin(), list.end(), position,
-      [](const auto& cursor, TextPosition p) { return comesBefore(positionOf(*cursor), p); });
-  if (inList != list.end() && positionOf(**inList) == position) return true;
-  const auto added = _added.lower_bound(Entry{position, 0, nullptr});
-  return added != _added.end() && added->position == position;
+void PendingCursors::addAt(LiveCursorList& list, TextPosition position) {
+  // Whether a cursor stands there already is settled when the cursors are placed: until then
+  // nothing can tell an addition on a taken position from one that was never made.
+  list.push_back(std::make_shared<CursorState>(
+      CursorState{position.line, position.column, std::nullopt, position.column}));
 }
 
 bool PendingCursors::selectionStartsAt(TextPosition position) const {
   return _selectionStarts.contains(position);
 }
 
-void PendingCursors::add(std::shared_ptr<CursorState> cursor) {
-  if (_run == AdditionRun::nextOccurrences) noteSelectionStart(*cursor);
-  const TextPosition position = positionOf(*cursor);
-  _added.insert(Entry{position, _nextOrder++, std::move(cursor)});
+void PendingCursors::add(LiveCursorList& list, std::shared_ptr<CursorState> cursor) {
+  noteSelectionStart(*cursor);
+  // Of equal positions the later addition stands after the earlier.
+  if (_lastAdded == noCursor || !comesBefore(*cursor, *list[_lastAdded])) _lastAdded = list.size();
+  list.push_back(std::move(cursor));
 }
 
 std::shared_ptr<CursorState> PendingCursors::last(const LiveCursorList& list) const {
-  // Of equal positions, a pending cursor comes after those of the list.
-  if (!_added.empty() && !comesBefore(_added.rbegin()->position, positionOf(*list.back())))
-    return _added.rbegin()->cursor;
-  return list.back();
+  const std::shared_ptr<CursorState>& lastBefore = list[_before - 1];
+  // Of equal positions, an added cursor comes after those from before the run.
+  if (_lastAdded != noCursor && !comesBefore(*list[_lastAdded], *lastBefore))
+    return list[_lastAdded];
+  return lastBefore;
 }
 
 void PendingCursors::lastGotSelection(const LiveCursorList& list) {
-  const std::shared_ptr<CursorState> cursor = last(list);
-  noteSelectionStart(*cursor);
-  if (_added.empty() || _added.rbegin()->cursor != cursor) return;
-  Entry moved = *_added.rbegin();
-  _added.erase(std::prev(_added.end()));
-  moved.position = positionOf(*cursor);
-  _added.insert(std::move(moved));
+  noteSelectionStart(*last(list));
 }
 
 bool PendingCursors::placeInto(LiveCursorList& list) {
-  const bool addedAny = !_added.empty();
-  if (addedAny) {
-    LiveCursorList placed;
-    placed.reserve(list.size() + _added.size());
-    auto fromList = list.begin();
-    for (const Entry& entry : _added) {
-      while (fromList != list.end() && !comesBefore(entry.position, positionOf(**fromList)))
-        placed.push_back(*fromList++);
-      placed.push_back(entry.cursor);
-    }
-    placed.insert(placed.end(), fromList, list.end());
-    list = std::move(placed);
+  bool addedAny = list.size() > _before;
+  if (addedAny && _run == AdditionRun::atPositions) {
+    addedAny = placePositionsInto(list);
+  } else if (addedAny) {
+    placeOccurrencesInto(list);
   }
-  _run = AdditionRun::none;
-  _added.clear();
-  _selectionStarts.clear();
+  end();
   return addedAny;
+}
+
+bool PendingCursors::placePositionsInto(LiveCursorList& list) const {
+  const auto firstAdded = list.begin() + static_cast<std::ptrdiff_t>(_before);
+  // Added in position order after the others, each on a new position: in place already.
+  const auto strictlyInOrder = [](const auto& a, const auto& b) { return !comesBefore(*a, *b); };
+  if (std::adjacent_find(firstAdded - 1, list.end(), strictlyInOrder) == list.end()) return true;
+
+  std::stable_sort(firstAdded, list.end(), cursorOrder);
+  const auto samePosition = [](const auto& a, const auto& b) {
+    return positionOf(*a) == positionOf(*b);
+  };
+  const auto addedEnd = std::unique(firstAdded, list.end(), samePosition);
+  // The cursors from before are merged: at most one of them stands on any position.
+  LiveCursorList placed;
+  placed.reserve(list.size());
+  auto fromBefore = list.begin();
+  bool addedAny = false;
+  for (auto added = firstAdded; added != addedEnd; ++added) {
+    while (fromBefore != firstAdded && comesBefore(**fromBefore, **added))
+      placed.push_back(*fromBefore++);
+    if (fromBefore != firstAdded && samePosition(*fromBefore, *added)) continue;
+    placed.push_back(*added);
+    addedAny = true;
+  }
+  placed.insert(placed.end(), fromBefore, firstAdded);
+  list = std::move(placed);
+  return addedAny;
+}
+
+void PendingCursors::placeOccurrencesInto(LiveCursorList& list) const {
+  const auto firstAdded = list.begin() + static_cast<std::ptrdiff_t>(_before);
+  // Only the last added cursor has moved since it was added, and it stays the last, so their
+  // positions are the ones they were added at. Stable, so that of equal positions the earlier
+  // addition, and any cursor from before the run, comes first.
+  if (!std::is_sorted(firstAdded, list.end(), cursorOrder))
+    std::stable_sort(firstAdded, list.end(), cursorOrder);
+  if (comesBefore(**firstAdded, **(firstAdded - 1)))
+    std::inplace_merge(list.begin(), firstAdded, list.end(), cursorOrder);
+}
+
+void PendingCursors::end() {
+  _run = AdditionRun::none;
+  _before = 0;
+  _lastAdded = noCursor;
+  _selectionStarts.clear();
 }
 
 }  // namespace zanfo::editor

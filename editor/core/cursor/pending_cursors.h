@@ -1,13 +1,12 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <set>
-#include <unordered_set>
 #include <vector>
 
 #include "editor/core/buffer/text_edit.h"
 #include "editor/core/cursor/cursor_state.h"
+#include "editor/core/cursor/position_set.h"
 
 namespace zanfo::editor {
 
@@ -18,12 +17,14 @@ using LiveCursorList = std::vector<std::shared_ptr<CursorState>>;
 
 enum class AdditionRun { none, atPositions, nextOccurrences };
 
-// Cursors added by a run of additions of one kind, kept in position order beside the list until
-// anything else reads or changes the cursors. Placing them then takes one merging pass, so a run
-// of N additions costs O(N log N) in all instead of a sort of the whole list per addition.
+// A run of additions of one kind: the new cursors are appended to the list in the order they
+// come, past the cursors it had when the run started, and put in their places by one sort and one
+// merging pass when anything else reads or changes the cursors. A run of N additions costs
+// O(N log N) in all instead of a sort of the whole list per addition, and a run that adds its
+// cursors in position order after the others costs only a look over them.
 //
-// The list stays as it was when the run started, in position order; a run of additions at
-// positions also needs it merged, so that adding cursors without selections merges nothing.
+// The list's cursors from before the run are in position order; a run of additions at positions
+// also needs them merged, so that adding cursors without selections merges nothing.
 class PendingCursors {
  public:
   AdditionRun run() const { return _run; }
@@ -31,42 +32,39 @@ class PendingCursors {
   // selections start.
   void start(AdditionRun run, const LiveCursorList& list);
 
-  // Whether a cursor of the list or a pending one stands exactly at the position.
-  bool standsAt(const LiveCursorList& list, TextPosition position) const;
-  // Whether the selection of a cursor of the list or a pending one starts at the position; only
-  // in a run of occurrences.
-  bool selectionStartsAt(TextPosition position) const;
+  // Adds a cursor without a selection at the position, in a run of additions at positions; it
+  // stays unless a cursor from before the run or an earlier addition stands there.
+  void addAt(LiveCursorList& list, TextPosition position);
 
-  void add(std::shared_ptr<CursorState> cursor);
-  // The cursor that will stand last in the list once the pending ones are placed.
+  // Whether the selection of a cursor of the list starts at the position; only in a run of
+  // occurrences.
+  bool selectionStartsAt(TextPosition position) const;
+  // Adds a cursor with a selection, in a run of occurrences.
+  void add(LiveCursorList& list, std::shared_ptr<CursorState> cursor);
+  // The cursor that will stand last in the list once the added ones are in their places.
   std::shared_ptr<CursorState> last(const LiveCursorList& list) const;
   // Tells the run that the last cursor has just been given a selection and may have moved on
   // along its line, where it stays the last.
   void lastGotSelection(const LiveCursorList& list);
 
-  // Places the pending cursors into the list, each after the cursors on its position, and ends
+  // Puts the added cursors in their places, each after the cursors on its position, and ends
   // the run; answers whether any cursor was added.
   bool placeInto(LiveCursorList& list);
 
  private:
-  struct Entry {
-    TextPosition position;
-    std::uint64_t order = 0;
-    std::shared_ptr<CursorState> cursor;
-  };
-  struct EntryOrder {
-    bool operator()(const Entry& a, const Entry& b) const;
-  };
-  struct PositionHash {
-    std::size_t operator()(const TextPosition& position) const;
-  };
+  static constexpr std::size_t noCursor = static_cast<std::size_t>(-1);
 
   void noteSelectionStart(const CursorState& cursor);
+  bool placePositionsInto(LiveCursorList& list) const;
+  void placeOccurrencesInto(LiveCursorList& list) const;
+  void end();
 
   AdditionRun _run = AdditionRun::none;
-  std::set<Entry, EntryOrder> _added;
-  std::uint64_t _nextOrder = 0;
-  std::unordered_set<TextPosition, PositionHash> _selectionStarts;
+  // How many cursors the list had when the run started; the added ones follow them.
+  std::size_t _before = 0;
+  // Of the added cursors, the one that will stand last.
+  std::size_t _lastAdded = noCursor;
+  PositionSet _selectionStarts;
 };
 
 }  // namespace zanfo::editor

@@ -98,12 +98,16 @@ void UndoManager::push(std::vector<TextEdit> edits, std::vector<std::string> del
 }
 
 void UndoManager::push(std::vector<TextEdit> edits, std::vector<std::string> deletedTexts,
-                       const CursorList& cursorsBefore, const CursorList& cursorsAfter,
-                       bool noMerge) {
+                       CursorList cursorsBefore, CursorList cursorsAfter, bool noMerge) {
   const std::int64_t now = _clock();
   // Each step pairs its own edits with its own deleted texts, index by index.
   deletedTexts.resize(edits.size());
-  UndoEntry entry{std::move(edits), std::move(deletedTexts), cursorsBefore, cursorsAfter, now, {}};
+  UndoEntry entry{std::move(edits),
+                  std::move(deletedTexts),
+                  std::move(cursorsBefore),
+                  std::move(cursorsAfter),
+                  now,
+                  {}};
   entry.stepSizes.push_back(entry.edits.size());
   redoStack.clear();
 

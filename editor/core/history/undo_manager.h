@@ -43,9 +43,10 @@ class UndoManager {
   // The clock answers milliseconds; by default the system clock.
   explicit UndoManager(TextBuffer& buffer, Clock clock = {});
 
-  // Records a change already applied to the buffer; copies the cursors.
+  // Records a change already applied to the buffer; keeps the cursors given (moved in, or
+  // copied).
   void push(std::vector<TextEdit> edits, std::vector<std::string> deletedTexts,
-            const CursorList& cursorsBefore, const CursorList& cursorsAfter, bool noMerge = false);
+            CursorList cursorsBefore, CursorList cursorsAfter, bool noMerge = false);
   void push(std::vector<TextEdit> edits, std::vector<std::string> deletedTexts,
             const std::vector<std::shared_ptr<CursorState>>& cursorsBefore,
             const std::vector<std::shared_ptr<CursorState>>& cursorsAfter, bool noMerge = false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/core/diff/line_range.h"
+#include "editor/core/viewport/editor_viewport.h"
 #include "editor/core/viewport/line_height.h"
 #include "editor/core/viewport/scroll.h"
 
@@ -17,8 +18,9 @@ inline constexpr std::int64_t kViewportOverscanLines = 10;
 // The editor's geometry: the view's size, the line count, the lines hidden by folding, one line
 // geometry and one scroll position over it. Its owner sets the base line height before the first
 // query. Folded lines keep their height in every pixel computation; only getVisibleLineNumbers
-// leaves them out.
-class ViewportManager {
+// leaves them out. It is the viewport the editor core's commands scroll and take the page size
+// from.
+class ViewportManager : public EditorViewport {
  public:
   // 800 × 600 pixels and one line; the cache has no base height and no lines yet, and the scroll
   // controller's visible area stays 0 × 0 until the first update.
@@ -35,10 +37,10 @@ class ViewportManager {
   LineRange getVisibleRange() const;
   // The lines of the visible range that are not hidden, ascending.
   std::vector<std::int64_t> getVisibleLineNumbers() const;
-  void revealLine(std::int64_t line, std::string_view position);
+  void revealLine(std::int64_t line, std::string_view position) override;
   void ensureLineVisible(std::int64_t line);
   // The page size of the cursor moves: one line less than fits, at least 1.
-  std::int64_t getLinesPerPage() const;
+  std::int64_t getLinesPerPage() const override;
 
   double widthPx() const { return _widthPx; }
   double heightPx() const { return _heightPx; }

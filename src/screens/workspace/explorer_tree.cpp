@@ -137,10 +137,13 @@ void onCollectionRowPressed(const CollectionRow& row) {
   // report to their edit actions.
   state.queryDatabaseText = row.db;
   state.queryCollectionText = row.coll;
+  state.queryFilterText = "{}";
   data::saveState("lastDb", row.db);
   data::saveState("lastColl", row.coll);
   ui::setText(row.databaseField, row.db);
   ui::setText(row.collectionField, row.coll);
+  // The query runs with the empty filter; the field says so, so that field and results agree.
+  ui::setText(workspaceWidgets().filterField, "{}");
   if (row.isHandset) app::hideExplorer();
   services::setStatus("Loading " + row.db + "." + row.coll + "...", false);
   runQuery(row.db, row.coll, "{}");

@@ -130,6 +130,27 @@ TEST_F(ConnectionList, ListViewShowsCardsInStoreOrderWithMaskedTexts) {
   }
 }
 
+TEST_F(ConnectionList, CardsHideEverySecretOfTheString) {
+  const std::string id = storeConnection("mongodb://dave:Secret@At@prod", "k", 1, "");
+  keychain_->write("zanfo-conn-" + id,
+                   "mongodb://dave:Secret@At@k:1/admin?tlsCertificateKeyFilePassword=K3y;x&w=1");
+  startScreens();
+  std::vector<std::string> shown;
+  for (const ui::Widget& w : probe::descendants(cards().at(0)))
+    shown.push_back(ui::textOf(w));
+  const std::vector<std::string> expected = {
+      std::string("mongodb://dave:") + kBullets + "@prod",
+      std::string("mongodb://dave:") + kBullets +
+          "@k:1/admin?tlsCertificateKeyFilePassword=" + kBullets + "&w=1"};
+  for (const std::string& text : expected) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+  }
+  for (const std::string& text : shown) {
+    for (const char* secret : {"Secret", "At@", "K3y"})
+      EXPECT_EQ(text.find(secret), std::string::npos) << text;
+  }
+}
+
 TEST_F(ConnectionList, DesktopCardIsOneRowWithTheAccentBarFirstAndConnectLast) {
   storeConnection("Local", "localhost", 27017, "");
   startScreens();

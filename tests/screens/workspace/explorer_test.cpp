@@ -251,7 +251,9 @@ TEST_F(ExplorerTest, CollectionRowOpensTheCollectionWithTheEmptyFilter) {
   EXPECT_TRUE(ui::isHidden(w.statusLabel));
   EXPECT_EQ(ui::textOf(w.databaseField), "beta");
   EXPECT_EQ(ui::textOf(w.collectionField), "b1");
-  EXPECT_EQ(ui::textOf(w.filterField), R"({"v":false})");
+  // The field shows the filter the results were found with.
+  EXPECT_EQ(ui::textOf(w.filterField), "{}");
+  EXPECT_EQ(app::moduleState().queryFilterText, "{}");
   EXPECT_EQ(data::getState("lastDb"), "beta");
   EXPECT_EQ(data::getState("lastColl"), "b1");
   EXPECT_EQ(app::moduleState().currentFilter, "{}");
