@@ -26,6 +26,8 @@
 #include "editor/core/viewport/line_height.h"
 #include "editor/core/viewport/scroll.h"
 #include "editor/core/viewport/viewport_manager.h"
+#include "editor/native/ffi_bridge.h"
+#include "editor/native/render_coordinator.h"
 #include "editor/view_model/cursor_state.h"
 #include "editor/view_model/decorations.h"
 #include "editor/view_model/diff_view_model.h"
@@ -35,6 +37,8 @@
 #include "editor/view_model/line_layout.h"
 #include "editor/view_model/overlays.h"
 #include "editor/view_model/theme.h"
+#include "editor/zorva/editor_module_state.h"
+#include "runtime/run_loop_interval_timers.h"
 
 namespace zanfo::app {
 
@@ -42,7 +46,7 @@ namespace zanfo::app {
 // program yet take their places here when they are: the diff modules after the cursor manager;
 // the fold state after the document; the incremental search and replace after the search engine;
 // the native bridge and render coordinator after the viewport; the editor view model after the
-// themes; then the editor widget.
+// themes; then the editor component and the editor widget.
 void setUpModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
@@ -68,6 +72,8 @@ void setUpModules() {
   editor::initCoreViewportLineHeight();
   editor::initCoreViewportScroll();
   editor::initCoreViewportViewportManager();
+  editor::native::initNativeFfiBridge();
+  editor::native::initNativeRenderCoordinator();
   editor::initViewModelCursorState();
   editor::initViewModelDecorations();
   editor::initViewModelDiffViewModel();
@@ -77,6 +83,9 @@ void setUpModules() {
   editor::initViewModelLineLayout();
   editor::initViewModelOverlays();
   editor::initViewModelTheme();
+  // The editors' poll loop is one of the run loop's interval timers, so a wait in place holds it
+  // up like every other timer.
+  editor::zorva::initZorvaEditorComponent(runtime::runLoopIntervalTimers());
   data::initConnectionStore();
   data::initTelemetry();
 }
