@@ -44,7 +44,8 @@ std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
                             const std::string& filterText);
 
 // Arrays of names in the server's order, empty after a failure, which the status line shows
-// ("Failed to list databases: ", "Failed to list collections: ").
+// ("Failed to list databases: ", "Failed to list collections: ") outside the web build; in
+// both builds the failure's message is left in lastListingError.
 nlohmann::ordered_json mongoListDatabases();
 nlohmann::ordered_json mongoListCollections(const std::string& db);
 

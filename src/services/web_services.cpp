@@ -104,12 +104,20 @@ std::int64_t webDeleteOne(const std::string& db, const std::string& coll,
   return countOf(ask("deleteOne", std::move(params)));
 }
 
+// The names a listing answered; a failure is kept for the explorer, which shows it.
+Json listingNames(const runtime::Pending<Json>& reply) {
+  if (reply.isRejected()) {
+    serviceState().lastListingError = messageOr(reply.error(), "unknown error");
+  }
+  return namesOf(reply);
+}
+
 Json webListDatabases() {
-  return namesOf(ask("listDatabases", Json::object()));
+  return listingNames(ask("listDatabases", Json::object()));
 }
 
 Json webListCollections(const std::string& db) {
-  return namesOf(ask("listCollections", Json{{"dbName", db}}));
+  return listingNames(ask("listCollections", Json{{"dbName", db}}));
 }
 
 }  // namespace zanfo::services

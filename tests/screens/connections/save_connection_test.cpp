@@ -278,7 +278,7 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
 
 TEST_F(SaveConnection, UnwrittenRecordShowsAnErrorAndKeepsTheFormOpen) {
   {
-    data::StoreDb db = data::getDb();
+    data::StoreDb& db = data::getDb();
     ASSERT_TRUE(db.run("DROP TABLE connections"));
     ASSERT_TRUE(db.run("CREATE TABLE connections (x TEXT)"));
   }

@@ -263,9 +263,12 @@ TEST_F(WebServicesTest, ListingFailuresAnswerEmptyAndShowNothing) {
   server_->replyError("listCollections", "boom");
   EXPECT_EQ(mongoListDatabases(), Json::array());
   EXPECT_EQ(mongoListCollections("shop"), Json::array());
+  // The explorer shows why under the database.
+  EXPECT_EQ(serviceState().lastListingError, "boom");
   dropLink();
   EXPECT_EQ(mongoListDatabases(), Json::array());
   EXPECT_EQ(mongoListCollections("shop"), Json::array());
+  EXPECT_EQ(serviceState().lastListingError, "Not connected to server");
   EXPECT_FALSE(lastStatus().shown);
 }
 
