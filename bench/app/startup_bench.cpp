@@ -8,7 +8,6 @@
 // exec, loading the libraries, Qt's set-up and Zanfo's. It also starts the real zanfo binary
 // the same way, with usage statistics switched off in its store, and reads its resident memory
 // at idle from /proc.
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,14 +25,18 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "child_process.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
 #include "zanfo/build_config.h"
 
-extern char** environ;
-
 namespace {
+
+using zanfo::bench::Child;
+using zanfo::bench::freshDataDir;
+using zanfo::bench::spawnChild;
+using zanfo::bench::useTestDisplay;
 
 std::int64_t monotonicNs() {
   timespec now{};
@@ -114,46 +117,6 @@ int runBareChild(int argc, char** argv) {
   return 0;
 }
 
-struct Child {
-  pid_t pid = -1;
-  FILE* output = nullptr;
-};
-
-Child spawn(const std::vector<std::string>& args, bool captureOutput) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  int pipeFds[2] = {-1, -1};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (captureOutput) {
-    if (pipe(pipeFds) != 0) std::abort();
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  }
-  Child child;
-  if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    std::perror("posix_spawn");
-    std::exit(1);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  if (captureOutput) {
-    close(pipeFds[1]);
-    child.output = fdopen(pipeFds[0], "r");
-  }
-  return child;
-}
-
-// A fresh, empty data directory for "zanfo.db".
-std::filesystem::path freshDataDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zanfo-bench-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  if (made == nullptr) std::abort();
-  setenv("XDG_DATA_HOME", made, 1);
-  return made;
-}
-
 void report(const char* what, std::vector<double> values, const char* unit) {
   std::sort(values.begin(), values.end());
   std::printf("%-46s median %7.1f %s   min %7.1f   max %7.1f   (%zu runs)\n", what,
@@ -161,10 +124,7 @@ void report(const char* what, std::vector<double> values, const char* unit) {
 }
 
 int runParent(const char* self, int runs) {
-  if (const char* display = std::getenv("ZANFO_TEST_DISPLAY"); display != nullptr && *display) {
-    setenv("DISPLAY", display, 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-  }
+  useTestDisplay();
   std::printf("platform: %s\n",
               std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "(Qt's default)");
   std::vector<double> paintMs, childRssMb, barePaintMs, bareRssMb, binaryRssMb;
@@ -174,7 +134,7 @@ int runParent(const char* self, int runs) {
       const bool bare = std::strcmp(mode, "--bare") == 0;
       const std::filesystem::path dir = freshDataDir();
       const std::int64_t started = monotonicNs();
-      Child child = spawn({self, mode}, true);
+      Child child = spawnChild({self, mode}, true);
       long long paintedNs = 0, rssKb = 0;
       if (std::fscanf(child.output, "%lld %lld", &paintedNs, &rssKb) != 2) {
         std::fprintf(stderr, "child reported nothing\n");
@@ -192,7 +152,7 @@ int runParent(const char* self, int runs) {
     // Usage statistics off, so the real binary sends no event (its endpoint is not loopback).
     zanfo::data::resetConnectionStore({zanfo::build::kPlatform, dir / "zanfo", nullptr});
     zanfo::data::saveState("analyticsEnabled", "0");
-    Child binary = spawn({ZANFO_BINARY}, false);
+    Child binary = spawnChild({ZANFO_BINARY}, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     binaryRssMb.push_back(
         static_cast<double>(residentKb("/proc/" + std::to_string(binary.pid) + "/status")) / 1024);

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <map>
 #include <memory>
 
 #include "bench/editor/paired_timing.h"
@@ -24,20 +23,11 @@ namespace {
 
 using namespace editor;
 
-constexpr std::int64_t megabyte = 1'000'000;
-
 class FixedViewport : public EditorViewport {
  public:
   void revealLine(std::int64_t, std::string_view) override {}
   std::int64_t getLinesPerPage() const override { return 30; }
 };
-
-const std::string& textOfMegabytes(std::int64_t megabytes) {
-  static std::map<std::int64_t, std::string> texts;
-  auto [it, added] = texts.try_emplace(megabytes);
-  if (added) it->second = makeJsonText(megabytes * megabyte, megabytes * megabyte / 40);
-  return it->second;
-}
 
 // An editor over a text with its cursors, and a twin buffer that gets the same edits directly.
 class CommandBench {
@@ -114,13 +104,13 @@ LiveCursorList spreadCursors(const std::string& text, std::int64_t count) {
 }
 
 void BM_TypeKey(benchmark::State& state) {
-  const std::string& text = textOfMegabytes(state.range(0));
+  const std::string& text = jsonTextOfMegabytes(state.range(0));
   CommandBench bench(text, spreadCursors(text, state.range(1)));
   bench.run(state, "editor.action.type", CommandArgs{"x", {}, {}, {}});
 }
 
 void BM_DeleteLeft(benchmark::State& state) {
-  const std::string& text = textOfMegabytes(state.range(0));
+  const std::string& text = jsonTextOfMegabytes(state.range(0));
   CommandBench bench(text, spreadCursors(text, state.range(1)));
   bench.run(state, "editor.action.deleteLeft", std::nullopt);
 }

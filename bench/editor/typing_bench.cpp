@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <map>
 #include <memory>
 #include <random>
 
@@ -26,14 +25,6 @@ namespace {
 using editor::EditorDocument;
 using editor::TextEdit;
 
-constexpr std::int64_t megabyte = 1'000'000;
-
-const std::string& textOfMegabytes(std::int64_t megabytes) {
-  static std::map<std::int64_t, std::string> texts;
-  auto [it, added] = texts.try_emplace(megabytes);
-  if (added) it->second = makeJsonText(megabytes * megabyte, megabytes * megabyte / 40);
-  return it->second;
-}
 
 // Offsets fixed before timing, walked in a cycle; each leaves room for four cursors behind it.
 std::vector<std::int64_t> randomOffsets(std::int64_t length) {
@@ -73,7 +64,7 @@ enum class Keys { oneCursor, fourCursors, byTurns };
 
 template <Keys keys>
 void typeKeys(benchmark::State& state) {
-  const std::string& text = textOfMegabytes(state.range(0));
+  const std::string& text = jsonTextOfMegabytes(state.range(0));
   std::string plain = text;
   plain.reserve(plain.size() + 64);
   EditorDocument document("bench.json", text);
@@ -116,7 +107,7 @@ std::int64_t heldBytes() {
 // subject, the second its baseline. Memory is what the document holds after the first key, over
 // the text and its line table.
 void BM_FirstKeyAfterLoading(benchmark::State& state) {
-  const std::string& text = textOfMegabytes(state.range(0));
+  const std::string& text = jsonTextOfMegabytes(state.range(0));
   const auto length = static_cast<std::int64_t>(text.size());
   std::int64_t offset = length / 3;
   double memoryRatio = 0;

@@ -26,8 +26,15 @@ std::string startBenchServer() {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the benchmark
     testsupport::WireServer server;
     server.setBatchSize(kBenchBatchSize);
+    int inserted = 0;
     for (const auto& document : makeBenchDocuments(kBenchDocuments)) {
       server.insert(kBenchDatabase, kBenchCollection, document.get());
+      if (inserted < kBenchTinyDocuments) {
+        server.insert(kBenchDatabase, kBenchTinyCollection, document.get());
+      }
+      if (inserted++ < kBenchSmallDocuments) {
+        server.insert(kBenchDatabase, kBenchSmallCollection, document.get());
+      }
     }
     const std::uint16_t port = server.port();
     if (write(ready[1], &port, sizeof port) != sizeof port) _exit(1);

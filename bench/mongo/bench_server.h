@@ -2,10 +2,18 @@
 
 #include <string>
 
+#include "bench_documents.h"
+
 namespace zanfo::bench {
 
 inline constexpr const char* kBenchDatabase = "bench";
-inline constexpr const char* kBenchCollection = "customers";
+inline constexpr const char* kBenchCollection = "customers";  // kBenchDocuments of them
+// The first kBenchSmallDocuments of the same documents.
+inline constexpr const char* kBenchSmallCollection = "customers10k";
+inline constexpr int kBenchSmallDocuments = 10000;
+// The first kBenchTinyDocuments, for costs at a hundredth of the full count.
+inline constexpr const char* kBenchTinyCollection = "customers1k";
+inline constexpr int kBenchTinyDocuments = 1000;
 // Documents per reply batch: about 6 MB, near what a real server packs into a 16 MB batch of
 // such documents, so the run measures the client more than round trips.
 inline constexpr int kBenchBatchSize = 10000;

@@ -205,10 +205,13 @@ bool EditorViewModel::fastInsertLineAfter() {
     opensBlock = c == '{';
     break;
   }
-  std::string inserted = "\n" + indent;
+  std::string inserted = "\n";
+  inserted += indent;
   std::int64_t newColumn = width;
   if (before == '{' && after == '}') {
-    inserted += std::string(kIndentStep) + "\n" + indent;
+    inserted += kIndentStep;
+    inserted += '\n';
+    inserted += indent;
     newColumn = width + 2;
   } else if (opensBlock) {
     inserted += kIndentStep;

@@ -48,6 +48,7 @@ void onDisconnectPressed() {
   state.expandedDatabaseIndex = -1;
   state.collectionDbIndexes = {};
   state.collectionNames = {};
+  state.emptyCollectionListings = {};
   renderExplorer();
   dropServerContent();
 

@@ -26,6 +26,8 @@
 #include "editor/core/viewport/line_height.h"
 #include "editor/core/viewport/scroll.h"
 #include "editor/core/viewport/viewport_manager.h"
+#include "editor/native/ffi_bridge.h"
+#include "editor/native/render_coordinator.h"
 #include "editor/view_model/cursor_state.h"
 #include "editor/view_model/decorations.h"
 #include "editor/view_model/diff_view_model.h"
@@ -36,13 +38,16 @@
 #include "editor/view_model/line_layout.h"
 #include "editor/view_model/overlays.h"
 #include "editor/view_model/theme.h"
+#include "editor/zorva/editor_module_state.h"
+#include "runtime/run_loop_interval_timers.h"
 
 namespace zanfo::app {
 
 // The fixed order of the module initialisers. The editor's modules that are not part of the
 // program yet take their places here when they are: the diff modules after the cursor manager;
 // the fold state after the document; the incremental search and replace after the search engine;
-// the native bridge and render coordinator after the viewport; then the editor widget.
+// the native bridge and render coordinator after the viewport; then the editor component and the
+// editor widget.
 void setUpModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
@@ -68,6 +73,8 @@ void setUpModules() {
   editor::initCoreViewportLineHeight();
   editor::initCoreViewportScroll();
   editor::initCoreViewportViewportManager();
+  editor::native::initNativeFfiBridge();
+  editor::native::initNativeRenderCoordinator();
   editor::initViewModelCursorState();
   editor::initViewModelDecorations();
   editor::initViewModelDiffViewModel();
@@ -78,6 +85,9 @@ void setUpModules() {
   editor::initViewModelOverlays();
   editor::initViewModelTheme();
   editor::initViewModelEditorViewModel();
+  // The editors' poll loop is one of the run loop's interval timers, so a wait in place holds it
+  // up like every other timer.
+  editor::zorva::initZorvaEditorComponent(runtime::runLoopIntervalTimers());
   data::initConnectionStore();
   data::initTelemetry();
 }

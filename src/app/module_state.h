@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct ModuleState {
   std::int64_t expandedDatabaseIndex = -1;
   std::vector<std::int64_t> collectionDbIndexes;
   std::vector<std::string> collectionNames;
+  // Databases whose last collection listing gave no names, with why: the failure's text, or
+  // the empty text when the database has no collections. Emptied with the collection lists.
+  std::map<std::int64_t, std::string> emptyCollectionListings;
   bool explorerVisible = true;
 };
 

@@ -19,9 +19,9 @@
 namespace zanfo::app {
 namespace {
 
-// A failure message may quote the connection string; it is shown without its password.
-void showReconnectFailure(const std::string& message) {
-  connections::setStatus("Reconnect failed: " + workspace::maskConnectionString(message), true);
+// A failure message may quote the connection string or its password; neither shows.
+void showReconnectFailure(const std::string& message, const std::string& uri) {
+  connections::setStatus("Reconnect failed: " + workspace::maskSecrets(message, uri), true);
 }
 
 // Answers whether the client is connected; every way of failing has replaced "Reconnecting..."
@@ -31,10 +31,10 @@ bool reconnect(const std::string& uri) {
   try {
     connected = services::mongoConnect(uri);
   } catch (const std::exception& failure) {
-    showReconnectFailure(failure.what());
+    showReconnectFailure(failure.what(), uri);
     return false;
   } catch (...) {
-    showReconnectFailure("unknown error");
+    showReconnectFailure("unknown error", uri);
     return false;
   }
   if (connected) return true;
@@ -42,7 +42,7 @@ bool reconnect(const std::string& uri) {
   if (message.empty()) {
     connections::hideStatus();
   } else {
-    showReconnectFailure(message);
+    showReconnectFailure(message, uri);
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include "app/app_window.h"
 #include "app/connections_screen.h"
 #include "app/module_setup.h"
+#include "app/prompt_exit.h"
 #include "app/screen_switching.h"
 #include "app/session_restore.h"
 #include "app/status_lines.h"
@@ -20,7 +21,7 @@
 #include "screens/workspace/workspace_operations.h"
 #include "services/server_link.h"
 #include "services/service_state.h"
-#include "ui/window.h"
+#include "ui/wait_guard.h"
 
 namespace zanfo::app {
 namespace {
@@ -56,18 +57,23 @@ StartupOptions buildStartupOptions() {
   options.queries = buildSystemQueries();
   options.setUpModules = [] { setUpModules(); };
   options.keychain = std::make_shared<platform::SecretServiceKeychain>();
+  options.showWindowBeforeRestore = true;
   return options;
 }
 
 std::unique_ptr<QWidget> startUp(const StartupOptions& options) {
   if (options.setUpModules) options.setUpModules();
   setUpModuleState(options);
-  ui::installWaitRepaint();
+  ui::installWaitGuard(endProgramDuringWait);
   buildScreens();
+  buildRootStack();
+  std::unique_ptr<QWidget> window = createAppWindow(appWindowOptions());
+  // Shown before the restore waits for its server, so "Reconnecting..." is seen and a close
+  // ends the program at once.
+  if (options.showWindowBeforeRestore) window->show();
   restoreSession();
   data::trackAppLaunch();
-  buildRootStack();
-  return createAppWindow(appWindowOptions());
+  return window;
 }
 
 void showApplication(QWidget& window) {

@@ -16,6 +16,8 @@ struct StartupOptions {
   std::function<void()> setUpModules;
   // Where saved connections keep their full connection strings.
   std::shared_ptr<platform::Keychain> keychain;
+  // Shows the window before the session restore, which may wait for a server.
+  bool showWindowBeforeRestore = false;
 };
 
 // This build's options: its platform, the palette's dark mode, the module initialisers and the
@@ -23,9 +25,11 @@ struct StartupOptions {
 StartupOptions buildStartupOptions();
 
 // Everything of start-up after the runtime: the modules, the module state with the saved
-// connections, the widgets of the three screens (built once), the session restore, the
-// "app_launch" event and the window, which is answered unshown. Main thread only; nothing is
-// reported: a failing step leaves what the screens then show.
+// connections, the widgets of the three screens (built once), the window (shown at once when
+// the options say so, else answered unshown), the session restore and the "app_launch" event.
+// Waits in place drop the user's input from then on, and a close or Quit during one ends the
+// program. Main thread only; nothing is reported: a failing step leaves what the screens then
+// show.
 std::unique_ptr<QWidget> startUp(const StartupOptions& options);
 
 // Shows the window and starts the 8 ms service timer of the run loop.

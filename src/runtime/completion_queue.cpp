@@ -6,9 +6,17 @@
 
 namespace zanfo::runtime {
 
+CompletionQueue::CompletionQueue(std::function<void()> onFirstPost)
+    : onFirstPost_(std::move(onFirstPost)) {}
+
 void CompletionQueue::post(std::function<void()> completion) {
-  std::lock_guard lock(mutex_);
-  queue_.push_back(std::move(completion));
+  bool wasEmpty = false;
+  {
+    std::lock_guard lock(mutex_);
+    wasEmpty = queue_.empty();
+    queue_.push_back(std::move(completion));
+  }
+  if (wasEmpty && onFirstPost_) onFirstPost_();
 }
 
 std::size_t CompletionQueue::drain() {

@@ -11,6 +11,10 @@ namespace zanfo::runtime {
 // them during a service pass or a wait in place. Posting is safe from any thread.
 class CompletionQueue {
  public:
+  // `onFirstPost` runs on the posting thread whenever a post finds the queue empty, so the main
+  // thread can be woken for it; it must be safe to call from any thread.
+  explicit CompletionQueue(std::function<void()> onFirstPost = {});
+
   void post(std::function<void()> completion);
 
   // Runs the completions posted before the call, in posting order; those posted while it runs
@@ -20,6 +24,7 @@ class CompletionQueue {
   bool empty() const;
 
  private:
+  const std::function<void()> onFirstPost_;
   mutable std::mutex mutex_;
   std::deque<std::function<void()>> queue_;
 };

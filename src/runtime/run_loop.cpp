@@ -1,6 +1,10 @@
 #include "runtime/run_loop.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +12,13 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace zanfo::runtime {
 namespace {
+
+// The longest a stopped service timer may be armed for in one go.
+constexpr std::int64_t kLongestArmingMs = 60 * 60 * 1000;
 
 struct Timer {
   std::int64_t dueAt = 0;
@@ -18,15 +26,54 @@ struct Timer {
   std::function<void()> callback;
 };
 
+// A pipe whose read end the main thread watches: a worker that posts the first completion into
+// an empty queue writes a byte, which wakes a sleeping main thread. Made once and never closed,
+// so a worker can write to it whenever it finishes.
+class WakePipe {
+ public:
+  WakePipe() {
+    int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+      read_ = fds[0];
+      write_ = fds[1];
+    }
+  }
+  int readEnd() const { return read_; }
+  void wake() const {
+    if (write_ < 0) return;
+    const char byte = 1;
+    // A full pipe already holds a wake-up; nothing is lost when this write fails.
+    [[maybe_unused]] const auto written = ::write(write_, &byte, 1);
+  }
+  void drain() const {
+    char buffer[64];
+    while (read_ >= 0 && ::read(read_, buffer, sizeof buffer) > 0) {
+    }
+  }
+
+ private:
+  int read_ = -1;
+  int write_ = -1;
+};
+
+const WakePipe& wakePipe() {
+  static const WakePipe pipe;
+  return pipe;
+}
+
 struct RunLoopState {
-  CompletionQueue completions;
+  CompletionQueue completions{[] { wakePipe().wake(); }};
   std::deque<std::function<void()>> continuations;
   std::map<TimerId, Timer> timers;  // ordered by id, i.e. by creation
   TimerId nextTimerId = 1;
   Clock clock;
   std::function<void()> repaintHook;
   std::int64_t lastRepaint = 0;
+  WaitHooks waitHooks;
+  int waitDepth = 0;
+  std::uint64_t turn = 0;
   std::unique_ptr<QTimer> serviceTimer;
+  std::unique_ptr<QSocketNotifier> wakeNotifier;
 };
 
 RunLoopState& loop() {
@@ -50,11 +97,50 @@ std::int64_t steadyNowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// How long until the service timer has work: 0 for queued continuations or completions, the
+// time until the earliest timer is due, or nothing when there is no work at all.
+std::optional<std::int64_t> msUntilWork() {
+  auto& state = loop();
+  if (!state.continuations.empty() || !state.completions.empty()) return 0;
+  if (state.timers.empty()) return std::nullopt;
+  std::int64_t earliest = state.timers.begin()->second.dueAt;
+  for (const auto& [id, timer] : state.timers)
+    earliest = std::min(earliest, timer.dueAt);
+  return std::max<std::int64_t>(0, earliest - nowMs());
+}
+
+// Arms, keeps or stops the service timer for the work there is. While work is due it ticks
+// every 8 ms; work further off arms it for then, in whole ticks; no work stops it. Work added
+// between passes only ever brings the next tick forward, and a timer already ticking at the
+// right interval is left alone, so the cadence holds.
+enum class Moment { BetweenPasses, AfterPass };
+
+void scheduleServiceTimer(Moment moment = Moment::BetweenPasses) {
+  QTimer* timer = loop().serviceTimer.get();
+  if (timer == nullptr) return;
+  const std::optional<std::int64_t> until = msUntilWork();
+  if (!until) {
+    if (moment == Moment::AfterPass) timer->stop();
+    return;
+  }
+  const std::int64_t ticks =
+      (std::min(*until, kLongestArmingMs) + kServiceIntervalMs - 1) / kServiceIntervalMs;
+  const int interval = static_cast<int>(std::max<std::int64_t>(1, ticks) * kServiceIntervalMs);
+  if (!timer->isActive()) {
+    timer->start(interval);
+  } else if (moment == Moment::AfterPass) {
+    if (timer->interval() != interval) timer->start(interval);
+  } else if (timer->remainingTime() > interval) {
+    timer->start(interval);
+  }
+}
+
 TimerId addTimer(std::int64_t delayMs, std::int64_t periodMs, std::function<void()> callback) {
   auto& state = loop();
   TimerId id = state.nextTimerId++;
   state.timers.emplace(
       id, Timer{nowMs() + std::max<std::int64_t>(0, delayMs), periodMs, std::move(callback)});
+  scheduleServiceTimer();
   return id;
 }
 
@@ -84,6 +170,7 @@ void runDueTimers(bool intervals) {
 
 void queueContinuation(std::function<void()> continuation) {
   loop().continuations.push_back(std::move(continuation));
+  scheduleServiceTimer();
 }
 
 CompletionQueue& completions() {
@@ -115,23 +202,54 @@ void clearTimer(TimerId id) {
 }
 
 void servicePass() {
+  if (isWaiting()) return;
+  startTurn();
   runDueTimers(false);
   runDueTimers(true);
   runContinuations();
   loop().completions.drain();
+  scheduleServiceTimer(Moment::AfterPass);
 }
 
 void startServiceTimer() {
   auto& state = loop();
   if (state.serviceTimer) return;
   state.serviceTimer = std::make_unique<QTimer>();
-  state.serviceTimer->setInterval(kServiceIntervalMs);
   QObject::connect(state.serviceTimer.get(), &QTimer::timeout, [] { servicePass(); });
-  state.serviceTimer->start();
+  if (wakePipe().readEnd() >= 0) {
+    state.wakeNotifier =
+        std::make_unique<QSocketNotifier>(wakePipe().readEnd(), QSocketNotifier::Read);
+    QObject::connect(state.wakeNotifier.get(), &QSocketNotifier::activated, [] {
+      wakePipe().drain();
+      scheduleServiceTimer();
+    });
+  }
+  scheduleServiceTimer();
+}
+
+int serviceTimerIntervalMs() {
+  const QTimer* timer = loop().serviceTimer.get();
+  return timer != nullptr && timer->isActive() ? timer->interval() : 0;
 }
 
 void setWaitRepaintHook(std::function<void()> hook) {
   loop().repaintHook = std::move(hook);
+}
+
+void setWaitHooks(WaitHooks hooks) {
+  loop().waitHooks = std::move(hooks);
+}
+
+bool isWaiting() {
+  return loop().waitDepth > 0;
+}
+
+void startTurn() {
+  ++loop().turn;
+}
+
+std::uint64_t currentTurn() {
+  return loop().turn;
 }
 
 void setClock(Clock clock) {
@@ -151,15 +269,33 @@ void resetRunLoop() {
   state.clock = nullptr;
   state.repaintHook = nullptr;
   state.lastRepaint = 0;
+  state.waitHooks = {};
+  state.wakeNotifier.reset();
   state.serviceTimer.reset();
+  wakePipe().drain();
 }
 
 namespace detail {
+
+WaitScope::WaitScope() {
+  auto& state = loop();
+  if (state.waitDepth++ == 0 && state.waitHooks.begin) {
+    runGuarded(state.waitHooks.begin, "wait start");
+  }
+}
+
+WaitScope::~WaitScope() {
+  auto& state = loop();
+  if (--state.waitDepth == 0 && state.waitHooks.end) runGuarded(state.waitHooks.end, "wait end");
+  // What the wait left queued is the service timer's again.
+  scheduleServiceTimer();
+}
 
 void waitPass() {
   auto& state = loop();
   runContinuations();
   state.completions.drain();
+  if (state.waitHooks.pass) runGuarded(state.waitHooks.pass, "wait pass");
   if (state.repaintHook) {
     const std::int64_t now = steadyNowMs();
     if (now - state.lastRepaint >= 16) {

@@ -25,17 +25,41 @@ TimerId setInterval(std::int64_t periodMs, std::function<void()> callback);
 void clearTimer(TimerId id);
 
 // One pass of the service timer: due one-shot timers, due interval timers, continuations, then
-// the completions of background operations, in this order.
+// the completions of background operations, in this order. Called during a wait in place it
+// does nothing: the wait's own passes run continuations and completions, and timers wait.
 void servicePass();
 
-// Starts the repeating 8 ms timer of the toolkit that calls servicePass(). Needs a
-// QCoreApplication; a second call does nothing.
+// Starts the toolkit timer that calls servicePass(). Needs a QCoreApplication; a second call
+// does nothing. It ticks every 8 ms while a continuation or completion is queued or a timer is
+// due; with nothing pending it is stopped, so an idle process sleeps, and a worker's completion
+// or the next timer's due time starts it again.
 void startServiceTimer();
 inline constexpr int kServiceIntervalMs = 8;
+
+// Whether the service timer is armed, and its interval in milliseconds (0 when stopped).
+int serviceTimerIntervalMs();
 
 // Called about every 16 ms while a wait in place lasts, so the window can repaint its progress
 // texts. It must not dispatch input or timer events.
 void setWaitRepaintHook(std::function<void()> hook);
+
+// What the toolkit does around and during waits in place: `begin` when the outermost wait
+// starts, `pass` on each of its passes, `end` when it is over. They may take in the window
+// system's events so long as no input reaches a widget and no timer fires.
+struct WaitHooks {
+  std::function<void()> begin;
+  std::function<void()> pass;
+  std::function<void()> end;
+};
+void setWaitHooks(WaitHooks hooks);
+
+// True while a wait in place is under way.
+bool isWaiting();
+
+// Turns of the run loop: each user action and each service pass starts one, start-up is the
+// first. A wait in place belongs to the turn that waits.
+void startTurn();
+std::uint64_t currentTurn();
 
 // The clock that timers read; tests inject their own.
 void setClock(Clock clock);
@@ -46,12 +70,23 @@ void resetRunLoop();
 
 namespace detail {
 void waitPass();
-}
+
+// Marks the outermost wait's start and end for the wait hooks.
+class WaitScope {
+ public:
+  WaitScope();
+  ~WaitScope();
+  WaitScope(const WaitScope&) = delete;
+  WaitScope& operator=(const WaitScope&) = delete;
+};
+}  // namespace detail
 
 // Polls until `pending` settles: each pass runs the continuations, then the completions, then
-// sleeps 1 ms. No timer fires and no Qt event is dispatched meanwhile.
+// sleeps 1 ms. No timer fires and no input reaches a widget meanwhile.
 template <typename T>
 void waitInPlace(const Pending<T>& pending) {
+  if (pending.isSettled()) return;
+  detail::WaitScope scope;
   while (!pending.isSettled()) {
     detail::waitPass();
   }

@@ -15,19 +15,24 @@ std::string errorAnswer(const std::string& message) {
 
 }  // namespace
 
-std::string mongoFind(const std::string& db, const std::string& coll,
-                      std::optional<std::string> filterText) {
+platform::FindAnswer mongoFindAnswer(const std::string& db, const std::string& coll,
+                                     std::optional<std::string> filterText) {
   const ServiceState& state = serviceState();
-  if (state.isWeb) return webFind(db, coll, filterText);
+  if (state.isWeb) return platform::FindAnswer::ofText(webFind(db, coll, filterText));
   // Held for the call: a client dropped meanwhile stays usable until the answer is in.
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
-  if (!client) return errorAnswer("not connected");
+  if (!client) return platform::FindAnswer::ofText(errorAnswer("not connected"));
 
   const auto found = client->database(db).collection(coll).find(filterText.value_or("{}"));
   runtime::waitInPlace(found);
-  if (found.isRejected()) return errorAnswer(found.error());
+  if (found.isRejected()) return platform::FindAnswer::ofText(errorAnswer(found.error()));
   auto answer = found;  // shares the result; its text is moved out rather than copied
   return std::move(answer.value());
+}
+
+std::string mongoFind(const std::string& db, const std::string& coll,
+                      std::optional<std::string> filterText) {
+  return mongoFindAnswer(db, coll, std::move(filterText)).joined();
 }
 
 }  // namespace zanfo::services

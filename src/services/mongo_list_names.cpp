@@ -14,15 +14,18 @@ using Json = nlohmann::ordered_json;
 // parse, shows `failurePrefix` and the message and answers an empty array.
 Json namesOf(const runtime::Pending<std::string>& listing, const char* failurePrefix) {
   runtime::waitInPlace(listing);
+  std::string& failure = serviceState().lastListingError;
   if (listing.isRejected()) {
-    setStatus(failurePrefix + messageOr(listing.error(), "unknown error"), true);
+    failure = messageOr(listing.error(), "unknown error");
+    setStatus(failurePrefix + failure, true);
     return Json::array();
   }
   try {
     Json names = Json::parse(listing.value());
     return names.is_array() ? names : Json::array();
   } catch (const Json::exception& e) {
-    setStatus(failurePrefix + messageOr(e.what(), "unknown error"), true);
+    failure = messageOr(e.what(), "unknown error");
+    setStatus(failurePrefix + failure, true);
     return Json::array();
   }
 }
@@ -30,7 +33,8 @@ Json namesOf(const runtime::Pending<std::string>& listing, const char* failurePr
 }  // namespace
 
 Json mongoListDatabases() {
-  const ServiceState& state = serviceState();
+  ServiceState& state = serviceState();
+  state.lastListingError.clear();
   if (state.isWeb) return webListDatabases();
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
   if (!client) return Json::array();
@@ -38,7 +42,8 @@ Json mongoListDatabases() {
 }
 
 Json mongoListCollections(const std::string& db) {
-  const ServiceState& state = serviceState();
+  ServiceState& state = serviceState();
+  state.lastListingError.clear();
   if (state.isWeb) return webListCollections(db);
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
   if (!client) return Json::array();

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/mongo/find_answer.h"
+
 // The MongoDB service functions. Each runs on the main thread, waits in place for its
 // operation and answers a plain value; no failure reaches the caller. Outside the web build a
 // call without a client (serviceState().mongoClient null) answers its neutral value at once.
@@ -23,18 +25,27 @@ bool mongoConnect(const std::string& uri);
 std::string mongoFind(const std::string& db, const std::string& coll,
                       std::optional<std::string> filterText);
 
-// The modified count (0 or 1). A filter that is not a non-empty JSON object is refused before
-// anything is sent; failures show "Update failed: " and the message in the status line.
+// mongoFind's answer with, when the MongoDB client's own writer made it, where each document
+// stands in it, so that the result list never reads the text again to find them. The web
+// build's answers and the error answers come without.
+platform::FindAnswer mongoFindAnswer(const std::string& db, const std::string& coll,
+                                     std::optional<std::string> filterText);
+
+// The modified count (0 or 1, whatever a server or companion sends). A filter that is not a
+// non-empty JSON object is refused before anything is sent; failures show "Update failed: " and the
+// message in the status line.
 std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
                             const std::string& filterText, const std::string& updateText);
 
-// The deleted count (0 or 1). A filter that is not a non-empty JSON object is refused before
-// anything is sent; failures show "Delete failed: " and the message in the status line.
+// The deleted count (0 or 1, whatever a server or companion sends). A filter that is not a
+// non-empty JSON object is refused before anything is sent; failures show "Delete failed: " and the
+// message in the status line.
 std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
                             const std::string& filterText);
 
 // Arrays of names in the server's order, empty after a failure, which the status line shows
-// ("Failed to list databases: ", "Failed to list collections: ").
+// ("Failed to list databases: ", "Failed to list collections: ") outside the web build; in
+// both builds the failure's message is left in lastListingError.
 nlohmann::ordered_json mongoListDatabases();
 nlohmann::ordered_json mongoListCollections(const std::string& db);
 

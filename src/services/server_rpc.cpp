@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/connection_store/app_state.h"
+#include "platform/json_reading.h"
 #include "runtime/run_loop.h"
 #include "services/server_link.h"
 
@@ -101,12 +102,23 @@ runtime::Pending<Json> serverRpc(const std::string& action, Json params) {
 }
 
 void onServerSocketMessage(const std::string& frame) {
-  const Json value = Json::parse(frame, nullptr, false);
+  // Nothing recursive may touch a frame nested without bound. One that nests too deep still
+  // fails the request it answers, with the reason, rather than leave it waiting.
+  std::optional<std::string> refusal;
+  platform::JsonReading reading = platform::readOutsideJson(frame);
+  if (!reading.value && platform::nestsTooDeep(frame)) {
+    reading.value = platform::readWithinNestingLimit(frame);
+    refusal = "the server's reply is nested deeper than " +
+              std::to_string(platform::kMaxJsonNesting) + " levels";
+  }
+  if (!reading.value) return;
+  const Json& value = *reading.value;
   // Only an object can be a push or a reply; anything else is dropped, never dereferenced.
   if (!value.is_object()) return;
 
   const auto type = value.find("type");
   if (type != value.end() && type->is_string() && *type == "config") {
+    if (refusal) return;
     const auto transient = value.find("transient");
     if (transient != value.end() && isTruthy(*transient)) data::setWebTransient(true);
     return;
@@ -121,6 +133,10 @@ void onServerSocketMessage(const std::string& frame) {
   if (entry == pending.end()) return;  // never sent, or already answered
   const PendingRequest request = std::move(entry->second);
   pending.erase(entry);
+  if (refusal) {
+    request.reject(*refusal);
+    return;
+  }
 
   const auto error = value.find("error");
   if (error != value.end() && isTruthy(*error)) {

@@ -29,7 +29,10 @@ runtime::Pending<nlohmann::ordered_json> serverRpc(const std::string& action,
                                                    nlohmann::ordered_json params);
 
 // Takes in one received frame: a configuration push {type: "config", transient} or a reply.
-// Frames that are not JSON objects, and replies to no pending request, change nothing.
+// Frames that are not JSON objects (a NUL byte included), and replies to no pending request,
+// change nothing. A frame nested deeper than platform::kMaxJsonNesting is refused before any
+// value is built from it: a reply fails its request with "the server's reply is nested deeper
+// than 512 levels", a push is dropped.
 void onServerSocketMessage(const std::string& frame);
 
 // Fails every pending request with "Not connected to server" (the link has closed).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,12 +19,20 @@ struct ServiceState {
   std::string connectedUri;
   // The message of the last failed connect; empty after a successful one.
   std::string lastConnectError;
+  // The message of the last failed listing of databases or collections (in both builds);
+  // empty after one that answered.
+  std::string lastListingError;
 };
 
 ServiceState& serviceState();
 
 // Start-up: the web flag from the platform constant (5 is the web build), everything else empty.
 void initServiceState(int platformId);
+
+// The program is ending at once: closes the current client when no operation is under way on
+// it, giving it at most `within` to say goodbye to its server. A busy client is left to end
+// with the process, which closes its connections.
+void closeIdleClientForExit(std::chrono::milliseconds within);
 
 // Tests: closes the current client and starts over as start-up does for this build.
 void resetServiceState();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/telemetry/telemetry.h"
+#include "platform/json_reading.h"
 #include "runtime/run_loop.h"
 #include "services/failure_text.h"
 #include "services/server_rpc.h"
@@ -27,19 +28,17 @@ std::string findErrorAnswer(const std::string& message) {
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// A count from a reply: a whole number is taken as it is, anything else is 0.
+// The count of an update or a delete of one document: 1 for a reply whose data is a whole
+// number above 0, whatever number it is; 0 for anything else.
 std::int64_t countOf(const runtime::Pending<Json>& reply) {
   if (!reply.isFulfilled()) return 0;
   const Json& data = reply.value();
-  if (data.is_number_integer()) return data.get<std::int64_t>();
-  if (data.is_number_unsigned()) {
-    const auto value = data.get<std::uint64_t>();
-    return value > static_cast<std::uint64_t>(INT64_MAX) ? 0 : static_cast<std::int64_t>(value);
-  }
+  // Asked first: the reader's unsigned numbers are integers too.
+  if (data.is_number_unsigned()) return data.get<std::uint64_t>() > 0 ? 1 : 0;
+  if (data.is_number_integer()) return data.get<std::int64_t>() > 0 ? 1 : 0;
   if (data.is_number_float()) {
     const double value = data.get<double>();
-    const bool whole = std::isfinite(value) && std::trunc(value) == value;
-    return whole && std::abs(value) <= 9.0e15 ? static_cast<std::int64_t>(value) : 0;
+    return std::isfinite(value) && std::trunc(value) == value && value > 0 ? 1 : 0;
   }
   return 0;
 }
@@ -50,8 +49,8 @@ Json namesOf(const runtime::Pending<Json>& reply) {
   const Json& data = reply.value();
   if (data.is_array()) return data;
   if (data.is_string()) {
-    const Json parsed = Json::parse(data.get_ref<const std::string&>(), nullptr, false);
-    if (parsed.is_array()) return parsed;
+    platform::JsonReading parsed = platform::readOutsideJson(data.get_ref<const std::string&>());
+    if (parsed.value && parsed.value->is_array()) return std::move(*parsed.value);
   }
   return Json::array();
 }
@@ -75,7 +74,8 @@ std::string webFind(const std::string& db, const std::string& coll,
   Json params = Json::object();
   params["dbName"] = db;
   params["collName"] = coll;
-  params["filter"] = filterText.value_or("{}");
+  // The companion reads the filter as JSON; a blank one is the empty filter here as well.
+  params["filter"] = filterText && !isBlankFilter(*filterText) ? *filterText : "{}";
   const auto reply = ask("find", std::move(params));
   if (reply.isRejected()) return findErrorAnswer(reply.error());
   const Json& data = reply.value();
@@ -104,12 +104,20 @@ std::int64_t webDeleteOne(const std::string& db, const std::string& coll,
   return countOf(ask("deleteOne", std::move(params)));
 }
 
+// The names a listing answered; a failure is kept for the explorer, which shows it.
+Json listingNames(const runtime::Pending<Json>& reply) {
+  if (reply.isRejected()) {
+    serviceState().lastListingError = messageOr(reply.error(), "unknown error");
+  }
+  return namesOf(reply);
+}
+
 Json webListDatabases() {
-  return namesOf(ask("listDatabases", Json::object()));
+  return listingNames(ask("listDatabases", Json::object()));
 }
 
 Json webListCollections(const std::string& db) {
-  return namesOf(ask("listCollections", Json{{"dbName", db}}));
+  return listingNames(ask("listCollections", Json{{"dbName", db}}));
 }
 
 }  // namespace zanfo::services

@@ -20,7 +20,8 @@ bool webConnect(const std::string& uri);
 std::string webFind(const std::string& db, const std::string& coll,
                     const std::optional<std::string>& filterText);
 
-// The reply's data when it is a whole number, else 0. A filter that is not a non-empty JSON
+// 1 when the reply's data is a whole number above 0, else 0: one document at most is changed,
+// whatever number a companion sends. A filter that is not a non-empty JSON
 // object is refused before anything is sent.
 std::int64_t webUpdateOne(const std::string& db, const std::string& coll,
                           const std::string& filterText, const std::string& updateText);

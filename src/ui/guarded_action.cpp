@@ -4,10 +4,14 @@
 #include <exception>
 #include <string>
 
+#include "runtime/run_loop.h"
+
 namespace zanfo::ui::detail {
 
 void runGuarded(std::string_view what, const std::function<void()>& action) {
   const std::string name(what);
+  // Each action the user starts is a turn of its own (the store's busy waits count by turns).
+  runtime::startTurn();
   try {
     action();
   } catch (const std::exception& e) {

@@ -7,8 +7,9 @@
 
 namespace zanfo::ui::detail {
 
-// Runs an action so that no exception reaches Qt: a failure ends the action and writes one
-// line to standard error. `what` names the action in that line.
+// Runs an action as a turn of the run loop of its own, so that no exception reaches Qt: a
+// failure ends the action and writes one line to standard error. `what` names the action in
+// that line.
 void runGuarded(std::string_view what, const std::function<void()>& action);
 
 // Holds an action so that the closure and the values it captured stay alive while it runs,

@@ -28,10 +28,12 @@ void ShellFixture::start(int platformId, int dark, int deviceIdiom) {
   StartupOptions options;
   options.queries = {platformId, [deviceIdiom] { return deviceIdiom; }, [dark] { return dark; }};
   options.setUpModules = [this, platformId] {
-    data::resetConnectionStore({platformId, dir_.path(), nullptr});
+    data::resetConnectionStore(
+        {platformId, storeDirectory_.empty() ? dir_.path() : storeDirectory_, nullptr});
     data::resetTelemetry(telemetryEndpoint_, platformId);
   };
   options.keychain = keychain_;
+  options.showWindowBeforeRestore = showWindowBeforeRestore_;
   window_ = startUp(options);
 }
 

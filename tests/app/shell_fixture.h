@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ class ShellFixture : public ::testing::Test {
   static bool shown(const ui::Widget& widget);
 
   testsupport::TempDir dir_;
+  // Where "zanfo.db" lives; the private directory unless a test names another.
+  std::filesystem::path storeDirectory_;
+  // As main starts: the window shown before the session restore waits.
+  bool showWindowBeforeRestore_ = false;
   std::shared_ptr<test_support::FakeKeychain> keychain_ =
       std::make_shared<test_support::FakeKeychain>();
   std::string telemetryEndpoint_;

@@ -14,7 +14,7 @@ TEST_F(AppStateTest, MissingKeysReadEmptyAndSavesOverwrite) {
   saveState("analyticsEnabled", "1");
   saveState("analyticsEnabled", "0");
   EXPECT_EQ(getState("analyticsEnabled"), "0");
-  StoreDb db = getDb();
+  StoreDb& db = getDb();
   EXPECT_EQ(db.all("SELECT * FROM app_state WHERE key = 'analyticsEnabled'").size(), 1u);
   saveState("lastDb", "");
   EXPECT_EQ(getState("lastDb"), "");

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <tuple>
 #include <vector>
 
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
+#include "runtime/run_loop.h"
 #include "store_fixture.h"
+#include "store_lock.h"
 
 namespace zanfo::data {
 namespace {
@@ -24,7 +28,7 @@ TEST_F(StoreDatabaseTest, TableStatementsKeepTheirExactText) {
 
 TEST_F(StoreDatabaseTest, SetUpCreatesBothTablesWithExactColumns) {
   ASSERT_TRUE(std::filesystem::exists(storeFile()));
-  StoreDb db = getDb();
+  StoreDb& db = getDb();
   using Column = std::tuple<std::string, std::string, std::int64_t, std::string, std::int64_t>;
   auto columnsOf = [&](const std::string& table) {
     std::vector<Column> columns;
@@ -101,6 +105,102 @@ TEST_F(StoreDatabaseTest, ValuesAreBoundNotSplicedSoQuotesCannotChangeAStatement
   auto all = getAllConnections();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].name, hostile);
+}
+
+std::uint32_t modeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 0777;
+}
+
+TEST_F(StoreDatabaseTest, AnExistingFolderAndFileAreTightenedToTheirOwnerAtOpen) {
+  saveState("lastDb", "shop");
+  closeStore();
+  ::chmod(storeFile().parent_path().c_str(), 0755);
+  ::chmod(storeFile().c_str(), 0644);
+  ASSERT_EQ(modeOf(storeFile()), 0644u);
+
+  EXPECT_EQ(getState("lastDb"), "shop");
+  EXPECT_EQ(modeOf(storeFile()), 0600u);
+  EXPECT_EQ(modeOf(storeFile().parent_path()), 0700u);
+}
+
+TEST_F(StoreDatabaseTest, ALinkInTheFilesPlaceIsNeverFollowed) {
+  const std::filesystem::path elsewhere = dir_.path() / "elsewhere.txt";
+  { std::ofstream(elsewhere) << "not the store"; }
+  ::chmod(elsewhere.c_str(), 0644);
+  const std::filesystem::path missing = dir_.path() / "missing.db";
+  for (const std::filesystem::path& target : {elsewhere, missing}) {
+    closeStore();
+    std::filesystem::remove(storeFile());
+    std::filesystem::create_symlink(target, storeFile());
+
+    EXPECT_FALSE(createConnection({}).has_value()) << target;
+    EXPECT_FALSE(trySaveState("lastDb", "shop"));
+    EXPECT_EQ(getState("lastDb"), "");
+    EXPECT_FALSE(removeConnection("abc").ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(storeFile()));
+  }
+  std::ifstream kept(elsewhere);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not the store");
+  EXPECT_EQ(modeOf(elsewhere), 0644u);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(StoreDatabaseTest, OperationsShareOneConnectionUntilTheFileIsReplaced) {
+  ASSERT_EQ(storeStats().opens, 1);  // the module's set-up
+  for (int i = 0; i < 20; ++i) {
+    const std::string key = std::to_string(i);
+    saveState(key, "v");
+    EXPECT_EQ(getState(key), "v");
+  }
+  ASSERT_TRUE(createConnection({}).has_value());
+  EXPECT_EQ(getAllConnections().size(), 1u);
+  EXPECT_EQ(storeStats().opens, 1);
+
+  // Another program drops a table: the next operation makes it again on the same connection.
+  execRaw("DROP TABLE app_state");
+  saveState("k", "again");
+  EXPECT_EQ(getState("k"), "again");
+  EXPECT_EQ(storeStats().opens, 1);
+
+  // A file put in the store's place is opened anew.
+  std::filesystem::rename(storeFile(), storeFile().string() + ".old");
+  std::filesystem::copy_file(storeFile().string() + ".old", storeFile());
+  EXPECT_EQ(getState("k"), "again");
+  EXPECT_EQ(storeStats().opens, 2);
+}
+
+TEST_F(StoreDatabaseTest, ALockedStoreCostsOneWaitPerTurnAndRemovalSaysWhy) {
+  useStore(4, /*busyTimeoutMs=*/300);
+  ASSERT_TRUE(createConnection({}).has_value());
+  const std::string id = getAllConnections().at(0).id;
+  testsupport::StoreLock lock(storeFile());
+  ASSERT_TRUE(lock.locked());
+
+  runtime::startTurn();
+  const auto started = std::chrono::steady_clock::now();
+  const StoreChange removed = removeConnection(id);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(getState("lastDb"), "");
+    EXPECT_FALSE(trySaveState("lastDb", "shop"));
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  EXPECT_FALSE(removed.ok);
+  EXPECT_EQ(removed.message, "database is locked");
+  EXPECT_EQ(storeStats().busyGiveUps, 1);
+  // Twenty-one statements, of which only the first waited for the lock.
+  EXPECT_LT(elapsed, std::chrono::milliseconds(2000));
+
+  runtime::startTurn();  // the next user action waits once again
+  EXPECT_FALSE(trySaveState("lastDb", "shop"));
+  EXPECT_EQ(storeStats().busyGiveUps, 2);
+
+  lock.release();
+  EXPECT_TRUE(trySaveState("lastDb", "shop")) << "a freed store answers at once, same turn";
+  EXPECT_TRUE(removeConnection(id).ok);
+  EXPECT_TRUE(getAllConnections().empty());
+  EXPECT_TRUE(removeConnection(id).ok) << "a record that is not there is gone too";
 }
 
 TEST(SqlEscapeTest, DoublesSingleQuotesOnly) {

@@ -14,9 +14,9 @@ namespace zanfo::data {
 // A store in a private temporary directory, for the native (4) or the web (5) platform.
 class StoreFixture : public ::testing::Test {
  protected:
-  void useStore(int platform) {
+  void useStore(int platform, int busyTimeoutMs = 5000) {
     webStorage_ = std::make_shared<platform::InMemoryStorage>();
-    resetConnectionStore(StoreSettings{platform, dir_.path() / "data", webStorage_});
+    resetConnectionStore(StoreSettings{platform, dir_.path() / "data", webStorage_, busyTimeoutMs});
   }
   void SetUp() override { useStore(4); }
 

@@ -305,12 +305,13 @@ TEST(WriterTest, RandomDocumentsReadBackAsTheSameDocumentAndAsLibbsonsOutputDoes
   }
 }
 
-TEST(WriterTest, InvalidUtf8InValuesAndKeysBecomesReplacementCharacters) {
+TEST(WriterTest, InvalidUtf8InValuesAndKeysBecomesEscapedReplacementCharacters) {
   struct Case {
     std::string input;
     std::string expected;  // the string's JSON text
   };
-  const std::string r = "\xEF\xBF\xBD";
+  // Escaped, so that the text tells a replaced byte from a real U+FFFD.
+  const std::string r = "\\ufffd";
   const std::vector<Case> cases = {
       {"ab\xff", "\"ab" + r + "\""},
       {"\x80x", "\"" + r + "x\""},                        // stray continuation byte
@@ -319,6 +320,7 @@ TEST(WriterTest, InvalidUtf8InValuesAndKeysBecomesReplacementCharacters) {
       {"\xF4\x90\x80\x80", "\"" + r + r + r + r + "\""},  // beyond U+10FFFF
       {"\xE2\x82", "\"" + r + r + "\""},                  // cut short at the end
       {"\xE2\x82\xAC\xE2", "\"€" + r + "\""},
+      {"\xEF\xBF\xBD\xff", "\"\xEF\xBF\xBD" + r + "\""},  // a real U+FFFD keeps its bytes
   };
   for (const Case& c : cases) {
     BsonDocument document(bson_new());
@@ -356,12 +358,16 @@ TEST(WriterTest, RefusesCorruptAndTooDeeplyNestedDocuments) {
   bson_t truncated;
   ASSERT_TRUE(bson_init_static(&truncated, corrupt, sizeof corrupt));
   std::string out;
-  EXPECT_FALSE(appendRelaxedJson(out, truncated));
-  // An element type that BSON does not define.
+  std::string why;
+  EXPECT_FALSE(appendRelaxedJson(out, truncated, &why));
+  EXPECT_EQ(why, "its BSON data is corrupt");
+  // An element type that BSON does not define: libbson stops there as at corrupt data.
   const std::uint8_t unknownType[] = {8, 0, 0, 0, 0x42, 'a', 0, 0};
   bson_t unknown;
   ASSERT_TRUE(bson_init_static(&unknown, unknownType, sizeof unknownType));
-  EXPECT_FALSE(appendRelaxedJson(out, unknown));
+  why.clear();
+  EXPECT_FALSE(appendRelaxedJson(out, unknown, &why));
+  EXPECT_FALSE(why.empty());
 
   // kMaxJsonDepth levels are written; one more is refused.
   const auto nestedJson = [](int levels) {
@@ -375,6 +381,9 @@ TEST(WriterTest, RefusesCorruptAndTooDeeplyNestedDocuments) {
   };
   EXPECT_EQ(writeJson(*nestedDocument(kMaxJsonDepth).get()), nestedJson(kMaxJsonDepth + 1));
   EXPECT_EQ(writeJson(*nestedDocument(kMaxJsonDepth + 1).get()), "<not written>");
+  why.clear();
+  EXPECT_FALSE(appendRelaxedJson(out, *nestedDocument(kMaxJsonDepth + 1).get(), &why));
+  EXPECT_EQ(why, "it is nested deeper than 200 levels");
 }
 
 }  // namespace

@@ -132,9 +132,16 @@ TEST_F(MongoClientTest, FindReadsEveryBatchInOrderAndReportsALaterBatchsFailureA
 
   const auto& all = settled(many.find("{}"));
   ASSERT_TRUE(all.isFulfilled()) << all.error();
-  EXPECT_EQ(all.value(),
+  EXPECT_EQ(FindAnswer(all.value()).joined(),
             R"([{"_id":0},{"_id":1},{"_id":2},{"_id":3},{"_id":4},{"_id":5},{"_id":6},)"
             R"({"_id":7},{"_id":8},{"_id":9}])");
+  // Where each document stands, as the writer wrote it: {"_id":N} at 1, 11, 21, ...
+  ASSERT_TRUE(all.value().documents.has_value());
+  ASSERT_EQ(all.value().documents->size(), 10u);
+  for (std::int64_t n = 0; n < 10; ++n) {
+    EXPECT_EQ((*all.value().documents)[static_cast<std::size_t>(n)],
+              (DocumentSpan{1 + 10 * n, 10 + 10 * n, 0, 0}));
+  }
   EXPECT_EQ(server_.commandCount("getMore"), 3);
   EXPECT_EQ(server_.lastCommandJson("find").find("limit"), std::string::npos);
   EXPECT_EQ(server_.lastCommandJson("find").find("sort"), std::string::npos);
@@ -143,6 +150,32 @@ TEST_F(MongoClientTest, FindReadsEveryBatchInOrderAndReportsALaterBatchsFailureA
   const auto& broken = settled(many.find("{}"));
   ASSERT_TRUE(broken.isRejected());
   EXPECT_EQ(broken.error(), "Cursor error: cursor id not found");
+}
+
+TEST_F(MongoClientTest, ALongAnswerComesInPiecesWithEveryDocumentWholeInOne) {
+  const std::string filler(1000, 'x');
+  for (int n = 0; n < 3000; ++n) {
+    server_.insertJson("db", "long",
+                       R"({"_id":)" + std::to_string(n) + R"(,"f":")" + filler + "\"}");
+  }
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const auto& found = settled(client->database("db").collection("long").find("{}"));
+  ASSERT_TRUE(found.isFulfilled()) << found.error();
+  const FindAnswer& answer = found.value();
+  EXPECT_GE(answer.pieces.size(), 3u) << "about 3 MB in pieces of 1 MB";
+  ASSERT_TRUE(answer.documents.has_value());
+  ASSERT_EQ(answer.documents->size(), 3000u);
+  for (std::size_t n = 0; n < answer.documents->size(); ++n) {
+    const DocumentSpan& span = (*answer.documents)[n];
+    const std::string& piece = answer.pieces.at(static_cast<std::size_t>(span.piece));
+    ASSERT_EQ(piece.substr(static_cast<std::size_t>(span.begin),
+                           static_cast<std::size_t>(span.end - span.begin)),
+              R"({"_id":)" + std::to_string(n) + R"(,"f":")" + filler + "\"}");
+    EXPECT_EQ(span.shownFields, 1);
+  }
+  const auto whole = nlohmann::json::parse(FindAnswer(answer).joined());
+  EXPECT_EQ(whole.size(), 3000u);
 }
 
 TEST_F(MongoClientTest, FindTakesATextThatIsNotOneJsonObjectAsTheEmptyFilter) {
@@ -155,10 +188,12 @@ TEST_F(MongoClientTest, FindTakesATextThatIsNotOneJsonObjectAsTheEmptyFilter) {
        {"", "not json", "[1]", R"({"k":"a"} x)", R"({"k":"a"}{})", R"({"_id":{"$oid":"zz"}})"}) {
     const auto& found = settled(c.find(filter));
     ASSERT_TRUE(found.isFulfilled()) << filter << ": " << found.error();
-    EXPECT_EQ(found.value(), R"([{"_id":1,"k":"a"},{"_id":2,"k":"b"}])") << filter;
+    EXPECT_EQ(FindAnswer(found.value()).joined(), R"([{"_id":1,"k":"a"},{"_id":2,"k":"b"}])")
+        << filter;
   }
-  EXPECT_EQ(settled(c.find(R"( {"k":"b"} )")).value(), R"([{"_id":2,"k":"b"}])");
-  EXPECT_EQ(settled(c.find(R"({"k":"none"})")).value(), "[]");
+  EXPECT_EQ(settled(c.find(R"( {"k":"b"} )")).value().pieces.back(), R"([{"_id":2,"k":"b"}])");
+  EXPECT_EQ(settled(c.find(R"({"k":"none"})")).value().pieces.back(), "[]");
+  EXPECT_EQ(settled(c.find(R"({"k":"none"})")).value().documents->size(), 0u);
 }
 
 TEST_F(MongoClientTest, UpdateAndDeleteChangeOneDocumentAndAnswerTheirCounts) {

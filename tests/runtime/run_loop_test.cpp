@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -115,6 +117,113 @@ TEST_F(RunLoopTest, AFailingCallbackDoesNotStopTheOthers) {
   completions().post([this] { log_.push_back("completion"); });
   servicePass();
   EXPECT_EQ(log_, (std::vector<std::string>{"after", "completion"}));
+}
+
+TEST_F(RunLoopTest, WaitHooksFrameTheOutermostWaitAndServicePassesWaitForItsEnd) {
+  std::vector<std::string> hooks;
+  setWaitHooks({[&] { hooks.push_back("begin"); },
+                [&] {
+                  if (hooks.empty() || hooks.back() != "pass") hooks.push_back("pass");
+                  // A service pass that comes in meanwhile (the toolkit's timer) does nothing.
+                  servicePass();
+                },
+                [&] { hooks.push_back("end"); }});
+  setTimeout(0, [this] { log_.push_back("timeout"); });
+  queueContinuation([this] { log_.push_back("continuation"); });
+  Pending<int> inner;
+  Pending<int> outer;
+  std::thread worker([inner, outer] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    completions().post([inner] { inner.resolve(1); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    completions().post([outer] { outer.resolve(2); });
+  });
+  // A continuation that waits itself: one wait inside another.
+  queueContinuation([this, inner] {
+    EXPECT_TRUE(isWaiting());
+    waitInPlace(inner);
+    log_.push_back("inner done");
+  });
+  EXPECT_FALSE(isWaiting());
+  waitInPlace(outer);
+  worker.join();
+  EXPECT_FALSE(isWaiting());
+  EXPECT_EQ(hooks, (std::vector<std::string>{"begin", "pass", "end"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"continuation", "inner done"}));
+  servicePass();
+  EXPECT_EQ(log_, (std::vector<std::string>{"continuation", "inner done", "timeout"}));
+}
+
+TEST_F(RunLoopTest, EachServicePassIsATurnOfItsOwn) {
+  const std::uint64_t first = currentTurn();
+  servicePass();
+  EXPECT_EQ(currentTurn(), first + 1);
+  startTurn();
+  EXPECT_EQ(currentTurn(), first + 2);
+}
+
+// The service timer against the toolkit's real clock and event loop.
+class ServiceTimerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetRunLoop();
+    startServiceTimer();
+  }
+  void TearDown() override { resetRunLoop(); }
+
+  // Delivers the toolkit's events until `done` holds or a second has passed.
+  static bool processUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 1000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+};
+
+TEST_F(ServiceTimerTest, SleepsWithNothingPendingAndTicksEvery8msWhileWorkIs) {
+  EXPECT_EQ(serviceTimerIntervalMs(), 0) << "idle: no timer armed";
+
+  int ran = 0;
+  queueContinuation([&] { ++ran; });
+  EXPECT_EQ(serviceTimerIntervalMs(), kServiceIntervalMs);
+  ASSERT_TRUE(processUntil([&] { return ran == 1; }));
+  ASSERT_TRUE(processUntil([] { return serviceTimerIntervalMs() == 0; }));
+
+  // An interval timer keeps the 8 ms cadence for as long as it lives.
+  int ticks = 0;
+  const TimerId poll = setInterval(kServiceIntervalMs, [&] { ++ticks; });
+  EXPECT_EQ(serviceTimerIntervalMs(), kServiceIntervalMs);
+  ASSERT_TRUE(processUntil([&] { return ticks >= 3; }));
+  EXPECT_EQ(serviceTimerIntervalMs(), kServiceIntervalMs);
+  clearTimer(poll);
+  ASSERT_TRUE(processUntil([] { return serviceTimerIntervalMs() == 0; }));
+}
+
+TEST_F(ServiceTimerTest, AFarTimerArmsForItsTimeInWholeTicksAndNearerWorkComesFirst) {
+  bool fired = false;
+  setTimeout(100, [&] { fired = true; });
+  EXPECT_EQ(serviceTimerIntervalMs(), 104);
+  int ran = 0;
+  queueContinuation([&] { ++ran; });
+  EXPECT_EQ(serviceTimerIntervalMs(), kServiceIntervalMs);
+  ASSERT_TRUE(processUntil([&] { return ran == 1; }));
+  EXPECT_FALSE(fired);
+  EXPECT_GT(serviceTimerIntervalMs(), kServiceIntervalMs) << "back to waiting for the timer";
+  ASSERT_TRUE(processUntil([&] { return fired; }));
+  ASSERT_TRUE(processUntil([] { return serviceTimerIntervalMs() == 0; }));
+}
+
+TEST_F(ServiceTimerTest, AWorkersCompletionWakesTheSleepingLoop) {
+  ASSERT_EQ(serviceTimerIntervalMs(), 0);
+  std::atomic<bool> ran = false;
+  std::thread worker([&ran] { completions().post([&ran] { ran = true; }); });
+  worker.join();
+  // Nothing on the main thread armed anything: the worker's wake-up does.
+  ASSERT_TRUE(processUntil([&] { return ran.load(); }));
+  ASSERT_TRUE(processUntil([] { return serviceTimerIntervalMs() == 0; }));
 }
 
 }  // namespace

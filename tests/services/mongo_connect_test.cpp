@@ -109,7 +109,9 @@ TEST_F(MongoConnectTest, FailuresKeepTheirMessageAndLeaveTheCurrentConnectionAlo
   EXPECT_FALSE(mongoConnect(server_.uri()));
   EXPECT_EQ(serviceState().lastConnectError.rfind("List databases failed: ", 0), 0u);
 
-  // Only the one successful connect sent its event.
+  // Only the one successful connect sent its event (waited for, as a loaded machine may take
+  // longer than the grace time below to deliver it).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return events.count("connect") >= 1; }, 5000));
   QTest::qWait(200);
   EXPECT_EQ(events.count("connect"), 1);
 

@@ -1,3 +1,4 @@
+#include "nested_bson.h"
 #include "service_fixture.h"
 
 namespace zanfo::services {
@@ -92,6 +93,26 @@ TEST_F(MongoFindTest, AnyMessageGivesAnErrorAnswerThatReadsBackAsThatMessage) {
   const std::string answer = mongoFind("shop", "items", "{}");
   EXPECT_EQ(answer, R"({"error":"Find failed: a\\b\"c\nline\ttab\u0001 end"})");
   EXPECT_EQ(Json::parse(answer)["error"], "Find failed: " + message);
+}
+
+TEST_F(MongoFindTest, ADocumentTheWriterRefusesGivesAnErrorNamingItNeverAnEmptyAnswer) {
+  server_.insertJson("shop", "deep", R"({"_id":1})");
+  // Deeper than libbson's own JSON reader goes, so built as BSON.
+  bson_t* deep = bson_new();
+  bson_oid_t oid;
+  bson_oid_init_from_string(&oid, "65a1b2c3d4e5f60718293a4b");
+  bson_append_oid(deep, "_id", -1, &oid);
+  testsupport::appendNestedDocuments(deep, 250);
+  server_.insert("shop", "deep", deep);
+  bson_destroy(deep);
+  server_.insertJson("shop", "deep", R"({"_id":3})");
+  connectToServer();
+  EXPECT_EQ(
+      mongoFind("shop", "deep", "{}"),
+      R"({"error":"Cannot show the document {\"_id\":{\"$oid\":\"65a1b2c3d4e5f60718293a4b\"}}: )"
+      R"(it is nested deeper than 200 levels"})");
+  EXPECT_EQ(mongoFind("shop", "deep", R"({"_id":3})"), R"([{"_id":3}])");
+  EXPECT_FALSE(lastStatus().shown);
 }
 
 TEST_F(MongoFindTest, AClosedClientAnswersInvalidCollectionHandle) {

@@ -38,6 +38,19 @@ TEST_F(MongoWritesTest, DeleteOneRemovesOneOfTheMatchingDocuments) {
   EXPECT_FALSE(lastStatus().shown);
 }
 
+TEST_F(MongoWritesTest, CountsAreZeroOrOneWhateverTheServerStates) {
+  connectToServer();
+  for (const int stated : {2, 7, 1000000, -1, 0}) {
+    SCOPED_TRACE(stated);
+    server_.stateCount("update", stated);
+    server_.stateCount("delete", stated);
+    const std::int64_t expected = stated > 0 ? 1 : 0;
+    EXPECT_EQ(mongoUpdateOne("shop", "items", R"({"_id":2})", R"({"$inc":{"n":1}})"), expected);
+    EXPECT_EQ(mongoDeleteOne("shop", "items", R"({"_id":99})"), expected);
+  }
+  EXPECT_FALSE(lastStatus().shown);
+}
+
 TEST_F(MongoWritesTest, WithoutAClientNothingIsSentOrShown) {
   EXPECT_EQ(mongoUpdateOne("shop", "items", kOid, kSetName), 0);
   EXPECT_EQ(mongoDeleteOne("shop", "items", kOid), 0);

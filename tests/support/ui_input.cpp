@@ -37,4 +37,25 @@ void deleteDroppedWidgets() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+std::vector<std::unique_ptr<QEvent>> clickEvents(const ui::Widget& widget) {
+  std::vector<std::unique_ptr<QEvent>> events;
+  if (!widget) return events;
+  const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+  const QPointF global = widget->mapToGlobal(inside);
+  events.push_back(std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, inside, global,
+                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  events.push_back(std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, inside, global,
+                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  return events;
+}
+
+std::thread postLater(QObject* receiver, std::vector<std::unique_ptr<QEvent>> events,
+                      std::chrono::milliseconds delay) {
+  return std::thread([receiver, events = std::move(events), delay]() mutable {
+    std::this_thread::sleep_for(delay);
+    for (auto& event : events)
+      QCoreApplication::postEvent(receiver, event.release());
+  });
+}
+
 }  // namespace zanfo::test_support

@@ -6,49 +6,47 @@ namespace zanfo::editor {
 
 namespace {
 
-constexpr std::int64_t blankLine = -1;
-
 bool opensBlock(std::string_view line) {
   const char last = line.back();
   return last == '{' || last == ':' || last == '(';
 }
 
+// A block still waiting for its end: where its range sits in the answer, and how deep its first
+// line is indented.
+struct OpenBlock {
+  std::size_t slot = 0;
+  std::int64_t indentation = 0;
+};
+
 }  // namespace
 
+// One forward pass: a non-blank line ends every open block indented no shallower than itself (at
+// the line before it), then opens one if it ends in an opener. Ranges are placed when their
+// block opens, so the answer comes out ordered by start line and needs no per-line arrays, which
+// at tens of megabytes cost more in fresh pages than the scan itself.
 std::vector<FoldRange> findFoldRanges(const TextBuffer& buffer) {
   const std::int64_t lineCount = buffer.getLineCount();
-  const auto count = static_cast<std::size_t>(lineCount);
-  // Each line is trimmed once; a blank line has no indentation.
-  std::vector<std::int64_t> indentation(count);
-  std::int64_t lastNonBlank = blankLine;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view line = buffer.getLineView(static_cast<std::int64_t>(i));
-    const std::int64_t indent = leadingWhitespaceLength(line);
-    const bool blank = indent == static_cast<std::int64_t>(line.size());
-    indentation[i] = blank ? blankLine : indent;
-    if (!blank) lastNonBlank = static_cast<std::int64_t>(i);
-  }
-
-  // For every non-blank line, the next non-blank line indented no deeper (its block's end
-  // marker), found for all lines in one backward pass with a stack of candidates.
-  std::vector<std::int64_t> nextNoDeeper(count, blankLine);
-  std::vector<std::size_t> candidates;
-  for (std::size_t i = count; i-- > 0;) {
-    if (indentation[i] == blankLine) continue;
-    while (!candidates.empty() && indentation[candidates.back()] > indentation[i])
-      candidates.pop_back();
-    if (!candidates.empty()) nextNoDeeper[i] = static_cast<std::int64_t>(candidates.back());
-    candidates.push_back(i);
-  }
-
   std::vector<FoldRange> ranges;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (indentation[i] == blankLine) continue;
-    const auto start = static_cast<std::int64_t>(i);
-    if (!opensBlock(buffer.getLineView(start))) continue;
-    const std::int64_t end = nextNoDeeper[i] != blankLine ? nextNoDeeper[i] - 1 : lastNonBlank;
-    if (end > start) ranges.push_back({start, end});
+  std::vector<OpenBlock> open;
+  std::int64_t lastNonBlank = -1;
+  for (std::int64_t line = 0; line < lineCount; ++line) {
+    const std::string_view text = buffer.getLineView(line);
+    const std::int64_t indentation = leadingWhitespaceLength(text);
+    if (indentation == static_cast<std::int64_t>(text.size())) continue;
+    while (!open.empty() && open.back().indentation >= indentation) {
+      ranges[open.back().slot].endLine = line - 1;
+      open.pop_back();
+    }
+    lastNonBlank = line;
+    if (opensBlock(text)) {
+      open.push_back({ranges.size(), indentation});
+      ranges.push_back({line, line});
+    }
   }
+  // A block that runs to the end stops at the last non-blank line.
+  for (const OpenBlock& block : open)
+    ranges[block.slot].endLine = lastNonBlank;
+  std::erase_if(ranges, [](const FoldRange& range) { return range.endLine <= range.startLine; });
   return ranges;
 }
 

@@ -16,7 +16,7 @@ bool trySaveState(const std::string& key, const std::string& value) {
     if (webTransient()) return true;  // by design nothing is kept in this mode
     return webStorage().setItem(webKey(key), value);
   }
-  StoreDb db = getDb();
+  StoreDb& db = getDb();
   return db.run("INSERT OR REPLACE INTO app_state (key, value) VALUES (?, ?)", {key, value});
 }
 
@@ -29,7 +29,7 @@ std::string getState(const std::string& key) {
     auto value = webStorage().getItem(webKey(key));
     return value ? *value : std::string();
   }
-  StoreDb db = getDb();
+  StoreDb& db = getDb();
   auto row = db.get("SELECT value FROM app_state WHERE key = ?", {key});
   if (!row) return {};
   auto it = row->find("value");

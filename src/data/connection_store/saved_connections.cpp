@@ -148,7 +148,7 @@ std::optional<CreatedConnection> createConnection(const NewConnectionInput& inpu
     if (!saveLocalConnections(list)) return std::nullopt;
     return record;
   }
-  StoreDb db = getDb();
+  StoreDb& db = getDb();
   const bool written = db.run(
       "INSERT INTO connections (id, name, host, port, use_connection_string, connection_string, "
       "auth_enabled, username, password, auth_database, auth_mechanism, tls_enabled, tls_ca_file, "
@@ -169,7 +169,7 @@ std::vector<SavedConnection> getAllConnections() {
     }
     return connections;
   }
-  StoreDb db = getDb();
+  StoreDb& db = getDb();
   for (const Row& row : db.all("SELECT * FROM connections ORDER BY updated_at DESC")) {
     if (textColumn(row, "id").empty()) continue;
     connections.push_back(rowToConnection(row));
@@ -177,7 +177,7 @@ std::vector<SavedConnection> getAllConnections() {
   return connections;
 }
 
-bool deleteConnection(const std::string& id) {
+StoreChange removeConnection(const std::string& id) {
   if (storeIsWeb()) {
     auto kept = nlohmann::ordered_json::array();
     for (const auto& entry : loadLocalConnections()) {
@@ -185,11 +185,16 @@ bool deleteConnection(const std::string& id) {
                            entry["id"].get<std::string>() == id;
       if (!matches) kept.push_back(entry);
     }
-    saveLocalConnections(kept);
-    return true;
+    if (saveLocalConnections(kept)) return {};
+    return {false, "the browser's storage refused the change"};
   }
-  StoreDb db = getDb();
-  db.run("DELETE FROM connections WHERE id = ?", {id});
+  StoreDb& db = getDb();
+  if (db.run("DELETE FROM connections WHERE id = ?", {id})) return {};
+  return {false, db.lastError()};
+}
+
+bool deleteConnection(const std::string& id) {
+  removeConnection(id);
   return true;
 }
 

@@ -60,6 +60,16 @@ std::vector<SavedConnection> getAllConnections();
 // Always true: a missing id or a failing store changes nothing.
 bool deleteConnection(const std::string& id);
 
+// Whether a change of the store took effect, and when not, why.
+struct StoreChange {
+  bool ok = true;
+  std::string message;
+};
+
+// deleteConnection that tells whether the record is gone (also when there was none) and, when
+// it is not, why.
+StoreChange removeConnection(const std::string& id);
+
 // 16 characters of a-z and 0-9 from a properly seeded generator.
 std::string generateId();
 

@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
 
+#include "runtime/run_loop.h"
 #include "zanfo/build_config.h"
 
 namespace zanfo::data {
@@ -45,8 +47,6 @@ const char* const kCreateAppStateTable =
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
-
 StoreSettings withDefaults(StoreSettings settings) {
   if (settings.directory.empty()) settings.directory = defaultStoreDirectory();
   if (!settings.webStorage) {
@@ -60,6 +60,10 @@ struct StoreModule {
   std::once_flag initialised;
   StoreSettings settings = withDefaults(StoreSettings{build::kPlatform, {}, nullptr});
   bool webTransient = false;
+  std::unique_ptr<StoreDb> connection;
+  StoreStats stats;
+  // The turn of the run loop in which a statement last gave up on a lock.
+  std::optional<std::uint64_t> busyTurn;
 };
 
 StoreModule& module() {
@@ -67,44 +71,10 @@ StoreModule& module() {
   return state;
 }
 
-// Prepared statement that finalizes itself.
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& sql) {
-    if (db != nullptr && sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_,
-                                            nullptr) != SQLITE_OK) {
-      sqlite3_finalize(stmt_);
-      stmt_ = nullptr;
-    }
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  bool bind(const std::vector<SqlParameter>& parameters) {
-    if (stmt_ == nullptr) return false;
-    int index = 1;
-    for (const auto& parameter : parameters) {
-      int rc = SQLITE_OK;
-      if (const auto* number = std::get_if<std::int64_t>(&parameter)) {
-        rc = sqlite3_bind_int64(stmt_, index, *number);
-      } else if (const auto* text = std::get_if<std::string>(&parameter)) {
-        rc = sqlite3_bind_text(stmt_, index, text->data(), static_cast<int>(text->size()),
-                               SQLITE_TRANSIENT);
-      } else {
-        rc = sqlite3_bind_null(stmt_, index);
-      }
-      if (rc != SQLITE_OK) return false;
-      ++index;
-    }
-    return true;
-  }
-
-  sqlite3_stmt* get() const { return stmt_; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-};
+bool gaveUpThisTurn() {
+  const auto& busyTurn = module().busyTurn;
+  return busyTurn && *busyTurn == runtime::currentTurn();
+}
 
 std::string hexOf(const void* data, int size) {
   static const char* digits = "0123456789abcdef";
@@ -156,64 +126,193 @@ std::filesystem::path homeDataDirectory() {
   return std::filesystem::current_path() / ".zanfo";
 }
 
+// The file holds connection details: its folder is for its owner only, whoever made it.
 void makePrivateDirectory(const std::filesystem::path& directory) {
   std::error_code ec;
-  if (std::filesystem::create_directories(directory, ec)) {
-    ::chmod(directory.c_str(), 0700);
+  std::filesystem::create_directories(directory, ec);
+  struct stat info {};
+  if (::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+      info.st_uid == ::geteuid() && (info.st_mode & 0077) != 0) {
+    ::chmod(directory.c_str(), info.st_mode & 0700);
   }
+}
+
+// After SQLite opened the file (never through a link): the file is a regular file of ours,
+// readable by its owner only, whether SQLite made it just now or it was there with wider rights.
+// The folder is already private, so nobody else can put a link in its place meanwhile.
+bool makePrivateFile(const std::filesystem::path& file, struct stat& info) {
+  if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (info.st_uid == ::geteuid() && (info.st_mode & 0077) != 0) {
+    if (::chmod(file.c_str(), info.st_mode & 0600) != 0) return false;
+  }
+  return true;
+}
+
+// Both tables, made in one transaction when the file is new.
+void ensureTables(StoreDb& db, bool freshlyOpened) {
+  if (!freshlyOpened) {
+    db.run(kCreateConnectionsTable);
+    db.run(kCreateAppStateTable);
+    return;
+  }
+  const bool began = db.run("BEGIN");
+  const bool made = db.run(kCreateConnectionsTable) && db.run(kCreateAppStateTable);
+  if (began) db.run(made ? "COMMIT" : "ROLLBACK");
 }
 
 }  // namespace
 
+// Prepared statement that finalizes itself.
+class StoreDb::Statement {
+ public:
+  Statement() = default;
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  int prepare(sqlite3* db, const std::string& sql) {
+    const int rc =
+        sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+    }
+    return rc;
+  }
+
+  int bind(const std::vector<SqlParameter>& parameters) {
+    int index = 1;
+    for (const auto& parameter : parameters) {
+      int rc = SQLITE_OK;
+      if (const auto* number = std::get_if<std::int64_t>(&parameter)) {
+        rc = sqlite3_bind_int64(stmt_, index, *number);
+      } else if (const auto* text = std::get_if<std::string>(&parameter)) {
+        rc = sqlite3_bind_text(stmt_, index, text->data(), static_cast<int>(text->size()),
+                               SQLITE_TRANSIENT);
+      } else {
+        rc = sqlite3_bind_null(stmt_, index);
+      }
+      if (rc != SQLITE_OK) return rc;
+      ++index;
+    }
+    return SQLITE_OK;
+  }
+
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
 StoreDb::StoreDb(const std::filesystem::path& file) {
   makePrivateDirectory(file.parent_path());
-  const bool existed = std::filesystem::exists(file);
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                      nullptr) != SQLITE_OK) {
+    lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : "the store file cannot be opened";
     sqlite3_close(db_);
     db_ = nullptr;
     return;
   }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  // The file holds connection details: only its owner may read it.
-  if (!existed) ::chmod(file.c_str(), 0600);
+  struct stat info {};
+  if (!makePrivateFile(file, info)) {
+    lastError_ = "the store file is not a private file";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return;
+  }
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  ++module().stats.opens;
 }
 
 StoreDb::~StoreDb() {
   sqlite3_close(db_);
 }
 
+bool StoreDb::isAt(const std::filesystem::path& file) const {
+  struct stat info {};
+  return valid() && ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         info.st_dev == device_ && info.st_ino == inode_;
+}
+
+void StoreDb::noteResult(int rc) {
+  if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) {
+    lastError_.clear();
+    return;
+  }
+  lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+    StoreModule& state = module();
+    if (!gaveUpThisTurn()) ++state.stats.busyGiveUps;
+    state.busyTurn = runtime::currentTurn();
+  }
+}
+
+bool StoreDb::prepare(Statement& statement, const std::string& sql,
+                      const std::vector<SqlParameter>& parameters) {
+  if (db_ == nullptr) {
+    lastError_ = "the store file cannot be opened";
+    return false;
+  }
+  sqlite3_busy_timeout(db_, gaveUpThisTurn() ? 0 : module().settings.busyTimeoutMs);
+  int rc = statement.prepare(db_, sql);
+  if (rc == SQLITE_OK) rc = statement.bind(parameters);
+  noteResult(rc);
+  return rc == SQLITE_OK;
+}
+
 bool StoreDb::run(const std::string& sql, const std::vector<SqlParameter>& parameters) {
-  Statement statement(db_, sql);
-  if (!statement.bind(parameters)) return false;
+  Statement statement;
+  if (!prepare(statement, sql, parameters)) return false;
   int rc = SQLITE_ROW;
   while (rc == SQLITE_ROW)
     rc = sqlite3_step(statement.get());
+  noteResult(rc);
   return rc == SQLITE_DONE;
 }
 
 std::vector<Row> StoreDb::all(const std::string& sql, const std::vector<SqlParameter>& parameters) {
   std::vector<Row> rows;
-  Statement statement(db_, sql);
-  if (!statement.bind(parameters)) return rows;
-  while (sqlite3_step(statement.get()) == SQLITE_ROW)
+  Statement statement;
+  if (!prepare(statement, sql, parameters)) return rows;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
     rows.push_back(readRow(statement.get()));
+  noteResult(rc);
+  // A read that failed part of the way answers no rows, as one that never ran.
+  if (rc != SQLITE_DONE) rows.clear();
   return rows;
 }
 
 std::optional<Row> StoreDb::get(const std::string& sql,
                                 const std::vector<SqlParameter>& parameters) {
-  Statement statement(db_, sql);
-  if (!statement.bind(parameters)) return std::nullopt;
-  if (sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
+  Statement statement;
+  if (!prepare(statement, sql, parameters)) return std::nullopt;
+  const int rc = sqlite3_step(statement.get());
+  noteResult(rc);
+  if (rc != SQLITE_ROW) return std::nullopt;
   return readRow(statement.get());
 }
 
-StoreDb getDb() {
-  StoreDb db(storeFile());
-  db.run(kCreateConnectionsTable);
-  db.run(kCreateAppStateTable);
-  return db;
+StoreDb& getDb() {
+  StoreModule& state = module();
+  const std::filesystem::path file = storeFile();
+  const bool reopen = !state.connection || !state.connection->isAt(file);
+  if (reopen) {
+    state.connection.reset();
+    state.connection = std::make_unique<StoreDb>(file);
+  }
+  ensureTables(*state.connection, reopen);
+  return *state.connection;
+}
+
+void closeStore() {
+  module().connection.reset();
+}
+
+StoreStats storeStats() {
+  return module().stats;
 }
 
 std::string sqlEscape(const std::string& text) {
@@ -238,8 +337,11 @@ void initConnectionStore() {
 
 void resetConnectionStore(StoreSettings settings) {
   auto& state = module();
+  state.connection.reset();
   state.settings = withDefaults(std::move(settings));
   state.webTransient = false;
+  state.stats = {};
+  state.busyTurn.reset();
   // Outside the web build, make the file and both tables before any screen is built.
   if (!storeIsWeb()) getDb();
 }

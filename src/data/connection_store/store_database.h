@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -29,16 +31,25 @@ using SqlParameter = std::variant<std::monostate, std::int64_t, std::string>;
 
 // An open store database; closes itself. `valid()` is false when the file could not be opened, and
 // then every statement on it fails quietly (runs change nothing, reads answer no rows).
+//
+// Opening makes the file's folder and the file readable by their owner only, also when they
+// exist already with wider rights, and never follows a symbolic link in the file's place: a link
+// there leaves the store unavailable. While another process holds a lock on the file, the first
+// statement of a turn of the run loop (a user action, a service pass, start-up) waits up to the
+// store's busy time-out; once one has given up, the others of that turn fail at once, so that a
+// locked store costs a user one wait, not one per statement.
 class StoreDb {
  public:
   explicit StoreDb(const std::filesystem::path& file);
   ~StoreDb();
-  StoreDb(StoreDb&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
   StoreDb(const StoreDb&) = delete;
   StoreDb& operator=(const StoreDb&) = delete;
-  StoreDb& operator=(StoreDb&&) = delete;
 
   bool valid() const { return db_ != nullptr; }
+
+  // Whether this connection still reaches the file now at `file`: false once the file was
+  // deleted, replaced or turned into a link.
+  bool isAt(const std::filesystem::path& file) const;
 
   // Values are bound as parameters, never spliced into the statement text. Answers whether the
   // statement ran to its end.
@@ -46,12 +57,39 @@ class StoreDb {
   std::vector<Row> all(const std::string& sql, const std::vector<SqlParameter>& parameters = {});
   std::optional<Row> get(const std::string& sql, const std::vector<SqlParameter>& parameters = {});
 
+  // Why the last statement failed, in SQLite's words ("database is locked"); empty after one that
+  // succeeded.
+  const std::string& lastError() const { return lastError_; }
+
  private:
+  class Statement;
+  // Prepares with the busy time-out this turn allows; notes a failure's reason.
+  bool prepare(Statement& statement, const std::string& sql,
+               const std::vector<SqlParameter>& parameters);
+  // Notes the outcome of a step or prepare: a lock that outlasted the wait, or any failure.
+  void noteResult(int rc);
+
   sqlite3* db_ = nullptr;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  std::string lastError_;
 };
 
-// Opens the store file and makes sure both tables exist. Each store operation gets a fresh one.
-StoreDb getDb();
+// The store's one connection, opened at the first operation and kept for the process: opened
+// again only when the file was deleted or replaced meanwhile (or could not be opened before).
+// Every operation goes through it, after making sure that both tables exist.
+StoreDb& getDb();
+
+// Closes the store's connection; the next operation opens the file again.
+void closeStore();
+
+// What the store has done since the module was set up: how often it opened the file, and how
+// many statements gave up on a lock held by another process.
+struct StoreStats {
+  int opens = 0;
+  int busyGiveUps = 0;
+};
+StoreStats storeStats();
 
 // Doubles every single quote; every other byte is copied unchanged.
 std::string sqlEscape(const std::string& text);
@@ -65,6 +103,8 @@ struct StoreSettings {
   std::filesystem::path directory;
   // The web build's key/value storage; made file-backed in `directory` when not given.
   std::shared_ptr<platform::KeyValueStorage> webStorage;
+  // How long a statement waits for a lock that another process holds.
+  int busyTimeoutMs = 5000;
 };
 
 // The module set-up: runs once; later calls do nothing.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/mongo/json_text.h"
@@ -146,7 +147,9 @@ class Writer {
 
   // Writes the members of the document or array that `iter` has just been set on.
   bool writeContainer(bson_iter_t& iter, bool isArray, int depth) {
-    if (depth > kMaxJsonDepth) return false;
+    if (depth > kMaxJsonDepth) {
+      return fail("it is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     out_.push_back(isArray ? '[' : '{');
     bool first = true;
     while (bson_iter_next(&iter)) {
@@ -158,15 +161,25 @@ class Writer {
       }
       if (!writeValue(iter, depth)) return false;
     }
-    if (iter.err_off != 0) return false;  // iteration stopped at corrupt data
+    if (iter.err_off != 0) return fail(kCorrupt);  // iteration stopped at corrupt data
     out_.push_back(isArray ? ']' : '}');
     return true;
   }
 
+  const std::string& failure() const { return failure_; }
+
  private:
+  static constexpr const char* kCorrupt = "its BSON data is corrupt";
+
+  bool fail(std::string why) {
+    if (failure_.empty()) failure_ = std::move(why);
+    return false;
+  }
+
   bool writeNested(const bson_iter_t& iter, bool isArray, int depth) {
     bson_iter_t child;
-    return bson_iter_recurse(&iter, &child) && writeContainer(child, isArray, depth + 1);
+    if (!bson_iter_recurse(&iter, &child)) return fail(kCorrupt);
+    return writeContainer(child, isArray, depth + 1);
   }
 
   bool writeValue(const bson_iter_t& iter, int depth) {
@@ -278,7 +291,9 @@ class Writer {
       case BSON_TYPE_EOD:
         break;
     }
-    return false;  // a type byte that BSON does not define
+    char type[8];
+    std::snprintf(type, sizeof type, "0x%02x", static_cast<unsigned>(bson_iter_type(&iter)));
+    return fail(std::string("it holds a value of a type that BSON does not define (") + type + ")");
   }
 
   bool writeCodeWithScope(const bson_iter_t& iter, int depth) {
@@ -287,7 +302,7 @@ class Writer {
     const std::uint8_t* scopeData = nullptr;
     const char* code = bson_iter_codewscope(&iter, &codeLength, &scopeLength, &scopeData);
     bson_iter_t scope;
-    if (!bson_iter_init_from_data(&scope, scopeData, scopeLength)) return false;
+    if (!bson_iter_init_from_data(&scope, scopeData, scopeLength)) return fail(kCorrupt);
     out_ += R"({"$code":)";
     appendJsonString(out_, std::string_view(code, codeLength));
     out_ += R"(,"$scope":)";
@@ -297,14 +312,19 @@ class Writer {
   }
 
   std::string& out_;
+  std::string failure_;
 };
 
 }  // namespace
 
-bool appendRelaxedJson(std::string& out, const bson_t& document) {
+bool appendRelaxedJson(std::string& out, const bson_t& document, std::string* failure) {
   bson_iter_t iter;
-  if (!bson_iter_init(&iter, &document)) return false;
-  return Writer(out).writeContainer(iter, false, 0);
+  Writer writer(out);
+  const bool written = bson_iter_init(&iter, &document) && writer.writeContainer(iter, false, 0);
+  if (!written && failure != nullptr) {
+    *failure = writer.failure().empty() ? "its BSON data is corrupt" : writer.failure();
+  }
+  return written;
 }
 
 }  // namespace zanfo::platform

@@ -10,11 +10,12 @@ namespace zanfo::platform {
 // members in stored order. Numbers that JSON holds exactly are plain numbers (doubles in their
 // shortest round-trip form, always with a fraction or exponent so they read back as doubles);
 // every other MongoDB type takes its extended JSON object form. Invalid UTF-8 in strings and
-// keys is written as U+FFFD rather than refused.
+// keys is written as the escape \ufffd rather than refused (see json_text.h).
 //
-// Answers false, leaving `out` with a partial document appended, when the BSON is corrupt or
-// nested deeper than kMaxJsonDepth.
-bool appendRelaxedJson(std::string& out, const bson_t& document);
+// Answers false, leaving `out` with a partial document appended, when the BSON is corrupt,
+// nested deeper than kMaxJsonDepth or holds a type that BSON does not define; `failure`, when
+// given, then says which, in words that follow "cannot be shown: ".
+bool appendRelaxedJson(std::string& out, const bson_t& document, std::string* failure = nullptr);
 
 inline constexpr int kMaxJsonDepth = 200;
 

@@ -3,6 +3,20 @@
 #include "platform/mongo/bson_json_writer.h"
 
 namespace zanfo::platform {
+namespace {
+
+// Top-level members other than "_id", which a card shows as its rows.
+std::int64_t shownFieldsOf(const bson_t& document) {
+  bson_iter_t iter;
+  std::int64_t count = 0;
+  if (!bson_iter_init(&iter, &document)) return 0;
+  while (bson_iter_next(&iter)) {
+    if (std::string_view(bson_iter_key(&iter), bson_iter_key_len(&iter)) != "_id") ++count;
+  }
+  return count;
+}
+
+}  // namespace
 
 JsonArrayBuilder::JsonArrayBuilder() {
   startChunk();
@@ -14,7 +28,7 @@ void JsonArrayBuilder::startChunk() {
   current_.reserve(kChunkBytes);
 }
 
-bool JsonArrayBuilder::append(const bson_t& document) {
+bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
   // A document that would likely overflow the chunk starts the next one; one larger than a
   // chunk simply makes its chunk grow.
   const std::size_t estimate = 2 * std::size_t{document.len} + 64;
@@ -22,27 +36,25 @@ bool JsonArrayBuilder::append(const bson_t& document) {
     full_.push_back(std::move(current_));
     startChunk();
   }
-  if (!empty_) current_.push_back(',');
-  empty_ = false;
-  return appendRelaxedJson(current_, document);
+  if (!documents_.empty()) current_.push_back(',');
+  const auto begin = static_cast<std::int64_t>(current_.size());
+  if (!appendRelaxedJson(current_, document, failure)) return false;
+  documents_.push_back({begin, static_cast<std::int64_t>(current_.size()), shownFieldsOf(document),
+                        static_cast<std::int64_t>(full_.size())});
+  return true;
 }
 
-std::string JsonArrayBuilder::take() {
+FindAnswer JsonArrayBuilder::take() {
   current_.push_back(']');
-  std::size_t total = current_.size();
-  for (const std::string& chunk : full_)
-    total += chunk.size();
-  std::string text;
-  text.reserve(total);
-  for (std::string& chunk : full_) {
-    text += chunk;
-    std::string().swap(chunk);
-  }
-  text += current_;
+  current_.shrink_to_fit();  // a short answer keeps no chunk's worth of room
+  FindAnswer answer;
+  answer.pieces = std::move(full_);
+  answer.pieces.push_back(std::move(current_));
+  answer.documents = std::move(documents_);
   full_.clear();
-  std::string().swap(current_);
-  empty_ = true;
-  return text;
+  current_.clear();
+  documents_.clear();
+  return answer;
 }
 
 }  // namespace zanfo::platform

@@ -5,21 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/mongo/find_answer.h"
+
 namespace zanfo::platform {
 
-// Builds the JSON array of a whole query result. The text is gathered in chunks of fixed size
-// and joined once at the end into a string of exactly the right size, each chunk freed as it is
-// copied: no doubling reallocations of one huge string, and the peak stays near one answer plus
-// one chunk.
+// Builds the JSON array of a whole query result, and where each document stands in it, as it
+// writes them: nothing reads the text again to find them. The text is gathered in pieces of
+// fixed size, each document whole within one, and handed over as they are: no doubling
+// reallocations of one huge string, no copy to join them, and the memory of one answer.
 class JsonArrayBuilder {
  public:
   JsonArrayBuilder();
 
-  // Answers false when the document cannot be written (corrupt BSON); the builder is then
-  // unusable.
-  bool append(const bson_t& document);
+  // Answers false when the document cannot be written, with the reason in `failure` (see
+  // appendRelaxedJson); the builder is then unusable.
+  bool append(const bson_t& document, std::string* failure = nullptr);
 
-  std::string take();
+  // The array's text in pieces with every document's span; the builder is empty afterwards.
+  FindAnswer take();
 
   static constexpr std::size_t kChunkBytes = 1 << 20;
 
@@ -28,7 +31,7 @@ class JsonArrayBuilder {
 
   std::vector<std::string> full_;
   std::string current_;
-  bool empty_ = true;
+  std::vector<DocumentSpan> documents_;
 };
 
 }  // namespace zanfo::platform

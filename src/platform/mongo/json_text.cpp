@@ -23,7 +23,10 @@ constexpr std::array<std::uint8_t, 256> makeByteClasses() {
 }
 
 constexpr std::array<std::uint8_t, 256> kByteClasses = makeByteClasses();
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+// Written escaped, never as the character's own bytes: a string's text then tells a replaced byte
+// from a real U+FFFD, so nothing that must select this very value (an identifier filter) is
+// built from a text that stands for other bytes.
+constexpr std::string_view kReplacement = "\\ufffd";
 
 void appendEscape(std::string& out, unsigned char byte) {
   switch (byte) {

@@ -7,7 +7,9 @@ namespace zanfo::platform {
 
 // Appends `text` as a JSON string literal, quotes included. Quotes, backslashes and control
 // characters are escaped; a byte that does not belong to a well-formed UTF-8 sequence is written
-// as U+FFFD, so the output is always valid JSON and valid UTF-8 whatever the input holds.
+// as the escape \ufffd (U+FFFD), so the output is always valid JSON and valid UTF-8 whatever the
+// input holds. A real U+FFFD is written as its own bytes, so "\ufffd" in the output always marks
+// a replaced byte.
 void appendJsonString(std::string& out, std::string_view text);
 
 }  // namespace zanfo::platform

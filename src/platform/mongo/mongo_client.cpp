@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/mongo/name_list.h"
+#include "platform/mongo/uri_defaults.h"
 
 namespace zanfo::platform {
 namespace {
@@ -20,6 +21,7 @@ Outcome<bool> openClient(const std::string& uri, MongocClientPtr& slot) {
   if (mongoc_uri_get_appname(parsed.get()) == nullptr) {
     mongoc_uri_set_appname(parsed.get(), kAppName);
   }
+  applyUriDefaults(parsed.get());
   MongocClientPtr client(mongoc_client_new_from_uri_with_error(parsed.get(), &error));
   if (!client) {
     // For "mongodb+srv://" the DNS look-ups happen here; their failure is one of the string.

@@ -36,6 +36,9 @@ class MongoClient : public std::enable_shared_from_this<MongoClient> {
   void close();
   bool isOpen() const { return open_; }
 
+  // Whether an operation is under way or queued on the worker.
+  bool isBusy() { return worker_.busy(); }
+
  private:
   friend class MongoDatabase;
   friend class MongoCollection;

@@ -1,6 +1,7 @@
 #include "platform/mongo/mongo_collection.h"
 
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/bson_json_writer.h"
 #include "platform/mongo/json_array_builder.h"
 #include "platform/mongo/mongo_client.h"
 
@@ -9,7 +10,22 @@ namespace {
 
 constexpr const char* kInvalidCollection = "Invalid collection handle";
 
-Outcome<std::string> findAll(mongoc_collection_t& collection, const std::string& filterText) {
+// How a document that cannot be shown is named: by its identifier when that can be written,
+// else by its place in the answer (counting from 1).
+std::string documentName(const bson_t& document, std::int64_t place) {
+  bson_iter_t id;
+  if (bson_iter_init_find(&id, &document, "_id")) {
+    BsonDocument idOnly(bson_new());
+    std::string written;
+    if (bson_append_iter(idOnly.get(), "_id", 3, &id) &&
+        appendRelaxedJson(written, *idOnly.get())) {
+      return "the document " + written;
+    }
+  }
+  return "document " + std::to_string(place) + " of the answer";
+}
+
+Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& filterText) {
   // A filter that is not exactly one JSON object matches every document.
   JsonObjectParse parsed = parseJsonObject(filterText);
   BsonDocument filter = std::holds_alternative<BsonDocument>(parsed)
@@ -18,25 +34,35 @@ Outcome<std::string> findAll(mongoc_collection_t& collection, const std::string&
   MongocCursorPtr cursor(
       mongoc_collection_find_with_opts(&collection, filter.get(), nullptr, nullptr));
   JsonArrayBuilder answer;
-  bool writable = true;
-  bool anyDocument = false;
+  std::int64_t read = 0;
   const bson_t* document = nullptr;
   while (mongoc_cursor_next(cursor.get(), &document)) {
-    anyDocument = true;
-    if (writable) writable = answer.append(*document);
+    ++read;
+    std::string failure;
+    if (!answer.append(*document, &failure)) {
+      // An answer without it would look complete; the rest is not read.
+      return Outcome<FindAnswer>::failure("Cannot show " + documentName(*document, read) + ": " +
+                                          failure);
+    }
   }
   bson_error_t error;
   if (mongoc_cursor_error(cursor.get(), &error)) {
     // The first batch comes with the find command itself; a failure after it is the cursor's.
-    return Outcome<std::string>::failure((anyDocument ? "Cursor error: " : "Find failed: ") +
-                                         describe(error));
+    return Outcome<FindAnswer>::failure((read > 0 ? "Cursor error: " : "Find failed: ") +
+                                        describe(error));
   }
-  return Outcome<std::string>::success(writable ? answer.take() : std::string("[]"));
+  return Outcome<FindAnswer>::success(answer.take());
 }
 
 std::int64_t countFromReply(const bson_t& reply, const char* field) {
   bson_iter_t iter;
   return bson_iter_init_find(&iter, &reply, field) ? bson_iter_as_int64(&iter) : 0;
+}
+
+// The count of documents an update or a delete of one document changed: 0 or 1, whatever a
+// server answers.
+std::int64_t oneAtMost(std::int64_t count) {
+  return count > 0 ? 1 : 0;
 }
 
 Outcome<std::int64_t> updateFirst(mongoc_collection_t& collection, const std::string& filterText,
@@ -58,7 +84,7 @@ Outcome<std::int64_t> updateFirst(mongoc_collection_t& collection, const std::st
   const bool ok =
       mongoc_collection_update_one(&collection, std::get<BsonDocument>(filter).get(),
                                    std::get<BsonDocument>(update).get(), nullptr, &reply, &error);
-  const std::int64_t modified = ok ? countFromReply(reply, "modifiedCount") : 0;
+  const std::int64_t modified = ok ? oneAtMost(countFromReply(reply, "modifiedCount")) : 0;
   bson_destroy(&reply);
   if (!ok) return Outcome<std::int64_t>::failure("Update failed: " + describe(error));
   return Outcome<std::int64_t>::success(modified);
@@ -73,7 +99,7 @@ Outcome<std::int64_t> deleteFirst(mongoc_collection_t& collection, const std::st
   bson_error_t error;
   const bool ok = mongoc_collection_delete_one(&collection, std::get<BsonDocument>(filter).get(),
                                                nullptr, &reply, &error);
-  const std::int64_t deleted = ok ? countFromReply(reply, "deletedCount") : 0;
+  const std::int64_t deleted = ok ? oneAtMost(countFromReply(reply, "deletedCount")) : 0;
   bson_destroy(&reply);
   if (!ok) return Outcome<std::int64_t>::failure("Delete failed: " + describe(error));
   return Outcome<std::int64_t>::success(deleted);
@@ -102,8 +128,8 @@ runtime::Pending<T> MongoCollection::runOnCollection(Operation operation) const 
       });
 }
 
-runtime::Pending<std::string> MongoCollection::find(const std::string& filterText) const {
-  return runOnCollection<std::string>(
+runtime::Pending<FindAnswer> MongoCollection::find(const std::string& filterText) const {
+  return runOnCollection<FindAnswer>(
       [filterText](mongoc_collection_t& collection) { return findAll(collection, filterText); });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/mongo/find_answer.h"
 #include "runtime/pending.h"
 
 namespace zanfo::platform {
@@ -19,17 +20,20 @@ class MongoCollection {
 
   // Every document that matches `filterText`, read as an extended JSON object (a text that is
   // not exactly one JSON object counts as the empty filter), written as one compact relaxed
-  // extended JSON array in the server's order. Fails with "Find failed: ..." when the query
-  // cannot run, "Cursor error: ..." when reading later batches fails.
-  runtime::Pending<std::string> find(const std::string& filterText) const;
+  // extended JSON array in the server's order, with where each document stands in it. Fails
+  // with "Find failed: ..." when the query cannot run, "Cursor error: ..." when reading later
+  // batches fails, and "Cannot show the document {"_id":...}: <why>" (or "... document N of the
+  // answer: ...") when a document cannot be written as JSON (corrupt, or nested too deep).
+  runtime::Pending<FindAnswer> find(const std::string& filterText) const;
 
   // Updates the first document that matches, without upsert; answers the modified count (0 or
-  // 1). Fails with "Invalid filter JSON: ...", "Invalid update JSON: ..." (nothing sent) or
-  // "Update failed: ..." (refused by the driver or the server).
+  // 1, whatever count the server's reply holds). Fails with "Invalid filter JSON: ...", "Invalid
+  // update JSON: ..." (nothing sent) or "Update failed: ..." (refused by the driver or the server).
   runtime::Pending<std::int64_t> updateOne(const std::string& filterText,
                                            const std::string& updateText) const;
 
-  // Deletes the first document that matches; answers the deleted count (0 or 1). Fails with
+  // Deletes the first document that matches; answers the deleted count (0 or 1, whatever count
+  // the server's reply holds). Fails with
   // "Invalid filter JSON: ..." (nothing sent) or "Delete failed: ...".
   runtime::Pending<std::int64_t> deleteOne(const std::string& filterText) const;
 

@@ -37,6 +37,11 @@ void MongoWorker::close() {
   closed_ = true;
 }
 
+bool MongoWorker::busy() {
+  std::lock_guard lock(mutex_);
+  return running_ || !jobs_.empty();
+}
+
 void MongoWorker::loop() {
   pthread_setname_np(pthread_self(), kMongoWorkerThreadName);
   MongocClientPtr client;
@@ -51,9 +56,12 @@ void MongoWorker::loop() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
       stopping = stopping_;
+      running_ = true;
     }
     job(stopping ? noClient : client);
     noClient.reset();  // in case a job opened a client after close
+    std::lock_guard lock(mutex_);
+    running_ = false;
   }
   client.reset();
 }

@@ -38,6 +38,9 @@ class MongoWorker {
   // Later submissions run at once with an empty slot. Main thread only; idempotent.
   void close();
 
+  // Whether a job is under way or waiting. Main thread only.
+  bool busy();
+
   // Runs `operation(mongoc_client_t&)`, which answers an Outcome<T>, on the thread, and settles
   // the answer on the main thread; without a client the result fails with `noClientMessage`.
   template <typename T, typename Operation>
@@ -66,6 +69,7 @@ class MongoWorker {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   bool stopping_ = false;
+  bool running_ = false;
   bool closed_ = false;
   std::thread thread_;
 };

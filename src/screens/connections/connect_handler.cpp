@@ -54,9 +54,9 @@ void onConnectPressed(const ConnectCard& card) {
   ui::setText(card.title, shownName(name, "Untitled"));
 
   if (!connected) {
-    // The message may quote the connection string; it is shown without its password.
+    // The driver's message may quote the connection string or its password; neither shows.
     setStatus("Connection failed: " +
-                  workspace::maskConnectionString(services::serviceState().lastConnectError),
+                  workspace::maskSecrets(services::serviceState().lastConnectError, uri),
               true);
     return;
   }

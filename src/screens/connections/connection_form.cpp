@@ -61,7 +61,6 @@ void onCancelConnectionFormPressed() {
   const ConnectionWidgets& widgets = connectionWidgets();
   ui::setHidden(widgets.connectionFormBox, true);
   ui::setHidden(widgets.connectionListBox, false);
-  resetFormValues();
 }
 
 void showNewConnectionForm() {

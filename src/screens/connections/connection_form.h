@@ -18,8 +18,8 @@ void onUsernameFieldChanged(const std::string& text);
 void onPasswordFieldChanged(const std::string& text);
 void onConnectionStringFieldChanged(const std::string& text);
 
-// "Cancel": closes the form and forgets what was typed, so a password typed into a cancelled
-// form is never saved later.
+// "Cancel": closes the form and shows the list again. The form values keep what was typed; the
+// next opening shows empty fields all the same.
 void onCancelConnectionFormPressed();
 
 // Puts the six form values back to their start-up values.

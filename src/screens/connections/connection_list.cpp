@@ -11,6 +11,7 @@
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/load_connections.h"
+#include "screens/connections/status_line.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/connection_mask.h"
 #include "ui/buttons.h"
@@ -174,10 +175,20 @@ void renderConnectionList() {
 }
 
 void onConfirmRemoveConnectionPressed(const std::string& id) {
-  data::deleteConnection(id);
+  // The record goes first: a keychain item removed for a record that stays would leave a card
+  // that connects without its password.
+  const data::StoreChange removed = data::removeConnection(id);
+  if (!removed.ok) {
+    setStatus("Could not remove the connection: " +
+                  (removed.message.empty() ? std::string("the local store is unavailable")
+                                           : removed.message),
+              true);
+    return;
+  }
+  platform::KeychainStatus keychainRemoval;
   if (!app::moduleState().isWeb) {
     if (platform::Keychain* keychain = connectionKeychain()) {
-      keychain->remove(platform::connectionKeychainKey(id));
+      keychainRemoval = keychain->remove(platform::connectionKeychainKey(id));
     }
   }
   loadConnections();
@@ -187,6 +198,12 @@ void onConfirmRemoveConnectionPressed(const std::string& id) {
       data::saveState(key, "");
   }
   renderConnectionList();
+  if (!keychainRemoval.ok) {
+    setStatus("The connection was removed, but not its keychain item: " +
+                  (keychainRemoval.message.empty() ? std::string("the keychain refused")
+                                                   : keychainRemoval.message),
+              true);
+  }
 }
 
 }  // namespace zanfo::connections

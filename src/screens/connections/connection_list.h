@@ -17,8 +17,10 @@ ui::Widget buildWelcomeView();
 // A label chip of the welcome view; nothing happens when it is clicked.
 ui::Widget makeFeatureChip(const std::string& label);
 
-// "Yes, delete" on a card: removes the saved connection, its keychain item and, when it was
-// the last connection, the last-connection keys; then reloads and rebuilds the list.
+// "Yes, delete" on a card: removes the saved connection, then its keychain item and, when it
+// was the last connection, the last-connection keys; then reloads and rebuilds the list. When
+// the store cannot remove the record, nothing else changes and the status line says why; a
+// keychain item that cannot be removed is named in the status line too.
 void onConfirmRemoveConnectionPressed(const std::string& id);
 
 }  // namespace zanfo::connections

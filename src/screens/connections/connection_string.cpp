@@ -1,14 +1,17 @@
 #include "screens/connections/connection_string.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::connections {
 namespace {
 
-constexpr std::string_view kSchemeSeparator = "://";
 constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
 
 bool isUnreserved(unsigned char c) {
@@ -20,68 +23,6 @@ std::string_view trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(kWhiteSpace);
   return text.substr(first, last - first + 1);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Options whose value is a secret of its own (the password of the TLS client key file).
-bool isSecretOption(std::string_view option) {
-  const std::string_view key = option.substr(0, option.find('='));
-  return equalsIgnoringCase(key, "tlsCertificateKeyFilePassword") ||
-         equalsIgnoringCase(key, "sslClientCertificateKeyPassword");
-}
-
-// Where the credentials after "://" end (the position of their "@"), or npos without any.
-std::size_t credentialsEnd(std::string_view rest) {
-  const std::string_view authority = rest.substr(0, rest.find('/'));
-  const std::size_t lastAt = authority.rfind('@');
-  if (lastAt != std::string_view::npos) return lastAt;
-  return rest.find('@');
-}
-
-std::string withoutUserPassword(std::string_view uri) {
-  const std::size_t scheme = uri.find(kSchemeSeparator);
-  if (scheme == std::string_view::npos) return std::string(uri);
-  const std::size_t restStart = scheme + kSchemeSeparator.size();
-  const std::string_view rest = uri.substr(restStart);
-  const std::size_t at = credentialsEnd(rest);
-  if (at == std::string_view::npos) return std::string(uri);
-  const std::size_t colon = rest.substr(0, at).find(':');
-  if (colon == std::string_view::npos) return std::string(uri);
-
-  std::string stripped(uri.substr(0, restStart + colon));
-  stripped.append(rest.substr(at));
-  return stripped;
-}
-
-std::string withoutSecretOptions(const std::string& uri) {
-  const std::size_t query = uri.find('?');
-  if (query == std::string::npos) return uri;
-  std::string kept = uri.substr(0, query + 1);
-  bool first = true;
-  std::size_t start = query + 1;
-  while (start <= uri.size()) {
-    std::size_t end = uri.find_first_of("&;", start);
-    if (end == std::string::npos) end = uri.size();
-    const std::string_view option = std::string_view(uri).substr(start, end - start);
-    if (!isSecretOption(option)) {
-      if (!first) kept.push_back(uri[start - 1]);  // the separator this option had
-      kept.append(option);
-      first = false;
-    }
-    start = end + 1;
-  }
-  if (first) kept.pop_back();  // every option was a secret: drop the "?" too
-  return kept;
 }
 
 }  // namespace
@@ -121,17 +62,13 @@ std::string composeConnectionString(std::string_view given, std::string_view hos
 }
 
 HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback) {
-  const std::size_t scheme = uri.find(kSchemeSeparator);
-  if (scheme == std::string_view::npos) return fallback;
-  std::string_view rest = uri.substr(scheme + kSchemeSeparator.size());
-  // The first "@" counts even when it stands after the first "/".
-  if (const std::size_t at = rest.find('@'); at != std::string_view::npos) {
-    rest = rest.substr(at + 1);
-  }
-  rest = rest.substr(0, rest.find('/'));
-  const std::size_t colon = rest.rfind(':');
-  if (colon == std::string_view::npos) return {std::string(rest), fallback.portText};
-  return {std::string(rest.substr(0, colon)), std::string(rest.substr(colon + 1))};
+  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
+  if (!layout) return fallback;
+  const std::string_view hosts =
+      uri.substr(layout->hostsBegin, layout->hostsEnd - layout->hostsBegin);
+  const std::size_t colon = hosts.rfind(':');
+  if (colon == std::string_view::npos) return {std::string(hosts), fallback.portText};
+  return {std::string(hosts.substr(0, colon)), std::string(hosts.substr(colon + 1))};
 }
 
 double portFromText(std::string_view portText) {
@@ -146,8 +83,69 @@ double portFromText(std::string_view portText) {
   return value;
 }
 
+namespace {
+
+// One round of stripping: the secrets that the layout of `uri` shows.
+std::string stripOnce(std::string_view uri) {
+  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
+  if (!layout) return std::string(uri);
+  const bool anySecretOption =
+      std::any_of(layout->options.begin(), layout->options.end(),
+                  [](const ConnectionOption& option) { return option.secret; });
+  if (!layout->passwordColon && !anySecretOption) return std::string(uri);
+
+  std::string stripped;
+  stripped.reserve(uri.size());
+  const std::size_t optionsBegin =
+      layout->options.empty() ? uri.size() : layout->options.front().begin;
+  if (layout->passwordColon) {
+    stripped.append(uri.substr(0, *layout->passwordColon));
+    stripped.append(uri.substr(*layout->userInfoEnd, optionsBegin - *layout->userInfoEnd));
+  } else {
+    stripped.append(uri.substr(0, optionsBegin));
+  }
+  if (layout->options.empty()) return stripped;
+
+  // The options that stay, joined as they were; a "?" left with nothing behind it goes too.
+  const auto keyOf = [uri](const ConnectionOption& option) {
+    return uri.substr(option.begin, option.keyEnd - option.begin);
+  };
+  const bool keptTlsOption =
+      std::any_of(layout->options.begin(), layout->options.end(),
+                  [&](const ConnectionOption& o) { return !o.secret && isTlsOption(keyOf(o)); });
+  bool tlsImplied = false;
+  std::vector<std::string_view> kept;
+  for (const ConnectionOption& option : layout->options) {
+    if (!option.secret) {
+      kept.push_back(uri.substr(option.begin, option.end - option.begin));
+    } else if (isTlsOption(keyOf(option)) && !keptTlsOption && !tlsImplied) {
+      // The driver turns TLS on for a TLS option alone; the copy must not connect without it.
+      kept.push_back("tls=true");
+      tlsImplied = true;
+    }
+  }
+  if (kept.empty() && anySecretOption) {
+    stripped.pop_back();
+    return stripped;
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) stripped.push_back('&');
+    stripped.append(kept[i]);
+  }
+  return stripped;
+}
+
+}  // namespace
+
 std::string stripPassword(std::string_view uri) {
-  return withoutSecretOptions(withoutUserPassword(uri));
+  // A malformed string can show a new secret once one is gone (removing an option that holds a
+  // "/" moves where the host list seems to end), so the rounds go on until none is left. Every
+  // round that changes the text makes it shorter, so they end.
+  std::string stripped = stripOnce(uri);
+  for (std::string again = stripOnce(stripped); again != stripped; again = stripOnce(stripped)) {
+    stripped = std::move(again);
+  }
+  return stripped;
 }
 
 }  // namespace zanfo::connections

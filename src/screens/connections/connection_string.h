@@ -31,9 +31,9 @@ struct HostAndPort {
   bool operator==(const HostAndPort&) const = default;
 };
 
-// Host and port text as they stand in `uri`: after the first "://", behind the first "@" if
-// there is one, before the first "/" of what is left, split at its last ":". Without "://"
-// both come from `fallback`; without a ":" the port text does.
+// Host and port text as they stand in `uri`: its host list (see connection_string_layout.h),
+// split at its last ":". Without "://" both come from `fallback`; without a ":" the port text
+// does.
 HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 
 // The port a saved connection gets from a port text: the number it spells (white space around
@@ -41,12 +41,11 @@ HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 // 64-bit integer.
 double portFromText(std::string_view portText);
 
-// `uri` without its password, for every place that keeps a connection string outside the
-// keychain. The password is what follows the first ":" of the credentials (after "://", up to
-// the last "@" before the first "/"; or, when that part has no "@", up to the first "@" at all,
-// so that a password holding a raw "/" goes too); it is removed together with its ":". The
-// value of a tlsCertificateKeyFilePassword option is removed as well. A text with neither comes
-// back unchanged, so stripping twice changes nothing.
+// `uri` without its secrets, for every place that keeps a connection string outside the
+// keychain: the password goes together with its ":" (the user name stays), and every secret
+// option goes whole, with its "&". Everything else stays byte for byte, so the driver reads the
+// same hosts, user, database and options from the result. A text with no secret comes back
+// unchanged, so stripping twice changes nothing.
 std::string stripPassword(std::string_view uri);
 
 }  // namespace zanfo::connections

@@ -1,5 +1,6 @@
 #include "screens/connections/save_connection.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -29,23 +30,24 @@ std::string firstNonEmpty(const ui::Widget& field, const std::string& formValue,
   return formValue.empty() ? fallback : formValue;
 }
 
-// Creates the record and, outside the web build, the keychain item that holds the full
-// string; a keychain that refuses takes the record back, so nothing half-saved remains.
-void storeConnection(const data::NewConnectionInput& input, const std::string& fullUri,
-                     bool isWeb) {
+// Creates the record (which never holds a secret outside the web build) and, outside the web
+// build, the keychain item that holds the full string. A keychain that cannot keep the item
+// costs only the secrets: the connection is saved all the same. Answers what the status line
+// must say about it, or nothing.
+std::optional<std::string> storeConnection(const data::NewConnectionInput& input,
+                                           const std::string& fullUri, bool isWeb) {
   const std::optional<data::CreatedConnection> created = data::createConnection(input);
   if (!created) throw SaveFailure("the connection could not be written to the local store");
-  if (isWeb) return;
+  if (isWeb) return std::nullopt;
 
   platform::Keychain* keychain = connectionKeychain();
   const platform::KeychainStatus status =
       keychain != nullptr ? keychain->write(platform::connectionKeychainKey(created->id), fullUri)
                           : platform::KeychainStatus::failure("no keychain is available");
-  if (!status.ok) {
-    data::deleteConnection(created->id);
-    throw SaveFailure(status.message.empty() ? "the keychain refused the connection string"
-                                             : status.message);
-  }
+  // Without secrets the record holds the whole string, and nothing is lost.
+  if (status.ok || input.connectionString == fullUri) return std::nullopt;
+  return "Saved without the password: the system keychain is unavailable (" +
+         (status.message.empty() ? std::string("it refused the item") : status.message) + ")";
 }
 
 void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
@@ -69,7 +71,7 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   input.host = readBack.host;
   input.port = portFromText(readBack.portText);
   input.connectionString = storedUri;
-  storeConnection(input, fullUri, isWeb);
+  const std::optional<std::string> warning = storeConnection(input, fullUri, isWeb);
 
   resetFormValues();
   const ConnectionWidgets& widgets = connectionWidgets();
@@ -77,6 +79,7 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   ui::setHidden(widgets.connectionListBox, false);
   loadConnections();
   renderConnectionList();
+  if (warning) setStatus(*warning, true);
 }
 
 }  // namespace

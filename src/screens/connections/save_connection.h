@@ -6,9 +6,12 @@ namespace zanfo::connections {
 
 // "Save Connection": builds the connection string from the form (or takes the one given),
 // creates the saved connection and keeps the full string in the keychain (outside the web
-// build, where the store and "lastConnUri" only ever see it without its password), then resets
-// the form values, closes the form and rebuilds the list. Any failure shows "Error saving: "
-// and the reason, keeps the form open, and leaves nothing stored.
+// build, where the store and "lastConnUri" only ever see it without its secrets), then resets
+// the form values, closes the form and rebuilds the list. When the keychain cannot keep the
+// item, a string with secrets is saved without them and the status line says "Saved without the
+// password: the system keychain is unavailable (reason)"; one without secrets is saved as if
+// nothing had happened. A record that cannot be written shows "Error saving: " and the reason,
+// keeps the form open, and leaves nothing stored.
 void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb);
 
 }  // namespace zanfo::connections

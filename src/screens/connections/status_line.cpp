@@ -3,6 +3,8 @@
 #include "app/palette.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/widget_factories.h"
+#include "screens/workspace/connection_mask.h"
+#include "services/service_state.h"
 #include "services/status.h"
 #include "ui/sizing.h"
 #include "ui/text.h"
@@ -21,8 +23,11 @@ void hideStatus() {
 }
 
 void installStatusLine() {
-  services::setStatusHandler(
-      [](const std::string& text, bool isError) { setStatus(text, isError); });
+  // What the services report may quote a driver's or a server's words; none of the current
+  // connection's secrets is shown.
+  services::setStatusHandler([](const std::string& text, bool isError) {
+    setStatus(workspace::maskSecrets(text, services::serviceState().connectedUri), isError);
+  });
 }
 
 }  // namespace zanfo::connections

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/json_reading.h"
+
 namespace zanfo::workspace {
 namespace {
 
@@ -44,6 +46,7 @@ std::size_t stringEnd(std::string_view text, std::size_t open) {
 }  // namespace
 
 bool isReadableJson(std::string_view text) {
+  if (platform::refusedJsonReason(text)) return false;
   ReadabilityCheck check;
   return Json::sax_parse(text.begin(), text.end(), &check);
 }

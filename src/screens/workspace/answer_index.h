@@ -1,24 +1,22 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/mongo/find_answer.h"
 
 namespace zanfo::workspace {
 
 // Where each document of a find's answer array stands in the answer text, found in one pass
 // over the bytes without building the documents, so that a card can read its own document
-// only when it is built.
-struct DocumentSpan {
-  std::int64_t begin = 0;  // the element's first byte
-  std::int64_t end = 0;    // one past its last byte
-  // Top-level members other than one written exactly "_id", for the card's height before it
-  // is built (a document that is not an object shows none).
-  std::int64_t shownFields = 0;
-};
+// only when it is built. The application's own writer gives these with its answers; a text from
+// elsewhere is indexed here.
+using DocumentSpan = platform::DocumentSpan;
 
-// Whether the JSON reader reads the whole text into a value: no syntax error and no number too
-// large for a double (which the reader refuses although its syntax is fine). Builds nothing.
+// Whether the JSON reader reads the whole text into a value: no syntax error, no number too
+// large for a double (which the reader refuses although its syntax is fine), no NUL byte (where
+// the reader would stop as if the text ended) and no nesting beyond platform::kMaxJsonNesting.
+// Builds nothing.
 bool isReadableJson(std::string_view text);
 
 // The elements of a top-level array, in order. Precondition: `arrayText` is valid JSON whose

@@ -5,16 +5,26 @@
 
 namespace zanfo::workspace {
 
-// What takes the place of a password: a colon and six U+2022 bullets (19 bytes of UTF-8), the same
-// whatever the password's length so the shown text does not give the length away.
+// What takes the place of a secret: six U+2022 bullets, the same whatever the secret's length so
+// the shown text does not give the length away.
+inline constexpr std::string_view kSecretMask =
+    "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
+
+// What takes the place of a password: a colon and the six bullets (19 bytes of UTF-8).
 inline constexpr std::string_view kPasswordMask =
     ":\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
 
-// Hides the password of a connection string before it is shown. Everything from the first ":"
-// of the credentials (between the first "://" and the first "@" behind it) up to that "@" is
-// replaced by kPasswordMask; every other byte stays. A text without that shape (a plain
-// connection name, no credentials, a user name alone) comes back unchanged. The cuts fall next
-// to ASCII separators, so no UTF-8 character is split. Masking a masked text changes nothing.
+// Hides the secrets of a connection string before it is shown. The password (from the first ":"
+// of the user information up to the last "@" before the host list, as
+// connections::layoutOf reads them) becomes kPasswordMask, and the value of every option that
+// stripping removes becomes kSecretMask; every other byte stays. A text without "://" (a plain
+// connection name) or without secrets comes back unchanged. The cuts fall next to ASCII
+// separators, so no UTF-8 character is split. Masking a masked text changes nothing.
 std::string maskConnectionString(std::string_view text);
+
+// A message about the connection `uri` (a driver's error may quote the string or a part of it)
+// as it may be shown: every occurrence of the connection's password or secret option values, as
+// written or %-decoded, becomes kSecretMask, and a connection string in it is masked.
+std::string maskSecrets(std::string_view message, std::string_view uri);
 
 }  // namespace zanfo::workspace

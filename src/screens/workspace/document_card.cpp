@@ -140,8 +140,7 @@ void onConfirmDeleteDocumentPressed(const std::string& documentText, const CardQ
   } else {
     services::setStatus("Delete failed", true);
   }
-  const std::string answer = services::mongoFind(query.db, query.coll, query.filter);
-  renderResults(answer);
+  renderResults(services::mongoFindAnswer(query.db, query.coll, query.filter));
 }
 
 }  // namespace zanfo::workspace

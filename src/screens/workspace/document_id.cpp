@@ -1,73 +1,118 @@
 #include "screens/workspace/document_id.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+
+#include "platform/json_reading.h"
 
 namespace zanfo::workspace {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The writer recurses once per level; refusing deeper documents keeps a hostile text from
-// exhausting the stack. Stored documents never come close (the server allows 100 levels).
-constexpr int kMaxNesting = 1000;
-
-struct ParsedDocument {
-  std::optional<Json> value;
-  std::string error;  // the reader's message, without its exception-id prefix
-};
-
-std::string readerMessage(const nlohmann::json::exception& failure) {
-  std::string_view message = failure.what();
-  // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
-  if (message.starts_with('[')) {
-    if (const std::size_t close = message.find("] "); close != std::string_view::npos) {
-      message.remove_prefix(close + 2);
-    }
-  }
-  return std::string(message);
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-class TooDeep : public std::runtime_error {
- public:
-  TooDeep()
-      : std::runtime_error("nesting deeper than " + std::to_string(kMaxNesting) + " levels") {}
-};
+std::size_t skipBlanks(std::string_view text, std::size_t i) {
+  while (i < text.size() && isBlank(text[i]))
+    ++i;
+  return i;
+}
 
-ParsedDocument parseDocument(std::string_view text) {
-  const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxNesting) throw TooDeep();
-    return true;
-  };
-  try {
-    return {Json::parse(text.begin(), text.end(), limitDepth), {}};
-  } catch (const nlohmann::json::exception& failure) {
-    return {std::nullopt, readerMessage(failure)};
-  } catch (const TooDeep& failure) {
-    return {std::nullopt, failure.what()};
+// The position of the closing quote of the string that opens at `open`.
+std::size_t stringEnd(std::string_view text, std::size_t open) {
+  std::size_t i = open + 1;
+  while (i < text.size() && text[i] != '"')
+    i += text[i] == '\\' ? 2 : 1;
+  return i;
+}
+
+// One past the end of the value that starts at `start` in valid JSON text.
+std::size_t valueEnd(std::string_view text, std::size_t start) {
+  if (start >= text.size()) return text.size();
+  if (text[start] == '"') return stringEnd(text, start) + 1;
+  std::size_t i = start;
+  int depth = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      i = stringEnd(text, i);
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (depth == 0) return i;  // the end of the enclosing object
+      if (--depth == 0) return i + 1;
+    } else if (depth == 0 && (c == ',' || isBlank(c))) {
+      return i;
+    }
   }
+  return i;
+}
+
+// The text of the value of the top-level member "_id" of a valid JSON object text (the last one,
+// as the reader keeps it), or nothing.
+std::optional<std::string_view> topLevelIdText(std::string_view text) {
+  std::optional<std::string_view> id;
+  std::size_t i = skipBlanks(text, 0);
+  if (i >= text.size() || text[i] != '{') return id;
+  i = skipBlanks(text, i + 1);
+  while (i < text.size() && text[i] == '"') {
+    const std::size_t close = stringEnd(text, i);
+    const std::string_view written = text.substr(i, close + 1 - i);
+    // A key with escapes is read by the reader, which knows them all.
+    const bool isId = written.find('\\') == std::string_view::npos
+                          ? written == "\"_id\""
+                          : Json::parse(written, nullptr, false) == "_id";
+    i = skipBlanks(text, skipBlanks(text, close + 1) + 1);  // past the ":"
+    const std::size_t end = valueEnd(text, i);
+    if (isId) id = text.substr(i, end - i);
+    i = skipBlanks(text, end);
+    if (i < text.size() && text[i] == ',') i = skipBlanks(text, i + 1);
+  }
+  return id;
+}
+
+// Whether a value's JSON text holds "\ufffd", which the application's writer puts where a string
+// holds bytes that are not valid UTF-8: the text then stands for another value.
+bool holdsReplacedBytes(std::string_view valueText) {
+  for (std::size_t i = valueText.find('\\'); i != std::string_view::npos;
+       i = valueText.find('\\', i)) {
+    if (i + 1 < valueText.size() && valueText[i + 1] == 'u') {
+      std::string hex(valueText.substr(i + 2, 4));
+      for (char& c : hex)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (hex == "fffd") return true;
+      i += 6;
+    } else {
+      i += 2;
+    }
+  }
+  return false;
 }
 
 std::string writeCompact(const Json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace
 
 IdFilter idFilterOf(std::string_view docText) {
-  const ParsedDocument document = parseDocument(docText);
+  platform::JsonReading document = platform::readOutsideJson(docText);
   if (!document.value) return {std::nullopt, std::string(kInvalidJsonError) + document.error};
   if (!document.value->is_object()) return {std::nullopt, std::string(kNoIdError)};
   const auto id = document.value->find("_id");
   if (id == document.value->end()) return {std::nullopt, std::string(kNoIdError)};
+  const std::optional<std::string_view> idText = topLevelIdText(docText);
+  if (!idText || holdsReplacedBytes(*idText)) return {std::nullopt, std::string(kInexactIdError)};
 
   Json filter = Json::object();
-  filter["_id"] = *id;
+  filter["_id"] = std::move(*id);
   return {writeCompact(filter), {}};
 }
 
 std::string stripId(std::string_view docText) {
-  ParsedDocument document = parseDocument(docText);
+  platform::JsonReading document = platform::readOutsideJson(docText);
   if (!document.value || !document.value->is_object()) return std::string(docText);
   const auto id = document.value->find("_id");
   if (id == document.value->end()) return std::string(docText);

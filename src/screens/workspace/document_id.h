@@ -8,6 +8,8 @@ namespace zanfo::workspace {
 
 inline constexpr std::string_view kNoIdError = "Document has no _id";
 inline constexpr std::string_view kInvalidJsonError = "Document is not valid JSON: ";
+inline constexpr std::string_view kInexactIdError =
+    "Document _id holds bytes that are not valid UTF-8, which its JSON text cannot carry";
 
 // The filter that selects one document by its identifier, or why none can be built. A caller
 // must not update or delete without a filter: "{}" or an unparsable filter would match some
@@ -19,12 +21,14 @@ struct IdFilter {
   explicit operator bool() const { return filter.has_value(); }
 };
 
-// Parses the document (member order kept) and writes {"_id": value} for its top-level "_id"
-// member with the JSON writer, so an identifier of any type (object identifier, string with
-// quotes or braces, number, date, embedded document) selects exactly this document. Nested "_id"
-// members are never used. Fails with kNoIdError when the document is not an object or has no
-// top-level "_id", and with kInvalidJsonError followed by the reader's message when it does not
-// parse.
+// Parses the document (member order kept, see platform/json_reading.h) and writes
+// {"_id": value} for its top-level "_id" member with the JSON writer, so an identifier of any
+// type (object identifier, string with quotes or braces, number, date, embedded document)
+// selects exactly this document. Nested "_id" members are never used. Fails with kNoIdError when
+// the document is not an object or has no top-level "_id"; with kInexactIdError when the
+// identifier's text holds "�", which the find's writer puts for bytes that are not valid
+// UTF-8 (a filter from it would select a look-alike document, or none); and with
+// kInvalidJsonError followed by the reader's message when it does not parse.
 IdFilter idFilterOf(std::string_view docText);
 
 // The document without its top-level "_id" member, written compactly with every other member in

@@ -7,6 +7,7 @@
 #include "screens/workspace/explorer_tree.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
+#include "services/service_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -39,6 +40,7 @@ void loadDatabases() {
   state.expandedDatabaseIndex = -1;
   state.collectionDbIndexes = {};
   state.collectionNames = {};
+  state.emptyCollectionListings = {};
   renderExplorer();
 }
 
@@ -48,6 +50,7 @@ void loadCollections(std::int64_t dbIndex) {
   const std::string name = before.databases[static_cast<std::size_t>(dbIndex)];
 
   const std::vector<std::string> names = namesOf(services::mongoListCollections(name));
+  const std::string failure = services::serviceState().lastListingError;
 
   // The lists are read after the wait, as they stand now.
   app::ModuleState& state = app::moduleState();
@@ -64,6 +67,13 @@ void loadCollections(std::int64_t dbIndex) {
   }
   state.collectionDbIndexes = std::move(indexes);
   state.collectionNames = std::move(collections);
+  // Without names the tree says why, instead of "Loading..." for as long as it stays expanded.
+  if (names.empty()) {
+    state.emptyCollectionListings[dbIndex] =
+        failure.empty() ? std::string() : "Failed to list collections: " + failure;
+  } else {
+    state.emptyCollectionListings.erase(dbIndex);
+  }
   renderExplorer();
 }
 

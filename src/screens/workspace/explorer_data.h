@@ -18,8 +18,9 @@ namespace zanfo::workspace {
 void loadDatabases();
 
 // Lists the collections of database `dbIndex`, replaces that database's run of names (other
-// databases keep theirs, in order) and redraws the tree. An index outside `databases` changes
-// nothing.
+// databases keep theirs, in order) and redraws the tree. A listing without names is noted in
+// `emptyCollectionListings` (its failure, or that there are none), so the tree can say so. An
+// index outside `databases` changes nothing.
 void loadCollections(std::int64_t dbIndex);
 
 // Whether at least one collection name is loaded for the database.

@@ -54,6 +54,21 @@ ui::Widget collectionRow(CollectionRow target) {
   return row;
 }
 
+// What stands under an expanded database without names: "Loading..." until its listing has
+// answered, then why it gave none.
+ui::Widget emptyListingNote(std::int64_t dbIndex) {
+  const auto& listings = app::moduleState().emptyCollectionListings;
+  const auto listed = listings.find(dbIndex);
+  if (listed == listings.end()) return connections::dimText("Loading...", 11);
+  if (listed->second.empty()) return connections::dimText("No collections", 11);
+  ui::Widget failure = ui::label(listed->second);
+  ui::setFontSize(failure, 11);
+  ui::setFontFamily(failure, app::moduleState().uiFont);
+  ui::setTextColor(failure, opaque(app::kError));
+  ui::setTextFit(failure, ui::TextFit::kWrapped);  // a driver's message can be long
+  return failure;
+}
+
 }  // namespace
 
 void renderExplorer() {
@@ -81,9 +96,9 @@ void renderExplorer() {
 
     const std::vector<std::string> names = collectionsOf(index);
     if (names.empty()) {
-      ui::Widget loading = connections::dimText("Loading...", 11);
-      ui::setInsets(loading, {3, 36, 3, 36});
-      ui::addChild(tree, loading);
+      ui::Widget note = emptyListingNote(index);
+      ui::setInsets(note, {3, 36, 3, 36});
+      ui::addChild(tree, note);
       continue;
     }
     for (const std::string& name : names) {
@@ -107,8 +122,11 @@ void onDatabaseRowPressed(std::int64_t dbIndex) {
     return;
   }
   state.expandedDatabaseIndex = dbIndex;
+  // A database without names is listed again: "Loading..." stands under it until the answer.
+  const bool listAgain = !hasCollections(dbIndex);
+  if (listAgain) state.emptyCollectionListings.erase(dbIndex);
   renderExplorer();
-  if (!hasCollections(dbIndex)) loadCollections(dbIndex);
+  if (listAgain) loadCollections(dbIndex);
 }
 
 void onCollectionRowPressed(const CollectionRow& row) {
@@ -119,10 +137,13 @@ void onCollectionRowPressed(const CollectionRow& row) {
   // report to their edit actions.
   state.queryDatabaseText = row.db;
   state.queryCollectionText = row.coll;
+  state.queryFilterText = "{}";
   data::saveState("lastDb", row.db);
   data::saveState("lastColl", row.coll);
   ui::setText(row.databaseField, row.db);
   ui::setText(row.collectionField, row.coll);
+  // The query runs with the empty filter; the field says so, so that field and results agree.
+  ui::setText(workspaceWidgets().filterField, "{}");
   if (row.isHandset) app::hideExplorer();
   services::setStatus("Loading " + row.db + "." + row.coll + "...", false);
   runQuery(row.db, row.coll, "{}");

@@ -1,12 +1,13 @@
 #include "screens/workspace/query_runner.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/module_state.h"
 #include "data/telemetry/telemetry.h"
+#include "platform/json_reading.h"
+#include "platform/mongo/bson_document.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "ui/ui.h"
@@ -26,27 +27,19 @@ void showMessage(const ui::Widget& list, const std::string& text) {
   ui::addChild(list, connections::dimText(text, 13));
 }
 
-// "[json.exception.parse_error.101] parse error at ..." reads "parse error at ...".
-std::string readerMessage(std::string_view message) {
-  if (message.starts_with('[')) {
-    if (const std::size_t close = message.find("] "); close != std::string_view::npos) {
-      message.remove_prefix(close + 2);
-    }
-  }
-  return std::string(message);
-}
-
 }  // namespace
 
 std::optional<std::string> filterProblem(std::string_view filterText) {
-  try {
-    // The reader is not recursive, so a deeply nested text cannot exhaust the stack here.
-    const auto filter = nlohmann::json::parse(filterText.begin(), filterText.end());
-    if (!filter.is_object()) return std::string("the filter must be a JSON object");
-    return std::nullopt;
-  } catch (const nlohmann::json::exception& failure) {
-    return readerMessage(failure.what());
-  }
+  // Nothing but blanks is the empty filter, as the find reads it.
+  if (services::isBlankFilter(filterText)) return std::nullopt;
+  const platform::JsonReading filter = platform::readOutsideJson(filterText);
+  if (!filter.value) return filter.error;
+  if (!filter.value->is_object()) return std::string("the filter must be a JSON object");
+  // JSON that is no extended JSON (an "$oid" that is no object identifier) would be read as the
+  // empty filter too.
+  const platform::JsonObjectParse extended = platform::parseJsonObject(filterText);
+  if (const auto* reason = std::get_if<std::string>(&extended)) return *reason;
+  return std::nullopt;
 }
 
 void runQuery(const std::string& db, const std::string& coll, const std::string& filterText) {
@@ -74,8 +67,7 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
   showMessage(widgets.resultsList, "Querying...");
   data::trackQuery();
 
-  const std::string answer = services::mongoFind(db, coll, filterText);
-  renderResults(answer);
+  renderResults(services::mongoFindAnswer(db, coll, filterText));
 }
 
 ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collectionField,

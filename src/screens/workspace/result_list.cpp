@@ -10,9 +10,11 @@
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/answer_index.h"
 #include "screens/workspace/colors.h"
+#include "screens/workspace/connection_mask.h"
 #include "screens/workspace/document_card.h"
 #include "screens/workspace/lazy_card_list.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "services/service_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -25,8 +27,11 @@ constexpr int kCardGap = 10;  // the result list's own spacing, kept between laz
 // The answer with where each document stands in it, and what the cards remember, shared by
 // the card list's builder. A document is read from its bytes only when its card is built.
 struct ResultModel {
-  std::string answer;
+  std::vector<std::string> answer;  // the answer's text in pieces (see FindAnswer)
   std::vector<DocumentSpan> documents;
+  // The answer came from elsewhere than the application's own writer: a document's text is
+  // read and written again, compactly, when its card is built.
+  bool rewriteDocuments = false;
   CardQuery query;
   std::unordered_map<std::int64_t, std::shared_ptr<CardState>> states;
 
@@ -37,16 +42,20 @@ struct ResultModel {
   }
 };
 
-// The writer's compact text of one document of the answer.
+// The writer's compact text of one document of the answer: its own bytes when the
+// application's writer wrote them (which keeps "\ufffd" where a string held invalid UTF-8, see
+// document_id.h), else the document read and written again.
 std::string documentText(const ResultModel& model, std::int64_t index) {
   const DocumentSpan& span = model.documents[static_cast<std::size_t>(index)];
-  const std::string_view bytes = std::string_view(model.answer)
-                                     .substr(static_cast<std::size_t>(span.begin),
-                                             static_cast<std::size_t>(span.end - span.begin));
+  const std::string_view bytes =
+      std::string_view(model.answer[static_cast<std::size_t>(span.piece)])
+          .substr(static_cast<std::size_t>(span.begin),
+                  static_cast<std::size_t>(span.end - span.begin));
+  if (!model.rewriteDocuments) return std::string(bytes);
   try {
+    // The whole answer was read (within the nesting limit) before.
     return Json::parse(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
   } catch (const nlohmann::json::exception&) {
-    // Not reached: the whole answer was read before. The bytes are the document all the same.
     return std::string(bytes);
   }
 }
@@ -142,22 +151,41 @@ LazyCardList* cardListIn(const ui::Widget& list) {
 }  // namespace
 
 void renderResults(const std::string& answerText) {
+  renderResults(platform::FindAnswer::ofText(answerText));
+}
+
+void renderResults(platform::FindAnswer found) {
   const WorkspaceWidgets& widgets = workspaceWidgets();
   ui::setHidden(widgets.contentPane, false);
   ui::setHidden(widgets.documentEditorPanel, true);
   ui::removeAllChildren(widgets.resultsList);
 
-  // The answer is checked whole, but an array's documents are only located here: each is read
-  // when its card is built, so a long answer costs no more than its first screen of cards.
-  if (!isReadableJson(answerText)) {
+  auto model = std::make_shared<ResultModel>();
+  // A text from elsewhere is read as one.
+  if (!found.documents && found.pieces.size() != 1) {
+    found = platform::FindAnswer::ofText(std::move(found).joined());
+  }
+  model->answer = std::move(found.pieces);
+  const std::string& answerText = model->answer.front();
+  if (found.documents) {
+    // The application's own writer wrote the text and said where each document stands in it.
+    model->documents = std::move(*found.documents);
+  } else if (!isReadableJson(answerText)) {
+    // A text from elsewhere is checked whole, but an array's documents are only located here:
+    // each is read when its card is built, so a long answer costs no more than its first screen.
     appendMessageCard(widgets.resultsList, "Failed to parse response");
     return;
-  }
-  if (!startsAnArray(answerText)) {
+  } else if (startsAnArray(answerText)) {
+    model->documents = indexArrayElements(answerText);
+    model->rewriteDocuments = true;
+  } else {
     const Json answer = Json::parse(answerText, nullptr, /*allow_exceptions=*/false);
     if (answer.is_object()) {
       if (const auto error = answer.find("error"); error != answer.end() && isTruthy(*error)) {
-        appendMessageCard(widgets.resultsList, "Error: " + asText(*error));
+        // A server's message may quote what it was given; no secret of the connection shows.
+        appendMessageCard(
+            widgets.resultsList,
+            "Error: " + maskSecrets(asText(*error), services::serviceState().connectedUri));
         return;
       }
     }
@@ -165,9 +193,6 @@ void renderResults(const std::string& answerText) {
     return;
   }
 
-  auto model = std::make_shared<ResultModel>();
-  model->answer = answerText;
-  model->documents = indexArrayElements(model->answer);
   const std::size_t count = model->documents.size();
   ui::addChild(widgets.resultsList, headerRow(count));
   if (count == 0) {

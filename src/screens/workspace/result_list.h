@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/mongo/find_answer.h"
 #include "ui/widget.h"
 
 namespace zanfo::workspace {
@@ -15,6 +16,10 @@ namespace zanfo::workspace {
 // query.", else one card per document in the answer's order. Cards are built as they scroll
 // into view, so the first screen shows at once however many documents there are.
 void renderResults(const std::string& answerText);
+
+// The same for an answer that may say where its documents stand: then the text, the application
+// writer's own, is taken as it is (not checked, indexed, joined or copied).
+void renderResults(platform::FindAnswer answer);
 
 // What the last rendering lists: the number of document cards it holds (0 when it shows a
 // message), and the card of one document, built now when it has not been yet.

@@ -171,7 +171,9 @@ TEST(FastPathUndo, TwoViewModelsKeepTheirHistoriesApart) {
 // that began a step, and redoing forward through them again.
 TEST(FastPathUndo, RandomMixedEditsUndoAndRedoThroughEveryStep) {
   const unsigned seed = testing::randomSeedForRun();
-  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  std::string trace = "ZANFO_TEST_SEED=";
+  trace += std::to_string(seed);
+  SCOPED_TRACE(trace);
   std::mt19937 random(seed);
   const char* commands[] = {
       "editor.action.type",        "editor.action.deleteLeft",     "editor.action.insertLineAfter",

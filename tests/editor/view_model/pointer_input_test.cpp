@@ -12,7 +12,10 @@ std::string twelveLines() {
   std::string text;
   for (int n = 0; n < 12; ++n) {
     if (n > 0) text += '\n';
-    text += "line " + std::string(n < 10 ? "0" : "") + std::to_string(n) + " abcdef";
+    text += "line ";
+    if (n < 10) text += '0';
+    text += std::to_string(n);
+    text += " abcdef";
   }
   return text;
 }
@@ -140,7 +143,8 @@ TEST(PointerInput, DragsExtendTheFirstCursorWithThePrimaryButtonOnly) {
 }
 
 TEST(PointerInput, ScrollsWithinTheTextAndTheWidestLineInView) {
-  std::string text = "|" + std::string(300, 'x');
+  std::string text = "|";
+  text.append(300, 'x');
   for (int n = 0; n < 100; ++n)
     text += "\nshort";
   ViewModelFixture fixture(text);

@@ -146,12 +146,26 @@ TEST_F(Connect, CredentialsStayOutOfTheStateTitlesAndStatusLine) {
       << "the full string from the keychain was used";
 }
 
+TEST_F(Connect, DriverMessagesThatQuoteThePasswordShowItMasked) {
+  // libmongoc quotes a password with a raw ":" whole in its "Failed to parse URI" message.
+  const std::string id =
+      storeConnection("Raw colon", "127.0.0.1", server_.port(), "mongodb://dave@127.0.0.1");
+  keychain_->write("zanfo-conn-" + id,
+                   "mongodb://dave:pa:ss-W0rd@127.0.0.1:" + std::to_string(server_.port()));
+  startScreens();
+  pressConnectOf("Raw colon");
+  EXPECT_EQ(statusText().rfind("Connection failed: Failed to parse URI: ", 0), 0u) << statusText();
+  EXPECT_NE(statusText().find(std::string("\"") + kBullets + "\""), std::string::npos)
+      << statusText();
+  EXPECT_EQ(statusText().find("W0rd"), std::string::npos) << statusText();
+}
+
 // The test server refuses every login, so a connect that succeeds cannot carry a password;
 // the keys it writes are checked here directly.
 TEST_F(Connect, RememberedConnectionStringHasNoPasswordOutsideTheWebBuild) {
   rememberConnection("id1", "mongodb://alice:hunter2@h:1/?tlsCertificateKeyFilePassword=k", "N");
   EXPECT_EQ(data::getState("lastConnId"), "id1");
-  EXPECT_EQ(data::getState("lastConnUri"), "mongodb://alice@h:1/");
+  EXPECT_EQ(data::getState("lastConnUri"), "mongodb://alice@h:1/?tls=true");
   EXPECT_EQ(data::getState("lastConnName"), "N");
 
   usePlatform(5);

@@ -109,19 +109,27 @@ TEST_F(ConnectionForm, FieldsKeepTheirTextsInTheFormValues) {
   EXPECT_EQ(s.formPort, "27017");
 }
 
-TEST_F(ConnectionForm, CancelClosesTheFormAndForgetsWhatWasTyped) {
+TEST_F(ConnectionForm, CancelClosesTheFormAndKeepsWhatWasTyped) {
   showNewConnectionForm();
   const ConnectionFormFields& f = connectionWidgets().formFields;
   test_support::typeInto(f.name, "Typed");
-  test_support::typeInto(f.password, "cancelled-secret");
+  test_support::typeInto(f.host, "db.example");
   test_support::pressButton(probe::withText(formBox(), "Cancel"));
   EXPECT_TRUE(ui::isHidden(formBox()));
   EXPECT_FALSE(ui::isHidden(listBox()));
   const app::ModuleState& s = app::moduleState();
-  EXPECT_EQ(s.formName, "");
-  EXPECT_EQ(s.formPassword, "");
-  EXPECT_EQ(s.formHost, "localhost");
+  EXPECT_EQ(s.formName, "Typed");
+  EXPECT_EQ(s.formHost, "db.example");
   EXPECT_EQ(s.formPort, "27017");
+
+  // The next opening shows empty fields; a save with the Name field left empty takes the name
+  // typed before.
+  showNewConnectionForm();
+  EXPECT_EQ(ui::textOf(connectionWidgets().formFields.name), "");
+  test_support::pressButton(probe::withText(formBox(), "Save Connection"));
+  ASSERT_EQ(s.connectionNames.size(), 1u);
+  EXPECT_EQ(s.connectionNames[0], "Typed");
+  EXPECT_EQ(s.connectionHosts[0], "db.example");
 }
 
 TEST_F(ConnectionForm, EachOpeningBuildsAFreshCard) {

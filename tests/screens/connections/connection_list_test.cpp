@@ -3,8 +3,10 @@
 #include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
+#include "data/connection_store/store_database.h"
 #include "screen_fixture.h"
 #include "screens/connections/connection_widgets.h"
+#include "store_lock.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -128,6 +130,27 @@ TEST_F(ConnectionList, ListViewShowsCardsInStoreOrderWithMaskedTexts) {
   }
 }
 
+TEST_F(ConnectionList, CardsHideEverySecretOfTheString) {
+  const std::string id = storeConnection("mongodb://dave:Secret@At@prod", "k", 1, "");
+  keychain_->write("zanfo-conn-" + id,
+                   "mongodb://dave:Secret@At@k:1/admin?tlsCertificateKeyFilePassword=K3y;x&w=1");
+  startScreens();
+  std::vector<std::string> shown;
+  for (const ui::Widget& w : probe::descendants(cards().at(0)))
+    shown.push_back(ui::textOf(w));
+  const std::vector<std::string> expected = {
+      std::string("mongodb://dave:") + kBullets + "@prod",
+      std::string("mongodb://dave:") + kBullets +
+          "@k:1/admin?tlsCertificateKeyFilePassword=" + kBullets + "&w=1"};
+  for (const std::string& text : expected) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+  }
+  for (const std::string& text : shown) {
+    for (const char* secret : {"Secret", "At@", "K3y"})
+      EXPECT_EQ(text.find(secret), std::string::npos) << text;
+  }
+}
+
 TEST_F(ConnectionList, DesktopCardIsOneRowWithTheAccentBarFirstAndConnectLast) {
   storeConnection("Local", "localhost", 27017, "");
   startScreens();
@@ -247,6 +270,43 @@ TEST_F(ConnectionList, YesDeleteOnTheOnlyConnectionLeavesTheWelcomeView) {
   test_support::deleteDroppedWidgets();
   EXPECT_TRUE(app::moduleState().connectionIds.empty());
   EXPECT_EQ(ui::textOf(ui::childrenOf(welcomeCard()).at(0)), "Welcome to Zanfo");
+}
+
+TEST_F(ConnectionList, ALockedStoreKeepsTheRecordAndItsKeychainItemAndSaysSoAfterOneWait) {
+  data::resetConnectionStore({4, dir_.path() / "data", webStorage_, /*busyTimeoutMs=*/300});
+  const std::string id = storeConnection("Locked", "l", 1, "mongodb://u@l:1");
+  keychain_->write("zanfo-conn-" + id, "mongodb://u:secret@l:1");
+  startScreens();
+  testsupport::StoreLock lock(data::storeFile());
+  ASSERT_TRUE(lock.locked());
+
+  test_support::pressButton(probe::withText(cards().at(0), "Remove"));
+  test_support::pressButton(probe::withText(cards().at(0), "Yes, delete"));
+  EXPECT_EQ(data::storeStats().busyGiveUps, 1) << "one wait for the whole action";
+  EXPECT_EQ(statusText(), "Could not remove the connection: database is locked");
+  EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
+  EXPECT_TRUE(keychain_->items().contains("zanfo-conn-" + id)) << "the card keeps its password";
+  EXPECT_EQ(app::moduleState().connectionIds, std::vector<std::string>{id});
+  EXPECT_EQ(cards().size(), 1u);
+
+  lock.release();
+  test_support::pressButton(probe::withText(cards().at(0), "Yes, delete"));
+  EXPECT_TRUE(app::moduleState().connectionIds.empty());
+  EXPECT_FALSE(keychain_->items().contains("zanfo-conn-" + id));
+}
+
+TEST_F(ConnectionList, AKeychainItemThatCannotBeRemovedIsNamedInTheStatusLine) {
+  const std::string id = storeConnection("Kept", "k", 1, "mongodb://u@k:1");
+  keychain_->write("zanfo-conn-" + id, "mongodb://u:secret@k:1");
+  startScreens();
+  keychain_->failWith("the collection is locked");
+  test_support::pressButton(probe::withText(listBox(), "Yes, delete"));
+  EXPECT_TRUE(app::moduleState().connectionIds.empty());
+  EXPECT_TRUE(data::getAllConnections().empty());
+  EXPECT_TRUE(statusShown());
+  EXPECT_EQ(statusText(),
+            "The connection was removed, but not its keychain item: the collection is locked");
+  EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
 }
 
 TEST_F(ConnectionList, WebBuildRemovesWithoutTouchingTheKeychain) {

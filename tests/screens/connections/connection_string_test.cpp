@@ -67,8 +67,11 @@ TEST(ReadHostAndPort, FollowsTheConnectionStringsShape) {
       {"mongodb+srv://u:p@cluster.example/db?retryWrites=true", {"cluster.example", "12345"}},
       {"mongodb://a:1,b:2,c:3/db", {"a:1,b:2,c", "3"}},
       {"mongodb://[::1]:27018/admin", {"[::1]", "27018"}},
-      {"mongodb://u:p@ss@host:1", {"ss@host", "1"}},  // the first "@" counts
-      {"mongodb://host:1/db?appName=a@b", {"b", "12345"}},
+      // A raw "@" in the password: the host list follows the last "@" before it.
+      {"mongodb://u:p@ss@host:1", {"host", "1"}},
+      // An "@" after the host list belongs to the options.
+      {"mongodb://host:1/db?appName=a@b", {"host", "1"}},
+      {"mongodb://host:27017/?tlsCertificateKeyFile=/keys/me@corp.pem", {"host", "27017"}},
       {"mongodb://host:", {"host", ""}},
       {"mongodb://", {"", "12345"}},
       {"localhost:27017", {"field-host", "12345"}},  // no "://"
@@ -108,11 +111,46 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://localhost:27017", "mongodb://localhost:27017"},
       // A raw "@" in the password: everything up to the host's "@" goes.
       {"mongodb://u:p@ss@host:1/db", "mongodb://u@host:1/db"},
-      // A raw "/" in the password: the first "@" ends the credentials.
+      // A raw "/" in the password: the first later "@" that a host list follows ends them.
       {"mongodb://u:pa/ss@host:1", "mongodb://u@host:1"},
       {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
-      {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", "mongodb://h/"},
-      {"mongodb://h/?tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?w=1"},
+      {"mongodb://h/?tlsCAFile=ca.pem&TLSCERTIFICATEKEYFILEPASSWORD=k3y",
+       "mongodb://h/?tlsCAFile=ca.pem"},
+      // A TLS option alone turns TLS on; the copy keeps it on.
+      {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", "mongodb://h/?tls=true"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
+      // An "@" after the host list is never part of the credentials.
+      {"mongodb://host:27017/?appName=me@corp", "mongodb://host:27017/?appName=me@corp"},
+      {"mongodb://u:p@host/?tlsCertificateKeyFile=/k/me@corp.pem",
+       "mongodb://u@host/?tlsCertificateKeyFile=/k/me@corp.pem"},
+      {"mongodb://host:1/db@x", "mongodb://host:1/db@x"},
+      // A secret option goes whole, as the driver reads its value: up to the next "&".
+      {"mongodb://h/?tls=false&tlsCertificateKeyFilePassword=a;b&w=1",
+       "mongodb://h/?tls=false&w=1"},
+      {"mongodb://h/?w=1;tlsCertificateKeyFilePassword=a",
+       "mongodb://h/?w=1;tlsCertificateKeyFilePassword=a"},
+      {"mongodb://h/?ssl=true&tlsCertificateKeyFilePassword=a\\&b&w=1",
+       "mongodb://h/?ssl=true&w=1"},
+      {"mongodb://h/?sslClientCertificateKeyPassword=x&tlsCertificateKeyFilePassword=y",
+       "mongodb://h/?tls=true"},
+      {"mongodb://h/?authSource=a&sslClientCertificateKeyPassword=x&tls=true",
+       "mongodb://h/?authSource=a&tls=true"},
+      {"mongodb://h/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:t",
+       "mongodb://h/?authMechanism=MONGODB-AWS"},
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI"},
+      // An escaped separator separates nothing.
+      {"mongodb://u:p\\@x@host", "mongodb://u@host"},
+      {"mongodb://u\\:v:p@host", "mongodb://u\\:v@host"},
+      // A raw "?" in the password.
+      {"mongodb://u:1?x@host/db", "mongodb://u@host/db"},
+      // A password that looks like a second connection string goes whole at once, so a second
+      // stripping finds nothing more to take.
+      {"mo://user:p%40://user:p%40ss@host1:270ss@host1:270", "mo://user@host1:270"},
+      // The driver reads a port as strtol does ("90J" is port 90): "u:90J" is a host, not a user
+      // with a password, so nothing goes.
+      {"mongodb://u:90J/a@sb", "mongodb://u:90J/a@sb"},
+      {"mongodb://u:9 0,[::1]:5J/a@sb", "mongodb://u:9 0,[::1]:5J/a@sb"},
       {"Production", "Production"},
       {"", ""},
   };

@@ -29,7 +29,7 @@ class LoadConnections : public ScreenFixture {
     return out;
   }
   void execRaw(const std::string& sql) {
-    data::StoreDb db = data::getDb();
+    data::StoreDb& db = data::getDb();
     ASSERT_TRUE(db.run(sql)) << sql;
   }
 };
@@ -80,7 +80,7 @@ TEST_F(LoadConnections, AFailingStoreEmptiesEarlierLists) {
   ASSERT_EQ(entries().size(), 1u);
   {
     // Every read now fails: the table has none of the columns it is ordered by.
-    data::StoreDb db = data::getDb();
+    data::StoreDb& db = data::getDb();
     ASSERT_TRUE(db.run("DROP TABLE connections"));
     ASSERT_TRUE(db.run("CREATE TABLE connections (x TEXT)"));
   }

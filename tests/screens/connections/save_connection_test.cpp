@@ -126,12 +126,26 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        5,
        "mongodb://u@real.example:5/db",
        "mongodb://u:p@ss@real.example:5/db"},
+      // An "@" after the host list is no credential: the string is stored as it is.
       {{"", "", "", "", "", "mongodb://h:7/db?appName=a@b"},
        "Untitled",
-       "b",
-       27017,
-       "mongodb://h@b",
+       "h",
+       7,
+       "mongodb://h:7/db?appName=a@b",
        "mongodb://h:7/db?appName=a@b"},
+      {{"", "", "", "", "", "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem"},
+       "Untitled",
+       "h",
+       27017,
+       "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem",
+       "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem"},
+      // A secret option goes whole, as the driver reads it (up to the next "&").
+      {{"", "", "", "", "", "mongodb://h:2/?tls=true&tlsCertificateKeyFilePassword=k;x&w=1"},
+       "Untitled",
+       "h",
+       2,
+       "mongodb://h:2/?tls=true&w=1",
+       "mongodb://h:2/?tls=true&tlsCertificateKeyFilePassword=k;x&w=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
@@ -193,29 +207,78 @@ TEST_F(SaveConnection, ANameHoldingAPasswordIsStoredWithoutIt) {
   EXPECT_EQ(onlyRecord().name, "mongodb://admin@prod");
 }
 
-TEST_F(SaveConnection, KeychainFailureShowsTheReasonAndStoresNothing) {
-  keychain_->failWith("The keyring is locked");
-  saveWith({"Creds", "h", "1", "u", "p", ""});
-  EXPECT_TRUE(statusShown());
-  EXPECT_EQ(statusText(), "Error saving: The keyring is locked");
-  EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
-  EXPECT_TRUE(data::getAllConnections().empty());
-  EXPECT_TRUE(keychain_->items().empty());
-  EXPECT_FALSE(ui::isHidden(formBox())) << "the form stays open with what was typed";
-  EXPECT_EQ(ui::textOf(connectionWidgets().formFields.name), "Creds");
-  EXPECT_EQ(app::moduleState().formName, "Creds");
+// A desktop whose Secret Service has no default collection refuses every item.
+constexpr const char* kNoCollection =
+    "Object does not exist at path \u201c/org/freedesktop/secrets/aliases/default\u201d";
+
+TEST_F(SaveConnection, WithoutAKeychainAStringWithoutSecretsSavesAsUsual) {
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "no keychain at all" : "the keychain refuses");
+    for (const auto& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+    if (missing) {
+      setConnectionKeychain(nullptr);
+    } else {
+      keychain_->failWith(kNoCollection);
+    }
+    startScreens();
+    saveWith({"Plain", "h.example", "28000", "alice", "", ""});
+    EXPECT_FALSE(statusShown()) << statusText();
+    EXPECT_TRUE(ui::isHidden(formBox()));
+    const data::SavedConnection record = onlyRecord();
+    EXPECT_EQ(record.connectionString, "mongodb://h.example:28000");
+    EXPECT_EQ(app::moduleState().connectionUris,
+              std::vector<std::string>{"mongodb://h.example:28000"});
+    ASSERT_EQ(cards().size(), 1u);
+  }
 }
 
-TEST_F(SaveConnection, MissingKeychainFailsTheSave) {
+TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSaysSo) {
+  struct Case {
+    FormInput input;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {{"Creds", "h", "1", "u", "p4ss", ""}, "mongodb://u@h:1"},
+      {{"Given", "", "", "", "",
+        "mongodb://bob:S3cret@g.example/?tls=true&tlsCertificateKeyFilePassword=k3y"},
+       "mongodb://bob@g.example/?tls=true"},
+      {{"Key only", "", "", "", "",
+        "mongodb://g.example/?tlsCertificateKeyFile=a.pem&tlsCertificateKeyFilePassword=k3y"},
+       "mongodb://g.example/?tlsCertificateKeyFile=a.pem"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.name);
+    for (const auto& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+    keychain_->failWith(kNoCollection);
+    startScreens();
+    saveWith(c.input);
+    EXPECT_EQ(statusText(), std::string("Saved without the password: the system keychain is "
+                                        "unavailable (") +
+                                kNoCollection + ")");
+    EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
+    EXPECT_TRUE(ui::isHidden(formBox())) << "the connection is saved";
+    EXPECT_EQ(app::moduleState().formName, "");
+    EXPECT_TRUE(keychain_->items().empty());
+    const data::SavedConnection record = onlyRecord();
+    EXPECT_EQ(record.name, c.input.name);
+    EXPECT_EQ(record.connectionString, c.stored);
+    EXPECT_EQ(app::moduleState().connectionUris, std::vector<std::string>{c.stored});
+    ASSERT_EQ(cards().size(), 1u);
+  }
+
+  keychain_->failWith(std::nullopt);
   setConnectionKeychain(nullptr);
-  saveWith({"NoKeychain", "", "", "", "", ""});
-  EXPECT_EQ(statusText(), "Error saving: no keychain is available");
-  EXPECT_TRUE(data::getAllConnections().empty());
+  saveWith({"No keychain", "h", "1", "u", "p4ss", ""});
+  EXPECT_EQ(statusText(),
+            "Saved without the password: the system keychain is unavailable (no "
+            "keychain is available)");
 }
 
 TEST_F(SaveConnection, UnwrittenRecordShowsAnErrorAndKeepsTheFormOpen) {
   {
-    data::StoreDb db = data::getDb();
+    data::StoreDb& db = data::getDb();
     ASSERT_TRUE(db.run("DROP TABLE connections"));
     ASSERT_TRUE(db.run("CREATE TABLE connections (x TEXT)"));
   }

@@ -152,5 +152,43 @@ TEST_F(CardDeleteTest, DocumentWithoutUsableIdentifierIsNeverSent) {
   EXPECT_EQ(describe(actions), "(?|~|Cannot delete: Document has no _id|Cancel|Edit|Delete)");
 }
 
+// A string identifier with a byte that is not valid UTF-8 next to one that really holds U+FFFD:
+// the JSON text of the first cannot carry its identifier, and "caf\ufffd" would select the second.
+TEST_F(CardDeleteTest, IdentifierTheJsonTextCannotCarryIsNeverSentAsALookAlike) {
+  for (const char* id : {"caf\xFF", "caf\xEF\xBF\xBD"}) {
+    bson_t* document = bson_new();
+    bson_append_utf8(document, "_id", -1, id, -1);
+    bson_append_utf8(document, "name", -1, "cup", -1);
+    server_.insert("shop", "items", document);
+    bson_destroy(document);
+  }
+  runQuery("shop", "items", "{}");
+  ASSERT_EQ(renderedDocumentCount(), 2);
+
+  confirmDelete(0);
+  EXPECT_EQ(describe(actionsOf(0)),
+            "(caf\\ufffd|~|Cannot delete: Document _id holds bytes that are not valid UTF-8, "
+            "which its JSON text cannot carry|Cancel|Edit|Delete)");
+  EXPECT_EQ(server_.commandCount("delete"), 0);
+  EXPECT_EQ(server_.count("shop", "items"), 2u);
+
+  // The document that really holds U+FFFD is deleted, and only it.
+  confirmDelete(1);
+  EXPECT_EQ(services::lastStatus().text, "Document deleted");
+  ASSERT_EQ(server_.count("shop", "items"), 1u);
+  EXPECT_EQ(renderedDocumentCount(), 1);
+  EXPECT_EQ(ui::textOf(childAt(actionsOf(0), kLabel)), "caf\\ufffd");
+}
+
+TEST_F(CardDeleteTest, ADeleteCountsOneDocumentWhateverTheServerStates) {
+  server_.insertJson("shop", "items", R"({"_id":1})");
+  server_.insertJson("shop", "items", R"({"_id":2})");
+  runQuery("shop", "items", "{}");
+  server_.stateCount("delete", 5);
+  confirmDelete(0);
+  EXPECT_EQ(services::lastStatus().text, "Document deleted");
+  EXPECT_EQ(server_.count("shop", "items"), 1u);
+}
+
 }  // namespace
 }  // namespace zanfo::workspace::testing

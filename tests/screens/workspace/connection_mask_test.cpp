@@ -7,7 +7,8 @@
 namespace zanfo::workspace {
 namespace {
 
-#define MASK ":\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"
+#define BULLETS "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"
+#define MASK ":" BULLETS
 
 struct MaskCase {
   std::string_view name;
@@ -27,8 +28,22 @@ constexpr MaskCase kMaskCases[] = {
     {"empty password", "mongodb://alice:@db", "mongodb://alice" MASK "@db"},
     {"empty user name", "mongodb://:pw@db", "mongodb://" MASK "@db"},
     {"password with colons is masked whole", "mongodb://u:a:b:c@db", "mongodb://u" MASK "@db"},
-    {"password with a raw @ is cut there", "mongodb://u:p@ss@db", "mongodb://u" MASK "@ss@db"},
-    {"first @ behind the host", "mongodb://db:27017/app?authSource=x@y", "mongodb://db" MASK "@y"},
+    {"password with a raw @ is masked up to the last @ before the hosts",
+     "mongodb://dave:Secret@At@host/db", "mongodb://dave" MASK "@host/db"},
+    {"an @ after the host list is no credential", "mongodb://db:27017/app?authSource=x@y",
+     "mongodb://db:27017/app?authSource=x@y"},
+    {"password with a raw /", "mongodb://u:pa/ss@db:1/app", "mongodb://u" MASK "@db:1/app"},
+    {"password that looks like a second connection string",
+     "mo://user:p%40://user:p%40ss@host1:270ss@host1:270", "mo://user" MASK "@host1:270"},
+    {"password with a raw ? and an @ in the options", "mongodb://u:p?w@db/?appName=me@corp",
+     "mongodb://u" MASK "@db/?appName=me@corp"},
+    {"secret option", "mongodb://db/?tls=true&tlsCertificateKeyFilePassword=k3y;x&w=1",
+     "mongodb://db/?tls=true&tlsCertificateKeyFilePassword=" BULLETS "&w=1"},
+    {"secret option under its older name and any case",
+     "mongodb://db/?SSLCLIENTCERTIFICATEKEYPASSWORD=k",
+     "mongodb://db/?SSLCLIENTCERTIFICATEKEYPASSWORD=" BULLETS},
+    {"AWS session token", "mongodb://id:key@db/?authMechanismProperties=AWS_SESSION_TOKEN:t0k",
+     "mongodb://id" MASK "@db/?authMechanismProperties=" BULLETS},
     {"only the first :// counts", "a://b c://u:p@h", "a://b c" MASK "@h"},
     {"multi-byte user and password", "mongodb://j\xC3\xBCrgen:p\xC3\xA4ss\xE2\x82\xAC@db",
      "mongodb://j\xC3\xBCrgen" MASK "@db"},
@@ -40,6 +55,35 @@ TEST(MaskConnectionString, MasksThePasswordByTheTable) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(maskConnectionString(c.input), c.expected);
     EXPECT_EQ(maskConnectionString(c.expected), c.expected) << "masking twice changes the text";
+  }
+}
+
+TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
+  struct Case {
+    std::string_view name;
+    std::string_view message;
+    std::string_view uri;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"driver error quoting a password with a raw colon",
+       R"(Failed to parse URI: Password "pa:ss" must not have unescaped chars.)",
+       "mongodb://dave:pa:ss@db",
+       R"(Failed to parse URI: Password ")" BULLETS R"(" must not have unescaped chars.)"},
+      {"decoded password", "auth failed for p@ss!", "mongodb://u:p%40ss%21@db",
+       "auth failed for " BULLETS},
+      {"secret option value, written and decoded", "cannot open key with k&y or k%26y",
+       "mongodb://db/?tlsCertificateKeyFilePassword=k%26y",
+       "cannot open key with " BULLETS " or " BULLETS},
+      {"connection string in a message", "bad string mongodb://u:pw@db/x", "mongodb://other",
+       "bad string mongodb://u" MASK "@db/x"},
+      {"no secrets", "Connection refused", "mongodb://db", "Connection refused"},
+      {"empty password hides nothing else", "Connection refused", "mongodb://u:@db",
+       "Connection refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(maskSecrets(c.message, c.uri), c.expected);
   }
 }
 

@@ -90,12 +90,56 @@ TEST(IdFilterOf, RefusesDocumentsWithoutATopLevelIdentifier) {
   }
 }
 
-TEST(IdFilterOf, RefusesHostileNestingInsteadOfCrashing) {
-  const std::string deep = "{\"_id\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
-  const IdFilter result = idFilterOf(deep);
-  EXPECT_FALSE(result);
-  EXPECT_TRUE(result.error.starts_with(kInvalidJsonError)) << result.error;
-  EXPECT_EQ(stripId(deep), deep);
+// A document whose identifier is nested `levels` deep in all: {"_id":[[...]]}.
+std::string documentNested(int levels) {
+  const auto arrays = static_cast<std::size_t>(levels - 1);
+  return "{\"_id\":" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+}
+
+TEST(IdFilterOf, RefusesNestingBeyondTheLimitInsteadOfCrashing) {
+  const IdFilter atLimit = idFilterOf(documentNested(512));
+  ASSERT_TRUE(atLimit) << atLimit.error;
+  EXPECT_EQ(*atLimit.filter, "{\"_id\":" + std::string(511, '[') + std::string(511, ']') + "}");
+  for (const int levels : {513, 100000, 2000000}) {
+    SCOPED_TRACE(levels);
+    const std::string deep = documentNested(levels);
+    const IdFilter result = idFilterOf(deep);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error,
+              std::string(kInvalidJsonError) + "the JSON text is nested deeper than 512 levels");
+    EXPECT_EQ(stripId(deep), deep);
+  }
+}
+
+TEST(IdFilterOf, RefusesAnIdentifierWhoseTextStandsForOtherBytes) {
+  // The find's writer puts "\ufffd" where a string holds bytes that are not valid UTF-8: the
+  // filter would select the document whose identifier really holds U+FFFD, or none.
+  constexpr std::string_view kInexact[] = {
+      R"({"_id":"caf\ufffd","a":1})",
+      R"({"a":1,"_id":"caf\uFFFD"})",
+      R"({"_id":{"k\ufffd":1}})",
+      R"({"_id":["x",{"y":"\ufffd\ufffd"}]})",
+  };
+  for (std::string_view text : kInexact) {
+    SCOPED_TRACE(text);
+    const IdFilter result = idFilterOf(text);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error, kInexactIdError);
+  }
+  // A real U+FFFD, an escaped backslash before "ufffd", and "\ufffd" outside the identifier
+  // are carried exactly.
+  const FilterCase exact[] = {
+      {"real U+FFFD", "{\"_id\":\"caf\xEF\xBF\xBD\"}", "{\"_id\":\"caf\xEF\xBF\xBD\"}"},
+      {"escaped backslash", R"({"_id":"a\\ufffd"})", R"({"_id":"a\\ufffd"})"},
+      {"elsewhere", R"({"_id":1,"b":"\ufffd","c":{"_id":"\ufffd"}})", R"({"_id":1})"},
+      {"escaped key", R"({"\u005fid":"k"})", R"({"_id":"k"})"},
+  };
+  for (const FilterCase& c : exact) {
+    SCOPED_TRACE(c.name);
+    const IdFilter result = idFilterOf(c.document);
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(*result.filter, c.expectedFilter);
+  }
 }
 
 struct StripCase {

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/module_state.h"
 #include "data/connection_store/app_state.h"
+#include "mongoc_helpers.h"
 #include "runtime/run_loop.h"
 #include "screens/workspace/explorer_data.h"
 #include "screens/workspace/explorer_tree.h"
@@ -15,6 +17,7 @@
 #include "screens/workspace/workspace_widgets.h"
 #include "services/status.h"
 #include "support/ui_input.h"
+#include "ui/style_state.h"
 #include "ui/ui.h"
 #include "workspace_fixture.h"
 
@@ -52,6 +55,11 @@ class ExplorerTest : public WorkspaceFixture {
   }
   // The server's own database listing includes "admin" and "local" only when they exist.
   std::vector<std::string> listed() const { return app::moduleState().databases; }
+
+  static std::optional<QColor> textColorOf(const ui::Widget& widget) {
+    const ui::detail::StyleState* style = ui::detail::findStyle(widget.data());
+    return style != nullptr ? style->textColor : std::nullopt;
+  }
 };
 
 TEST_F(ExplorerTest, EmptyTreeHoldsOnlyHeadingAndNoDatabases) {
@@ -176,18 +184,51 @@ TEST_F(ExplorerTest, FailedDatabaseListingShowsNoDatabasesAndTheStatus) {
   EXPECT_TRUE(services::lastStatus().isError);
 }
 
-TEST_F(ExplorerTest, FailedCollectionListingKeepsLoadingAndListsAgainOnExpansion) {
+TEST_F(ExplorerTest, FailedCollectionListingShowsTheFailureAndListsAgainOnExpansion) {
   connect();
   loadDatabases();
   server_.failCommand("listCollections", 13, "denied", 1);
   test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
-  EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "(" + kOpen + "|alpha|~)", "Loading...",
-                                       "(" + kClosed + "|beta|~)", "Refresh"));
+  const std::vector<std::string> texts = treeTexts();
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_THAT(texts[2], StartsWith("Failed to list collections: "));
+  EXPECT_THAT(texts[2], HasSubstr("denied"));
+  EXPECT_EQ(textColorOf(childAt(tree(), 2)), QColor::fromRgbF(0.91, 0.341, 0.165, 1));
+  EXPECT_TRUE(childAt(tree(), 2)->hasHeightForWidth())
+      << "a driver's long message wraps within the explorer";
   EXPECT_THAT(services::lastStatus().text, StartsWith("Failed to list collections: "));
 
   test_support::pressButton(rowButton("(" + kOpen + "|alpha|~)"));
   test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
   EXPECT_THAT(treeTexts()[2], "(" + kBullet + "|a1|~)");
+}
+
+TEST_F(ExplorerTest, ADatabaseWithoutCollectionsSaysSoUntilItIsListedAgain) {
+  connect();
+  loadDatabases();
+  // Its only collection goes after the databases were listed.
+  auto client = testsupport::testing::connectTo(server_.uri());
+  ASSERT_TRUE(testsupport::testing::runCommand(client.get(), "beta", R"({"drop":"b1"})").ok);
+  test_support::pressButton(rowButton("(" + kClosed + "|beta|~)"));
+  EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "(" + kClosed + "|alpha|~)",
+                                       "(" + kOpen + "|beta|~)", "No collections", "Refresh"));
+  const app::Rgb dim = app::moduleState().palette.dimColor;
+  EXPECT_EQ(textColorOf(childAt(tree(), 3)), QColor::fromRgbF(dim.r, dim.g, dim.b, 1))
+      << "dim, as the loading text";
+
+  // While a listing is under way the database shows "Loading..." as before.
+  server_.insertJson("beta", "b2", R"({"_id":1})");
+  server_.setDelayMs("listCollections", 40);
+  std::vector<std::string> whileListing;
+  runtime::setWaitRepaintHook([&] {
+    if (whileListing.empty()) whileListing = treeTexts();
+  });
+  test_support::pressButton(rowButton("(" + kOpen + "|beta|~)"));
+  test_support::pressButton(rowButton("(" + kClosed + "|beta|~)"));
+  runtime::setWaitRepaintHook({});
+  ASSERT_GE(whileListing.size(), 4u);
+  EXPECT_EQ(whileListing[3], "Loading...");
+  EXPECT_THAT(treeTexts()[3], "(" + kBullet + "|b2|~)");
 }
 
 TEST_F(ExplorerTest, CollectionRowOpensTheCollectionWithTheEmptyFilter) {
@@ -210,7 +251,9 @@ TEST_F(ExplorerTest, CollectionRowOpensTheCollectionWithTheEmptyFilter) {
   EXPECT_TRUE(ui::isHidden(w.statusLabel));
   EXPECT_EQ(ui::textOf(w.databaseField), "beta");
   EXPECT_EQ(ui::textOf(w.collectionField), "b1");
-  EXPECT_EQ(ui::textOf(w.filterField), R"({"v":false})");
+  // The field shows the filter the results were found with.
+  EXPECT_EQ(ui::textOf(w.filterField), "{}");
+  EXPECT_EQ(app::moduleState().queryFilterText, "{}");
   EXPECT_EQ(data::getState("lastDb"), "beta");
   EXPECT_EQ(data::getState("lastColl"), "b1");
   EXPECT_EQ(app::moduleState().currentFilter, "{}");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/module_state.h"
+#include "nested_bson.h"
 #include "runtime/run_loop.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
@@ -106,7 +107,29 @@ TEST_F(QueryRunnerTest, ErrorAnswerShowsItsMessageInACard) {
   EXPECT_EQ(ui::textOf(workspaceWidgets().queryTargetLabel), "shop.items");
 }
 
-TEST_F(QueryRunnerTest, FilterThatIsNotAJsonObjectIsNotSent) {
+// A filter nested `levels` deep: {"a":{"a":...1...}}.
+std::string nestedFilter(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i)
+    text += R"({"a":)";
+  return text + "1" + std::string(static_cast<std::size_t>(levels), '}');
+}
+
+TEST_F(QueryRunnerTest, ADocumentTheWriterRefusesShowsWhyNotAnEmptyResult) {
+  connect();
+  // 250 levels: deeper than the writer goes (and than libbson's JSON reader, so built as BSON).
+  bson_t* document = bson_new();
+  bson_append_int32(document, "_id", -1, 7);
+  testsupport::appendNestedDocuments(document, 250);
+  server_.insert("shop", "items", document);
+  bson_destroy(document);
+
+  runQuery("shop", "items", "{}");
+  EXPECT_THAT(results(), ElementsAre("(Error: Cannot show the document {\"_id\":7}: it is nested "
+                                     "deeper than 200 levels)"));
+}
+
+TEST_F(QueryRunnerTest, FilterThatIsNotAnExtendedJsonObjectIsNotSent) {
   connect();
   runQuery("shop", "items", R"({"n":1})");
   const int findsBefore = server_.commandCount("find");
@@ -117,22 +140,52 @@ TEST_F(QueryRunnerTest, FilterThatIsNotAJsonObjectIsNotSent) {
   };
   const std::vector<Case> cases = {
       {"{name: 1}", "Invalid JSON: parse error at line 1, column 3"},
-      {" ", "Invalid JSON: parse error at line 1, column 2"},
       {R"({"a":1)", "Invalid JSON: parse error at line 1, column 7"},
       {"[1]", "Invalid JSON: the filter must be a JSON object"},
       {"5", "Invalid JSON: the filter must be a JSON object"},
+      // JSON, but no extended JSON: the find would read it as the empty filter.
+      {R"({"_id":{"$oid":"zz"}})", R"(Invalid JSON: Invalid input string "zz", looking for OID)"},
+      {R"({"at":{"$date":"yesterday"}})", R"(Invalid JSON: Could not parse "yesterday" as date)"},
+      // The reader would stop at the NUL byte and read {} alone.
+      {std::string("{}\0{\"n\":1}", 10), "Invalid JSON: the JSON text holds a NUL byte"},
+      {nestedFilter(513), "Invalid JSON: the JSON text is nested deeper than 512 levels"},
+      {nestedFilter(200000), "Invalid JSON: the JSON text is nested deeper than 512 levels"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter.substr(0, 40));
     runQuery("shop", "other", c.filter);
     const std::vector<std::string> shown = results();
-    ASSERT_EQ(shown.size(), 1u) << c.filter;
-    EXPECT_THAT(shown[0], StartsWith(c.message)) << c.filter;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_THAT(shown[0], StartsWith(c.message));
   }
   EXPECT_EQ(server_.commandCount("find"), findsBefore);
   EXPECT_EQ(queryEvents(0), 0);
   // The last query that was sent stays the current one.
   EXPECT_EQ(app::moduleState().currentCollection, "items");
   EXPECT_EQ(app::moduleState().currentFilter, R"({"n":1})");
+}
+
+TEST_F(QueryRunnerTest, BlankFilterRunsAsTheEmptyFilter) {
+  connect();
+  for (const std::string blank : {"", " ", " \t\n "}) {
+    SCOPED_TRACE("\"" + blank + "\"");
+    runQuery("shop", "items", blank);
+    EXPECT_EQ(renderedDocumentCount(), 3);
+    EXPECT_EQ(app::moduleState().currentFilter, blank) << "kept as it was given";
+  }
+}
+
+TEST_F(QueryRunnerTest, FilterAtTheNestingLimitIsTheDriversToJudge) {
+  connect();
+  // Within the limit the text reaches libbson, whose own limit (100 levels) then speaks.
+  runQuery("shop", "items", nestedFilter(512));
+  const std::vector<std::string> shown = results();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_THAT(shown[0], StartsWith("Invalid JSON: "));
+  EXPECT_THAT(shown[0], HasSubstr("LEVELS_EXCEEDED"));
+  runQuery("shop", "items", nestedFilter(20));
+  EXPECT_THAT(results(),
+              ElementsAre("(shop.items|~|0 documents)", "(No documents match the query.)"));
 }
 
 TEST_F(QueryRunnerTest, EmptyNameStopsTheQueryAndKeepsThePreviousTarget) {

@@ -44,6 +44,14 @@ TEST_F(ResultCardsTest, MessagesStandAloneWithoutHeader) {
       {R"([{"_id":1},{"a":"\xff"}])", "Failed to parse response"},
       {"[{\"a\":\"\xff\"}]", "Failed to parse response"},
       {R"({"error":1e999})", "Failed to parse response"},
+      // The reader would stop at a NUL byte and take what comes before for the whole answer.
+      {std::string("[{\"_id\":1}]\0,{\"_id\":2}]", 21), "Failed to parse response"},
+      {std::string("[{\"_id\":1}]\0", 12), "Failed to parse response"},
+      // Nesting beyond the limit, just past it and far past it.
+      {"[" + std::string(512, '[') + std::string(512, ']') + "]", "Failed to parse response"},
+      {std::string(1000000, '['), "Failed to parse response"},
+      {R"({"error":)" + std::string(600, '[') + std::string(600, ']') + "}",
+       "Failed to parse response"},
       {R"({"error":"not connected"})", "Error: not connected"},
       {R"({"error":"say \"hi\""})", "Error: say \"hi\""},
       {R"({"error":5})", "Error: 5"},
@@ -52,10 +60,19 @@ TEST_F(ResultCardsTest, MessagesStandAloneWithoutHeader) {
       {"42", "Unexpected response"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.substr(0, 40));
     renderResults(c.answer);
-    EXPECT_THAT(childTexts(list()), ElementsAre("(" + c.message + ")")) << c.answer;
+    EXPECT_THAT(childTexts(list()), ElementsAre("(" + c.message + ")"));
     EXPECT_EQ(renderedDocumentCount(), 0);
   }
+}
+
+TEST_F(ResultCardsTest, AnAnswerNestedToTheLimitIsShown) {
+  // 511 arrays inside a document inside the answer's array: 513 levels would be refused.
+  const std::string deep = std::string(510, '[') + std::string(510, ']');
+  renderResults(R"([{"_id":1,"v":)" + deep + "}]");
+  ASSERT_EQ(renderedDocumentCount(), 1);
+  EXPECT_EQ(describe(childAt(documentCardAt(0), 1)), "(v|~|" + deep + ")");
 }
 
 TEST_F(ResultCardsTest, EmptyAnswerShowsHeaderAndNoDocumentsCard) {

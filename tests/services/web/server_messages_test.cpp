@@ -40,6 +40,50 @@ TEST_F(ServerMessagesTest, FramesThatAreNotJsonObjectsChangeNothing) {
   EXPECT_EQ(request.value(), Json::array({"after"}));
 }
 
+// A reply whose data is nested so that the whole frame has `levels` levels.
+std::string replyNested(int levels) {
+  const auto arrays = static_cast<std::size_t>(levels - 1);
+  return R"({"id":1,"data":)" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+}
+
+TEST_F(ServerMessagesTest, AReplyNestedBeyondTheLimitFailsItsRequestWithTheReason) {
+  for (const int levels : {513, 20000, 2000000}) {
+    SCOPED_TRACE(levels);
+    const auto request = send();
+    std::string frame = replyNested(levels);
+    frame.replace(frame.find("\"id\":1"), 6,
+                  "\"id\":" + std::to_string(serverLink().serverRequestCounter));
+    receive(frame);
+    ASSERT_TRUE(request.isRejected());
+    EXPECT_EQ(request.error(), "the server's reply is nested deeper than 512 levels");
+    EXPECT_TRUE(serverLink().pendingRequests.empty());
+  }
+  // At the limit the reply is taken as it is.
+  const auto request = send();
+  std::string frame = replyNested(512);
+  frame.replace(frame.find("\"id\":1"), 6,
+                "\"id\":" + std::to_string(serverLink().serverRequestCounter));
+  receive(frame);
+  ASSERT_TRUE(request.isFulfilled());
+  std::size_t depth = 0;
+  for (const Json* value = &request.value(); value->is_array() && !value->empty();
+       value = &(*value)[0])
+    ++depth;
+  EXPECT_EQ(depth, 510u);
+}
+
+TEST_F(ServerMessagesTest, FramesWithANulByteOrAPushTooDeepChangeNothing) {
+  const auto request = send();
+  receive(std::string(R"({"id":1,"data":1})"
+                      "\0"
+                      R"({"id":1,"data":2})",
+                      35));
+  receive(R"({"type":"config","transient":true,"x":)" + std::string(600, '[') +
+          std::string(600, ']') + "}");
+  EXPECT_FALSE(request.isSettled());
+  EXPECT_FALSE(data::webTransient());
+}
+
 struct ConfigCase {
   const char* frame;
   bool transientAfter;

@@ -66,6 +66,18 @@ TEST_F(WebServicesTest, FindWaitingInPlaceGetsTheServersDocuments) {
   EXPECT_EQ(lastRequest()["params"].dump(), params.dump());  // member order too
 }
 
+TEST_F(WebServicesTest, FindSendsABlankFilterAsTheEmptyFilter) {
+  for (const std::optional<std::string>& blank :
+       {std::optional<std::string>(""), std::optional<std::string>(" \t\n "),
+        std::optional<std::string>()}) {
+    mongoFind("shop", "orders", blank);
+    EXPECT_EQ(lastRequest()["params"]["filter"], "{}");
+  }
+  mongoFind("shop", "orders", " {} ");
+  EXPECT_EQ(lastRequest()["params"]["filter"], " {} ")
+      << "a filter that is not blank goes as it is";
+}
+
 struct FindCase {
   const char* name;
   std::function<void(testsupport::CompanionServer&)> arrange;
@@ -172,13 +184,17 @@ TEST_P(WebCountTest, UpdateAndDeleteAnswerOnlyANumber) {
   EXPECT_FALSE(lastStatus().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, WebCountTest,
-                         ::testing::Values(CountCase{"One", 1, 1}, CountCase{"Zero", 0, 0},
-                                           CountCase{"WholeFloat", 1.0, 1},
-                                           CountCase{"Fraction", 0.5, 0}, CountCase{"Text", "1", 0},
-                                           CountCase{"Object", Json{{"n", 1}}, 0},
-                                           CountCase{"Null", nullptr, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Replies, WebCountTest,
+    ::testing::Values(CountCase{"One", 1, 1}, CountCase{"Zero", 0, 0},
+                      CountCase{"WholeFloat", 1.0, 1}, CountCase{"Fraction", 0.5, 0},
+                      CountCase{"Text", "1", 0}, CountCase{"Object", Json{{"n", 1}}, 0},
+                      CountCase{"Null", nullptr, 0},
+                      // One document at most, whatever the companion says.
+                      CountCase{"Seven", 7, 1}, CountCase{"Huge", 18446744073709551615ull, 1},
+                      CountCase{"HugeFloat", 1e300, 1}, CountCase{"Negative", -3, 0},
+                      CountCase{"NegativeFloat", -1.0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebServicesTest, WriteFailuresAnswerZeroAndShowNothing) {
   server_->replyError("updateOne", "not authorised");
@@ -247,9 +263,12 @@ TEST_F(WebServicesTest, ListingFailuresAnswerEmptyAndShowNothing) {
   server_->replyError("listCollections", "boom");
   EXPECT_EQ(mongoListDatabases(), Json::array());
   EXPECT_EQ(mongoListCollections("shop"), Json::array());
+  // The explorer shows why under the database.
+  EXPECT_EQ(serviceState().lastListingError, "boom");
   dropLink();
   EXPECT_EQ(mongoListDatabases(), Json::array());
   EXPECT_EQ(mongoListCollections("shop"), Json::array());
+  EXPECT_EQ(serviceState().lastListingError, "Not connected to server");
   EXPECT_FALSE(lastStatus().shown);
 }
 

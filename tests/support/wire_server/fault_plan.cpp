@@ -24,6 +24,11 @@ void FaultPlan::clearFailures() {
   failures_.clear();
   drops_.clear();
   delays_.clear();
+  statedCounts_.clear();
+}
+
+void FaultPlan::stateCount(const std::string& name, int count) {
+  statedCounts_[name] = count;
 }
 
 void FaultPlan::setDelayMs(const std::string& name, int delayMs) {
@@ -48,6 +53,9 @@ FaultPlan::Decision FaultPlan::arrive(const std::string& name, const BsonDoc& co
   Decision decision;
   if (const auto delay = delays_.find(name); delay != delays_.end()) {
     decision.delayMs = delay->second;
+  }
+  if (const auto stated = statedCounts_.find(name); stated != statedCounts_.end()) {
+    decision.statedCount = stated->second;
   }
   if (const auto drop = drops_.find(name);
       drop != drops_.end() && consume(drop->second.remaining)) {

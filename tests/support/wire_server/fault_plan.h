@@ -21,12 +21,14 @@ class FaultPlan {
     bool dropConnection = false;
     std::optional<Failure> failure;
     int delayMs = 0;
+    std::optional<int> statedCount;  // replaces the reply's "n" and "nModified"
   };
 
   void failCommand(const std::string& name, Failure failure, int times);
   void clearFailures();
   void setDelayMs(const std::string& name, int delayMs);
   void dropConnectionOn(const std::string& name, int times);
+  void stateCount(const std::string& name, int count);
 
   // Records the command and consumes one use of each matching fault.
   Decision arrive(const std::string& name, const BsonDoc& command);
@@ -41,6 +43,7 @@ class FaultPlan {
   std::map<std::string, std::pair<Failure, Counted>> failures_;
   std::map<std::string, Counted> drops_;
   std::map<std::string, int> delays_;
+  std::map<std::string, int> statedCounts_;
   std::map<std::string, int> counts_;
   std::map<std::string, BsonDoc> lastCommands_;
 };

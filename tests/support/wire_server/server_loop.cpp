@@ -110,6 +110,27 @@ void WireServer::State::serve(Connection& connection) {
   connection.done = true;
 }
 
+namespace {
+
+// The reply with its counts of matched, changed or removed documents replaced by `count`, as a
+// server that miscounts would send it.
+BsonDoc withStatedCount(const BsonDoc& reply, int count) {
+  BsonDoc stated;
+  bson_iter_t iter;
+  if (!bson_iter_init(&iter, reply.get())) return reply;
+  while (bson_iter_next(&iter)) {
+    const std::string key = bson_iter_key(&iter);
+    if (key == "n" || key == "nModified") {
+      BSON_APPEND_INT32(stated.mutableGet(), key.c_str(), count);
+    } else {
+      bson_append_iter(stated.mutableGet(), nullptr, 0, &iter);
+    }
+  }
+  return stated;
+}
+
+}  // namespace
+
 bool WireServer::State::handleMessage(Connection& connection,
                                       const std::vector<std::uint8_t>& header,
                                       const std::vector<std::uint8_t>& body) {
@@ -136,6 +157,7 @@ bool WireServer::State::handleMessage(Connection& connection,
     } else {
       CommandContext context{store, batchSize, connection.id};
       reply = dispatchCommand(context, request);
+      if (decision.statedCount) reply = withStatedCount(reply, *decision.statedCount);
     }
   }
   if (request.moreToCome) return true;

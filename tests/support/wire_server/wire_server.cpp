@@ -72,6 +72,11 @@ void WireServer::setDelayMs(const std::string& commandName, int delayMs) {
   state_->faults.setDelayMs(commandName, delayMs);
 }
 
+void WireServer::stateCount(const std::string& commandName, int count) {
+  std::lock_guard lock(state_->mutex);
+  state_->faults.stateCount(commandName, count);
+}
+
 void WireServer::dropConnectionOn(const std::string& commandName, int times) {
   std::lock_guard lock(state_->mutex);
   state_->faults.dropConnectionOn(commandName, times);

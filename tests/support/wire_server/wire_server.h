@@ -51,6 +51,9 @@ class WireServer {
   void setDelayMs(const std::string& commandName, int delayMs);
   // Closes the connection instead of replying.
   void dropConnectionOn(const std::string& commandName, int times = -1);
+  // Replies to the command with `count` as its "n" and "nModified", whatever it changed, as a
+  // server that miscounts would; clearFailures() ends it.
+  void stateCount(const std::string& commandName, int count);
   // Documents per batch when the client names no batchSize; below 1 restores 101.
   void setBatchSize(int documentsPerBatch);
 

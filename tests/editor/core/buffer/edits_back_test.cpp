@@ -42,7 +42,9 @@ TEST(TextBufferEditsBack, AnswerNothingForASnapshotThatNoLongerLeadsHere) {
 
 TEST(TextBufferEditsBack, RandomChangesComeBackExactly) {
   const unsigned seed = testing::randomSeedForRun();
-  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  std::string trace = "ZANFO_TEST_SEED=";
+  trace += std::to_string(seed);
+  SCOPED_TRACE(trace);
   std::mt19937 random(seed);
   TextBuffer buffer("start\nof the\ntext");
   std::string expected = buffer.getText();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/native/ffi_bridge.h"
+#include "editor/view_model/rendered_line.h"
+
+namespace zanfo::editor::native {
+
+struct FramePosition {
+  std::int64_t line = 0;
+  std::int64_t column = 0;  // in bytes
+};
+
+struct FrameSelection {
+  FramePosition start;  // not after end
+  FramePosition end;
+};
+
+// What a frame reads of the editor, filled by the editor component from its view model. Lines
+// and columns count from 0, columns in bytes; lengths are view pixels.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+
+  virtual double scrollTop() = 0;
+  // The height of one line: the one the view model scrolls and hit-tests with.
+  virtual double lineHeight() = 0;
+  virtual double gutterWidth() = 0;
+  virtual double charWidth() = 0;
+  virtual void setCharWidth(double width) = 0;
+  virtual std::int64_t lineCount() = 0;
+  virtual std::int64_t lineLength(std::int64_t line) = 0;
+
+  // The visible lines in ascending order; a frame uses their number, text, tokens and background.
+  virtual std::vector<RenderedLine> visibleLines() = 0;
+  virtual std::vector<FramePosition> cursors() = 0;
+  virtual bool cursorVisible() = 0;
+  virtual CursorStyle cursorStyle() = 0;
+  // One per cursor; an empty one for a cursor without a selection.
+  virtual std::vector<FrameSelection> selections() = 0;
+  virtual std::optional<std::string> ghostText() = 0;
+  // Decorations kept on the view across frames, sent after every frame's begin; none when the
+  // view keeps none.
+  virtual std::optional<std::string_view> persistentDecorations() = 0;
+
+  // Makes listener the source's one change listener; answers the function that removes it.
+  virtual std::function<void()> onChange(std::function<void()> listener) = 0;
+};
+
+}  // namespace zanfo::editor::native

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/native/ffi_bridge.h"
+#include "editor/native/frame_source.h"
+
+namespace zanfo::editor::native {
+
+// The font a coordinator asks the native view for.
+struct NativeRenderConfig {
+  std::string fontFamily = "Menlo";
+  double fontSize = 14;
+};
+
+// Turns one editor's state into frames for one native view: begin the frame, the persistent
+// decorations, each visible line the view does not hold yet as it is now, the viewport, the
+// cursors, the selection rectangles when they changed, the ghost text, end the frame.
+//
+// Every length of a frame uses the source's one line height, so lines, cursors and selections
+// land where the editor scrolls and hit-tests. The view empties its cursors at every frame's
+// begin, so every frame sends them; its lines and selections stay, so those are sent only when
+// they changed.
+class NativeRenderCoordinator {
+ public:
+  NativeRenderCoordinator(std::shared_ptr<EditorFFI> ffi, NativeRenderConfig config);
+  ~NativeRenderCoordinator();
+  NativeRenderCoordinator(const NativeRenderCoordinator&) = delete;
+  NativeRenderCoordinator& operator=(const NativeRenderCoordinator&) = delete;
+
+  KoltEditorHandle handle() const { return handle_; }
+  double charWidth() const { return charWidth_; }
+  const NativeRenderConfig& config() const { return config_; }
+
+  // Binds the view; nothing is sent.
+  void setHandle(KoltEditorHandle handle) { handle_ = handle; }
+  // Renders from then on after every change the source reports, and once now. The source
+  // outlives the attachment (detach before destroying it).
+  void attach(FrameSource& source);
+  void detach();
+  // Detaches and destroys the view; the caches are emptied, so a view bound later gets every
+  // line.
+  void destroy();
+
+  // One frame; nothing without a view or a source.
+  void render();
+  // Forgets what was sent, asks the view to redraw and renders a frame.
+  void invalidate();
+  // Forgets the lines sent; for a caller that emptied the view's line cache.
+  void clearLineCache() { sentLines_.clear(); }
+  // The view's font; the width of "M" becomes the character width of the source.
+  void setFont(std::string family, double size);
+
+ private:
+  struct SentLine {
+    std::string content;
+    std::vector<LineToken> tokens;
+    std::string lineBg;
+  };
+
+  void sendLine(const RenderedLine& line);
+  void sendCursors(double scrollTop, double lineHeight);
+  void sendSelections(double scrollTop, double lineHeight);
+  void sendGhostText(double scrollTop, double lineHeight);
+
+  std::shared_ptr<EditorFFI> ffi_;
+  NativeRenderConfig config_;
+  KoltEditorHandle handle_ = KoltEditorHandle::None;
+  double charWidth_ = 8;
+  FrameSource* source_ = nullptr;
+  std::function<void()> unsubscribe_;
+  std::string lastSelectionKey_;
+  std::unordered_map<std::int64_t, SentLine> sentLines_;
+  std::string packed_;
+};
+
+// Module set-up in the editor's start-up order; later calls do nothing.
+void initNativeRenderCoordinator();
+
+}  // namespace zanfo::editor::native

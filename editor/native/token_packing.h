@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "editor/core/tokenizer/line_token.h"
+
+namespace zanfo::editor::native {
+
+// The style digit of a packed entry: italic 1, bold and bold-italic 2 (the native view has no
+// bold italic), heading-lg 3, heading-md 4, normal 0.
+int packedStyleNumber(FontStyle style);
+
+// Appends the PackedTokens text of one line's tokens to out: per token "start,end,colour,style|"
+// in list order, the colour without its one leading "#". Tokens are cut at the line's end and
+// at its start, and a token with nothing left of it inside the line is left out, so no entry
+// reaches past the text it colours. The line-background token (-1, -1) is written as it is; the
+// native view reads it as an empty span. A colour is written up to its first "," or "|", so one
+// malformed colour cannot shift the entries after it.
+void appendPackedTokens(std::string& out, std::span<const LineToken> tokens,
+                        std::int64_t lineLength);
+
+// The same into a new text.
+std::string packTokens(std::span<const LineToken> tokens, std::int64_t lineLength);
+
+}  // namespace zanfo::editor::native

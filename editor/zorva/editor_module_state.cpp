@@ -1,0 +1,55 @@
+#include "editor/zorva/editor_module_state.h"
+
+#include <atomic>
+
+#include "editor/zorva/native_editor_ffi.h"
+
+namespace zanfo::editor::zorva {
+
+EditorModuleState& editorModuleState() {
+  static EditorModuleState state;
+  return state;
+}
+
+void initZorvaEditorComponent(std::shared_ptr<IntervalTimers> timers) {
+  static std::atomic<bool> initialised{false};
+  if (initialised.exchange(true)) return;
+  resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), std::move(timers));
+}
+
+void resetZorvaEditorComponent(std::shared_ptr<native::EditorFFI> nativeInterface,
+                               std::shared_ptr<IntervalTimers> timers) {
+  EditorModuleState& state = editorModuleState();
+  state = EditorModuleState{};
+  state.nativeInterface = std::move(nativeInterface);
+  state.timers = std::move(timers);
+}
+
+void noteNativeViewCreated(const NativeViewRef& view) {
+  if (view.isSet()) editorModuleState().lastNativeView = view;
+}
+
+void forgetNativeView(const NativeViewRef& view) {
+  EditorModuleState& state = editorModuleState();
+  if (state.lastNativeView == view) state.lastNativeView = NativeViewRef{};
+}
+
+void startPollTimerOnce() {
+  EditorModuleState& state = editorModuleState();
+  if (state.pollTimerStarted >= 1) return;
+  state.pollTimerStarted = 1;
+  if (state.timers) state.timers->startInterval(kPollIntervalMs, onPollTimer);
+}
+
+void onPollTimer() {
+  editorModuleState().pollSlots.pollAll();
+}
+
+std::optional<std::string_view> persistentDecorationsFor(const NativeViewRef& view) {
+  const EditorModuleState& state = editorModuleState();
+  if (state.persistentDecorationsJson.size() <= 2) return std::nullopt;
+  if (!view.isSet() || !(state.lastNativeView == view)) return std::nullopt;
+  return state.persistentDecorationsJson;
+}
+
+}  // namespace zanfo::editor::zorva

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editor/native/ffi_bridge.h"
+#include "editor/view_model/interval_timers.h"
+#include "editor/zorva/poll_slots.h"
+
+namespace zanfo::editor::zorva {
+
+// A native view as the host names it: the interface that created it and its handle there. A
+// handle means nothing to another interface, so the two always travel together.
+struct NativeViewRef {
+  std::shared_ptr<native::EditorFFI> ffi;
+  KoltEditorHandle handle = KoltEditorHandle::None;
+
+  bool isSet() const { return ffi != nullptr && handle != KoltEditorHandle::None; }
+  friend bool operator==(const NativeViewRef&, const NativeViewRef&) = default;
+};
+
+inline constexpr std::int64_t kPollIntervalMs = 8;
+
+// The state every editor of the process shares, on the main thread only.
+struct EditorModuleState {
+  // The interface of the module's own functions (the colour setters by handle) and of editors
+  // that are given none: the real native view, or a recorder in tests.
+  std::shared_ptr<native::EditorFFI> nativeInterface;
+  // The run loop's repeating timers, which drive the poll loop.
+  std::shared_ptr<IntervalTimers> timers;
+
+  PollSlots pollSlots;
+  // 1 once the first editor started the poll interval.
+  int pollTimerStarted = 0;
+  // The text the direct render path shows (touch platform).
+  std::string lastDocumentText;
+  // 1 once an editor was created where the native view answers isIos above 0.
+  int isIOSPlatform = 0;
+  // The view of the most recently created editor that is still live; unset before the first
+  // and after that editor is disposed.
+  NativeViewRef lastNativeView;
+  // A JSON array of decoration overlays kept on the newest editor's view across frames.
+  std::string persistentDecorationsJson;
+  // The character width the tap hit test uses.
+  double moduleCharWidth = 8.5;
+};
+
+EditorModuleState& editorModuleState();
+
+// Module set-up in the editor's start-up order: the real native interface, and the run loop's
+// interval timers for the poll loop. Later calls do nothing.
+void initZorvaEditorComponent(std::shared_ptr<IntervalTimers> timers);
+
+// Back to the state of a fresh set-up with the given interface and timers (tests only).
+void resetZorvaEditorComponent(std::shared_ptr<native::EditorFFI> nativeInterface,
+                               std::shared_ptr<IntervalTimers> timers);
+
+// A new editor's view becomes the newest one.
+void noteNativeViewCreated(const NativeViewRef& view);
+// A view that is being destroyed: no module state names it afterwards.
+void forgetNativeView(const NativeViewRef& view);
+
+// Starts the poll interval with onPollTimer unless it runs already.
+void startPollTimerOnce();
+// The poll interval's tick: one pass over the poll slots.
+void onPollTimer();
+
+// The persistent decorations to send with a frame that was just begun on view: the stored JSON
+// when it is longer than 2 bytes and view is the newest editor's; none otherwise. A frame's
+// begin empties the view's decorations, so sending them once per frame keeps exactly one copy.
+std::optional<std::string_view> persistentDecorationsFor(const NativeViewRef& view);
+
+}  // namespace zanfo::editor::zorva

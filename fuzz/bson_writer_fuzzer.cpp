@@ -1,0 +1,59 @@
+// Server answers as BSON: the writer takes any bytes a server could send as a document's elements
+// and either refuses them with a reason or writes JSON that the reader reads back (within the
+// nesting limit), with every document's span in the answer array exactly its own text.
+#include <bson/bson.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/json_reading.h"
+#include "platform/mongo/bson_json_writer.h"
+#include "platform/mongo/json_array_builder.h"
+
+namespace {
+
+using namespace zanfo;
+
+using fuzzing::check;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > (1u << 20)) return 0;
+  // The input as the elements of one document: its length in front, its terminating zero behind.
+  std::vector<std::uint8_t> bytes(size + 5);
+  const auto length = static_cast<std::uint32_t>(bytes.size());
+  std::memcpy(bytes.data(), &length, 4);  // BSON lengths are little-endian, as this machine
+  if (size > 0) std::memcpy(bytes.data() + 4, data, size);
+  bytes.back() = 0;
+  bson_t document;
+  if (!bson_init_static(&document, bytes.data(), bytes.size())) return 0;
+
+  std::string written;
+  std::string failure;
+  if (!platform::appendRelaxedJson(written, document, &failure)) {
+    check(!failure.empty(), "a refused document says why");
+    return 0;
+  }
+  const platform::JsonReading read = platform::readOutsideJson(written);
+  check(read.value && read.value->is_object(), "what is written reads back as one object");
+
+  // The same document twice in an answer array: each span is the document's own text.
+  platform::JsonArrayBuilder builder;
+  check(builder.append(document) && builder.append(document), "what is written once is again");
+  const platform::FindAnswer answer = builder.take();
+  check(answer.documents && answer.documents->size() == 2, "both documents are found");
+  for (const platform::DocumentSpan& span : *answer.documents) {
+    check(answer.pieces.at(static_cast<std::size_t>(span.piece))
+                  .compare(static_cast<std::size_t>(span.begin),
+                           static_cast<std::size_t>(span.end - span.begin), written) == 0,
+          "a span is its document's text");
+  }
+  check(platform::readOutsideJson(platform::FindAnswer(answer).joined()).value.has_value(),
+        "the answer reads back");
+  return 0;
+}

@@ -1,0 +1,134 @@
+// Key presses, typed text, pointer presses and drags, scrolling, resizing and folding come from
+// the user and the document from any server: the view model must take any of them in any order,
+// keep every cursor inside the text, and its fast-path history must lead back to the text it
+// started from and forward again to where it went.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "editor/core/cursor/character_boundary.h"
+#include "editor/view_model/editor_view_model.h"
+
+namespace {
+
+using namespace zanfo::editor;
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+constexpr std::int64_t maxTextLength = 1 << 16;
+
+constexpr const char* keys[] = {
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home",   "End", "PageUp", "PageDown",
+    "Backspace", "Delete",     "Enter",   "Tab",       "Escape", "z",   "y",      "a",
+    "d",         "l",          "c",       "x",         "v",      "[",   "]",      "(",
+    "\"",        ")",          "{",       "}",         "q",      " ",   "é",      "g"};
+
+class Script {
+ public:
+  Script(const std::uint8_t* data, std::size_t size) : _data(data), _size(size) {}
+  bool done() const { return _at >= _size; }
+  std::uint8_t next() { return _at < _size ? _data[_at++] : 0; }
+  std::string text(std::size_t length) {
+    std::string read;
+    while (read.size() < length && !done())
+      read.push_back(static_cast<char>(next()));
+    return read;
+  }
+
+ private:
+  const std::uint8_t* _data;
+  std::size_t _size;
+  std::size_t _at = 0;
+};
+
+void checkCursors(const EditorViewModel& viewModel) {
+  const TextBuffer& buffer = viewModel.document.buffer;
+  for (const auto& cursor : viewModel.cursors()) {
+    check(cursor->line >= 0 && cursor->line < buffer.getLineCount());
+    check(cursor->column >= 0 && cursor->column <= buffer.getLineLength(cursor->line));
+  }
+}
+
+}  // namespace
+
+// Input: the document's text up to the first zero byte, then the events, one byte each followed
+// by the bytes the event reads.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t zero = input.find('\0');
+  Script script(zero == std::string_view::npos ? data + size : data + zero + 1,
+                zero == std::string_view::npos ? 0 : size - zero - 1);
+  std::int64_t now = 1'000'000;
+  EditorDocument document("fuzz.json", input.substr(0, zero));
+  EditorViewModel viewModel(document, std::nullopt, nullptr,
+                            EditorViewModelServices{[&now] { return now; }, nullptr, {}});
+  viewModel.setZorvaMode(true);
+  const std::string start = document.buffer.getText();
+  while (!script.done() && document.buffer.getLength() < maxTextLength) {
+    const std::uint8_t op = script.next();
+    const std::uint8_t argument = script.next();
+    switch (op % 8) {
+      case 0:
+      case 1: {
+        KeyEvent event;
+        event.key = keys[argument % std::size(keys)];
+        event.metaKey = (argument & 0x20) != 0;
+        event.shiftKey = (argument & 0x40) != 0;
+        event.altKey = (argument & 0x80) != 0;
+        viewModel.onKeyDown(event);
+        break;
+      }
+      case 2:
+        viewModel.onTextInput(script.text(argument % 8));
+        break;
+      case 3: {
+        MouseEvent event;
+        event.x = static_cast<double>(static_cast<std::int8_t>(argument)) * 4 + 52;
+        event.y = static_cast<double>(script.next()) * 3 - 20;
+        event.clickCount = 1 + op / 8 % 4;
+        event.altKey = (op & 0x40) != 0;
+        event.shiftKey = (op & 0x80) != 0;
+        viewModel.onMouseDown(event);
+        break;
+      }
+      case 4: {
+        MouseEvent event;
+        event.x = static_cast<double>(argument) * 5;
+        event.y = static_cast<double>(script.next()) * 2;
+        event.button = op / 8 % 2;
+        viewModel.onMouseMove(event);
+        break;
+      }
+      case 5:
+        viewModel.onScroll({static_cast<double>(static_cast<std::int8_t>(argument)) * 7,
+                            static_cast<double>(static_cast<std::int8_t>(script.next())) * 9});
+        break;
+      case 6:
+        viewModel.foldState.setAvailableRanges(
+            {{argument % 16, argument % 16 + script.next() % 8}});
+        viewModel.executeCommand(op & 0x10 ? "editor.action.fold" : "editor.action.unfold");
+        break;
+      default:
+        now += argument * 10;
+        break;
+    }
+    checkCursors(viewModel);
+  }
+  // Undo back to the first step, which began from the document's text, and redo forward again
+  // as many steps (redo entries left by undos in the script lie beyond them).
+  const std::string last = document.buffer.getText();
+  const std::int64_t steps = viewModel.fastUndoHistory().undoCount();
+  for (std::int64_t step = 0; step < steps; ++step)
+    viewModel.executeCommand("editor.action.undo");
+  check(viewModel.fastUndoHistory().undoCount() == 0);
+  check(document.buffer.getText() == start);
+  for (std::int64_t step = 0; step < steps; ++step)
+    viewModel.executeCommand("editor.action.redo");
+  check(document.buffer.getText() == last);
+  checkCursors(viewModel);
+  return 0;
+}

@@ -1,0 +1,48 @@
+// JSON texts that the user or a server hands in: filters and documents. Each is refused with a
+// reason or read; nothing recursive touches one nested beyond the limit; a filter that passes the
+// query bar's check is one extended JSON object, and an identifier filter selects one value.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "fuzz_check.h"
+#include "platform/json_reading.h"
+#include "platform/mongo/bson_document.h"
+#include "screens/workspace/document_id.h"
+#include "screens/workspace/query_runner.h"
+#include "services/failure_text.h"
+
+namespace {
+
+using namespace zanfo;
+
+using fuzzing::check;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const platform::JsonReading read = platform::readOutsideJson(text);
+  check(read.value.has_value() == read.error.empty(), "a text is read or refused with a reason");
+  if (read.value)
+    read.value->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+
+  // The query bar's filter: passed on only as blank text or one extended JSON object.
+  if (!workspace::filterProblem(text)) {
+    const bool blank = text.find_first_not_of(" \t\n\r") == std::string::npos;
+    check(blank || std::holds_alternative<platform::BsonDocument>(platform::parseJsonObject(text)),
+          "a filter that passes is blank or one extended JSON object");
+  }
+  services::isSelectiveFilter(text);
+
+  // A card's document.
+  if (const workspace::IdFilter filter = workspace::idFilterOf(text)) {
+    const platform::JsonReading parsed = platform::readOutsideJson(*filter.filter);
+    check(parsed.value && parsed.value->is_object() && parsed.value->size() == 1,
+          "an identifier filter names the identifier alone");
+  }
+  workspace::stripId(text);
+  return 0;
+}

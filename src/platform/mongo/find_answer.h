@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zanfo::platform {
+
+// Where one document of a find's answer array stands in the answer's text.
+struct DocumentSpan {
+  std::int64_t begin = 0;  // the element's first byte, within its piece
+  std::int64_t end = 0;    // one past its last byte, within its piece
+  // Top-level members other than one written exactly "_id", for the card's height before it
+  // is built (a document that is not an object shows none).
+  std::int64_t shownFields = 0;
+  std::int64_t piece = 0;  // the piece of the answer's text that holds it
+  bool operator==(const DocumentSpan&) const = default;
+};
+
+// A find's answer: the JSON text of the array of documents (or of an {"error": ...} object) and,
+// when the application's own writer wrote it, where each document stands in it. Such a text is
+// well-formed by construction and is never read again to find its documents; a text from
+// elsewhere comes without `documents` and must be read (and checked) first.
+//
+// The writer's text comes in pieces, each document whole within one, so that showing it never
+// joins (and so never copies) the whole text; joined in order, the pieces are the text.
+struct FindAnswer {
+  std::vector<std::string> pieces;
+  std::optional<std::vector<DocumentSpan>> documents;
+
+  // A text from elsewhere: one piece, no documents.
+  static FindAnswer ofText(std::string text) {
+    FindAnswer answer;
+    answer.pieces.push_back(std::move(text));
+    return answer;
+  }
+
+  // The whole text, the pieces freed as they are joined.
+  std::string joined() && {
+    if (pieces.size() == 1) return std::move(pieces.front());
+    std::size_t size = 0;
+    for (const std::string& piece : pieces)
+      size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string& piece : pieces) {
+      text += piece;
+      std::string().swap(piece);
+    }
+    return text;
+  }
+};
+
+}  // namespace zanfo::platform

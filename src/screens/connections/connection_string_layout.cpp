@@ -1,0 +1,246 @@
+#include "screens/connections/connection_string_layout.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zanfo::connections {
+namespace {
+
+constexpr std::string_view kSchemeSeparator = "://";
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The first byte of `stops` in [from, to) that no backslash escapes, or kNone. Every scan starts
+// where libmongoc starts the same scan, so both agree on which bytes are escaped.
+std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t to,
+                          std::string_view stops) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (stops.find(text[i]) != kNone) {
+      return i;
+    }
+  }
+  return kNone;
+}
+
+// A port as libmongoc reads one, the way strtol does: blanks, a "+", digits, and whatever follows
+// the digits ignored ("27017x" is port 27017); the number must lie in 1..65535.
+bool isPort(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0)
+    ++i;
+  if (i < text.size() && text[i] == '+') ++i;
+  const std::size_t digits = i;
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = std::min(value * 10 + (text[i] - '0'), 65536L);
+  }
+  return i > digits && value > 0 && value <= 65535;
+}
+
+// A host name with an optional port after its first ":", or a bracketed address with an optional
+// port after the "]".
+bool isHost(std::string_view host) {
+  if (host.empty() || host.find('@') != kNone) return false;
+  if (host.front() == '[') {
+    const std::size_t close = host.find(']');
+    if (close == kNone || close == 1) return false;
+    const std::string_view rest = host.substr(close + 1);
+    return rest.empty() || (rest.front() == ':' && isPort(rest.substr(1)));
+  }
+  const std::size_t colon = host.find(':');
+  if (colon == kNone) return true;
+  return colon > 0 && isPort(host.substr(colon + 1));
+}
+
+// Whether `text` reads as a list of hosts: names or bracketed addresses, each with an optional
+// port, separated by commas.
+bool isHostList(std::string_view text) {
+  if (text.empty()) return false;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    if (!isHost(text.substr(start, comma == kNone ? kNone : comma - start))) return false;
+    if (comma == kNone) return true;
+    start = comma + 1;
+  }
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+    if (equalsIgnoringCase(text.substr(i, part.size()), part)) return true;
+  }
+  return false;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The first unescaped "@" in [from, to) that a host list follows, up to the next "/", "?" or
+// `to` with no "@" on the way; kNone when there is none. Sets `hostsEnd` to where that list ends.
+std::size_t atBeforeHostList(std::string_view uri, std::size_t from, std::size_t to,
+                             std::size_t& hostsEnd) {
+  for (std::size_t at = findUnescaped(uri, from, to, "@"); at != kNone;
+       at = findUnescaped(uri, at + 1, to, "@")) {
+    const std::size_t stop = findUnescaped(uri, at + 1, to, "/?@");
+    const std::size_t end = stop == kNone ? to : stop;
+    if ((stop == kNone || uri[stop] != '@') && isHostList(uri.substr(at + 1, end - at - 1))) {
+      hostsEnd = end;
+      return at;
+    }
+  }
+  return kNone;
+}
+
+void setUserInfoEnd(ConnectionStringLayout& layout, std::size_t at, std::size_t hostsEnd) {
+  layout.userInfoEnd = at;
+  layout.hostsBegin = at + 1;
+  layout.hostsEnd = hostsEnd;
+}
+
+// Sets the user information and the host list of `layout`. The authority runs from after "://"
+// to the first unescaped "/" (libmongoc's "before slash" part).
+void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
+                          std::size_t authorityEnd, ConnectionStringLayout& layout) {
+  std::size_t hostsEnd = 0;
+  if (findUnescaped(uri, authorityBegin, authorityEnd, "@") != kNone) {
+    // The "@" that the host list follows: with a raw "@" in the password, the last before it.
+    if (const std::size_t at = atBeforeHostList(uri, authorityBegin, authorityEnd, hostsEnd);
+        at != kNone) {
+      setUserInfoEnd(layout, at, hostsEnd);
+      return;
+    }
+    // No host list anywhere: the most that can be user information is, up to the last "@"
+    // before any "?" (after one, an "@" is part of the options).
+    const std::size_t question = findUnescaped(uri, authorityBegin, authorityEnd, "?");
+    const std::size_t limit = question == kNone ? authorityEnd : question;
+    std::size_t lastAt = kNone;
+    for (std::size_t at = findUnescaped(uri, authorityBegin, limit, "@"); at != kNone;
+         at = findUnescaped(uri, at + 1, limit, "@")) {
+      lastAt = at;
+    }
+    if (lastAt != kNone) {
+      const std::size_t stop = findUnescaped(uri, lastAt + 1, authorityEnd, "?");
+      setUserInfoEnd(layout, lastAt, stop == kNone ? authorityEnd : stop);
+      return;
+    }
+  }
+
+  layout.hostsBegin = authorityBegin;
+  const std::size_t stop = findUnescaped(uri, authorityBegin, uri.size(), "/?");
+  layout.hostsEnd = stop == kNone ? uri.size() : stop;
+  if (isHostList(uri.substr(layout.hostsBegin, layout.hostsEnd - layout.hostsBegin))) return;
+
+  // No host list where one belongs: a password with a raw "/" or "?". The user information then
+  // ends at the first later "@" that a host list follows.
+  if (const std::size_t at = atBeforeHostList(uri, layout.hostsEnd, uri.size(), hostsEnd);
+      at != kNone) {
+    setUserInfoEnd(layout, at, hostsEnd);
+  }
+}
+
+void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
+  if (layout.hostsEnd >= uri.size()) return;
+  std::size_t question = layout.hostsEnd;
+  if (uri[question] != '?') question = findUnescaped(uri, layout.hostsEnd + 1, uri.size(), "?");
+  if (question == kNone) return;
+
+  std::size_t begin = question + 1;
+  while (begin <= uri.size()) {
+    const std::size_t amp = findUnescaped(uri, begin, uri.size(), "&");
+    ConnectionOption option;
+    option.begin = begin;
+    option.end = amp == kNone ? uri.size() : amp;
+    const std::size_t equals = findUnescaped(uri, begin, option.end, "=");
+    option.valueBegin = equals == kNone ? option.end : equals + 1;
+    option.keyEnd = equals == kNone ? option.end : equals;
+    const std::string_view key = uri.substr(begin, option.keyEnd - begin);
+    option.secret =
+        equals != kNone &&
+        isSecretOption(
+            key, percentDecoded(uri.substr(option.valueBegin, option.end - option.valueBegin)));
+    layout.options.push_back(option);
+    if (amp == kNone) break;
+    begin = amp + 1;
+  }
+}
+
+}  // namespace
+
+std::optional<ConnectionStringLayout> layoutOf(std::string_view uri) {
+  const std::size_t scheme = uri.find(kSchemeSeparator);
+  if (scheme == kNone) return std::nullopt;
+  const std::size_t authorityBegin = scheme + kSchemeSeparator.size();
+  const std::size_t slash = findUnescaped(uri, authorityBegin, uri.size(), "/");
+
+  ConnectionStringLayout layout;
+  readUserInfoAndHosts(uri, authorityBegin, slash == kNone ? uri.size() : slash, layout);
+  if (layout.userInfoEnd) {
+    const std::size_t colon = findUnescaped(uri, authorityBegin, *layout.userInfoEnd, ":");
+    if (colon != kNone) layout.passwordColon = colon;
+  }
+  readOptions(uri, layout);
+  return layout;
+}
+
+bool isSecretOption(std::string_view key, std::string_view decodedValue) {
+  if (equalsIgnoringCase(key, "tlsCertificateKeyFilePassword") ||
+      equalsIgnoringCase(key, "sslClientCertificateKeyPassword")) {
+    return true;
+  }
+  return equalsIgnoringCase(key, "authMechanismProperties") &&
+         containsIgnoringCase(decodedValue, "AWS_SESSION_TOKEN");
+}
+
+bool isTlsOption(std::string_view key) {
+  return key.size() >= 3 && (equalsIgnoringCase(key.substr(0, 3), "tls") ||
+                             equalsIgnoringCase(key.substr(0, 3), "ssl"));
+}
+
+std::string percentDecoded(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+        hexValue(text[i + 2]) >= 0) {
+      decoded.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+      i += 2;
+    } else {
+      decoded.push_back(text[i]);
+    }
+  }
+  return decoded;
+}
+
+std::vector<std::string> connectionSecrets(std::string_view uri) {
+  std::vector<std::string> secrets;
+  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
+  if (!layout) return secrets;
+  const auto add = [&](std::string_view written) {
+    if (written.empty()) return;
+    secrets.emplace_back(written);
+    std::string decoded = percentDecoded(written);
+    if (decoded != written) secrets.push_back(std::move(decoded));
+  };
+  if (layout->passwordColon) {
+    add(uri.substr(*layout->passwordColon + 1, *layout->userInfoEnd - *layout->passwordColon - 1));
+  }
+  for (const ConnectionOption& option : layout->options) {
+    if (option.secret) add(uri.substr(option.valueBegin, option.end - option.valueBegin));
+  }
+  return secrets;
+}
+
+}  // namespace zanfo::connections

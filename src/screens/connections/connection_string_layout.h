@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where the parts of a connection string stand, read the way libmongoc reads one, so that what is
+// removed before storing and hidden before showing is exactly what the driver would take for a
+// secret. Pure text work; positions count bytes of the UTF-8 text.
+//
+//   scheme "://" [user [":" password] "@"] hosts ["/" [database] ["?" option ("&" option)*]]
+//
+// As in libmongoc, a backslash escapes the byte after it, so an escaped separator separates
+// nothing. Two readings go beyond the driver's, both towards hiding more:
+// - the user information ends at the last "@" before the host list, so a password with a raw
+//   "@" is hidden whole (libmongoc itself stops at the first "@" and reads a host holding "@");
+// - when the text between "://" and the first "/" is no host list (a password with a raw "/"),
+//   the user information runs to the first later "@" that a host list follows.
+// An "@" after the host list (in the database name or an option) is never part of it.
+
+namespace zanfo::connections {
+
+struct ConnectionOption {
+  std::size_t begin = 0;       // the option's first byte
+  std::size_t end = 0;         // one past its last byte (its "&" or the end of the text)
+  std::size_t valueBegin = 0;  // after its "=", or `end` when it has none
+  std::size_t keyEnd = 0;      // its "=", or `end` when it has none
+  bool secret = false;         // its value is a secret of its own (see isSecretOption)
+};
+
+struct ConnectionStringLayout {
+  std::size_t hostsBegin = 0;
+  std::size_t hostsEnd = 0;  // the "/" or "?" after the host list, or the end of the text
+  // The user information: from the first byte after "://" up to the "@" at userInfoEnd.
+  std::optional<std::size_t> userInfoEnd;
+  // The ":" in front of the password, inside the user information; nothing without one.
+  std::optional<std::size_t> passwordColon;
+  std::vector<ConnectionOption> options;  // in the order they are written
+};
+
+// Nothing for a text without "://" (a plain connection name). Any other text has a layout,
+// also one that libmongoc would refuse.
+std::optional<ConnectionStringLayout> layoutOf(std::string_view uri);
+
+// Whether an option (its key compared without regard to case, and its %-decoded value) carries a
+// secret: the password of the TLS client key file under either of its names, or AWS credentials
+// handed in through authMechanismProperties.
+bool isSecretOption(std::string_view key, std::string_view decodedValue);
+
+// Whether an option key names a TLS setting ("tls…" or the older "ssl…", without regard to
+// case); libmongoc turns TLS on for any of them unless the string turns it off.
+bool isTlsOption(std::string_view key);
+
+// %XX sequences decoded as libmongoc decodes user names, passwords and option values; a "%" that
+// does not start one stays as it is.
+std::string percentDecoded(std::string_view text);
+
+// The secrets a connection string hands to the driver, each as written and %-decoded: the
+// password and the values of the secret options. Empty ones are left out.
+std::vector<std::string> connectionSecrets(std::string_view uri);
+
+}  // namespace zanfo::connections

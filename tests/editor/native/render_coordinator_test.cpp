@@ -1,0 +1,247 @@
+#include "editor/native/render_coordinator.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/native/noop_ffi.h"
+
+namespace zanfo::editor::native {
+namespace {
+
+using ::testing::ElementsAre;
+
+// An editor's state as plain fields; visibleLines shows lines [first, last] of text.
+class FakeSource final : public FrameSource {
+ public:
+  std::vector<std::string> text;
+  std::vector<std::vector<LineToken>> tokens;  // per line; missing lines have none
+  std::vector<std::string> backgrounds;
+  std::int64_t first = 0;
+  std::int64_t last = -1;
+  double top = 0;
+  double height = 21;
+  double gutter = 40;
+  double width = 8;
+  std::vector<FramePosition> cursorList = {{0, 0}};
+  bool visible = true;
+  CursorStyle style = CursorStyle::Line;
+  std::vector<FrameSelection> selectionList = {{{0, 0}, {0, 0}}};
+  std::optional<std::string> ghost;
+  std::optional<std::string> persistent;
+  std::function<void()> listener;
+
+  void showAll() { last = static_cast<std::int64_t>(text.size()) - 1; }
+  void change() {
+    if (listener) listener();
+  }
+
+  double scrollTop() override { return top; }
+  double lineHeight() override { return height; }
+  double gutterWidth() override { return gutter; }
+  double charWidth() override { return width; }
+  void setCharWidth(double w) override { width = w; }
+  std::int64_t lineCount() override { return static_cast<std::int64_t>(text.size()); }
+  std::int64_t lineLength(std::int64_t line) override {
+    return static_cast<std::int64_t>(text.at(static_cast<std::size_t>(line)).size());
+  }
+  std::vector<RenderedLine> visibleLines() override {
+    std::vector<RenderedLine> lines;
+    for (std::int64_t n = first; n <= last; ++n) {
+      const auto i = static_cast<std::size_t>(n);
+      RenderedLine line;
+      line.lineNumber = n;
+      line.content = text[i];
+      if (i < tokens.size()) line.tokens = tokens[i];
+      if (i < backgrounds.size()) line.lineBg = backgrounds[i];
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  std::vector<FramePosition> cursors() override { return cursorList; }
+  bool cursorVisible() override { return visible; }
+  CursorStyle cursorStyle() override { return style; }
+  std::vector<FrameSelection> selections() override { return selectionList; }
+  std::optional<std::string> ghostText() override { return ghost; }
+  std::optional<std::string_view> persistentDecorations() override {
+    if (!persistent) return std::nullopt;
+    return *persistent;
+  }
+  std::function<void()> onChange(std::function<void()> l) override {
+    listener = std::move(l);
+    return [this] { listener = nullptr; };
+  }
+};
+
+LineToken token(std::int64_t start, std::int64_t end, std::string colour) {
+  return LineToken{start, end, std::move(colour), FontStyle::Normal};
+}
+
+class Frames : public ::testing::Test {
+ protected:
+  Frames() {
+    source.text = {"{", "  \"a\": 1", "}"};
+    source.tokens = {{token(0, 1, "#ffd700")}, {token(2, 5, "#9cdcfe"), token(7, 8, "#b5cea8")}};
+    source.showAll();
+  }
+
+  // A bound and attached coordinator whose first frame is already sent, with the log emptied.
+  void attachQuietly() {
+    coordinator.setHandle(handle);
+    coordinator.attach(source);
+    ffi->reset();
+  }
+  std::vector<std::string> frame() {
+    ffi->reset();
+    coordinator.render();
+    return ffi->log();
+  }
+
+  // The source outlives the coordinator attached to it.
+  FakeSource source;
+  std::shared_ptr<NoOpFFI> ffi = std::make_shared<NoOpFFI>();
+  KoltEditorHandle handle = ffi->create(600, 200);
+  NativeRenderCoordinator coordinator{ffi, NativeRenderConfig{"Menlo", 13}};
+};
+
+TEST_F(Frames, NothingIsSentWithoutAViewOrAnEditor) {
+  ffi->reset();
+  coordinator.render();
+  coordinator.invalidate();
+  coordinator.setFont("Menlo", 13);
+  coordinator.setHandle(handle);
+  coordinator.render();  // no editor yet
+  EXPECT_TRUE(ffi->calls().empty());
+}
+
+TEST_F(Frames, TheFirstFrameSendsEveryVisibleLineAndTheEditorsState) {
+  ffi->reset();
+  coordinator.setHandle(handle);
+  coordinator.attach(source);
+  EXPECT_THAT(ffi->log(),
+              ElementsAre("beginFrame(1)", R"(cacheLine(1, 1, "{", "0,1,ffd700,0|"))",
+                          R"(cacheLine(1, 2, "  \"a\": 1", "2,5,9cdcfe,0|7,8,b5cea8,0|"))",
+                          R"(cacheLine(1, 3, "}", ""))", "setViewport(1, 1, 3, 0, 3, 21)",
+                          "setCursor(1, 40, 0, 0)", "beginSelections(1, 0)", "endFrame(1)"));
+  EXPECT_EQ(source.width, 8);  // the coordinator's width until a font is measured
+}
+
+TEST_F(Frames, AnUnchangedFrameSendsTheCursorAgainAndNothingElseThatTheViewKeeps) {
+  attachQuietly();
+  EXPECT_THAT(frame(), ElementsAre("beginFrame(1)", "setViewport(1, 1, 3, 0, 3, 21)",
+                                   "setCursor(1, 40, 0, 0)", "endFrame(1)"));
+}
+
+TEST_F(Frames, ATypedCharacterSendsItsLineAndTheMovedCursor) {
+  attachQuietly();
+  source.text[1] = "  \"ab\": 1";
+  source.tokens[1] = {token(2, 6, "#9cdcfe"), token(8, 9, "#b5cea8")};
+  source.cursorList = {{1, 5}};
+  source.selectionList = {{{1, 5}, {1, 5}}};
+  ffi->reset();
+  source.change();  // the editor reports its change
+  EXPECT_THAT(ffi->log(),
+              ElementsAre("beginFrame(1)",
+                          R"(cacheLine(1, 2, "  \"ab\": 1", "2,6,9cdcfe,0|8,9,b5cea8,0|"))",
+                          "setViewport(1, 1, 3, 0, 3, 21)", "setCursor(1, 80, 21, 0)",
+                          "beginSelections(1, 0)", "endFrame(1)"));
+}
+
+TEST_F(Frames, AScrollMovesTheViewportCursorAndSelectionsWithOneLineHeight) {
+  source.text.assign(200, "x");
+  source.tokens.clear();
+  source.first = 10;
+  source.last = 40;
+  source.cursorList = {{12, 1}};
+  source.selectionList = {{{12, 0}, {12, 1}}};
+  attachQuietly();
+  source.top = 231;
+  EXPECT_THAT(frame(), ElementsAre("beginFrame(1)", "setViewport(1, 11, 41, 231, 200, 21)",
+                                   "setCursor(1, 48, 21, 0)", "beginSelections(1, 1)",
+                                   "addSelectionRect(1, 40, 21, 8, 21)", "endFrame(1)"));
+}
+
+TEST_F(Frames, ASelectionIsOneRectanglePerLineItCovers) {
+  source.text = {"a", "b", "0123456", "", "xyz"};
+  source.tokens.clear();
+  source.showAll();
+  source.selectionList = {{{2, 4}, {4, 1}}};
+  attachQuietly();
+  EXPECT_TRUE(ffi->getCalls("addSelectionRect").empty());  // attached with it already
+  coordinator.invalidate();
+  EXPECT_THAT(ffi->getCalls("beginSelections"), ElementsAre(ElementsAre(handle, 3.0)));
+  EXPECT_THAT(ffi->getCalls("addSelectionRect"),
+              ElementsAre(ElementsAre(handle, 72.0, 42.0, 24.0, 21.0),
+                          ElementsAre(handle, 40.0, 63.0, 0.0, 21.0),
+                          ElementsAre(handle, 40.0, 84.0, 8.0, 21.0)));
+}
+
+TEST_F(Frames, GhostTextSitsAtTheFirstCursorAndSeveralCursorsGoAsOneList) {
+  source.cursorList = {{1, 2}, {2, 0}};
+  source.style = CursorStyle::Block;
+  source.ghost = "suggested";
+  attachQuietly();
+  EXPECT_THAT(frame(),
+              ElementsAre("beginFrame(1)", "setViewport(1, 1, 3, 0, 3, 21)",
+                          R"(setCursors(1, "[{\"x\":56,\"y\":21,\"style\":1},)"
+                          R"({\"x\":40,\"y\":42,\"style\":1}]"))",
+                          R"(renderGhostText(1, "suggested", 56, 21, "#808080"))", "endFrame(1)"));
+  source.visible = false;
+  source.ghost.reset();
+  EXPECT_THAT(frame(),
+              ElementsAre("beginFrame(1)", "setViewport(1, 1, 3, 0, 3, 21)", "endFrame(1)"));
+}
+
+TEST_F(Frames, RecolouredTextAndLineBackgroundsAreSentAgain) {
+  attachQuietly();
+  source.tokens.resize(3);
+  source.tokens[2] = {token(0, 1, "#6a9955")};  // a comment opened above recolours "}"
+  source.backgrounds = {"", "#2a2d2e"};
+  const std::vector<std::string> log = frame();
+  EXPECT_THAT(
+      ffi->getCalls("cacheLine"),
+      ElementsAre(ElementsAre(handle, 2.0, "  \"a\": 1", "BG:2a2d2e|2,5,9cdcfe,0|7,8,b5cea8,0|"),
+                  ElementsAre(handle, 3.0, "}", "0,1,6a9955,0|")));
+}
+
+TEST_F(Frames, PersistentDecorationsFollowEveryBeginOfAFrame) {
+  source.persistent = "[{\"x\":1}]";
+  attachQuietly();
+  EXPECT_THAT(frame(), ElementsAre("beginFrame(1)", R"(renderDecorations(1, "[{\"x\":1}]"))",
+                                   "setViewport(1, 1, 3, 0, 3, 21)", "setCursor(1, 40, 0, 0)",
+                                   "endFrame(1)"));
+}
+
+TEST_F(Frames, AFontChangeMeasuresAndSendsEverythingAgain) {
+  attachQuietly();
+  coordinator.setFont("JetBrains Mono", 15);
+  EXPECT_EQ(source.width, 8);  // the recorder measures 8 pixels per byte
+  EXPECT_EQ(coordinator.charWidth(), 8);
+  const auto log = ffi->log();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0], R"(setFont(1, "JetBrains Mono", 15))");
+  EXPECT_EQ(log[1], R"(measureText(1, "M"))");
+  EXPECT_EQ(log[2], "invalidate(1)");
+  EXPECT_EQ(ffi->getCalls("cacheLine").size(), 3u);
+  EXPECT_EQ(ffi->getCalls("beginSelections").size(), 1u);
+}
+
+TEST_F(Frames, DestroyingTheViewStopsFramesAndANewViewGetsEveryLine) {
+  attachQuietly();
+  coordinator.destroy();
+  EXPECT_EQ(ffi->log(), std::vector<std::string>{"destroy(1)"});
+  EXPECT_FALSE(source.listener);  // detached from the editor
+  source.change();
+  coordinator.render();
+  EXPECT_EQ(ffi->calls().size(), 1u);
+
+  coordinator.setHandle(ffi->create(600, 200));
+  coordinator.attach(source);
+  EXPECT_EQ(ffi->getCalls("cacheLine").size(), 3u);
+}
+
+}  // namespace
+}  // namespace zanfo::editor::native

@@ -1,0 +1,122 @@
+#include "editor/zorva/editor_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/native/noop_ffi.h"
+
+namespace zanfo::editor::zorva {
+namespace {
+
+// Writes what an action asks of the editor as one text: "key Home+shift", "command ...".
+class RecordingTarget final : public ActionTarget {
+ public:
+  std::vector<std::string> steps;
+  std::string clipboard;
+
+  bool onKeyDown(const ActionKey& key) override {
+    std::string step = "key ";
+    step += key.key;
+    if (key.ctrl) step += "+ctrl";
+    if (key.shift) step += "+shift";
+    if (key.alt) step += "+alt";
+    if (key.meta) step += "+meta";
+    steps.push_back(step);
+    return true;
+  }
+  bool executeCommand(std::string_view commandId) override {
+    std::string step = "command ";
+    step += commandId;
+    steps.push_back(step);
+    return true;
+  }
+  std::string clipboardText() override {
+    steps.push_back("clipboard");
+    return clipboard;
+  }
+};
+
+struct ActionCase {
+  int code;
+  std::vector<std::string> steps;
+  bool droppedWhenReadOnly;
+};
+
+TEST(EditorActions, EveryCodeDoesWhatItsNameSays) {
+  const std::string a = "command editor.action.";
+  const std::vector<ActionCase> table = {
+      {1, {"key ArrowLeft"}, false},
+      {2, {"key ArrowRight"}, false},
+      {3, {"key ArrowUp"}, false},
+      {4, {"key ArrowDown"}, false},
+      {5, {"key Home"}, false},
+      {6, {"key End"}, false},
+      {7, {a + "moveCursorToDocumentStart"}, false},
+      {8, {a + "moveCursorToDocumentEnd"}, false},
+      {9, {"key Enter"}, true},
+      {10, {"key Backspace"}, true},
+      {11, {"key Delete"}, true},
+      {12, {"key Tab"}, true},
+      {13, {"key ArrowLeft+alt"}, false},
+      {14, {"key ArrowRight+alt"}, false},
+      {15, {"key ArrowLeft+shift"}, false},
+      {16, {"key ArrowRight+shift"}, false},
+      {17, {"key ArrowUp+shift"}, false},
+      {18, {"key ArrowDown+shift"}, false},
+      {19, {"key Home+shift"}, false},
+      {20, {"key End+shift"}, false},
+      {21, {a + "selectAll"}, false},
+      {22, {a + "cut", "clipboard"}, true},
+      {23, {a + "copy", "clipboard"}, false},
+      {24, {a + "paste"}, true},
+      {25, {a + "undo"}, true},
+      {26, {a + "redo"}, true},
+      {27, {a + "selectWordLeft", a + "deleteLeft"}, true},
+      {28, {"key PageUp"}, false},
+      {29, {"key PageDown"}, false},
+  };
+  auto ffi = std::make_shared<native::NoOpFFI>();
+  const NativeViewRef view{ffi, ffi->create(10, 10)};
+  for (const ActionCase& c : table) {
+    SCOPED_TRACE(c.code);
+    RecordingTarget target;
+    dispatchAction(target, view, c.code);
+    EXPECT_EQ(target.steps, c.steps);
+    EXPECT_EQ(droppedWhenReadOnly(c.code), c.droppedWhenReadOnly);
+  }
+  // Only cut and copy read the clipboard; nothing reads the pasteboard.
+  EXPECT_TRUE(ffi->getCalls("copyToClipboard").empty());
+}
+
+TEST(EditorActions, CodesOutsideTheTableDoNothing) {
+  auto ffi = std::make_shared<native::NoOpFFI>();
+  const NativeViewRef view{ffi, ffi->create(10, 10)};
+  for (const double code : {0.0, -1.0, 30.0, 1.5, 1e300}) {
+    RecordingTarget target;
+    dispatchAction(target, view, code);
+    EXPECT_TRUE(target.steps.empty()) << code;
+    EXPECT_EQ(actionBinding(code), nullptr) << code;
+    EXPECT_FALSE(droppedWhenReadOnly(code)) << code;
+  }
+}
+
+TEST(EditorActions, CutAndCopyPutAClipboardTextThatIsNotEmptyOnThePasteboard) {
+  auto ffi = std::make_shared<native::NoOpFFI>();
+  const NativeViewRef view{ffi, ffi->create(10, 10)};
+  RecordingTarget target;
+  target.clipboard = "abc";
+  dispatchAction(target, view, static_cast<double>(EditorAction::Copy));
+  target.clipboard = "";
+  dispatchAction(target, view, static_cast<double>(EditorAction::Cut));
+  target.clipboard = "x\ny";
+  dispatchAction(target, view, static_cast<double>(EditorAction::Cut));
+  dispatchAction(target, NativeViewRef{}, static_cast<double>(EditorAction::Copy));  // no view
+  EXPECT_EQ(ffi->log(), (std::vector<std::string>{"create(10, 10)", R"(copyToClipboard(1, "abc"))",
+                                                  R"(copyToClipboard(1, "x\ny"))"}));
+}
+
+}  // namespace
+}  // namespace zanfo::editor::zorva

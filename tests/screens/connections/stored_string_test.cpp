@@ -1,0 +1,118 @@
+// The stored copy of a connection string, checked against libmongoc's own parser: for every
+// string the driver accepts, the copy reads to the same hosts, user, auth source, database and
+// options, and holds no password and no secret option.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver_uri_reading.h"
+#include "screens/connections/connection_string.h"
+#include "screens/connections/connection_string_layout.h"
+
+namespace zanfo::connections {
+namespace {
+
+using testsupport::driverUriReading;
+
+// Strings as users write them, well-formed or not.
+const std::vector<std::string> kWrittenStrings = {
+    "mongodb://localhost",
+    "mongodb://alice:s3cret@db.example:27017/app?tls=true&authSource=admin",
+    "mongodb://host:27017/?appName=me@corp",
+    "mongodb://u:p@host/?tlsCertificateKeyFile=/keys/me@corp.pem&tlsCertificateKeyFilePassword=k",
+    "mongodb://host/?tlsCertificateKeyFilePassword=a;b&appName=x",
+    "mongodb://host/?tlsCertificateKeyFilePassword=a\\&b&appName=x",
+    "mongodb://host/?TLSCERTIFICATEKEYFILEPASSWORD=x&w=majority",
+    "mongodb://host/?sslClientCertificateKeyPassword=x&readPreference=secondary",
+    "mongodb://u:p%40ss%3A%2F@h1:1,h2:2,[::1]:3/db?replicaSet=rs&readPreferenceTags=dc:ny",
+    "mongodb+srv://u:p@cluster.example.com/db?retryWrites=true&w=majority",
+    "mongodb://u:p\\@x@host",
+    "mongodb://u:1?x@host/db",
+    "mongodb://u:p#x@host",
+    "mongodb://u:@host/db?authSource=ad%40min",
+    "mongodb://host:1/db@x",
+    "mongodb://u:p@%2Ftmp%2Fmongodb-27017.sock/db",
+    "mongodb://AKID:SECRET@h/"
+    "?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:t",
+    "mongodb://u@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:other",
+    "mongodb://u:p@h/db?a=b&",
+    "mongodb://h/?appName=x\\&y&w=1&tlsCertificateKeyFilePassword=z",
+    "mongodb://u:p@h/?connectTimeoutMS=5000&socketTimeoutMS=7&journal=true&wtimeoutMS=9",
+    "mongodb://u:p:q@host",
+    "mongodb://u:pa/ss@host:1/db",
+    "mongodb://u:p@ss@host",
+    "mongodb://:p@host",
+    "mongodb://u@@host",
+    "mongodb://h?tlsCertificateKeyFilePassword=x",
+    "mongodb://u:90J/a@sb",
+    "mongodb://h:1:J,k: +7x/db@x?appName=a@b",
+};
+
+// Every combination of these parts, as a table of a few thousand strings.
+std::vector<std::string> combinedStrings() {
+  const char* schemes[] = {"mongodb://", "mongodb+srv://"};
+  const char* users[] = {"",         "alice@",  "al%40ice:@", "bob:pw@", "u:p%3A%40%2F@",
+                         "u:p?x#y@", "u:a\\@b@"};
+  const char* hosts[] = {"h.example", "h.example:27018", "a.example:1,b.example:2", "[::1]:5"};
+  const char* paths[] = {"", "/", "/db", "/d@b"};
+  const char* options[] = {"",
+                           "appName=me@corp",
+                           "tlsCertificateKeyFilePassword=k;e=y",
+                           "w=1&tlsCertificateKeyFilePassword=k%26y&authSource=x@y",
+                           "authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:t",
+                           "tlsCertificateKeyFile=/k/a@b.pem&readPreference=nearest"};
+  std::vector<std::string> all;
+  for (const char* scheme : schemes)
+    for (const char* user : users)
+      for (const char* host : hosts)
+        for (const std::string path : paths)
+          for (const std::string option : options) {
+            const std::string base = std::string(scheme) + user + host;
+            all.push_back(base + path);
+            if (!option.empty()) all.push_back(base + (path.empty() ? "/" : path) + "?" + option);
+          }
+  return all;
+}
+
+// What the driver accepts: the stored copy must agree with it on everything but the secrets.
+void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accepted) {
+  SCOPED_TRACE(uri);
+  const auto original = driverUriReading(uri);
+  const std::string stored = stripPassword(uri);
+  EXPECT_EQ(stripPassword(stored), stored) << "stripping twice changes nothing";
+  // Whatever the driver thinks of the string, none of its secrets is kept (the table's
+  // secrets are long enough not to stand anywhere else in their strings).
+  EXPECT_TRUE(connectionSecrets(stored).empty());
+  for (const std::string& secret : connectionSecrets(uri)) {
+    if (secret.size() >= 4) {
+      EXPECT_EQ(stored.find(secret), std::string::npos) << "kept " << secret;
+    }
+  }
+  if (!original) return;
+  if (original->severalAtsBeforeHosts) return;
+  ++accepted;
+  const auto copy = driverUriReading(stored);
+  ASSERT_TRUE(copy.has_value()) << "the driver refuses the stored copy " << stored;
+  EXPECT_EQ(copy->publicPart, original->publicPart) << stored;
+  EXPECT_FALSE(copy->hasPassword) << stored;
+  EXPECT_FALSE(copy->hasSecretOption) << stored;
+}
+
+TEST(StoredConnectionString, KeepsWhatTheDriverReadsButTheSecrets) {
+  int accepted = 0;
+  for (const std::string& uri : kWrittenStrings)
+    expectStoredCopyKeepsWhatTheDriverReads(uri, accepted);
+  EXPECT_GE(accepted, 18);
+}
+
+TEST(StoredConnectionString, KeepsWhatTheDriverReadsForEveryCombination) {
+  int accepted = 0;
+  const std::vector<std::string> all = combinedStrings();
+  for (const std::string& uri : all)
+    expectStoredCopyKeepsWhatTheDriverReads(uri, accepted);
+  EXPECT_GT(accepted, static_cast<int>(all.size()) / 3) << "the table tests too little";
+}
+
+}  // namespace
+}  // namespace zanfo::connections

@@ -1,0 +1,144 @@
+#include "driver_uri_reading.h"
+
+#include <mongoc/mongoc.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace zanfo::testsupport {
+namespace {
+
+struct UriDeleter {
+  void operator()(mongoc_uri_t* uri) const { mongoc_uri_destroy(uri); }
+};
+
+constexpr const char* kSecretOptionKeys[] = {MONGOC_URI_TLSCERTIFICATEKEYFILEPASSWORD,
+                                             MONGOC_URI_SSLCLIENTCERTIFICATEKEYPASSWORD};
+// Whether TLS is on is compared as the driver settles it (a TLS option alone turns it on), not
+// by whether the string says so itself.
+constexpr const char* kTlsSwitchKeys[] = {MONGOC_URI_TLS, MONGOC_URI_SSL};
+
+void ignoreLog(mongoc_log_level_t, const char*, const char*, void*) {}
+
+std::string jsonOf(const bson_t* document) {
+  if (document == nullptr) return "null";
+  std::size_t length = 0;
+  char* json = bson_as_canonical_extended_json(document, &length);
+  std::string text(json, length);
+  bson_free(json);
+  return text;
+}
+
+std::string orDash(const char* text) {
+  if (text == nullptr) return "-";
+  // Appended, not added up: GCC 12's optimiser warns falsely about "[" + std::string(text).
+  std::string quoted = "[";
+  quoted += text;
+  quoted += ']';
+  return quoted;
+}
+
+// A copy of `document` without the members named in `keys`, and whether it had any of them.
+std::string withoutKeys(const bson_t* document, const char* const* keys, std::size_t count,
+                        bool& hadOne) {
+  bson_t copy = BSON_INITIALIZER;
+  bson_iter_t iter;
+  if (document != nullptr && bson_iter_init(&iter, document)) {
+    while (bson_iter_next(&iter)) {
+      bool skip = false;
+      for (std::size_t i = 0; i < count; ++i)
+        skip = skip || strcasecmp(bson_iter_key(&iter), keys[i]) == 0;
+      if (skip) {
+        hadOne = true;
+      } else {
+        bson_append_iter(&copy, nullptr, 0, &iter);
+      }
+    }
+  }
+  std::string json = jsonOf(&copy);
+  bson_destroy(&copy);
+  return json;
+}
+
+}  // namespace
+
+std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mongoc_init();
+    mongoc_log_set_handler(ignoreLog, nullptr);
+  });
+  const std::string text(uri);
+  if (text.find('\0') != std::string::npos) return std::nullopt;
+  bson_error_t error;
+  const std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(
+      mongoc_uri_new_with_error(text.c_str(), &error));
+  if (!parsed) return std::nullopt;
+  const mongoc_uri_t* u = parsed.get();
+
+  DriverUriReading reading;
+  const std::size_t scheme = text.find("://");
+  const std::string_view beforeSlash =
+      std::string_view(text).substr(scheme + 3, text.find('/', scheme + 3) - scheme - 3);
+  reading.severalAtsBeforeHosts = std::count(beforeSlash.begin(), beforeSlash.end(), '@') > 1;
+  reading.hasPassword = mongoc_uri_get_password(u) != nullptr;
+  for (const mongoc_host_list_t* host = mongoc_uri_get_hosts(u); host; host = host->next) {
+    reading.hosts += "host " + std::string(host->host) + " " + std::to_string(host->port) + "\n";
+  }
+  reading.hosts += "srv " + orDash(mongoc_uri_get_srv_hostname(u)) + "\n";
+  std::string& out = reading.publicPart;
+  out = reading.hosts;
+  out += "user " + orDash(mongoc_uri_get_username(u)) + "\n";
+  out += "authSource " + orDash(mongoc_uri_get_auth_source(u)) + "\n";
+  out += "database " + orDash(mongoc_uri_get_database(u)) + "\n";
+  bson_t* options = bson_new();
+  bson_iter_t iter;
+  if (bson_iter_init(&iter, mongoc_uri_get_options(u))) {
+    while (bson_iter_next(&iter)) {
+      bool isSwitch = false;
+      for (const char* key : kTlsSwitchKeys)
+        isSwitch = isSwitch || strcasecmp(bson_iter_key(&iter), key) == 0;
+      if (!isSwitch) bson_append_iter(options, nullptr, 0, &iter);
+    }
+  }
+  out += "options " +
+         withoutKeys(options, kSecretOptionKeys, std::size(kSecretOptionKeys),
+                     reading.hasSecretOption) +
+         "\n";
+  bson_destroy(options);
+
+  // The AWS session token travels among the mechanism's properties.
+  bson_t properties;
+  bool sessionToken = false;
+  std::string propertiesJson = "none";
+  if (mongoc_uri_get_mechanism_properties(u, &properties)) {
+    const char* tokenKey = "AWS_SESSION_TOKEN";
+    propertiesJson = withoutKeys(&properties, &tokenKey, 1, sessionToken);
+    // Properties that held nothing but the token read as none at all.
+    if (bson_count_keys(&properties) == (sessionToken ? 1u : 0u)) propertiesJson = "none";
+    bson_destroy(&properties);
+  }
+  reading.hasSecretOption = reading.hasSecretOption || sessionToken;
+  const char* credentialKeys[] = {MONGOC_URI_AUTHMECHANISMPROPERTIES};
+  bool ignored = false;
+  out += "credentials " + withoutKeys(mongoc_uri_get_credentials(u), credentialKeys, 1, ignored) +
+         " " + propertiesJson + "\n";
+  out += "mechanism " + orDash(mongoc_uri_get_auth_mechanism(u)) + "\n";
+
+  const mongoc_read_prefs_t* prefs = mongoc_uri_get_read_prefs_t(u);
+  out += "readPrefs " + std::to_string(mongoc_read_prefs_get_mode(prefs)) + " " +
+         jsonOf(mongoc_read_prefs_get_tags(prefs)) + " " +
+         std::to_string(mongoc_read_prefs_get_max_staleness_seconds(prefs)) + "\n";
+  const mongoc_write_concern_t* concern = mongoc_uri_get_write_concern(u);
+  out += "writeConcern " + std::to_string(mongoc_write_concern_get_w(concern)) + " " +
+         orDash(mongoc_write_concern_get_wtag(concern)) + " " +
+         std::to_string(mongoc_write_concern_get_wtimeout_int64(concern)) + " " +
+         std::to_string(mongoc_write_concern_journal_is_set(concern)) + "\n";
+  out +=
+      "readConcern " + orDash(mongoc_read_concern_get_level(mongoc_uri_get_read_concern(u))) + "\n";
+  out += "tls " + std::to_string(mongoc_uri_get_tls(u)) + "\n";
+  return reading;
+}
+
+}  // namespace zanfo::testsupport

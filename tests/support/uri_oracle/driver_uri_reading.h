@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zanfo::testsupport {
+
+// What libmongoc reads from a connection string (mongoc_uri_new_with_error), as texts that
+// compare with ==. Secrets are kept apart: `publicPart` holds everything else the driver takes
+// from the string, so a string and its stored copy must agree on it.
+struct DriverUriReading {
+  std::string publicPart;  // hosts, SRV host, user, auth source, database, options, credentials
+  std::string hosts;       // one line per host (name and port), then the SRV host
+  bool hasPassword = false;
+  bool hasSecretOption = false;  // a TLS key file password or an AWS session token
+  // More than one "@" before the first "/": libmongoc ends the user information at the first,
+  // and reads the rest of a password with a raw "@" as hosts (leniently, so the host it answers
+  // need not show the "@"). The application hides such a password whole instead.
+  bool severalAtsBeforeHosts = false;
+};
+
+// Nothing when libmongoc refuses the string (its log output is silenced).
+std::optional<DriverUriReading> driverUriReading(std::string_view uri);
+
+}  // namespace zanfo::testsupport
