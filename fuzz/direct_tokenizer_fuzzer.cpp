@@ -66,7 +66,7 @@ std::vector<RenderedLine> render(const TextBuffer& buffer, LineRange range,
                                  LineStartStateCache& cache, const DirectTokenizerState& state) {
   static const GutterRenderer gutter;
   static const LineTokenProvider provider;
-  return computeVisibleLines({buffer, range, gutter, darkTheme(), provider}, cache, state);
+  return computeVisibleLines({buffer, linesOf(range), gutter, darkTheme(), provider}, cache, state);
 }
 
 // The lines from `first` on, rendered with `cache`, are those of the whole document.

@@ -65,7 +65,7 @@ LineRange endOf(const TextBuffer& buffer) {
 struct Frame {
   explicit Frame(const TextBuffer& document) : buffer(document) {}
   std::vector<editor::RenderedLine> render(LineRange range) {
-    return computeVisibleLines({buffer, range, gutter, darkTheme(), provider}, cache, jsonState());
+    return computeVisibleLines({buffer, linesOf(range), gutter, darkTheme(), provider}, cache, jsonState());
   }
   const TextBuffer& buffer;
   GutterRenderer gutter;

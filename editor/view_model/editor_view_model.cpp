@@ -170,9 +170,8 @@ double EditorViewModel::gutterWidth() const {
 }
 
 void EditorViewModel::updateScrollWidth() {
-  const LineRange range = viewport.getVisibleRange();
   std::int64_t widest = 0;
-  for (std::int64_t line = range.startLine; line < range.endLine; ++line)
+  for (const std::int64_t line : shownLineNumbers())
     widest = std::max(widest, document.buffer.getLineLength(line));
   // Bytes bound the line's cells from above; two cells more leave room for the caret at its end.
   const double width = gutterWidth() + static_cast<double>(widest + 2) * _charWidth;

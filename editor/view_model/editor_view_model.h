@@ -155,8 +155,8 @@ class EditorViewModel {
   TextPosition pixelToPosition(double x, double y) const;
 
   // --- what the host reads each frame ---
-  // One line per line of the viewport's visible range, ascending, hidden lines included:
-  // coloured by the direct tokenizers while their flag is on, else by the token provider.
+  // One line per shown line, ascending: coloured by the direct tokenizers while their flag is
+  // on, else by the token provider.
   // The state that crosses line ends is kept per line between reads and read again only from
   // the first line an edit touched.
   std::vector<RenderedLine> visibleLines() const;
@@ -174,6 +174,9 @@ class EditorViewModel {
   // above it, and a row beyond the last shown line answers the last one.
   std::int64_t visualRowOf(std::int64_t line) const;
   std::int64_t lineAtVisualRow(std::int64_t row) const;
+  // The lines in view, folded ones left out, from the row at the scroll position on, with
+  // kViewportOverscanLines rows more on each side; ascending.
+  std::vector<std::int64_t> shownLineNumbers() const;
 
  private:
   std::int64_t now() const;

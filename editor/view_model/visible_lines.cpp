@@ -33,20 +33,19 @@ RenderedLine directLine(const VisibleLinesSource& source, std::int64_t lineNumbe
 std::vector<RenderedLine> computeVisibleLines(const VisibleLinesSource& source,
                                               LineStartStateCache& lineStates,
                                               const DirectTokenizerState& tokenizer) {
-  const LineRange range = source.range;
   if (!tokenizer.tokensOn()) {
-    std::vector<std::int64_t> lineNumbers(
-        static_cast<std::size_t>(std::max<std::int64_t>(range.lineCount(), 0)));
-    std::iota(lineNumbers.begin(), lineNumbers.end(), range.startLine);
-    return computeRenderedLines(source.buffer, lineNumbers, source.gutter, source.tokenProvider,
+    return computeRenderedLines(source.buffer, source.lines, source.gutter, source.tokenProvider,
                                 source.theme);
   }
   const bool markdown = tokenizer.markdownOn();
-  const std::int64_t firstLine = range.empty() ? 0 : range.startLine;
-  int state = lineStates.stateAt(source.buffer, firstLine, tokenizer);
+  int state = 0;
+  std::int64_t stateLine = -1;  // the line `state` is the start state of
   std::vector<RenderedLine> lines;
-  lines.reserve(static_cast<std::size_t>(std::max<std::int64_t>(range.lineCount(), 0)));
-  for (std::int64_t n = range.startLine; n < range.endLine; ++n) {
+  lines.reserve(source.lines.size());
+  for (const std::int64_t n : source.lines) {
+    // After a fold the state comes from the cache, which reads the hidden lines once.
+    if (n != stateLine) state = lineStates.stateAt(source.buffer, n, tokenizer);
+    stateLine = n + 1;
     std::string content = source.buffer.getLine(n);
     std::vector<LineToken> tokens;
     if (content.empty()) {
@@ -62,6 +61,13 @@ std::vector<RenderedLine> computeVisibleLines(const VisibleLinesSource& source,
     }
     lines.push_back(directLine(source, n, std::move(content), std::move(tokens)));
   }
+  return lines;
+}
+
+std::vector<std::int64_t> linesOf(LineRange range) {
+  std::vector<std::int64_t> lines(
+      static_cast<std::size_t>(std::max<std::int64_t>(range.lineCount(), 0)));
+  std::iota(lines.begin(), lines.end(), range.startLine);
   return lines;
 }
 

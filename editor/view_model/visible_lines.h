@@ -15,8 +15,8 @@ namespace zanfo::editor {
 // What one frame's visible lines are made from.
 struct VisibleLinesSource {
   const TextBuffer& buffer;
-  // The viewport's visible range, endLine excluded; taken as it is, hidden lines included.
-  LineRange range;
+  // The lines to render, ascending; folding may leave gaps between them.
+  std::vector<std::int64_t> lines;
   const GutterRenderer& gutter;
   // Its foreground colours a line that the tokenizer leaves without spans.
   const EditorTheme& theme;
@@ -24,17 +24,20 @@ struct VisibleLinesSource {
   const LineTokenProvider& tokenProvider;
 };
 
-// One rendered line per line of the range, ascending. While the direct tokens are on (the flag
+// One rendered line per entry of the source's lines. While the direct tokens are on (the flag
 // holds exactly 1) the lines are coloured by the direct markdown tokenizer when its flag is on,
-// else by the direct code tokenizer; the state at the first line comes from `lineStates` and is
-// carried from line to line as the tokenizers read it. Each line gets the fold state "none", no
-// decorations, the gutter's items for a line without marks, and as background the colour of
-// its line-background token (markdown only), else "". A non-empty line without spans gets one
-// span over its whole text in the theme's foreground. Otherwise the lines come from the line
-// layout with the token provider.
+// else by the direct code tokenizer; the state at the first line, and at a line after a gap,
+// comes from `lineStates` and is carried from line to line as the tokenizers read it. Each line
+// gets the fold state "none", no decorations, the gutter's items for a line without marks, and as
+// background the colour of its line-background token (markdown only), else "". A non-empty line
+// without spans gets one span over its whole text in the theme's foreground. Otherwise the lines
+// come from the line layout with the token provider.
 std::vector<RenderedLine> computeVisibleLines(const VisibleLinesSource& source,
                                               LineStartStateCache& lineStates,
                                               const DirectTokenizerState& tokenizer);
+
+// Every line of a range, endLine excluded.
+std::vector<std::int64_t> linesOf(LineRange range);
 
 // The same with the direct tokenizer's state as it stands.
 std::vector<RenderedLine> computeVisibleLines(const VisibleLinesSource& source,

@@ -85,18 +85,47 @@ TEST_F(ViewModelVisibleLines, ADeepViewStartsInsideACommentOpenedFarAbove) {
   EXPECT_EQ(lines.front().tokens.front().color, "#ce9178");
 }
 
-TEST_F(ViewModelVisibleLines, FoldedLinesAreListedWithoutFoldMarks) {
+TEST_F(ViewModelVisibleLines, FoldedLinesAreLeftOutWithoutFoldMarks) {
   ViewModelFixture fixture("a\nb\nc\n|d\ne\nf\ng\nh\ni");
   EditorViewModel& vm = fixture.viewModel;
   vm.setDirectTokens(1);
   vm.foldState.setAvailableRanges({{3, 7}});
   ASSERT_TRUE(vm.executeCommand("editor.action.fold"));
   const auto lines = vm.visibleLines();
-  ASSERT_EQ(lines.size(), 9u);
+  std::vector<std::int64_t> numbers;
   for (const RenderedLine& line : lines) {
+    numbers.push_back(line.lineNumber);
     EXPECT_EQ(line.foldState, LineFoldState::none);
     EXPECT_EQ(line.gutterItems.size(), 1u);
   }
+  EXPECT_EQ(numbers, (std::vector<std::int64_t>{0, 1, 2, 3, 8}));
+}
+
+// Rows count shown lines only: scrolled below a large fold, the view starts at the line of its
+// row, not at the line of the same number, and a comment opened inside the fold still colours
+// the lines after it.
+TEST_F(ViewModelVisibleLines, AScrolledViewBelowAFoldStartsAtTheLineOfItsRow) {
+  // The cursor on line 10, where the fold starts.
+  std::string text = markedLines(400, 50).substr(1);
+  std::size_t at = 0;
+  for (int line = 0; line < 10; ++line)
+    at = text.find('\n', at) + 1;
+  text.insert(at, "|");
+  ViewModelFixture fixture(text);
+  EditorViewModel& vm = fixture.viewModel;
+  vm.onResize(800, 600);
+  vm.setDirectTokens(1);
+  vm.foldState.setAvailableRanges({{10, 109}});
+  ASSERT_TRUE(vm.executeCommand("editor.action.fold"));
+  ASSERT_EQ(vm.visualRowOf(110), 11);
+  vm.onScroll({0, 50 * vm.viewport.lineHeightCache.baseLineHeight()});
+  const auto lines = vm.visibleLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().lineNumber, vm.lineAtVisualRow(40));
+  EXPECT_EQ(lines.front().lineNumber, 139);
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].lineNumber, lines[i - 1].lineNumber + 1);
+  EXPECT_EQ(lines.front().tokens.front().color, "#6a9955");
 }
 
 TEST_F(ViewModelVisibleLines, WithoutDirectTokensTheEngineColours) {

@@ -26,7 +26,7 @@ struct Frame {
   explicit Frame(std::string_view text) : buffer(text) {}
 
   std::vector<RenderedLine> lines(LineRange range, const DirectTokenizerState& state) {
-    return computeVisibleLines({buffer, range, gutter, darkTheme(), provider}, cache, state);
+    return computeVisibleLines({buffer, linesOf(range), gutter, darkTheme(), provider}, cache, state);
   }
   std::vector<RenderedLine> all(const DirectTokenizerState& state) {
     return lines({0, buffer.getLineCount()}, state);
@@ -187,7 +187,7 @@ TEST(VisibleLines, AnEngineWithoutLanguageLeavesLinesUncoloured) {
 TEST(VisibleLines, ReadsTheModuleStateAsItStands) {
   resetViewModelDirectTokenizer();
   Frame frame("/* a\nb */ true");
-  const VisibleLinesSource source{frame.buffer, {0, 2}, frame.gutter, darkTheme(), frame.provider};
+  const VisibleLinesSource source{frame.buffer, {0, 1}, frame.gutter, darkTheme(), frame.provider};
   // Off at first: the line layout's plain lines.
   EXPECT_EQ(computeVisibleLines(source, frame.cache)[1].tokens.size(), 1u);
   setZorvaDirectTokens(1);
