@@ -18,11 +18,13 @@ class ViewModelVisibleLines : public ::testing::Test {
   void TearDown() override { resetViewModelDirectTokenizer(); }
 };
 
-// A cursor mark, then lines of the form «"k7": 7», with «/* open» as line openAt. Appended piece
-// by piece: GCC 12's optimiser warns falsely about a literal plus a string.
-std::string markedLines(int count, int openAt) {
-  std::string text = "|";
+// Lines of the form «"k7": 7», with «/* open» as line openAt and the cursor mark at the start of
+// line cursorAt. Appended piece by piece: GCC 12's optimiser warns falsely about a literal plus a
+// string.
+std::string markedLines(int count, int openAt, int cursorAt = 0) {
+  std::string text;
   for (int i = 0; i < count; ++i) {
+    if (i == cursorAt) text += '|';
     if (i == openAt) {
       text += "/* open\n";
       continue;
@@ -106,12 +108,7 @@ TEST_F(ViewModelVisibleLines, FoldedLinesAreLeftOutWithoutFoldMarks) {
 // the lines after it.
 TEST_F(ViewModelVisibleLines, AScrolledViewBelowAFoldStartsAtTheLineOfItsRow) {
   // The cursor on line 10, where the fold starts.
-  std::string text = markedLines(400, 50).substr(1);
-  std::size_t at = 0;
-  for (int line = 0; line < 10; ++line)
-    at = text.find('\n', at) + 1;
-  text.insert(at, "|");
-  ViewModelFixture fixture(text);
+  ViewModelFixture fixture(markedLines(400, 50, 10));
   EditorViewModel& vm = fixture.viewModel;
   vm.onResize(800, 600);
   vm.setDirectTokens(1);
