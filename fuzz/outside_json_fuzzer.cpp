@@ -1,6 +1,7 @@
 // JSON texts that the user or a server hands in: filters and documents. Each is refused with a
 // reason or read; nothing recursive touches one nested beyond the limit; a filter that passes the
-// query bar's check is one extended JSON object, and an identifier filter selects one value.
+// query bar's check is one extended JSON object, an identifier filter selects one value, and an
+// edited document is sent only as "$set" of one object.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "fuzz_check.h"
 #include "platform/json_reading.h"
 #include "platform/mongo/bson_document.h"
+#include "screens/document_editor/document_update.h"
 #include "screens/workspace/document_id.h"
 #include "screens/workspace/query_runner.h"
 #include "services/failure_text.h"
@@ -44,5 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "an identifier filter names the identifier alone");
   }
   workspace::stripId(text);
+
+  // An edited document.
+  const document_editor::DocumentUpdate update = document_editor::setUpdateFor(text);
+  check(update.update.has_value() == update.error.empty(), "an update is built or refused");
+  if (update) {
+    const platform::JsonReading sent = platform::readOutsideJson(*update.update);
+    check(sent.value && sent.value->size() == 1 && sent.value->contains("$set") &&
+              (*sent.value)["$set"].is_object() && *read.value == (*sent.value)["$set"],
+          "an update sets exactly the object that was read");
+  } else {
+    check(update.error.starts_with("Invalid JSON: "), "a refusal says the JSON is invalid");
+  }
   return 0;
 }

@@ -1,0 +1,85 @@
+// The update "Save Changes" builds from the editor's text: what is sent, and what is refused
+// before anything is sent.
+#include "screens/document_editor/document_update.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zanfo::document_editor {
+namespace {
+
+using ::testing::StartsWith;
+
+struct SentCase {
+  const char* content;
+  const char* update;
+};
+
+TEST(DocumentUpdateTest, AnObjectIsSetMemberByMemberInItsOrder) {
+  const SentCase cases[] = {
+      {"{\n  \"name\": \"lamp\",\n  \"qty\": 3\n}", R"({"$set":{"name":"lamp","qty":3}})"},
+      // Order kept, not sorted.
+      {R"({"z":1,"a":2,"m":{"y":true,"b":null}})",
+       R"({"$set":{"z":1,"a":2,"m":{"y":true,"b":null}}})"},
+      // Extended JSON wrappers travel as they are, for the server's reader.
+      {R"({"at":{"$date":"2024-01-02T03:04:05Z"},"ref":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"}})",
+       R"({"$set":{"at":{"$date":"2024-01-02T03:04:05Z"},"ref":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"}}})"},
+      // 64-bit integers stay exact; floats keep their value.
+      {R"({"big":9223372036854775807,"low":-9223372036854775808,"f":0.1,"e":1e300})",
+       R"({"$set":{"big":9223372036854775807,"low":-9223372036854775808,"f":0.1,"e":1e+300}})"},
+      // Strings are written back with the escapes they need, and nothing more.
+      {R"({"s":"a\"b\\c\u00e9\n","k\u0041":"\ud83d\ude00"})",
+       "{\"$set\":{\"s\":\"a\\\"b\\\\c\xc3\xa9\\n\",\"kA\":\"\xf0\x9f\x98\x80\"}}"},
+      // An empty object sets nothing; the server says what it makes of it.
+      {"  { }  ", R"({"$set":{}})"},
+  };
+  for (const SentCase& c : cases) {
+    SCOPED_TRACE(c.content);
+    const DocumentUpdate update = setUpdateFor(c.content);
+    ASSERT_TRUE(update) << update.error;
+    EXPECT_EQ(*update.update, c.update);
+    EXPECT_TRUE(update.error.empty());
+  }
+}
+
+struct RefusedCase {
+  const char* content;
+  const char* error;
+};
+
+TEST(DocumentUpdateTest, AnythingButOneObjectIsRefusedWithAReason) {
+  const RefusedCase cases[] = {
+      {"[1,2]", "Invalid JSON: a document is a JSON object, not an array"},
+      {"42", "Invalid JSON: a document is a JSON object, not a number"},
+      {"-1.5e3", "Invalid JSON: a document is a JSON object, not a number"},
+      {R"("text")", "Invalid JSON: a document is a JSON object, not a string"},
+      {"true", "Invalid JSON: a document is a JSON object, not true or false"},
+      {"null", "Invalid JSON: a document is a JSON object, not null"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.content);
+    const DocumentUpdate update = setUpdateFor(c.content);
+    EXPECT_FALSE(update);
+    EXPECT_EQ(update.error, c.error);
+  }
+}
+
+TEST(DocumentUpdateTest, TextThatDoesNotParseGivesTheReadersMessage) {
+  for (const std::string& content :
+       {std::string(), std::string(" \n\t "), std::string(R"({"a":1,})"),
+        std::string(R"({"a":1} {"b":2})"), std::string("{\"a\":\"\xff\"}"),
+        std::string("{\"a\":1}\0x", 9), std::string(600, '[') + std::string(600, ']')}) {
+    SCOPED_TRACE(content.substr(0, 40));
+    const DocumentUpdate update = setUpdateFor(content);
+    EXPECT_FALSE(update);
+    EXPECT_THAT(update.error, StartsWith("Invalid JSON: "));
+    // A reason follows, never the reader's exception id.
+    EXPECT_GT(update.error.size(), std::string("Invalid JSON: ").size() + 4);
+    EXPECT_EQ(update.error.find("[json.exception"), std::string::npos) << update.error;
+  }
+}
+
+}  // namespace
+}  // namespace zanfo::document_editor
