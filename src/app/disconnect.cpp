@@ -32,6 +32,7 @@ void dropServerContent() {
   ui::removeAllChildren(shell.resultsList);
   ui::setText(shell.queryTargetLabel, "");
   ui::setHidden(shell.queryTargetLabel, true);
+  closeDocumentEditor();
   ui::removeAllChildren(shell.documentEditorPanel);
   ui::setHidden(shell.documentEditorPanel, true);
   // On a handset an explorer that is shown keeps the body to itself.

@@ -3,6 +3,7 @@
 #include "app/module_state.h"
 #include "app/shell_widgets.h"
 #include "ui/sizing.h"
+#include "ui/stacks.h"
 
 namespace zanfo::app {
 
@@ -23,7 +24,9 @@ void hideExplorerPane() {
   state.explorerVisible = false;
   ui::setHidden(shell.explorerPane, true);
   if (!state.isHandset) return;
-  ui::setHidden(shell.contentPane, false);
+  // A document left open in the editor comes back as it was; otherwise the results.
+  const bool editing = !ui::childrenOf(shell.documentEditorPanel).empty();
+  ui::setHidden(editing ? shell.documentEditorPanel : shell.contentPane, false);
   ui::setHugging(shell.explorerPane, ui::kHuggingHigh);
 }
 

@@ -28,5 +28,8 @@ void renderExplorer() {
 void openDocumentEditor(const std::string& documentText) {
   if (operations().openDocumentEditor) operations().openDocumentEditor(documentText);
 }
+void closeDocumentEditor() {
+  if (operations().closeDocumentEditor) operations().closeDocumentEditor();
+}
 
 }  // namespace zanfo::app

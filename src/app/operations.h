@@ -22,6 +22,9 @@ struct Operations {
   std::function<void()> renderExplorer;
   // Document editor screen.
   std::function<void(const std::string& documentText)> openDocumentEditor;
+  // Disposes the open document's editor and empties and hides its panel; what shows instead is
+  // the caller's part.
+  std::function<void()> closeDocumentEditor;
 };
 
 Operations& operations();
@@ -33,5 +36,6 @@ void loadDatabases();
 void runQuery(const std::string& db, const std::string& coll, const std::string& filterText);
 void renderExplorer();
 void openDocumentEditor(const std::string& documentText);
+void closeDocumentEditor();
 
 }  // namespace zanfo::app

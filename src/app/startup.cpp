@@ -18,6 +18,7 @@
 #include "runtime/run_loop.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/load_connections.h"
+#include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/workspace_operations.h"
 #include "services/server_link.h"
 #include "services/service_state.h"
@@ -36,6 +37,7 @@ void setUpModuleState(const StartupOptions& options) {
   connections::loadConnections();
   installShellOperations();
   workspace::installWorkspaceOperations();
+  document_editor::installDocumentEditorOperations();
 }
 
 void buildScreens() {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "app/module_state.h"
+#include "app/operations.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/answer_index.h"
 #include "screens/workspace/colors.h"
@@ -157,6 +158,8 @@ void renderResults(const std::string& answerText) {
 void renderResults(platform::FindAnswer found) {
   const WorkspaceWidgets& widgets = workspaceWidgets();
   ui::setHidden(widgets.contentPane, false);
+  // New results close the document editor, and its edits with it.
+  app::closeDocumentEditor();
   ui::setHidden(widgets.documentEditorPanel, true);
   ui::removeAllChildren(widgets.resultsList);
 

@@ -8,8 +8,8 @@
 
 namespace zanfo::workspace {
 
-// Shows the answer of a find in the result list, after showing the content pane and hiding the
-// document editor panel. A text that does not parse shows the card "Failed to parse response";
+// Shows the answer of a find in the result list, after showing the content pane and closing the
+// document editor. A text that does not parse shows the card "Failed to parse response";
 // an object with a truthy "error" member the card "Error: " and the message; anything else that
 // is not an array the card "Unexpected response". An array shows the header row (the current
 // "db.coll" and "N document(s)") and, for no documents, the card "No documents match the

@@ -1,0 +1,195 @@
+#include "screens/document_editor/document_editor_screen.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/module_state.h"
+#include "app/operations.h"
+#include "editor/zorva/widget.h"
+#include "screens/document_editor/document_update.h"
+#include "screens/document_editor/editor_card.h"
+#include "screens/workspace/document_id.h"
+#include "screens/workspace/format_json.h"
+#include "screens/workspace/result_list.h"
+#include "screens/workspace/top_level_fields.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "services/mongo_service.h"
+#include "services/status.h"
+#include "ui/ui.h"
+
+namespace zanfo::document_editor {
+namespace {
+
+using editor::zorva::EditorOptions;
+using editor::zorva::KoltCodeEditorWidget;
+
+constexpr const char* kSaving = "Saving...";
+constexpr const char* kNothingChanged =
+    "Nothing was saved: the server changed no document (it already holds this content, or it is "
+    "no longer in the collection)";
+
+// The size the editor's view starts at, before its slot lays it out.
+constexpr double kEditorWidth = 600;
+constexpr double kEditorFontSize = 13;
+constexpr double kSelectionAlpha = 0.2;
+
+// One opening of the editor: what its buttons act on, taken when it was opened.
+struct OpenDocument {
+  // The query whose result card was edited; the fresh query after Save and Delete runs it.
+  std::string db;
+  std::string coll;
+  std::string filter;
+  // The filter that selects exactly this document, or why none can be built.
+  workspace::IdFilter idFilter;
+  std::unique_ptr<KoltCodeEditorWidget> editor;
+};
+
+// The open document; the panel's buttons hold it weakly, so closing frees it and its editor.
+std::shared_ptr<OpenDocument>& openDocument() {
+  static std::shared_ptr<OpenDocument> open;
+  return open;
+}
+
+std::unique_ptr<KoltCodeEditorWidget> makeEditor(const std::string& text) {
+  const app::ModuleState& state = app::moduleState();
+  EditorOptions options;
+  options.content = text;
+  options.language = "json";
+  options.theme = state.isDark ? "dark" : "light";
+  options.fontSize = kEditorFontSize;
+  options.fontFamily = "Menlo";
+  auto widget =
+      std::make_unique<KoltCodeEditorWidget>(kEditorWidth, kEditorSlotHeight, std::move(options));
+
+  const app::Palette& palette = state.palette;
+  auto& editor = widget->editor();
+  editor.setBgColor(palette.surfaceColor.r, palette.surfaceColor.g, palette.surfaceColor.b);
+  editor.setFgColor(palette.textColor.r, palette.textColor.g, palette.textColor.b);
+  editor.setGutterFgColor(palette.mutedColor.r, palette.mutedColor.g, palette.mutedColor.b);
+  editor.setCursorColor(app::kAccent.r, app::kAccent.g, app::kAccent.b);
+  editor.setSelectionColor(app::kAccent.r, app::kAccent.g, app::kAccent.b, kSelectionAlpha);
+  return widget;
+}
+
+// Closes the editor and shows the results of the document's query afresh.
+void showFreshResults(const OpenDocument& document) {
+  closeDocumentEditor();
+  workspace::renderResults(services::mongoFindAnswer(document.db, document.coll, document.filter));
+}
+
+void save(const std::shared_ptr<OpenDocument>& document) {
+  services::setStatus(kSaving, false);
+  const DocumentUpdate update = setUpdateFor(document->editor->content());
+  if (!update) {
+    services::setStatus(update.error, true);
+    return;
+  }
+  // "{}" or an unparsable filter would update some other document of the collection.
+  if (!document->idFilter) {
+    services::setStatus("Cannot save: " + document->idFilter.error, true);
+    return;
+  }
+  const std::int64_t changed = services::mongoUpdateOne(document->db, document->coll,
+                                                        *document->idFilter.filter, *update.update);
+  if (changed > 0) {
+    services::setStatus("Document saved", false);
+    showFreshResults(*document);
+    return;
+  }
+  // The edits stay on screen. A failure has put the server's message in the status line.
+  if (services::lastStatus().text == kSaving) services::setStatus(kNothingChanged, true);
+}
+
+void remove(const std::shared_ptr<OpenDocument>& document) {
+  if (!document->idFilter) {
+    services::setStatus("Cannot delete: " + document->idFilter.error, true);
+    return;
+  }
+  services::setStatus("Deleting...", false);
+  const std::int64_t deleted =
+      services::mongoDeleteOne(document->db, document->coll, *document->idFilter.filter);
+  if (deleted > 0) {
+    services::setStatus("Document deleted", false);
+  } else {
+    services::setStatus("Delete failed", true);
+  }
+  showFreshResults(*document);
+}
+
+void back() {
+  closeDocumentEditor();
+  ui::setHidden(workspace::workspaceWidgets().contentPane, false);
+}
+
+// A button's action on the document it was made for, as long as that one is open.
+ui::Action onOpenDocument(const std::shared_ptr<OpenDocument>& document,
+                          void (*handler)(const std::shared_ptr<OpenDocument>&)) {
+  return [weak = std::weak_ptr<OpenDocument>(document), handler] {
+    const std::shared_ptr<OpenDocument> open = weak.lock();
+    if (open && open == openDocument()) handler(open);
+  };
+}
+
+}  // namespace
+
+void openDocumentEditor(const std::string& documentText) {
+  closeDocumentEditor();
+  const workspace::WorkspaceWidgets& widgets = workspace::workspaceWidgets();
+  const app::ModuleState& state = app::moduleState();
+
+  auto document = std::make_shared<OpenDocument>();
+  document->db = state.currentDatabase;
+  document->coll = state.currentCollection;
+  document->filter = state.currentFilter;
+  document->idFilter = workspace::idFilterOf(documentText);
+  document->editor = makeEditor(workspace::formatJson(workspace::stripId(documentText)));
+
+  EditorCardContent content;
+  content.idLabel = workspace::documentIdLabel(documentText);
+  content.editorView = document->editor->widget();
+  content.onSave = onOpenDocument(document, save);
+  content.onDelete = onOpenDocument(document, remove);
+  content.onBack = onOpenDocument(document, [](const std::shared_ptr<OpenDocument>&) { back(); });
+  const ui::Widget card = buildEditorCard(content);
+
+  ui::setHidden(widgets.contentPane, true);
+  ui::addChild(widgets.documentEditorPanel, card);
+  ui::matchParentWidth(card);
+  ui::setHugging(card, ui::kHuggingHigh);
+  ui::addChild(widgets.documentEditorPanel, ui::spacer());
+  ui::setHidden(widgets.documentEditorPanel, false);
+  openDocument() = std::move(document);
+}
+
+void closeDocumentEditor() {
+  // Taken out first: disposing may run code that asks whether a document is open.
+  const std::shared_ptr<OpenDocument> closing = std::exchange(openDocument(), nullptr);
+  if (closing) closing->editor->dispose();
+  const workspace::WorkspaceWidgets& widgets = workspace::workspaceWidgets();
+  ui::removeAllChildren(widgets.documentEditorPanel);
+  ui::setHidden(widgets.documentEditorPanel, true);
+}
+
+bool isDocumentEditorOpen() {
+  return openDocument() != nullptr;
+}
+
+void onSaveDocumentPressed() {
+  if (const std::shared_ptr<OpenDocument> open = openDocument()) save(open);
+}
+
+void onDeleteDocumentFromEditorPressed() {
+  if (const std::shared_ptr<OpenDocument> open = openDocument()) remove(open);
+}
+
+void onBackToResultsPressed() {
+  if (openDocument()) back();
+}
+
+void installDocumentEditorOperations() {
+  app::Operations& operations = app::operations();
+  operations.openDocumentEditor = [](const std::string& text) { openDocumentEditor(text); };
+  operations.closeDocumentEditor = [] { closeDocumentEditor(); };
+}
+
+}  // namespace zanfo::document_editor

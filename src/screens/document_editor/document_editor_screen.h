@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+namespace zanfo::document_editor {
+
+// The document editor: one document of the result list in the code editor, as pretty-printed
+// JSON without its "_id", saved back as an update of that document, deleted, or left. It takes
+// the place of the content pane in the workspace while it is open.
+//
+// At most one editor is alive: opening a document disposes the editor of the one before, and
+// every way of closing the panel (Back, a save the server took, a delete, new results,
+// Disconnect) disposes its editor, so no view outlives its card and the editor on screen always
+// holds a poll slot.
+
+// Opens the editor on one document, as the result list hands it over (the writer's compact
+// text), replacing whatever the panel showed. Save and Delete act on the query that is current
+// now and on the identifier filter of this document.
+void openDocumentEditor(const std::string& documentText);
+
+// Disposes the open editor, empties the panel and hides it. Showing the content pane again is
+// the caller's part. Does nothing more when no document is open.
+void closeDocumentEditor();
+
+// Whether a document is open in the editor.
+bool isDocumentEditorOpen();
+
+// The handlers of "Save Changes", "Delete Document" and "Back to results" for the open
+// document; nothing happens when none is open.
+//
+// Save reads the editor's text, sends it as "$set" of one object with the document's identifier
+// filter, and only when the server says the document changed shows "Document saved", closes and
+// runs the query again. A text that is not one JSON object ("Invalid JSON: " and why), a
+// document without a usable identifier ("Cannot save: " and why), a failed update (the
+// service's own "Update failed: " message) or an update that changed nothing leave the editor
+// open with its text, and nothing of it is lost.
+void onSaveDocumentPressed();
+// Delete sends the delete with the identifier filter, shows "Document deleted" or "Delete
+// failed", closes and runs the query again. A document without a usable identifier is not sent
+// ("Cannot delete: " and why) and the editor stays open.
+void onDeleteDocumentFromEditorPressed();
+// Back closes the editor and shows the results as they were, without querying again.
+void onBackToResultsPressed();
+
+// Puts openDocumentEditor and closeDocumentEditor into the application's operation slots, so
+// that a result card's "Edit", new results and Disconnect reach them. Start-up calls it once.
+void installDocumentEditorOperations();
+
+}  // namespace zanfo::document_editor
