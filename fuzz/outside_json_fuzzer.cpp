@@ -1,7 +1,7 @@
 // JSON texts that the user or a server hands in: filters and documents. Each is refused with a
 // reason or read; nothing recursive touches one nested beyond the limit; a filter that passes the
 // query bar's check is one extended JSON object, an identifier filter selects one value, and an
-// edited document is sent only as "$set" of one object.
+// edited document is sent only as "$set" of members of one object.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,15 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   workspace::stripId(text);
 
-  // An edited document.
-  const document_editor::DocumentUpdate update = document_editor::setUpdateFor(text);
-  check(update.update.has_value() == update.error.empty(), "an update is built or refused");
-  if (update) {
-    const platform::JsonReading sent = platform::readOutsideJson(*update.update);
+  // An edited document, against the stripped text of this one as it would have been opened.
+  const document_editor::DocumentUpdate update =
+      document_editor::setUpdateFor(text, workspace::stripId(text));
+  using Outcome = document_editor::DocumentUpdate::Outcome;
+  check((update.outcome == Outcome::kInvalid) == !update.error.empty(),
+        "only a refusal has a reason");
+  if (update.sends()) {
+    const platform::JsonReading sent = platform::readOutsideJson(update.update);
     check(sent.value && sent.value->size() == 1 && sent.value->contains("$set") &&
-              (*sent.value)["$set"].is_object() && *read.value == (*sent.value)["$set"],
-          "an update sets exactly the object that was read");
-  } else {
+              (*sent.value)["$set"].is_object() && !(*sent.value)["$set"].empty(),
+          "an update sets the members of one object");
+    for (const auto& [key, value] : (*sent.value)["$set"].items()) {
+      check(read.value->contains(key) && (*read.value)[key] == value,
+            "an update sets members as the text holds them");
+    }
+  } else if (update.outcome == Outcome::kInvalid) {
     check(update.error.starts_with("Invalid JSON: "), "a refusal says the JSON is invalid");
   }
   return 0;

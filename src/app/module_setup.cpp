@@ -39,6 +39,7 @@
 #include "editor/view_model/overlays.h"
 #include "editor/view_model/theme.h"
 #include "editor/zorva/editor_module_state.h"
+#include "editor/zorva/widget.h"
 #include "runtime/run_loop_interval_timers.h"
 
 namespace zanfo::app {
@@ -46,9 +47,14 @@ namespace zanfo::app {
 // The fixed order of the module initialisers. The editor's modules that are not part of the
 // program yet take their places here when they are: the diff modules after the cursor manager;
 // the fold state after the document; the incremental search and replace after the search engine;
-// the native bridge and render coordinator after the viewport; then the editor component and the
-// editor widget.
+// the native bridge and render coordinator after the viewport.
 void setUpModules() {
+  setUpEditorModules();
+  data::initConnectionStore();
+  data::initTelemetry();
+}
+
+void setUpEditorModules() {
   editor::initCoreBufferPieceTable();
   editor::initCoreBufferRope();
   editor::initCoreBufferLineIndex();
@@ -88,8 +94,7 @@ void setUpModules() {
   // The editors' poll loop is one of the run loop's interval timers, so a wait in place holds it
   // up like every other timer.
   editor::zorva::initZorvaEditorComponent(runtime::runLoopIntervalTimers());
-  data::initConnectionStore();
-  data::initTelemetry();
+  editor::zorva::initZorvaWidget();
 }
 
 }  // namespace zanfo::app

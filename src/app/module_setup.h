@@ -7,4 +7,8 @@ namespace zanfo::app {
 // its first call only, so a second call changes nothing.
 void setUpModules();
 
+// The editor's part of it alone, for programs that set up the store and telemetry their own way
+// (tests); as idempotent.
+void setUpEditorModules();
+
 }  // namespace zanfo::app

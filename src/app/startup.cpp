@@ -7,6 +7,7 @@
 #include "app/app_window.h"
 #include "app/connections_screen.h"
 #include "app/module_setup.h"
+#include "app/operations.h"
 #include "app/prompt_exit.h"
 #include "app/screen_switching.h"
 #include "app/session_restore.h"
@@ -86,6 +87,8 @@ void showApplication(QWidget& window) {
 void runApplication(QWidget& window) {
   showApplication(window);
   QApplication::exec();
+  // An open document's editor goes while the window and the application it lives in are there.
+  closeDocumentEditor();
 }
 
 }  // namespace zanfo::app

@@ -1,10 +1,14 @@
 #include "shell_fixture.h"
 
+#include "app/module_setup.h"
 #include "app/operations.h"
 #include "app/startup.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
+#include "editor/zorva/editor_module_state.h"
+#include "editor/zorva/native_editor_ffi.h"
 #include "runtime/run_loop.h"
+#include "runtime/run_loop_interval_timers.h"
 #include "services/service_state.h"
 #include "services/status.h"
 #include "support/ui_input.h"
@@ -28,6 +32,10 @@ void ShellFixture::start(int platformId, int dark, int deviceIdiom) {
   StartupOptions options;
   options.queries = {platformId, [deviceIdiom] { return deviceIdiom; }, [dark] { return dark; }};
   options.setUpModules = [this, platformId] {
+    setUpEditorModules();
+    // A fresh poll loop on the fresh run loop's timers.
+    editor::zorva::resetZorvaEditorComponent(std::make_shared<editor::zorva::NativeEditorFFI>(),
+                                             runtime::runLoopIntervalTimers());
     data::resetConnectionStore(
         {platformId, storeDirectory_.empty() ? dir_.path() : storeDirectory_, nullptr});
     data::resetTelemetry(telemetryEndpoint_, platformId);
@@ -38,6 +46,7 @@ void ShellFixture::start(int platformId, int dark, int deviceIdiom) {
 }
 
 void ShellFixture::stop() {
+  closeDocumentEditor();  // its editor would outlive the window
   window_.reset();
   services::resetServiceState();
   operations() = {};

@@ -24,8 +24,9 @@ using editor::zorva::EditorOptions;
 using editor::zorva::KoltCodeEditorWidget;
 
 constexpr const char* kSaving = "Saving...";
+constexpr const char* kNoChanges = "No changes to save";
 constexpr const char* kNothingChanged =
-    "Nothing was saved: the server changed no document (it already holds this content, or it is "
+    "Nothing was saved: the server changed no document (it already holds these values, or it is "
     "no longer in the collection)";
 
 // The size the editor's view starts at, before its slot lays it out.
@@ -41,6 +42,8 @@ struct OpenDocument {
   std::string filter;
   // The filter that selects exactly this document, or why none can be built.
   workspace::IdFilter idFilter;
+  // The document as it was opened, without its "_id": Save sends only what differs from it.
+  std::string openedText;
   std::unique_ptr<KoltCodeEditorWidget> editor;
 };
 
@@ -79,9 +82,13 @@ void showFreshResults(const OpenDocument& document) {
 
 void save(const std::shared_ptr<OpenDocument>& document) {
   services::setStatus(kSaving, false);
-  const DocumentUpdate update = setUpdateFor(document->editor->content());
-  if (!update) {
+  const DocumentUpdate update = setUpdateFor(document->editor->content(), document->openedText);
+  if (update.outcome == DocumentUpdate::Outcome::kInvalid) {
     services::setStatus(update.error, true);
+    return;
+  }
+  if (update.outcome == DocumentUpdate::Outcome::kUnchanged) {
+    services::setStatus(kNoChanges, false);
     return;
   }
   // "{}" or an unparsable filter would update some other document of the collection.
@@ -90,7 +97,7 @@ void save(const std::shared_ptr<OpenDocument>& document) {
     return;
   }
   const std::int64_t changed = services::mongoUpdateOne(document->db, document->coll,
-                                                        *document->idFilter.filter, *update.update);
+                                                        *document->idFilter.filter, update.update);
   if (changed > 0) {
     services::setStatus("Document saved", false);
     showFreshResults(*document);
@@ -142,7 +149,8 @@ void openDocumentEditor(const std::string& documentText) {
   document->coll = state.currentCollection;
   document->filter = state.currentFilter;
   document->idFilter = workspace::idFilterOf(documentText);
-  document->editor = makeEditor(workspace::formatJson(workspace::stripId(documentText)));
+  document->openedText = workspace::stripId(documentText);
+  document->editor = makeEditor(workspace::formatJson(document->openedText));
 
   EditorCardContent content;
   content.idLabel = workspace::documentIdLabel(documentText);
@@ -172,6 +180,10 @@ void closeDocumentEditor() {
 
 bool isDocumentEditorOpen() {
   return openDocument() != nullptr;
+}
+
+editor::zorva::KoltCodeEditorWidget* openDocumentEditorWidget() {
+  return openDocument() ? openDocument()->editor.get() : nullptr;
 }
 
 void onSaveDocumentPressed() {

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace zanfo::editor::zorva {
+class KoltCodeEditorWidget;
+}
+
 namespace zanfo::document_editor {
 
 // The document editor: one document of the result list in the code editor, as pretty-printed
@@ -25,15 +29,19 @@ void closeDocumentEditor();
 // Whether a document is open in the editor.
 bool isDocumentEditorOpen();
 
+// The open document's editor, null when none is open.
+editor::zorva::KoltCodeEditorWidget* openDocumentEditorWidget();
+
 // The handlers of "Save Changes", "Delete Document" and "Back to results" for the open
 // document; nothing happens when none is open.
 //
-// Save reads the editor's text, sends it as "$set" of one object with the document's identifier
-// filter, and only when the server says the document changed shows "Document saved", closes and
-// runs the query again. A text that is not one JSON object ("Invalid JSON: " and why), a
+// Save reads the editor's text and sets, with "$set" and the document's identifier filter, the
+// members it changed or added (see setUpdateFor); only when the server says the document changed
+// does it show "Document saved", close and run the query again. A text that is not one JSON
+// object ("Invalid JSON: " and why), a text that changes nothing ("No changes to save"), a
 // document without a usable identifier ("Cannot save: " and why), a failed update (the
-// service's own "Update failed: " message) or an update that changed nothing leave the editor
-// open with its text, and nothing of it is lost.
+// service's own "Update failed: " message) or an update that changed nothing on the server leave
+// the editor open with its text, and nothing of it is lost.
 void onSaveDocumentPressed();
 // Delete sends the delete with the identifier filter, shows "Document deleted" or "Delete
 // failed", closes and runs the query again. A document without a usable identifier is not sent

@@ -6,21 +6,33 @@
 
 namespace zanfo::document_editor {
 
-// The update that writes an edited document back, or why none can be sent.
+// The update that writes an edited document back, or why none is sent.
 struct DocumentUpdate {
-  std::optional<std::string> update;  // {"$set":<the content, compact>}
-  std::string error;                  // "Invalid JSON: " and a reason; empty exactly with update
+  enum class Outcome {
+    kSend,       // `update` holds the update to send
+    kUnchanged,  // the text holds every member as it was opened: there is nothing to send
+    kInvalid,    // `error` says why the text cannot be sent
+  };
+  Outcome outcome = Outcome::kInvalid;
+  std::string update;  // {"$set":{...}}, compact
+  std::string error;   // "Invalid JSON: " and a reason
 
-  explicit operator bool() const { return update.has_value(); }
+  bool sends() const { return outcome == Outcome::kSend; }
 };
 
-// Reads the editor's text as one JSON object, members in their order, and wraps it, written
-// compactly, in "$set", so that the update sets the members the text holds and leaves any other
-// member of the stored document alone. Refused, with "Invalid JSON: " and the reader's message
-// (or "parse error" when it gives none), when the text does not parse or nests too deep; with
-// "Invalid JSON: " and the kind of value when it parses to anything but an object, which "$set"
-// cannot take. Integers that fit 64 bits keep their exact value; other numbers keep the value a
-// 64-bit float holds.
-DocumentUpdate setUpdateFor(std::string_view content);
+// Reads the editor's text as one JSON object, members in their order, and sets with "$set" each
+// of its members whose value differs from the one in `opened` (the document as it was opened,
+// without its "_id") or that `opened` lacks. A member the text no longer holds stays in the
+// stored document. Members left as they were are not sent, so that saving keeps their stored
+// types (an Int64 that the JSON shows as a plain number would come back an Int32) and what
+// somebody else changed in them meanwhile. Values compare by their compact JSON text, so 3 and
+// 3.0 differ as their stored types do.
+//
+// Refused, with "Invalid JSON: " and the reader's message (or "parse error" when it gives none),
+// when the text does not parse or nests too deep; with "Invalid JSON: " and the kind of value
+// when it parses to anything but an object, which "$set" cannot take. Integers that fit 64 bits
+// keep their exact value; other numbers the value a 64-bit float holds. An `opened` text that
+// does not read as an object counts as having no members.
+DocumentUpdate setUpdateFor(std::string_view content, std::string_view opened);
 
 }  // namespace zanfo::document_editor

@@ -1,5 +1,5 @@
-// The update "Save Changes" builds from the editor's text: what is sent, and what is refused
-// before anything is sent.
+// The update "Save Changes" builds from the editor's text and the document as it was opened:
+// what is sent, what is left out, and what is refused before anything is sent.
 #include "screens/document_editor/document_update.h"
 
 #include <gmock/gmock.h>
@@ -11,35 +11,63 @@ namespace zanfo::document_editor {
 namespace {
 
 using ::testing::StartsWith;
+using Outcome = DocumentUpdate::Outcome;
 
 struct SentCase {
+  const char* opened;
   const char* content;
   const char* update;
 };
 
-TEST(DocumentUpdateTest, AnObjectIsSetMemberByMemberInItsOrder) {
+TEST(DocumentUpdateTest, ChangedAndNewMembersAreSetInTheTextsOrder) {
   const SentCase cases[] = {
-      {"{\n  \"name\": \"lamp\",\n  \"qty\": 3\n}", R"({"$set":{"name":"lamp","qty":3}})"},
-      // Order kept, not sorted.
-      {R"({"z":1,"a":2,"m":{"y":true,"b":null}})",
+      // Formatted text, one member changed.
+      {R"({"name":"lamp","qty":3})", "{\n  \"name\": \"lamp\",\n  \"qty\": 4\n}",
+       R"({"$set":{"qty":4}})"},
+      // Order of the text kept, not sorted; a new member is set too.
+      {R"({"a":1})", R"({"z":1,"a":2,"m":{"y":true,"b":null}})",
        R"({"$set":{"z":1,"a":2,"m":{"y":true,"b":null}}})"},
+      // A member the text dropped is not unset.
+      {R"({"a":1,"b":2})", R"({"b":3})", R"({"$set":{"b":3}})"},
+      // A change deep inside sets the whole top-level member.
+      {R"({"m":{"x":[1,2,{"y":1}]},"n":1})", R"({"m":{"x":[1,2,{"y":2}]},"n":1})",
+       R"({"$set":{"m":{"x":[1,2,{"y":2}]}}})"},
+      // Values compare by their text: an integer and a float differ as their stored types do.
+      {R"({"f":3.0,"i":3})", R"({"f":3,"i":3.0})", R"({"$set":{"f":3,"i":3.0}})"},
       // Extended JSON wrappers travel as they are, for the server's reader.
-      {R"({"at":{"$date":"2024-01-02T03:04:05Z"},"ref":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"}})",
-       R"({"$set":{"at":{"$date":"2024-01-02T03:04:05Z"},"ref":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"}}})"},
+      {R"({"at":{"$date":"2024-01-02T03:04:05Z"}})",
+       R"({"at":{"$date":"2024-01-03T03:04:05Z"},"ref":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"}})",
+       R"({"$set":{"at":{"$date":"2024-01-03T03:04:05Z"},"ref":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"}}})"},
       // 64-bit integers stay exact; floats keep their value.
-      {R"({"big":9223372036854775807,"low":-9223372036854775808,"f":0.1,"e":1e300})",
+      {"{}", R"({"big":9223372036854775807,"low":-9223372036854775808,"f":0.1,"e":1e300})",
        R"({"$set":{"big":9223372036854775807,"low":-9223372036854775808,"f":0.1,"e":1e+300}})"},
-      // Strings are written back with the escapes they need, and nothing more.
-      {R"({"s":"a\"b\\c\u00e9\n","k\u0041":"\ud83d\ude00"})",
-       "{\"$set\":{\"s\":\"a\\\"b\\\\c\xc3\xa9\\n\",\"kA\":\"\xf0\x9f\x98\x80\"}}"},
-      // An empty object sets nothing; the server says what it makes of it.
-      {"  { }  ", R"({"$set":{}})"},
+      // Keys and strings are written back with the escapes they need, and nothing more.
+      {"{}", R"({"s":"a\"b\\c\u00e9\n","k\u0041\"":"\ud83d\ude00"})",
+       "{\"$set\":{\"s\":\"a\\\"b\\\\c\xc3\xa9\\n\",\"kA\\\"\":\"\xf0\x9f\x98\x80\"}}"},
+      // An opened text that is no object has no members to leave out.
+      {"not json", R"({"a":1})", R"({"$set":{"a":1}})"},
   };
   for (const SentCase& c : cases) {
     SCOPED_TRACE(c.content);
-    const DocumentUpdate update = setUpdateFor(c.content);
-    ASSERT_TRUE(update) << update.error;
-    EXPECT_EQ(*update.update, c.update);
+    const DocumentUpdate update = setUpdateFor(c.content, c.opened);
+    ASSERT_EQ(update.outcome, Outcome::kSend) << update.error;
+    EXPECT_EQ(update.update, c.update);
+    EXPECT_TRUE(update.error.empty());
+  }
+}
+
+TEST(DocumentUpdateTest, ATextThatChangesNothingSendsNothing) {
+  const char* opened = R"({"name":"lamp","qty":3,"price":12.5,"tags":["a","b"],"m":{"k":null}})";
+  for (const char* content :
+       {opened,
+        "{\n  \"name\": \"lamp\",\n  \"qty\": 3,\n  \"price\": 12.50,\n  \"tags\": [\n"
+        "    \"a\",\n    \"b\"\n  ],\n  \"m\": {\n    \"k\": null\n  }\n}",
+        // Reordered, or with members dropped: still nothing to set.
+        R"({"qty":3,"name":"lamp"})", "{}"}) {
+    SCOPED_TRACE(content);
+    const DocumentUpdate update = setUpdateFor(content, opened);
+    EXPECT_EQ(update.outcome, Outcome::kUnchanged);
+    EXPECT_TRUE(update.update.empty());
     EXPECT_TRUE(update.error.empty());
   }
 }
@@ -60,9 +88,10 @@ TEST(DocumentUpdateTest, AnythingButOneObjectIsRefusedWithAReason) {
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.content);
-    const DocumentUpdate update = setUpdateFor(c.content);
-    EXPECT_FALSE(update);
+    const DocumentUpdate update = setUpdateFor(c.content, "{}");
+    EXPECT_EQ(update.outcome, Outcome::kInvalid);
     EXPECT_EQ(update.error, c.error);
+    EXPECT_TRUE(update.update.empty());
   }
 }
 
@@ -72,8 +101,8 @@ TEST(DocumentUpdateTest, TextThatDoesNotParseGivesTheReadersMessage) {
         std::string(R"({"a":1} {"b":2})"), std::string("{\"a\":\"\xff\"}"),
         std::string("{\"a\":1}\0x", 9), std::string(600, '[') + std::string(600, ']')}) {
     SCOPED_TRACE(content.substr(0, 40));
-    const DocumentUpdate update = setUpdateFor(content);
-    EXPECT_FALSE(update);
+    const DocumentUpdate update = setUpdateFor(content, "{}");
+    EXPECT_EQ(update.outcome, Outcome::kInvalid);
     EXPECT_THAT(update.error, StartsWith("Invalid JSON: "));
     // A reason follows, never the reader's exception id.
     EXPECT_GT(update.error.size(), std::string("Invalid JSON: ").size() + 4);

@@ -1,0 +1,332 @@
+// The document editor against the wire-protocol test server, with the real code editor offscreen
+// and real key events: what it shows, what Save and Delete send and when they keep the editor
+// open, and that no editor outlives its card.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+#include "app/module_state.h"
+#include "document_editor_fixture.h"
+#include "editor/zorva/editor_module_state.h"
+#include "screens/document_editor/document_editor_screen.h"
+#include "screens/document_editor/editor_card.h"
+#include "screens/workspace/format_json.h"
+#include "screens/workspace/query_runner.h"
+#include "screens/workspace/result_list.h"
+#include "screens/workspace/workspace_widgets.h"
+#include "services/status.h"
+#include "support/ui_input.h"
+#include "ui/ui.h"
+#include "ui/wait_guard.h"
+
+namespace zanfo::document_editor::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using workspace::documentCardAt;
+using workspace::renderedDocumentCount;
+using workspace::testing::childAt;
+using workspace::testing::childTexts;
+using namespace std::chrono_literals;
+
+constexpr const char* kLamp =
+    R"({"_id":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"},"name":"lamp","qty":3})";
+constexpr const char* kDesk =
+    R"({"_id":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f7"},"name":"desk","qty":1})";
+constexpr const char* kLampText = "{\n  \"name\": \"lamp\",\n  \"qty\": 3\n}";
+
+class DocumentEditorTest : public DocumentEditorFixture {
+ protected:
+  void SetUp() override {
+    DocumentEditorFixture::SetUp();
+    server_.insertJson("shop", "items", kLamp);
+    server_.insertJson("shop", "items", kDesk);
+    workspace::runQuery("shop", "items", "{}");
+    settle();
+  }
+
+  static const workspace::WorkspaceWidgets& widgets() { return workspace::workspaceWidgets(); }
+  static editor::zorva::EditorModuleState& editors() { return editor::zorva::editorModuleState(); }
+
+  // The qty of the first document, 3, becomes 30: two lines down, to the line's end, a "0".
+  static void typeQtyThirty() {
+    pressKeys({Qt::Key_Down, Qt::Key_Down, Qt::Key_End});
+    typeText("0");
+  }
+
+  // Closed: the content pane back, the panel hidden and empty, no editor left alive.
+  void expectClosed() {
+    settle();
+    EXPECT_FALSE(isDocumentEditorOpen());
+    EXPECT_FALSE(ui::isHidden(widgets().contentPane));
+    EXPECT_TRUE(ui::isHidden(widgets().documentEditorPanel));
+    EXPECT_TRUE(ui::childrenOf(widgets().documentEditorPanel).empty());
+    EXPECT_EQ(editors().pollSlots.activeEditorCount(), 0);
+    EXPECT_EQ(editors().pollSlots.waitingCount(), 0u);
+  }
+
+  static std::vector<std::string> cardRows(std::int64_t index) {
+    return childTexts(documentCardAt(index));
+  }
+};
+
+TEST_F(DocumentEditorTest, EditShowsTheDocumentWithoutItsIdInTheCodeEditor) {
+  editCard(0);
+  ASSERT_TRUE(isDocumentEditorOpen());
+  EXPECT_TRUE(ui::isHidden(widgets().contentPane));
+  EXPECT_FALSE(ui::isHidden(widgets().documentEditorPanel));
+
+  const std::vector<ui::Widget> parts = ui::childrenOf(card());
+  ASSERT_EQ(parts.size(), 5u);
+  EXPECT_EQ(childTexts(parts[0]),
+            (std::vector<std::string>{"Edit Document", "~", "65a1f0...e5f6"}));
+  EXPECT_EQ(ui::textOf(parts[2]), "Document JSON (without _id)");
+  EXPECT_EQ(childTexts(parts[4]),
+            (std::vector<std::string>{"Delete Document", "~", "Back to results", "Save Changes"}));
+  // The card, then a spacer below it.
+  EXPECT_EQ(ui::childrenOf(widgets().documentEditorPanel).size(), 2u);
+
+  EXPECT_EQ(editorText(), kLampText);
+  EXPECT_EQ(editorView()->parentWidget(), editorSlotOf(card()).data());
+  EXPECT_GE(editorView()->height(), kEditorSlotHeight);
+  EXPECT_GT(editorView()->width(), 400);
+  EXPECT_GE(editorWidget().editor().editorSlot(), 0);
+}
+
+TEST_F(DocumentEditorTest, SaveSetsWhatTheKeysChangedOnThisDocumentAndQueriesAgain) {
+  editCard(0);
+  typeQtyThirty();
+  pollOnce();
+  EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 30\n}");
+
+  // Another query's names become current meanwhile; the fresh query is the card's.
+  app::moduleState().currentCollection = "elsewhere";
+  const int findsBefore = server_.commandCount("find");
+  test_support::pressButton(button("Save Changes"));
+
+  EXPECT_EQ(services::lastStatus().text, "Document saved");
+  EXPECT_FALSE(services::lastStatus().isError);
+  const std::vector<std::string> stored = server_.documentsJson("shop", "items");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_THAT(stored[0], HasSubstr(R"("qty" : { "$numberInt" : "30" })"));
+  EXPECT_THAT(stored[1], HasSubstr(R"("qty" : { "$numberInt" : "1" })"));
+  const std::string update = server_.lastCommandJson("update");
+  EXPECT_THAT(update, HasSubstr("65a1f0c2e4b0a1b2c3d4e5f6"));
+  EXPECT_THAT(update, HasSubstr(R"("$set" : { "qty" : { "$numberInt" : "30" } })"));
+
+  expectClosed();
+  EXPECT_EQ(server_.commandCount("find"), findsBefore + 1);
+  EXPECT_THAT(server_.lastCommandJson("find"), HasSubstr(R"("find" : "items")"));
+  ASSERT_EQ(renderedDocumentCount(), 2);
+  EXPECT_THAT(cardRows(0),
+              ElementsAre("(65a1f0...e5f6|~|Edit|Delete)", "(name|~|lamp)", "(qty|~|30)"));
+}
+
+TEST_F(DocumentEditorTest, ASaveTheServerRejectsKeepsTheEditsOnScreen) {
+  editCard(0);
+  typeQtyThirty();
+  server_.failCommand("update", 121, "Document failed validation", 1);
+  const int findsBefore = server_.commandCount("find");
+  test_support::pressButton(button("Save Changes"));
+
+  EXPECT_THAT(services::lastStatus().text, StartsWith("Update failed: "));
+  EXPECT_THAT(services::lastStatus().text, HasSubstr("Document failed validation"));
+  EXPECT_TRUE(services::lastStatus().isError);
+  ASSERT_TRUE(isDocumentEditorOpen());
+  EXPECT_FALSE(ui::isHidden(widgets().documentEditorPanel));
+  EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 30\n}");
+  EXPECT_EQ(server_.commandCount("find"), findsBefore);
+  EXPECT_THAT(server_.documentsJson("shop", "items")[0], HasSubstr(R"("$numberInt" : "3" })"));
+
+  // The same edits go through once the server takes them.
+  test_support::pressButton(button("Save Changes"));
+  EXPECT_EQ(services::lastStatus().text, "Document saved");
+  EXPECT_THAT(server_.documentsJson("shop", "items")[0], HasSubstr(R"("$numberInt" : "30" })"));
+  expectClosed();
+}
+
+TEST_F(DocumentEditorTest, ASaveThatChangesNothingKeepsTheEditorOpenAndSaysSo) {
+  editCard(0);
+  test_support::pressButton(button("Save Changes"));
+  EXPECT_EQ(services::lastStatus().text, "No changes to save");
+  EXPECT_EQ(server_.commandCount("update"), 0);
+  ASSERT_TRUE(isDocumentEditorOpen());
+
+  // The server takes the update but changes nothing (the document went meanwhile).
+  typeQtyThirty();
+  server_.stateCount("update", 0);
+  test_support::pressButton(button("Save Changes"));
+  EXPECT_EQ(server_.commandCount("update"), 1);
+  EXPECT_THAT(services::lastStatus().text, StartsWith("Nothing was saved: "));
+  EXPECT_TRUE(services::lastStatus().isError);
+  ASSERT_TRUE(isDocumentEditorOpen());
+  EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 30\n}");
+}
+
+TEST_F(DocumentEditorTest, ContentThatIsNotOneObjectIsRefusedBeforeAnythingIsSent) {
+  editCard(0);
+  struct Case {
+    const char* content;
+    const char* status;  // what the status line starts with
+  };
+  const Case cases[] = {
+      {"[1, 2]", "Invalid JSON: a document is a JSON object, not an array"},
+      {"42", "Invalid JSON: a document is a JSON object, not a number"},
+      {"\"lamp\"", "Invalid JSON: a document is a JSON object, not a string"},
+      {"", "Invalid JSON: parse error"},
+      {"  \n  ", "Invalid JSON: parse error"},
+      {"{\n  \"qty\": \n}", "Invalid JSON: parse error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    editorWidget().setContent(c.content);
+    test_support::pressButton(button("Save Changes"));
+    EXPECT_THAT(services::lastStatus().text, StartsWith(c.status));
+    EXPECT_TRUE(services::lastStatus().isError);
+    ASSERT_TRUE(isDocumentEditorOpen());
+    EXPECT_EQ(editorText(), c.content);
+  }
+  EXPECT_EQ(server_.commandCount("update"), 0);
+}
+
+TEST_F(DocumentEditorTest, SaveAndDeleteSelectExactlyTheOpenedDocument) {
+  server_.insertJson("shop", "things", R"({"_id":7,"n":"seven"})");
+  server_.insertJson("shop", "things", R"({"_id":8,"n":"eight"})");
+  server_.insertJson("shop", "things", R"({"_id":"a\"b{","n":"odd"})");
+  workspace::runQuery("shop", "things", "{}");
+  editCard(1);
+  editorWidget().setContent(R"({"n":"EIGHT"})");
+  test_support::pressButton(button("Save Changes"));
+  EXPECT_EQ(services::lastStatus().text, "Document saved");
+  std::vector<std::string> stored = server_.documentsJson("shop", "things");
+  EXPECT_THAT(stored, ElementsAre(HasSubstr("seven"), HasSubstr("EIGHT"), HasSubstr("odd")));
+
+  editCard(2);
+  test_support::pressButton(button("Delete Document"));
+  EXPECT_EQ(services::lastStatus().text, "Document deleted");
+  stored = server_.documentsJson("shop", "things");
+  EXPECT_THAT(stored, ElementsAre(HasSubstr("seven"), HasSubstr("EIGHT")));
+  expectClosed();
+  EXPECT_EQ(renderedDocumentCount(), 2);
+}
+
+TEST_F(DocumentEditorTest, ADocumentWithoutAUsableIdentifierIsNeverWritten) {
+  // As a find could never answer it: "{}" would reach whatever document the server finds first.
+  openDocumentEditor(R"({"name":"no id","o":{"_id":1}})");
+  editorWidget().setContent(R"({"name":"changed"})");
+  test_support::pressButton(button("Save Changes"));
+  EXPECT_EQ(services::lastStatus().text, "Cannot save: Document has no _id");
+  EXPECT_TRUE(services::lastStatus().isError);
+  test_support::pressButton(button("Delete Document"));
+  EXPECT_EQ(services::lastStatus().text, "Cannot delete: Document has no _id");
+  EXPECT_TRUE(isDocumentEditorOpen());
+  EXPECT_EQ(editorText(), R"({"name":"changed"})");
+  EXPECT_EQ(server_.commandCount("update"), 0);
+  EXPECT_EQ(server_.commandCount("delete"), 0);
+  EXPECT_EQ(server_.count("shop", "items"), 2u);
+}
+
+TEST_F(DocumentEditorTest, DeleteRemovesTheDocumentOrSaysItFailedAndQueriesAgain) {
+  editCard(0);
+  test_support::pressButton(button("Delete Document"));
+  EXPECT_EQ(services::lastStatus().text, "Document deleted");
+  EXPECT_FALSE(services::lastStatus().isError);
+  EXPECT_THAT(server_.documentsJson("shop", "items"), ElementsAre(HasSubstr("desk")));
+  expectClosed();
+  ASSERT_EQ(renderedDocumentCount(), 1);
+
+  editCard(0);
+  server_.failCommand("delete", 8000, "write blocked", 1);
+  const int findsBefore = server_.commandCount("find");
+  test_support::pressButton(button("Delete Document"));
+  EXPECT_EQ(services::lastStatus().text, "Delete failed");
+  EXPECT_TRUE(services::lastStatus().isError);
+  EXPECT_EQ(server_.count("shop", "items"), 1u);
+  expectClosed();
+  EXPECT_EQ(server_.commandCount("find"), findsBefore + 1);
+}
+
+TEST_F(DocumentEditorTest, BackShowsTheResultsAsTheyWereAndDropsTheEdits) {
+  editCard(0);
+  typeQtyThirty();
+  const int findsBefore = server_.commandCount("find");
+  test_support::pressButton(button("Back to results"));
+  expectClosed();
+  EXPECT_EQ(server_.commandCount("find"), findsBefore);
+  EXPECT_EQ(server_.commandCount("update"), 0);
+  EXPECT_EQ(renderedDocumentCount(), 2);
+
+  editCard(0);
+  EXPECT_EQ(editorText(), kLampText);
+}
+
+TEST_F(DocumentEditorTest, OnlyTheEditorOnScreenIsAliveAndItIsPolled) {
+  editCard(0);
+  const QPointer<QWidget> firstView = editorView().data();
+  for (const std::int64_t index : {1, 0, 1, 0, 1}) {
+    editCard(index);
+  }
+  settle();
+  EXPECT_TRUE(firstView.isNull());
+  EXPECT_EQ(editors().pollSlots.activeEditorCount(), 1);
+  EXPECT_EQ(editors().pollSlots.waitingCount(), 0u);
+  ASSERT_GE(editorWidget().editor().editorSlot(), 0);
+  EXPECT_EQ(ui::childrenOf(widgets().documentEditorPanel).size(), 2u);
+  EXPECT_EQ(childTexts(childAt(card(), 0)).back(), "65a1f0...e5f7");
+
+  // The seventh editor since start-up still takes the keys, through the poll loop.
+  pressKeys({Qt::Key_Down, Qt::Key_End});
+  pollOnce();
+  EXPECT_EQ(editorWidget().editor().getCursorLine(), 1);
+  typeText("x");
+  pollOnce();
+  EXPECT_EQ(editorText(), "{\n  \"name\": \"desk\",x\n  \"qty\": 1\n}");
+}
+
+TEST_F(DocumentEditorTest, NewResultsCloseTheEditorAndDisposeIt) {
+  editCard(0);
+  const QPointer<QWidget> view = editorView().data();
+  workspace::runQuery("shop", "items", R"({"name":"desk"})");
+  expectClosed();
+  EXPECT_TRUE(view.isNull());
+  EXPECT_EQ(renderedDocumentCount(), 1);
+}
+
+TEST_F(DocumentEditorTest, InputDuringASaveIsDroppedNotReplayedAfterIt) {
+  ui::installWaitGuard([] { FAIL() << "no quit was asked for"; });
+  window_->show();
+  settle();
+  editCard(0);
+  typeQtyThirty();
+  server_.failCommand("update", 121, "Document failed validation", 1);
+  server_.setDelayMs("update", 300);
+
+  // While the save waits, the user clicks "Delete Document" and types into the editor.
+  const ui::Widget remove = button("Delete Document");
+  std::thread click =
+      test_support::postLater(remove.data(), test_support::clickEvents(remove), 80ms);
+  std::vector<std::unique_ptr<QEvent>> keys;
+  keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
+  keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, "z"));
+  std::thread type = test_support::postLater(editorView().data(), std::move(keys), 120ms);
+  test_support::pressButton(button("Save Changes"));
+  click.join();
+  type.join();
+  settle();
+
+  EXPECT_THAT(services::lastStatus().text, StartsWith("Update failed: "));
+  EXPECT_EQ(server_.commandCount("delete"), 0);
+  EXPECT_EQ(server_.count("shop", "items"), 2u);
+  ASSERT_TRUE(isDocumentEditorOpen());
+  EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 30\n}");
+}
+
+}  // namespace
+}  // namespace zanfo::document_editor::testing
