@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/disconnect.h"
+#include "app/explorer_visibility.h"
 #include "app/module_state.h"
 #include "data/connection_store/app_state.h"
+#include "editor/zorva/editor_module_state.h"
 #include "platform/keychain.h"
+#include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
 #include "services/service_state.h"
 #include "shell_fixture.h"
@@ -148,17 +151,48 @@ TEST_F(SessionTest, DisconnectWithoutAClientStillClearsEverything) {
   EXPECT_TRUE(shown(shell().connectionsScreen));
 }
 
-TEST_F(SessionTest, DisconnectClosesAnOpenDocumentEditor) {
+TEST_F(SessionTest, DisconnectClosesAnOpenDocumentEditorAndDisposesIt) {
   rememberSession("shop", "orders");
   start();
-  // A document open in the editor panel, as the document editor screen leaves it.
-  ui::addChild(shell().documentEditorPanel, ui::label("Edit Document"));
-  ui::setHidden(shell().contentPane, true);
-  ui::setHidden(shell().documentEditorPanel, false);
+  ASSERT_EQ(workspace::renderedDocumentCount(), 2);
+  test_support::pressButton(probe::withText(workspace::documentCardAt(0), "Edit"));
+  ASSERT_TRUE(document_editor::isDocumentEditorOpen());
+  ASSERT_TRUE(shown(shell().documentEditorPanel));
+  EXPECT_FALSE(shown(shell().contentPane));
+  EXPECT_EQ(editor::zorva::editorModuleState().pollSlots.activeEditorCount(), 1);
+
   onDisconnectPressed();
+  EXPECT_FALSE(document_editor::isDocumentEditorOpen());
   EXPECT_FALSE(shown(shell().documentEditorPanel));
   EXPECT_TRUE(ui::childrenOf(shell().documentEditorPanel).empty());
   EXPECT_TRUE(shown(shell().contentPane));
+  EXPECT_EQ(editor::zorva::editorModuleState().pollSlots.activeEditorCount(), 0);
+}
+
+// On a handset the explorer takes the whole body; hiding it again brings back what it covered.
+TEST_F(SessionTest, OnAHandsetTheExplorerTogglesBackToTheOpenDocument) {
+  rememberSession("shop", "orders");
+  start(2);
+  onExplorerTogglePressed();  // the restore left the explorer shown
+  ASSERT_TRUE(shown(shell().contentPane));
+  test_support::pressButton(probe::withText(workspace::documentCardAt(0), "Edit"));
+  ASSERT_TRUE(shown(shell().documentEditorPanel));
+
+  onExplorerTogglePressed();
+  EXPECT_TRUE(shown(shell().explorerPane));
+  EXPECT_FALSE(shown(shell().documentEditorPanel));
+  EXPECT_FALSE(shown(shell().contentPane));
+  onExplorerTogglePressed();
+  EXPECT_TRUE(shown(shell().documentEditorPanel));
+  EXPECT_FALSE(shown(shell().contentPane));
+  EXPECT_TRUE(document_editor::isDocumentEditorOpen());
+
+  // Once the document is closed, the explorer gives way to the results again.
+  document_editor::onBackToResultsPressed();
+  onExplorerTogglePressed();
+  onExplorerTogglePressed();
+  EXPECT_TRUE(shown(shell().contentPane));
+  EXPECT_FALSE(shown(shell().documentEditorPanel));
 }
 
 }  // namespace
