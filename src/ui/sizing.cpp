@@ -49,6 +49,10 @@ void setHeight(const Widget& widget, double height) {
   if (widget) widget->setFixedHeight(toPoints(height));
 }
 
+void setMinimumHeight(const Widget& widget, double height) {
+  if (widget) widget->setMinimumHeight(toPoints(height));
+}
+
 void matchParentWidth(const Widget& widget) {
   matchParent(widget, detail::kMatchWidthProperty, Qt::Horizontal);
 }

@@ -7,6 +7,8 @@ namespace zanfo::ui {
 // A fixed width or height in points.
 void setWidth(const Widget& widget, double width);
 void setHeight(const Widget& widget, double height);
+// The least height in points that a widget allowed to grow keeps when room is short.
+void setMinimumHeight(const Widget& widget, double height);
 
 // Makes the widget span its parent's width or height. Asked after the widget has been added
 // to its parent; a widget without a parent is left as it is. A scroll view's content always

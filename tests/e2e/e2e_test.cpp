@@ -13,15 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "app/module_setup.h"
 #include "app/operations.h"
 #include "app/shell_widgets.h"
 #include "app/startup.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
+#include "editor/zorva/widget.h"
 #include "platform/keychain.h"
 #include "runtime/run_loop.h"
 #include "screens/connections/connection_widgets.h"
+#include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
 #include "services/service_state.h"
 #include "support/layout_check.h"
@@ -103,6 +106,7 @@ class EndToEndTest : public ::testing::Test {
   void launch() {
     app::StartupOptions options = app::buildStartupOptions();
     options.setUpModules = [] {
+      app::setUpEditorModules();
       data::initConnectionStore();
       data::resetTelemetry("", build::kPlatform);
     };
@@ -160,6 +164,28 @@ class EndToEndTest : public ::testing::Test {
     ASSERT_TRUE(button);
     QTest::mouseClick(button.data(), Qt::LeftButton);
     QTest::qWait(20);  // the run loop's service timer and repaints
+  }
+
+  // Keys as a user presses them, to whichever widget has the keyboard focus.
+  static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key, modifiers);
+  }
+  static void typeKeys(const std::string& text) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClicks(focused, QString::fromStdString(text));
+  }
+
+  // The code editor's view in the open document's card, and what it holds now.
+  static ui::Widget editorView() {
+    editor::zorva::KoltCodeEditorWidget* editor = document_editor::openDocumentEditorWidget();
+    return editor != nullptr ? ui::Widget(editor->widget()) : ui::Widget{};
+  }
+  static std::string editorText() {
+    editor::zorva::KoltCodeEditorWidget* editor = document_editor::openDocumentEditorWidget();
+    return editor != nullptr ? editor->content() : std::string("<no editor>");
   }
 
   void type(const ui::Widget& field, const std::string& text) {
@@ -253,6 +279,75 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
   EXPECT_TRUE(r.workspaceScreen->isVisible());
 }
 
+// A document opened from its card, changed with the keyboard and saved; another deleted from
+// the editor; a save the server refuses keeps the edits on screen.
+TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  addConnection("Test server", server_.uri());
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  click(buttonTitled(s.explorerTree, "shop"));
+  click(buttonTitled(s.explorerTree, "orders"));
+  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+
+  // "pen": three more in the quantity, typed at the end of its line.
+  click(buttonTitled(workspace::documentCardAt(0), "Edit"));
+  ASSERT_TRUE(s.documentEditorPanel->isVisible());
+  EXPECT_FALSE(s.contentPane->isVisible());
+  EXPECT_TRUE(showsText(s.documentEditorPanel, "Edit Document"));
+  ASSERT_TRUE(editorView());
+  EXPECT_TRUE(editorView()->isVisible());
+  EXPECT_EQ(editorText(), "{\n  \"item\": \"pen\",\n  \"qty\": 3\n}");
+  click(editorView());  // the keyboard focus
+  ASSERT_EQ(QApplication::focusWidget(), editorView().data());
+  pressKey(Qt::Key_Home, Qt::ControlModifier);
+  pressKey(Qt::Key_Down);
+  pressKey(Qt::Key_Down);
+  pressKey(Qt::Key_End);
+  typeKeys("3");
+  QTest::qWait(50);  // the poll loop takes the keys and paints them
+  EXPECT_EQ(editorText(), "{\n  \"item\": \"pen\",\n  \"qty\": 33\n}");
+  saveScreenshot("editor");
+  expectSoundLayout("the document editor");
+
+  click(buttonTitled(s.documentEditorPanel, "Save Changes"));
+  EXPECT_EQ(ui::textOf(s.statusLabel), "Document saved");
+  EXPECT_NE(server_.documentsJson("shop", "orders")[0].find(R"("qty" : { "$numberInt" : "33" })"),
+            std::string::npos)
+      << server_.documentsJson("shop", "orders")[0];
+  ASSERT_TRUE(s.contentPane->isVisible());
+  EXPECT_FALSE(s.documentEditorPanel->isVisible());
+  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+  EXPECT_NE(cardTexts().find("33"), std::string::npos) << cardTexts();
+
+  // "ink": the server refuses the save; the edits stay in the editor.
+  click(buttonTitled(workspace::documentCardAt(1), "Edit"));
+  click(editorView());
+  pressKey(Qt::Key_Down);
+  pressKey(Qt::Key_End);
+  pressKey(Qt::Key_Left);
+  pressKey(Qt::Key_Left);
+  typeKeys("s");
+  server_.failCommand("update", 121, "Document failed validation", 1);
+  click(buttonTitled(s.documentEditorPanel, "Save Changes"));
+  EXPECT_NE(ui::textOf(s.statusLabel).find("Document failed validation"), std::string::npos)
+      << ui::textOf(s.statusLabel);
+  ASSERT_TRUE(s.documentEditorPanel->isVisible());
+  EXPECT_EQ(editorText(), "{\n  \"item\": \"inks\",\n  \"qty\": 7\n}");
+  EXPECT_NE(server_.documentsJson("shop", "orders")[1].find(R"("item" : "ink")"),
+            std::string::npos);
+
+  // Then deleted from the editor: gone from the server and from the results.
+  click(buttonTitled(s.documentEditorPanel, "Delete Document"));
+  EXPECT_EQ(ui::textOf(s.statusLabel), "Document deleted");
+  EXPECT_EQ(server_.count("shop", "orders"), 2u);
+  ASSERT_TRUE(s.contentPane->isVisible());
+  ASSERT_EQ(workspace::renderedDocumentCount(), 2);
+  EXPECT_EQ(cardTexts().find("ink"), std::string::npos) << cardTexts();
+  EXPECT_FALSE(document_editor::isDocumentEditorOpen());
+}
+
 // The screens as a user sees them at the starting size and at the least size the window
 // allows, in the light and the dark appearance: zanfo-e2e-<screen>-<size>-<appearance>.png.
 class LayoutEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<bool> {
@@ -324,6 +419,9 @@ TEST_P(LayoutEndToEndTest, ScreensAtTheStartingAndTheLeastSize) {
   ASSERT_EQ(workspace::renderedDocumentCount(), 2);
   click(buttonTitled(workspace::documentCardAt(1), "Delete"));  // a confirmation, left open
   shoot("workspace", "start");
+  click(buttonTitled(workspace::documentCardAt(0), "Edit"));
+  shoot("editor", "start");
+  click(buttonTitled(s.documentEditorPanel, "Back to results"));
   click(s.workspaceAboutButton);
   shoot("about", "start");
 
@@ -334,6 +432,9 @@ TEST_P(LayoutEndToEndTest, ScreensAtTheStartingAndTheLeastSize) {
   shoot("about", "least");
   click(s.aboutBackButton);
   shoot("workspace", "least");
+  click(buttonTitled(workspace::documentCardAt(0), "Edit"));
+  shoot("editor", "least");
+  click(buttonTitled(s.documentEditorPanel, "Back to results"));
   click(s.disconnectButton);
   ASSERT_TRUE(s.connectionsScreen->isVisible());
   shoot("connections", "least");

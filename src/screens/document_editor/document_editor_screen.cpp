@@ -161,10 +161,10 @@ void openDocumentEditor(const std::string& documentText) {
   const ui::Widget card = buildEditorCard(content);
 
   ui::setHidden(widgets.contentPane, true);
+  // The card fills the panel, and its editor the card.
   ui::addChild(widgets.documentEditorPanel, card);
   ui::matchParentWidth(card);
-  ui::setHugging(card, ui::kHuggingHigh);
-  ui::addChild(widgets.documentEditorPanel, ui::spacer());
+  ui::setHugging(card, ui::kHuggingLowest);
   ui::setHidden(widgets.documentEditorPanel, false);
   openDocument() = std::move(document);
 }

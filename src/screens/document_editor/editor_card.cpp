@@ -22,7 +22,8 @@ ui::Widget headerRow(const std::string& idLabel) {
 
 ui::Widget editorSlot(const ui::Widget& editorView) {
   ui::Widget slot = ui::verticalStack(0);
-  ui::setHeight(slot, kEditorSlotHeight);
+  ui::setMinimumHeight(slot, kEditorLeastHeight);
+  ui::setHugging(slot, ui::kHuggingLowest);
   ui::addChild(slot, editorView);
   ui::matchParentWidth(editorView);
   ui::matchParentHeight(editorView);

@@ -90,12 +90,14 @@ TEST_F(DocumentEditorTest, EditShowsTheDocumentWithoutItsIdInTheCodeEditor) {
   EXPECT_EQ(ui::textOf(parts[2]), "Document JSON (without _id)");
   EXPECT_EQ(childTexts(parts[4]),
             (std::vector<std::string>{"Delete Document", "~", "Back to results", "Save Changes"}));
-  // The card, then a spacer below it.
-  EXPECT_EQ(ui::childrenOf(widgets().documentEditorPanel).size(), 2u);
+  // The card alone fills the panel, and the editor the room the card has left.
+  EXPECT_EQ(ui::childrenOf(widgets().documentEditorPanel).size(), 1u);
+  const QWidget* panel = widgets().documentEditorPanel.data();
+  EXPECT_GT(card()->height(), panel->height() - 60);
 
   EXPECT_EQ(editorText(), kLampText);
   EXPECT_EQ(editorView()->parentWidget(), editorSlotOf(card()).data());
-  EXPECT_GE(editorView()->height(), kEditorSlotHeight);
+  EXPECT_GT(editorView()->height(), panel->height() - 250);
   EXPECT_GT(editorView()->width(), 400);
   EXPECT_GE(editorWidget().editor().editorSlot(), 0);
 }
@@ -278,7 +280,7 @@ TEST_F(DocumentEditorTest, OnlyTheEditorOnScreenIsAliveAndItIsPolled) {
   EXPECT_EQ(editors().pollSlots.activeEditorCount(), 1);
   EXPECT_EQ(editors().pollSlots.waitingCount(), 0u);
   ASSERT_GE(editorWidget().editor().editorSlot(), 0);
-  EXPECT_EQ(ui::childrenOf(widgets().documentEditorPanel).size(), 2u);
+  EXPECT_EQ(ui::childrenOf(widgets().documentEditorPanel).size(), 1u);
   EXPECT_EQ(childTexts(childAt(card(), 0)).back(), "65a1f0...e5f7");
 
   // The seventh editor since start-up still takes the keys, through the poll loop.
