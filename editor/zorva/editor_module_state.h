@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/native/ffi_bridge.h"
 #include "editor/view_model/interval_timers.h"
@@ -46,6 +47,8 @@ struct EditorModuleState {
   std::string persistentDecorationsJson;
   // The character width the tap hit test uses.
   double moduleCharWidth = 8.5;
+  // Views whose next poll tick renders a frame although nothing else asks for one.
+  std::vector<NativeViewRef> framesDue;
 };
 
 EditorModuleState& editorModuleState();
@@ -62,6 +65,12 @@ void resetZorvaEditorComponent(std::shared_ptr<native::EditorFFI> nativeInterfac
 void noteNativeViewCreated(const NativeViewRef& view);
 // A view that is being destroyed: no module state names it afterwards.
 void forgetNativeView(const NativeViewRef& view);
+
+// Asks the view's next poll tick for a frame: what the view should keep of the persistent
+// decorations changed, or its input was drained outside a tick.
+void requestFrameOnNextTick(const NativeViewRef& view);
+// Whether a frame was asked for the view since the last call; the call answers the request.
+bool takeFrameRequest(const NativeViewRef& view);
 
 // Starts the poll interval with onPollTimer unless it runs already.
 void startPollTimerOnce();
