@@ -234,9 +234,13 @@ TEST_F(EditorComponent, AChangeListenerReplacesTheCoordinatorsRendering) {
   editor->onTextInput("y");
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(editor->content(), "xy");
-  // An explicit render still draws.
+  // An explicit render still draws, and so does the tick after the text is replaced.
   EXPECT_THAT(callsOf([&] { editor->render(); }),
               Contains("cacheLine(1, 1, \"xy\", \"0,2,9cdcfe,0|\")"));
+  editor->onChange([&] { ++changes; });
+  tick();
+  EXPECT_THAT(callsOf([&] { editor->setContent("z"); }), Not(Contains("beginFrame(1)")));
+  EXPECT_THAT(callsOf([&] { tick(); }), Contains("cacheLine(1, 1, \"z\", \"0,1,9cdcfe,0|\")"));
 }
 
 TEST_F(EditorComponent, TheContentReadForSavingIncludesEveryKeyAlreadyQueued) {
