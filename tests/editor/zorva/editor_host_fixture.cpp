@@ -5,6 +5,16 @@
 
 namespace zanfo::editor::zorva::testing {
 
+EditorOptions documentEditorOptions(std::string content) {
+  EditorOptions options;
+  options.content = std::move(content);
+  options.language = "json";
+  options.theme = "dark";
+  options.fontSize = 13;
+  options.fontFamily = "Menlo";
+  return options;
+}
+
 EditorHost::EditorHost() {
   initCoreTokenizerKeywordSyntaxEngine();
   resetViewModelDirectTokenizer();

@@ -12,6 +12,9 @@
 
 namespace zanfo::editor::zorva::testing {
 
+// The options the document editor opens a document's JSON with.
+EditorOptions documentEditorOptions(std::string content);
+
 // The editor module set up afresh around a call recorder and timers on the test's own clock;
 // editors made here draw through the recorder.
 class EditorHost : public ::testing::Test {

@@ -11,41 +11,26 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/tokenizer/keyword_syntax_engine.h"
-#include "editor/view_model/direct_tokenizer_state.h"
 #include "editor/zorva/native_editor_ffi.h"
 #include "editor/zorva/widget.h"
 #include "native_view/src/lib/live_editors.h"
-#include "tests/editor/support/fake_interval_timers.h"
+#include "tests/editor/zorva/editor_host_fixture.h"
 
 namespace zanfo::editor::zorva {
 namespace {
 
-class EditorWidget : public ::testing::Test {
+// The module around the real native view.
+class EditorWidget : public testing::EditorHost {
  protected:
-  EditorWidget() {
-    initCoreTokenizerKeywordSyntaxEngine();
-    resetViewModelDirectTokenizer();
-    resetViewModelEditorViewModel();
-    resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), timers);
-  }
-  ~EditorWidget() override {
-    widgets.clear();
-    resetZorvaEditorComponent(nullptr, nullptr);
-  }
+  EditorWidget() { resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), timers); }
+  ~EditorWidget() override { widgets.clear(); }
 
   // A widget as the document editor makes it.
   KoltCodeEditorWidget& open(std::string content) {
-    EditorOptions options;
-    options.content = std::move(content);
-    options.language = "json";
-    options.theme = "dark";
-    options.fontSize = 13;
-    options.fontFamily = "Menlo";
-    widgets.push_back(std::make_unique<KoltCodeEditorWidget>(600, 400, options));
+    widgets.push_back(
+        std::make_unique<KoltCodeEditorWidget>(600, 400, testing::documentEditorOptions(content)));
     return *widgets.back();
   }
-  void tick() { timers->advance(kPollIntervalMs); }
   // The texts of the lines the view shows, top to bottom.
   static std::vector<std::string> shownLines(KoltCodeEditorWidget& widget) {
     std::vector<std::string> texts;
@@ -56,8 +41,6 @@ class EditorWidget : public ::testing::Test {
     return texts;
   }
 
-  std::shared_ptr<editor::testing::FakeIntervalTimers> timers =
-      std::make_shared<editor::testing::FakeIntervalTimers>();
   std::vector<std::unique_ptr<KoltCodeEditorWidget>> widgets;
 };
 
