@@ -21,6 +21,7 @@ void initZorvaEditorComponent(std::shared_ptr<IntervalTimers> timers) {
 
 void resetZorvaEditorComponent(std::shared_ptr<native::EditorFFI> nativeInterface,
                                std::shared_ptr<IntervalTimers> timers) {
+  stopPollTimer();
   EditorModuleState& state = editorModuleState();
   state = EditorModuleState{};
   state.nativeInterface = std::move(nativeInterface);
@@ -56,11 +57,30 @@ bool takeFrameRequest(const NativeViewRef& view) {
   return std::erase(due, view) > 0;
 }
 
-void startPollTimerOnce() {
+int acquirePollSlot(PolledEditor* editor) {
+  const int slot = editorModuleState().pollSlots.acquire(editor);
+  if (slot >= 0) startPollTimer();
+  return slot;
+}
+
+void releasePollSlot(PolledEditor* editor) {
+  EditorModuleState& state = editorModuleState();
+  state.pollSlots.release(editor);
+  if (state.pollSlots.activeEditorCount() == 0) stopPollTimer();
+}
+
+void startPollTimer() {
   EditorModuleState& state = editorModuleState();
   if (state.pollTimerStarted >= 1) return;
   state.pollTimerStarted = 1;
-  if (state.timers) state.timers->startInterval(kPollIntervalMs, onPollTimer);
+  if (state.timers) state.pollTimer = state.timers->startInterval(kPollIntervalMs, onPollTimer);
+}
+
+void stopPollTimer() {
+  EditorModuleState& state = editorModuleState();
+  state.pollTimerStarted = 0;
+  if (state.timers && state.pollTimer) state.timers->cancelInterval(*state.pollTimer);
+  state.pollTimer.reset();
 }
 
 void onPollTimer() {

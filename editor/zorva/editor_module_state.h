@@ -34,8 +34,10 @@ struct EditorModuleState {
   std::shared_ptr<IntervalTimers> timers;
 
   PollSlots pollSlots;
-  // 1 once the first editor started the poll interval.
+  // 1 while the poll interval runs: from the first poll slot taken to the last one released.
   int pollTimerStarted = 0;
+  // The running poll interval of timers.
+  std::optional<IntervalTimers::Handle> pollTimer;
   // The text the direct render path shows (touch platform).
   std::string lastDocumentText;
   // 1 once an editor was created where the native view answers isIos above 0.
@@ -66,6 +68,14 @@ void noteNativeViewCreated(const NativeViewRef& view);
 // A view that is being destroyed: no module state names it afterwards.
 void forgetNativeView(const NativeViewRef& view);
 
+// The editor takes the first free poll slot (0, 1 or 2), or waits in line for one (-1). The
+// poll interval runs only while an editor holds a slot, so a process without editors is never
+// woken for them.
+int acquirePollSlot(PolledEditor* editor);
+// The editor leaves its slot or the line; a waiting editor takes the freed slot. The interval
+// stops with the last slot released.
+void releasePollSlot(PolledEditor* editor);
+
 // Asks the view's next poll tick for a frame: what the view should keep of the persistent
 // decorations changed, or its input was drained outside a tick.
 void requestFrameOnNextTick(const NativeViewRef& view);
@@ -73,7 +83,9 @@ void requestFrameOnNextTick(const NativeViewRef& view);
 bool takeFrameRequest(const NativeViewRef& view);
 
 // Starts the poll interval with onPollTimer unless it runs already.
-void startPollTimerOnce();
+void startPollTimer();
+// Stops the poll interval if it runs.
+void stopPollTimer();
 // The poll interval's tick: one pass over the poll slots.
 void onPollTimer();
 

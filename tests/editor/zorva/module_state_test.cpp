@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -99,25 +100,39 @@ TEST_F(ModuleState, ColourSettersPassTheirNumbersUnchanged) {
                   "setCursorColor(5, 2, -1, 0.5)"));
 }
 
-TEST_F(ModuleState, ThePollIntervalStartsOnceAndPollsTheSlots) {
+TEST_F(ModuleState, ThePollIntervalRunsOnlyWhileAnEditorHoldsASlot) {
   struct Counter final : PolledEditor {
     int flushes = 0;
     void flushEvents() override { ++flushes; }
-  } editor;
-  editorModuleState().pollSlots.acquire(&editor);
+  };
+  std::array<Counter, PollSlots::kSlots + 1> editors;
+  timers_->advance(10 * kPollIntervalMs);  // no editor: no interval, nothing wakes up
+  EXPECT_EQ(timers_->runningCount(), 0);
 
-  startPollTimerOnce();
-  startPollTimerOnce();
-  EXPECT_EQ(timers_->runningCount(), 1);
+  for (Counter& editor : editors)
+    acquirePollSlot(&editor);
+  EXPECT_EQ(timers_->runningCount(), 1);  // started once, by the first slot taken
   EXPECT_EQ(editorModuleState().pollTimerStarted, 1);
   timers_->advance(kPollIntervalMs - 1);
-  EXPECT_EQ(editor.flushes, 0);
+  EXPECT_EQ(editors[0].flushes, 0);
   timers_->advance(kPollIntervalMs + 1);
-  EXPECT_EQ(editor.flushes, 2);
-  editorModuleState().pollSlots.release(&editor);
-  timers_->advance(kPollIntervalMs);  // ticks go on over empty slots
-  EXPECT_EQ(timers_->firedCount(), 3);
-  EXPECT_EQ(editor.flushes, 2);
+  EXPECT_EQ(editors[0].flushes, 2);
+  EXPECT_EQ(editors[3].flushes, 0);  // waits for a slot
+
+  releasePollSlot(&editors[0]);  // the waiting editor takes the slot: the interval goes on
+  timers_->advance(kPollIntervalMs);
+  EXPECT_EQ(editors[3].flushes, 1);
+  for (Counter& editor : editors)
+    releasePollSlot(&editor);
+  EXPECT_EQ(timers_->runningCount(), 0);
+  EXPECT_EQ(editorModuleState().pollTimerStarted, 0);
+  const std::int64_t fired = timers_->firedCount();
+  timers_->advance(10 * kPollIntervalMs);
+  EXPECT_EQ(timers_->firedCount(), fired);
+
+  acquirePollSlot(&editors[1]);  // a new editor starts it again
+  EXPECT_EQ(timers_->runningCount(), 1);
+  releasePollSlot(&editors[1]);
 }
 
 TEST(ModuleSetUp, TheRealInterfaceIsSetUpOnce) {
@@ -127,9 +142,10 @@ TEST(ModuleSetUp, TheRealInterfaceIsSetUpOnce) {
   EXPECT_NE(dynamic_cast<NativeEditorFFI*>(first.get()), nullptr);
   initZorvaEditorComponent(nullptr);
   EXPECT_EQ(editorModuleState().nativeInterface, first);
-  startPollTimerOnce();
+  startPollTimer();
   EXPECT_EQ(timers->runningCount(), 1);
   resetZorvaEditorComponent(nullptr, nullptr);
+  EXPECT_EQ(timers->runningCount(), 0);
 }
 
 }  // namespace

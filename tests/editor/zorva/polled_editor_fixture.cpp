@@ -5,20 +5,6 @@
 
 namespace zanfo::editor::zorva::testing {
 
-std::vector<native::FramePosition> ViewModelFrames::cursors() {
-  std::vector<native::FramePosition> list;
-  for (const auto& cursor : viewModel_.cursors())
-    list.push_back({cursor->line, cursor->column});
-  return list;
-}
-
-std::vector<native::FrameSelection> ViewModelFrames::selections() {
-  std::vector<native::FrameSelection> list;
-  for (const SelectionRange& s : viewModel_.selections())
-    list.push_back({{s.startLine, s.startColumn}, {s.endLine, s.endColumn}});
-  return list;
-}
-
 namespace {
 
 std::shared_ptr<native::NoOpFFI> moduleRecorder() {
@@ -53,8 +39,7 @@ PolledTestEditor::PolledTestEditor(std::string_view marked, std::optional<Editor
   viewModel.onResize(width, height);
   ffi->setTsMode(view.handle, 1);
   coordinator.clearLineCache();
-  slot = editorModuleState().pollSlots.acquire(this);
-  startPollTimerOnce();
+  slot = acquirePollSlot(this);
 }
 
 EditorPollState PolledTestEditor::pollState() {
@@ -75,7 +60,7 @@ int PolledTestEditor::poll() {
 void PolledTestEditor::dispose() {
   if (disposed) return;
   disposed = true;
-  editorModuleState().pollSlots.release(this);
+  releasePollSlot(this);
   forgetNativeView(view);
   coordinator.detach();
   coordinator.destroy();

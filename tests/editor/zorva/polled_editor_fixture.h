@@ -10,49 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/native/frame_source.h"
 #include "editor/native/noop_ffi.h"
 #include "editor/native/render_coordinator.h"
 #include "editor/view_model/editor_view_model.h"
 #include "editor/view_model/theme.h"
 #include "editor/zorva/editor_poll.h"
 #include "editor/zorva/poll_slots.h"
+#include "editor/zorva/view_model_frame_source.h"
 #include "tests/editor/support/fake_interval_timers.h"
 
 namespace zanfo::editor::zorva::testing {
-
-// A view model as frames show it, for the render coordinator.
-class ViewModelFrames final : public native::FrameSource {
- public:
-  ViewModelFrames(EditorViewModel& viewModel, NativeViewRef view)
-      : viewModel_(viewModel), view_(std::move(view)) {}
-
-  double scrollTop() override { return viewModel_.viewport.scroll.scrollTop(); }
-  double lineHeight() override { return viewModel_.viewport.lineHeightCache.baseLineHeight(); }
-  double gutterWidth() override { return viewModel_.gutterWidth(); }
-  double charWidth() override { return viewModel_.getCharWidth(); }
-  void setCharWidth(double width) override { viewModel_.setCharWidth(width); }
-  std::int64_t lineCount() override { return viewModel_.document.buffer.getLineCount(); }
-  std::int64_t lineLength(std::int64_t line) override {
-    return viewModel_.document.buffer.getLineLength(line);
-  }
-  std::vector<RenderedLine> visibleLines() override { return viewModel_.visibleLines(); }
-  std::vector<native::FramePosition> cursors() override;
-  bool cursorVisible() override { return viewModel_.cursorRenderState().visible; }
-  native::CursorStyle cursorStyle() override { return native::CursorStyle::Line; }
-  std::vector<native::FrameSelection> selections() override;
-  std::optional<std::string> ghostText() override { return std::nullopt; }
-  std::optional<std::string_view> persistentDecorations() override {
-    return persistentDecorationsFor(view_);
-  }
-  std::function<void()> onChange(std::function<void()> listener) override {
-    return viewModel_.onChange(std::move(listener));
-  }
-
- private:
-  EditorViewModel& viewModel_;
-  NativeViewRef view_;
-};
 
 // One editor made as the editor component makes one, over the module's call recorder: a view
 // model in fast mode over a marked text (tests/editor/support/cursor_text.h), a coordinator
@@ -82,7 +49,7 @@ class PolledTestEditor final : public PolledEditor {
   EditorDocument document;
   EditorViewModel viewModel;
   NativeViewRef view;
-  ViewModelFrames frames;
+  ViewModelFrameSource frames;
   native::NativeRenderCoordinator coordinator;
   int needsInitialRender = 1;
   bool disposed = false;
