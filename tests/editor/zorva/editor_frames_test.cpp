@@ -28,13 +28,7 @@ class EditorFrames : public EditorHost {
  protected:
   // A JSON editor as the application makes it.
   std::unique_ptr<Editor> makeJson(std::string content) {
-    EditorOptions options;
-    options.content = std::move(content);
-    options.language = "json";
-    options.theme = "dark";
-    options.fontSize = 13;
-    options.fontFamily = "Menlo";
-    return make(options);
+    return make(jsonDocumentOptions(std::move(content)));
   }
   // An editor whose lines the view already holds, with the recorder's log emptied.
   std::unique_ptr<Editor> shownJson(std::string content) {

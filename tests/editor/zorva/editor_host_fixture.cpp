@@ -17,6 +17,16 @@ EditorHost::~EditorHost() {
   resetViewModelDirectTokenizer();
 }
 
+EditorOptions EditorHost::jsonDocumentOptions(std::string content) {
+  EditorOptions options;
+  options.content = std::move(content);
+  options.language = "json";
+  options.theme = "dark";
+  options.fontSize = 13;
+  options.fontFamily = "Menlo";
+  return options;
+}
+
 std::unique_ptr<Editor> EditorHost::make(EditorOptions options, double width, double height) {
   if (!options.ffi) options.ffi = ffi;
   return std::make_unique<Editor>(width, height, std::move(options));

@@ -25,11 +25,7 @@ class PollLoop : public EditorHost {
  protected:
   // A JSON editor as the application makes it (lines of 19.5 px), ticked once.
   std::unique_ptr<Editor> shown(std::string content) {
-    EditorOptions options;
-    options.content = std::move(content);
-    options.language = "json";
-    options.fontSize = 13;
-    auto editor = make(options);
+    auto editor = make(jsonDocumentOptions(std::move(content)));
     tick();
     return editor;
   }
