@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "editor/zorva/editor_poll.h"
+#include "editor/zorva/view_model_frame_source.h"
 
 namespace zanfo::editor::zorva {
 namespace {
-
-double lineHeightOf(const EditorViewModel& viewModel) {
-  return viewModel.viewport.lineHeightCache.baseLineHeight();
-}
 
 // The top of a row in view pixels.
 double rowTop(const EditorViewModel& viewModel, std::int64_t row) {

@@ -28,7 +28,7 @@ class EditorFrames : public EditorHost {
  protected:
   // A JSON editor as the application makes it.
   std::unique_ptr<Editor> makeJson(std::string content) {
-    return make(documentEditorOptions(std::move(content)));
+    return make(jsonDocumentOptions(std::move(content)));
   }
   // An editor whose lines the view already holds, with the recorder's log emptied.
   std::unique_ptr<Editor> shownJson(std::string content) {

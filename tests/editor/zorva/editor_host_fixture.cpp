@@ -5,16 +5,6 @@
 
 namespace zanfo::editor::zorva::testing {
 
-EditorOptions documentEditorOptions(std::string content) {
-  EditorOptions options;
-  options.content = std::move(content);
-  options.language = "json";
-  options.theme = "dark";
-  options.fontSize = 13;
-  options.fontFamily = "Menlo";
-  return options;
-}
-
 EditorHost::EditorHost() {
   initCoreTokenizerKeywordSyntaxEngine();
   resetViewModelDirectTokenizer();
@@ -25,6 +15,16 @@ EditorHost::EditorHost() {
 EditorHost::~EditorHost() {
   resetZorvaEditorComponent(nullptr, nullptr);
   resetViewModelDirectTokenizer();
+}
+
+EditorOptions EditorHost::jsonDocumentOptions(std::string content) {
+  EditorOptions options;
+  options.content = std::move(content);
+  options.language = "json";
+  options.theme = "dark";
+  options.fontSize = 13;
+  options.fontFamily = "Menlo";
+  return options;
 }
 
 std::unique_ptr<Editor> EditorHost::make(EditorOptions options, double width, double height) {

@@ -28,7 +28,7 @@ class EditorWidget : public testing::EditorHost {
   // A widget as the document editor makes it.
   KoltCodeEditorWidget& open(std::string content) {
     widgets.push_back(
-        std::make_unique<KoltCodeEditorWidget>(600, 400, testing::documentEditorOptions(content)));
+        std::make_unique<KoltCodeEditorWidget>(600, 400, jsonDocumentOptions(content)));
     return *widgets.back();
   }
   // The texts of the lines the view shows, top to bottom.
