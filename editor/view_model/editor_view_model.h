@@ -153,6 +153,9 @@ class EditorViewModel {
   // The text position under a point of the view; always a position of the text, on a character
   // boundary.
   TextPosition pixelToPosition(double x, double y) const;
+  // The same for text laid out by the host with its own gutter and character width, x counted
+  // from the view's left edge without horizontal scrolling.
+  TextPosition pixelToPosition(double x, double y, double gutter, double charWidth) const;
 
   // --- what the host reads each frame ---
   // One line per shown line, ascending: coloured by the direct tokenizers while their flag is

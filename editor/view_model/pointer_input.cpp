@@ -28,13 +28,18 @@ std::int64_t columnOfCell(std::string_view line, double cells) {
 }  // namespace
 
 TextPosition EditorViewModel::pixelToPosition(double x, double y) const {
+  return pixelToPosition(x + viewport.scroll.scrollLeft(), y, gutterWidth(), _charWidth);
+}
+
+TextPosition EditorViewModel::pixelToPosition(double x, double y, double gutter,
+                                              double charWidth) const {
   const double lineHeight = viewport.lineHeightCache.baseLineHeight();
   const double row = lineHeight > 0 ? (y + viewport.scroll.scrollTop()) / lineHeight : 0;
   const std::int64_t lastRow = document.buffer.getLineCount() - 1;
   const double clampedRow =
       std::isnan(row) ? 0 : std::clamp(std::floor(row), 0.0, static_cast<double>(lastRow));
   const std::int64_t line = lineAtVisualRow(static_cast<std::int64_t>(clampedRow));
-  const double cell = (x + viewport.scroll.scrollLeft() - gutterWidth()) / _charWidth;
+  const double cell = (x - gutter) / charWidth;
   // An exact half goes to the even neighbour (the default rounding mode).
   const double nearest = std::isnan(cell) ? 0 : std::nearbyint(cell);
   return TextPosition{line, columnOfCell(document.buffer.getLineView(line), nearest)};

@@ -1,6 +1,8 @@
 #include "editor/zorva/editor_module_state.h"
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "editor/zorva/native_editor_ffi.h"
 
@@ -27,12 +29,32 @@ void resetZorvaEditorComponent(std::shared_ptr<native::EditorFFI> nativeInterfac
 }
 
 void noteNativeViewCreated(const NativeViewRef& view) {
-  if (view.isSet()) editorModuleState().lastNativeView = view;
+  if (!view.isSet()) return;
+  EditorModuleState& state = editorModuleState();
+  // The view that was the newest drops its copy of the persistent decorations with its next
+  // frame, which nothing else may ask for soon.
+  const NativeViewRef previous = std::exchange(state.lastNativeView, view);
+  if (previous.isSet() && !(previous == view) && persistentDecorationsFor(view)) {
+    requestFrameOnNextTick(previous);
+  }
 }
 
 void forgetNativeView(const NativeViewRef& view) {
   EditorModuleState& state = editorModuleState();
   if (state.lastNativeView == view) state.lastNativeView = NativeViewRef{};
+  std::erase(state.framesDue, view);
+}
+
+void requestFrameOnNextTick(const NativeViewRef& view) {
+  if (!view.isSet()) return;
+  std::vector<NativeViewRef>& due = editorModuleState().framesDue;
+  if (std::find(due.begin(), due.end(), view) == due.end()) due.push_back(view);
+}
+
+bool takeFrameRequest(const NativeViewRef& view) {
+  std::vector<NativeViewRef>& due = editorModuleState().framesDue;
+  if (due.empty()) return false;
+  return std::erase(due, view) > 0;
 }
 
 int acquirePollSlot(PolledEditor* editor) {

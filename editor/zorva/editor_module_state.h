@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/native/ffi_bridge.h"
 #include "editor/view_model/interval_timers.h"
@@ -48,6 +49,8 @@ struct EditorModuleState {
   std::string persistentDecorationsJson;
   // The character width the tap hit test uses.
   double moduleCharWidth = 8.5;
+  // Views whose next poll tick renders a frame although nothing else asks for one.
+  std::vector<NativeViewRef> framesDue;
 };
 
 EditorModuleState& editorModuleState();
@@ -72,6 +75,12 @@ int acquirePollSlot(PolledEditor* editor);
 // The editor leaves its slot or the line; a waiting editor takes the freed slot. The interval
 // stops with the last slot released.
 void releasePollSlot(PolledEditor* editor);
+
+// Asks the view's next poll tick for a frame: what the view should keep of the persistent
+// decorations changed, or its input was drained outside a tick.
+void requestFrameOnNextTick(const NativeViewRef& view);
+// Whether a frame was asked for the view since the last call; the call answers the request.
+bool takeFrameRequest(const NativeViewRef& view);
 
 // Starts the poll interval with onPollTimer unless it runs already.
 void startPollTimer();

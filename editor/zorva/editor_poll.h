@@ -39,8 +39,16 @@ void syncCursor(const NativeViewRef& view, const EditorViewModel& viewModel);
 // Sends the rectangles of the fast-path cursor's selection, or none.
 void syncSelections(const NativeViewRef& view, const EditorViewModel& viewModel);
 
-// Sends every line of text as one frame of plain lines (the touch platform's render).
+// Sends every line of text as one frame of plain lines (the touch platform's render); nothing
+// on any other platform, whose frames carry the lines.
 void directRenderText(const NativeViewRef& view, const EditorViewModel& viewModel,
                       std::string_view text);
+
+// The gutter width the touch platform's view draws with, and its tap hit test reads.
+inline constexpr double kTouchGutterWidth = 52;
+
+// A tap on the touch platform's view: the cursor goes to the character nearest to (x, y),
+// measured with the touch gutter and the module's character width, without a selection.
+void touchTap(EditorViewModel& viewModel, double x, double y);
 
 }  // namespace zanfo::editor::zorva

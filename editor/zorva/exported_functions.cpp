@@ -1,5 +1,8 @@
 #include "editor/zorva/exported_functions.h"
 
+#include <optional>
+#include <string>
+
 #include "editor/zorva/editor_module_state.h"
 
 namespace zanfo::editor::zorva {
@@ -20,7 +23,13 @@ QWidget* createEditorZorvaWidget() {
 }
 
 void setPersistentDecorations(std::string_view json) {
-  editorModuleState().persistentDecorationsJson = json;
+  EditorModuleState& state = editorModuleState();
+  const NativeViewRef& newest = state.lastNativeView;
+  const std::optional<std::string> before(persistentDecorationsFor(newest));
+  state.persistentDecorationsJson = json;
+  // Frames carry the decorations, so a change shows with the newest view's next frame, which is
+  // asked for here because nothing else may ask for one soon.
+  if (before != persistentDecorationsFor(newest)) requestFrameOnNextTick(newest);
 }
 
 void editorSetBgColor(KoltEditorHandle handle, double r, double g, double b) {

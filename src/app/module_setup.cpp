@@ -39,6 +39,7 @@
 #include "editor/view_model/overlays.h"
 #include "editor/view_model/theme.h"
 #include "editor/zorva/editor_module_state.h"
+#include "editor/zorva/index.h"
 #include "editor/zorva/widget.h"
 #include "runtime/run_loop_interval_timers.h"
 
@@ -95,6 +96,7 @@ void setUpEditorModules() {
   // up like every other timer.
   editor::zorva::initZorvaEditorComponent(runtime::runLoopIntervalTimers());
   editor::zorva::initZorvaWidget();
+  editor::zorva::initZorvaIndex();
 }
 
 }  // namespace zanfo::app

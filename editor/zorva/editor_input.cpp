@@ -1,0 +1,173 @@
+// Draining a native view's queued input into its editor's view model.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/zorva/editor_actions.h"
+#include "editor/zorva/editor_poll.h"
+
+namespace zanfo::editor::zorva {
+namespace {
+
+// One queued event as read from the view, before any of it runs.
+struct QueuedInput {
+  EditorEventType type;
+  double x = 0;
+  double y = 0;
+  // The text input's character, the action's code or the mouse-down's click count.
+  double value = 0;
+};
+
+// The UTF-8 bytes of a Unicode scalar value; none for a code that is not one (0, a fraction, a
+// surrogate, anything above U+10FFFF), which would make the text invalid UTF-8.
+std::optional<std::string> utf8OfScalarValue(double code) {
+  if (!(code > 0 && code <= 0x10FFFF) || code != std::floor(code)) return std::nullopt;
+  const auto c = static_cast<char32_t>(code);
+  if (c >= 0xD800 && c <= 0xDFFF) return std::nullopt;
+  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  if (c < 0x80) return std::string(1, byte(c));
+  if (c < 0x800) return std::string{byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F))};
+  if (c < 0x10000) {
+    return std::string{byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)),
+                       byte(0x80 | (c & 0x3F))};
+  }
+  return std::string{byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)),
+                     byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
+}
+
+std::optional<EditorEventType> eventTypeOf(double code) {
+  if (!(code >= 1 && code <= 5) || code != std::floor(code)) return std::nullopt;
+  return static_cast<EditorEventType>(static_cast<int>(code));
+}
+
+// A double or triple click selects the word or the line; any other count places the cursor.
+std::int64_t clickCountOf(double action) {
+  return action >= 1 && action <= 3 ? static_cast<std::int64_t>(action) : 1;
+}
+
+// Reads the first count events, leaving out what a read-only editor drops: every text input
+// and the editing actions.
+std::vector<QueuedInput> readQueue(const NativeViewRef& view, double count, bool readOnly) {
+  native::EditorFFI& ffi = *view.ffi;
+  const KoltEditorHandle h = view.handle;
+  std::vector<QueuedInput> inputs;
+  for (double i = 0; i < count; ++i) {
+    const std::optional<EditorEventType> type = eventTypeOf(ffi.getEventType(h, i));
+    if (!type) continue;
+    switch (*type) {
+      case EditorEventType::TextInput:
+        if (!readOnly) inputs.push_back({*type, 0, 0, ffi.getEventChar(h, i)});
+        break;
+      case EditorEventType::Action: {
+        const double action = ffi.getEventAction(h, i);
+        if (!(readOnly && droppedWhenReadOnly(action))) inputs.push_back({*type, 0, 0, action});
+        break;
+      }
+      case EditorEventType::Scroll:
+      case EditorEventType::MouseDrag:
+        inputs.push_back({*type, ffi.getEventX(h, i), ffi.getEventY(h, i), 0});
+        break;
+      case EditorEventType::MouseDown:
+        inputs.push_back(
+            {*type, ffi.getEventX(h, i), ffi.getEventY(h, i), ffi.getEventAction(h, i)});
+        break;
+    }
+  }
+  return inputs;
+}
+
+// The view model as an action's target: keys through its key bindings, commands by id, and the
+// clipboard text its copies and cuts leave.
+class ViewModelActions final : public ActionTarget {
+ public:
+  explicit ViewModelActions(EditorViewModel& viewModel) : viewModel_(viewModel) {}
+
+  bool onKeyDown(const ActionKey& key) override {
+    KeyEvent event;
+    event.key = std::string(key.key);
+    event.code = *event.key;
+    event.ctrlKey = key.ctrl;
+    event.shiftKey = key.shift;
+    event.altKey = key.alt;
+    event.metaKey = key.meta;
+    return viewModel_.onKeyDown(event);
+  }
+  bool executeCommand(std::string_view commandId) override {
+    return viewModel_.executeCommand(commandId);
+  }
+  std::string clipboardText() override { return getZorvaClipboard(); }
+
+ private:
+  EditorViewModel& viewModel_;
+};
+
+// Runs one input on the view model; true when it counts as an edit (text typed, an action run).
+bool apply(EditorPollState& editor, const QueuedInput& input) {
+  EditorViewModel& viewModel = editor.viewModel;
+  switch (input.type) {
+    case EditorEventType::TextInput: {
+      const std::optional<std::string> text = utf8OfScalarValue(input.value);
+      if (!text) return false;
+      viewModel.onTextInput(*text);
+      return true;
+    }
+    case EditorEventType::Action: {
+      ViewModelActions target(viewModel);
+      dispatchAction(target, editor.view, input.value);
+      return true;
+    }
+    case EditorEventType::Scroll:
+      viewModel.onScroll(ScrollDelta{-input.x, -input.y});
+      return false;
+    case EditorEventType::MouseDown:
+      if (editorModuleState().isIOSPlatform > 0) {
+        touchTap(viewModel, input.x, input.y);
+      } else {
+        viewModel.onMouseDown(MouseEvent{input.x, input.y, 0, clickCountOf(input.value)});
+      }
+      return false;
+    case EditorEventType::MouseDrag:
+      viewModel.onMouseMove(MouseEvent{input.x, input.y, 0, 1});
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+int pollEditorEvents(EditorPollState& editor) {
+  if (editor.disposed || !editor.view.isSet()) return 0;
+  const NativeViewRef& view = editor.view;
+  const double count = view.ffi->pendingEventCount(view.handle);
+  if (!(count > 0)) return 0;
+  // The queue is read whole and emptied before any of it runs: a listener that drains it again
+  // while the view model changes (to read the text for saving) finds it empty instead of running
+  // the same input twice, and input whose handling fails is not run again by every later tick.
+  const std::vector<QueuedInput> inputs = readQueue(view, count, editor.readOnly);
+  view.ffi->clearEvents(view.handle);
+  bool edited = false;
+  for (const QueuedInput& input : inputs) {
+    if (apply(editor, input)) edited = true;
+  }
+  // Only the touch platform's direct render reads the text back; elsewhere copying the whole
+  // document after every typed key would cost more than the key.
+  EditorModuleState& module = editorModuleState();
+  if (edited && module.isIOSPlatform > 0) {
+    module.lastDocumentText = editor.viewModel.document.buffer.getText();
+  }
+  // Input drained outside a tick (before the text is read) still gets its frame on the next one.
+  requestFrameOnNextTick(view);
+  return edited ? 2 : 1;
+}
+
+void touchTap(EditorViewModel& viewModel, double x, double y) {
+  const TextPosition at =
+      viewModel.pixelToPosition(x, y, kTouchGutterWidth, editorModuleState().moduleCharWidth);
+  viewModel.cursorManager.reset(at.line, at.column);
+  setZorvaCursorPos(viewModel, at.line, at.column);
+  viewModel.notifyChange();
+}
+
+}  // namespace zanfo::editor::zorva

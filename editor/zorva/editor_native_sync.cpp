@@ -1,0 +1,113 @@
+// What the host draws on the native view itself, outside the render coordinator's frames: the
+// primary cursor, the fast path's selection and the touch platform's plain lines. Every length
+// uses the view model's own line height and rows that count only the lines folding leaves shown,
+// as the view model scrolls and hit-tests, so all of it lands on the line the frames show.
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "editor/zorva/editor_poll.h"
+#include "editor/zorva/view_model_frame_source.h"
+
+namespace zanfo::editor::zorva {
+namespace {
+
+// The top of a row in view pixels.
+double rowTop(const EditorViewModel& viewModel, std::int64_t row) {
+  return static_cast<double>(row) * lineHeightOf(viewModel) - viewModel.viewport.scroll.scrollTop();
+}
+
+// Walks lines first.. in order, answering for each whether folding shows it and, when it does,
+// its row; one step per line, however many lines are folded.
+class ShownRows {
+ public:
+  ShownRows(const EditorViewModel& viewModel, std::int64_t first)
+      : hidden_(viewModel.viewport.hiddenLines()),
+        nextHidden_(hidden_.lower_bound(first)),
+        row_(viewModel.visualRowOf(first)) {}
+
+  // The row of the next line, or -1 when that line is folded away.
+  std::int64_t next(std::int64_t line) {
+    if (nextHidden_ != hidden_.end() && *nextHidden_ == line) {
+      ++nextHidden_;
+      return -1;
+    }
+    return row_++;
+  }
+
+ private:
+  const std::set<std::int64_t>& hidden_;
+  std::set<std::int64_t>::const_iterator nextHidden_;
+  std::int64_t row_;
+};
+
+}  // namespace
+
+void syncCursor(const NativeViewRef& view, const EditorViewModel& viewModel) {
+  if (!view.isSet()) return;
+  const DirectCursorState cursor = getZorvaCursorState(viewModel);
+  const double x =
+      static_cast<double>(cursor.col) * viewModel.getCharWidth() + viewModel.gutterWidth();
+  const double y = rowTop(viewModel, viewModel.visualRowOf(cursor.line));
+  view.ffi->setCursor(view.handle, x, y, static_cast<double>(native::CursorStyle::Line));
+}
+
+void syncSelections(const NativeViewRef& view, const EditorViewModel& viewModel) {
+  if (!view.isSet()) return;
+  const DirectCursorState s = getZorvaCursorState(viewModel);
+  struct Rect {
+    double x, y, width;
+  };
+  std::vector<Rect> rects;
+  const bool anchorFirst =
+      !(s.anchorLine > s.line || (s.anchorLine == s.line && s.anchorCol > s.col));
+  const std::int64_t startLine = anchorFirst ? s.anchorLine : s.line;
+  const std::int64_t startCol = anchorFirst ? s.anchorCol : s.col;
+  const std::int64_t endLine = anchorFirst ? s.line : s.anchorLine;
+  const std::int64_t endCol = anchorFirst ? s.col : s.anchorCol;
+  if (s.anchorLine >= 0 && (startLine != endLine || startCol != endCol)) {
+    const double charWidth = viewModel.getCharWidth();
+    const double gutter = viewModel.gutterWidth();
+    ShownRows rows(viewModel, startLine);
+    for (std::int64_t line = startLine; line <= endLine; ++line) {
+      const std::int64_t row = rows.next(line);
+      if (row < 0) continue;
+      const std::int64_t from = line == startLine ? startCol : 0;
+      const std::int64_t to =
+          line == endLine ? endCol : viewModel.document.buffer.getLineLength(line);
+      rects.push_back({static_cast<double>(from) * charWidth + gutter, rowTop(viewModel, row),
+                       static_cast<double>(to - from) * charWidth});
+    }
+  }
+  native::EditorFFI& ffi = *view.ffi;
+  ffi.beginSelections(view.handle, static_cast<double>(rects.size()));
+  const double lineHeight = lineHeightOf(viewModel);
+  for (const Rect& r : rects)
+    ffi.addSelectionRect(view.handle, r.x, r.y, r.width, lineHeight);
+}
+
+void directRenderText(const NativeViewRef& view, const EditorViewModel& viewModel,
+                      std::string_view text) {
+  if (editorModuleState().isIOSPlatform <= 0 || !view.isSet()) return;
+  native::EditorFFI& ffi = *view.ffi;
+  ffi.beginFrame(view.handle);
+  // The begin emptied the view's decorations: the newest view gets its one copy back.
+  if (const auto decorations = persistentDecorationsFor(view)) {
+    ffi.renderDecorations(view.handle, *decorations);
+  }
+  ShownRows rows(viewModel, 0);
+  std::int64_t line = 0;
+  for (std::size_t start = 0;; ++line) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (const std::int64_t row = rows.next(line); row >= 0) {
+      ffi.renderLine(view.handle, static_cast<double>(line + 1), text.substr(start, end - start),
+                     "[]", rowTop(viewModel, row));
+    }
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  ffi.endFrame(view.handle);
+}
+
+}  // namespace zanfo::editor::zorva
