@@ -40,4 +40,8 @@ void setPlaceholder(const Widget& field, const std::string& placeholder) {
   }
 }
 
+void focusKeyboard(const Widget& widget) {
+  if (widget) widget->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace zanfo::ui

@@ -16,5 +16,7 @@ Widget textField(const std::string& placeholder, TextAction onEdit);
 void setPasswordMode(const Widget& field, bool hidden = true);
 
 void setPlaceholder(const Widget& field, const std::string& placeholder);
+// Gives the widget the keyboard focus of its window, so that typing goes to it next.
+void focusKeyboard(const Widget& widget);
 
 }  // namespace zanfo::ui

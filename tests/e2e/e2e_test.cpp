@@ -283,6 +283,9 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
 // the editor; a save the server refuses keeps the edits on screen.
 TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   launch();
+  // The keyboard goes to the active window (there is no window manager to activate it).
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   const app::ShellWidgets& s = shellWidgets();
   addConnection("Test server", server_.uri());
   click(buttonTitled(s.connectionListBox, "Connect"));
@@ -299,9 +302,8 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   ASSERT_TRUE(editorView());
   EXPECT_TRUE(editorView()->isVisible());
   EXPECT_EQ(editorText(), "{\n  \"item\": \"pen\",\n  \"qty\": 3\n}");
-  click(editorView());  // the keyboard focus
+  // The keys go to the document at once; the cursor stands at its start.
   ASSERT_EQ(QApplication::focusWidget(), editorView().data());
-  pressKey(Qt::Key_Home, Qt::ControlModifier);
   pressKey(Qt::Key_Down);
   pressKey(Qt::Key_Down);
   pressKey(Qt::Key_End);
@@ -324,6 +326,7 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   // "ink": the server refuses the save; the edits stay in the editor.
   click(buttonTitled(workspace::documentCardAt(1), "Edit"));
   click(editorView());
+  pressKey(Qt::Key_Home, Qt::ControlModifier);
   pressKey(Qt::Key_Down);
   pressKey(Qt::Key_End);
   pressKey(Qt::Key_Left);

@@ -166,6 +166,8 @@ void openDocumentEditor(const std::string& documentText) {
   ui::matchParentWidth(card);
   ui::setHugging(card, ui::kHuggingLowest);
   ui::setHidden(widgets.documentEditorPanel, false);
+  // Typing goes to the document at once, as it would after a click into it.
+  ui::focusKeyboard(content.editorView);
   openDocument() = std::move(document);
 }
 
