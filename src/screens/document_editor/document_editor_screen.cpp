@@ -148,8 +148,9 @@ void openDocumentEditor(const std::string& documentText) {
   document->db = state.currentDatabase;
   document->coll = state.currentCollection;
   document->filter = state.currentFilter;
-  document->idFilter = workspace::idFilterOf(documentText);
-  document->openedText = workspace::stripId(documentText);
+  workspace::SplitDocument split = workspace::splitId(documentText);
+  document->idFilter = std::move(split.filter);
+  document->openedText = std::move(split.withoutId);
   document->editor = makeEditor(workspace::formatJson(document->openedText));
 
   EditorCardContent content;

@@ -95,10 +95,8 @@ std::string writeCompact(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-}  // namespace
-
-IdFilter idFilterOf(std::string_view docText) {
-  platform::JsonReading document = platform::readOutsideJson(docText);
+// The filter of a document already read from `docText`.
+IdFilter filterOf(const platform::JsonReading& document, std::string_view docText) {
   if (!document.value) return {std::nullopt, std::string(kInvalidJsonError) + document.error};
   if (!document.value->is_object()) return {std::nullopt, std::string(kNoIdError)};
   const auto id = document.value->find("_id");
@@ -107,17 +105,36 @@ IdFilter idFilterOf(std::string_view docText) {
   if (!idText || holdsReplacedBytes(*idText)) return {std::nullopt, std::string(kInexactIdError)};
 
   Json filter = Json::object();
-  filter["_id"] = std::move(*id);
+  filter["_id"] = *id;
   return {writeCompact(filter), {}};
 }
 
-std::string stripId(std::string_view docText) {
-  platform::JsonReading document = platform::readOutsideJson(docText);
+// The text without the identifier of a document already read from `docText`.
+std::string withoutId(platform::JsonReading& document, std::string_view docText) {
   if (!document.value || !document.value->is_object()) return std::string(docText);
   const auto id = document.value->find("_id");
   if (id == document.value->end()) return std::string(docText);
   document.value->erase(id);
   return writeCompact(*document.value);
+}
+
+}  // namespace
+
+IdFilter idFilterOf(std::string_view docText) {
+  return filterOf(platform::readOutsideJson(docText), docText);
+}
+
+std::string stripId(std::string_view docText) {
+  platform::JsonReading document = platform::readOutsideJson(docText);
+  return withoutId(document, docText);
+}
+
+SplitDocument splitId(std::string_view docText) {
+  platform::JsonReading document = platform::readOutsideJson(docText);
+  SplitDocument split;
+  split.filter = filterOf(document, docText);
+  split.withoutId = withoutId(document, docText);
+  return split;
 }
 
 }  // namespace zanfo::workspace

@@ -37,4 +37,11 @@ IdFilter idFilterOf(std::string_view docText);
 // cannot be written back.
 std::string stripId(std::string_view docText);
 
+// Both of the above from one reading of the document, which a large document makes worth it.
+struct SplitDocument {
+  IdFilter filter;
+  std::string withoutId;
+};
+SplitDocument splitId(std::string_view docText);
+
 }  // namespace zanfo::workspace

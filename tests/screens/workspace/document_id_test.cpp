@@ -189,6 +189,9 @@ TEST(StripId, LeavesTextsWithoutATopLevelIdentifierUnchanged) {
     SCOPED_TRACE(text);
     EXPECT_EQ(stripId(text), text);
     EXPECT_FALSE(idFilterOf(text));
+    const SplitDocument split = splitId(text);
+    EXPECT_EQ(split.withoutId, text);
+    EXPECT_EQ(split.filter.error, idFilterOf(text).error);
   }
 }
 
@@ -214,6 +217,9 @@ TEST(DocumentId, AgreesWithTheWriterOnRandomDocuments) {
 
     const std::string text = document.dump();
     ASSERT_EQ(stripId(text), withoutId.dump()) << text;
+    const SplitDocument split = splitId(text);
+    ASSERT_EQ(split.withoutId, withoutId.dump()) << text;
+    ASSERT_EQ(split.filter.filter, idFilterOf(text).filter) << text;
     const IdFilter filter = idFilterOf(text);
     ASSERT_TRUE(filter) << filter.error;
     ASSERT_EQ(Json::parse(*filter.filter), (Json{{"_id", id}})) << text;
