@@ -5,7 +5,8 @@
 //   one typed key, its poll tick and its paint  against the same on a document of 1 KB
 //   scrolling from the top to the end, one wheel step, poll tick and paint a frame
 //                                               against painting an unchanged frame
-// Each frame's worst time is the counter max_ms. Run the Release build.
+// Each frame's worst time is the counter max_ms, the frames longer than 16 ms over_16ms. Run the
+// Release build.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -33,6 +34,9 @@ namespace zanfo::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// One frame at 60 frames a second.
+constexpr double kFrameMs = 16;
 namespace de = document_editor;
 
 double msSince(Clock::time_point start) {
@@ -167,6 +171,7 @@ struct KeyTimes {
   double total = 0;
   double worst = 0;
   int keys = 0;
+  int overFrame = 0;  // keys that took longer than a frame of 16 ms
 };
 
 void typeAndTakeBack(KeyTimes& times, Workspace& workspace) {
@@ -179,6 +184,7 @@ void typeAndTakeBack(KeyTimes& times, Workspace& workspace) {
     times.total += taken;
     times.worst = std::max(times.worst, taken);
     ++times.keys;
+    if (taken > kFrameMs) ++times.overFrame;
   }
 }
 
@@ -228,6 +234,7 @@ void BM_TypeOneKeyPerFrame(benchmark::State& state) {
   state.counters["baseline_ms"] = baseline.total / baseline.keys;
   state.counters["x_baseline"] = (subject.total / subject.keys) / (baseline.total / baseline.keys);
   state.counters["max_ms"] = subject.worst;
+  state.counters["over_16ms"] = subject.overFrame;
   state.counters["lines"] =
       static_cast<double>(Workspace::editor().document().buffer.getLineCount());
 }
@@ -247,6 +254,7 @@ void BM_ScrollTopToEnd(benchmark::State& state) {
   double baseline = 0;
   double worst = 0;
   std::int64_t frames = 0;
+  std::int64_t overFrame = 0;
   for (auto _ : state) {
     Workspace::key(Qt::Key_Home, {}, Qt::ControlModifier);
     workspace.paintFrame();
@@ -263,6 +271,7 @@ void BM_ScrollTopToEnd(benchmark::State& state) {
       thisPass += taken;
       worst = std::max(worst, taken);
       ++frames;
+      if (taken > kFrameMs) ++overFrame;
     }
     subject += thisPass;
     state.SetIterationTime(thisPass / 1000);
@@ -273,6 +282,7 @@ void BM_ScrollTopToEnd(benchmark::State& state) {
   state.counters["baseline_ms"] = baseline / static_cast<double>(frames);
   state.counters["x_baseline"] = subject / baseline;
   state.counters["max_ms"] = worst;
+  state.counters["over_16ms"] = static_cast<double>(overFrame);
   state.counters["lines"] = static_cast<double>(lines);
 }
 
