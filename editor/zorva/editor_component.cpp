@@ -96,6 +96,8 @@ void Editor::setContent(std::string_view text) {
   // The view's line cache is empty now: the frame the change renders sends every line.
   coordinator_.clearLineCache();
   vm_.touch();
+  // A listener set with onChange renders nothing: the next tick draws the new text then.
+  requestFrameOnNextTick(view_);
   editorModuleState().lastDocumentText = text;
   directRenderOnTouch(text);
 }

@@ -26,8 +26,9 @@ class KoltCodeEditorWidget {
   void dispose();
 
   Editor& editor() { return *editor_; }
-  // The editor's own native view; null when there is none, and once it is destroyed.
-  QWidget* widget() const { return widget_.data(); }
+  // The editor's own native view; null when there is none, and once the editor is disposed
+  // (the view itself goes when the event loop next runs).
+  QWidget* widget() const { return editor_->isDisposed() ? nullptr : widget_.data(); }
   // The whole text, with the input the view has already queued applied first.
   std::string content() { return editor_->content(); }
 

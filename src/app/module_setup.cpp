@@ -39,6 +39,8 @@
 #include "editor/view_model/overlays.h"
 #include "editor/view_model/theme.h"
 #include "editor/zorva/editor_module_state.h"
+#include "editor/zorva/index.h"
+#include "editor/zorva/widget.h"
 #include "runtime/run_loop_interval_timers.h"
 
 namespace zanfo::app {
@@ -88,6 +90,8 @@ void setUpModules() {
   // The editors' poll loop is one of the run loop's interval timers, so a wait in place holds it
   // up like every other timer.
   editor::zorva::initZorvaEditorComponent(runtime::runLoopIntervalTimers());
+  editor::zorva::initZorvaWidget();
+  editor::zorva::initZorvaIndex();
   data::initConnectionStore();
   data::initTelemetry();
 }

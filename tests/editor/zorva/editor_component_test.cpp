@@ -234,9 +234,34 @@ TEST_F(EditorComponent, AChangeListenerReplacesTheCoordinatorsRendering) {
   editor->onTextInput("y");
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(editor->content(), "xy");
-  // An explicit render still draws.
+  // An explicit render still draws, and so does the tick after the text is replaced.
   EXPECT_THAT(callsOf([&] { editor->render(); }),
               Contains("cacheLine(1, 1, \"xy\", \"0,2,9cdcfe,0|\")"));
+  editor->onChange([&] { ++changes; });
+  tick();
+  EXPECT_THAT(callsOf([&] { editor->setContent("z"); }), Not(Contains("beginFrame(1)")));
+  EXPECT_THAT(callsOf([&] { tick(); }), Contains("cacheLine(1, 1, \"z\", \"0,1,9cdcfe,0|\")"));
+}
+
+TEST_F(EditorComponent, TheContentReadForSavingIncludesEveryKeyAlreadyQueued) {
+  using native_view::EditorEvent;
+  using native_view::EditorEventType;
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly);
+    EditorOptions options;
+    options.content = "{}";
+    options.readOnly = readOnly;
+    auto editor = make(options);
+    const KoltEditorHandle h = editor->nativeHandle();
+    for (const char c : std::string("ab")) {
+      ffi->queueEvent(h, EditorEvent{.type = static_cast<std::int32_t>(EditorEventType::TextInput),
+                                     .character = static_cast<std::uint32_t>(c)});
+    }
+    EXPECT_EQ(editor->content(), readOnly ? "{}" : "ab{}");
+    EXPECT_TRUE(ffi->view(h).events.empty());  // drained once: a tick does not type them again
+    tick();
+    EXPECT_EQ(editor->getContent(), readOnly ? "{}" : "ab{}");
+  }
 }
 
 struct KeyCase {
