@@ -30,7 +30,9 @@ struct EditorPollState {
 void flushEditorEvents(EditorPollState& editor);
 
 // Drains the view's queue into the view model: 0 when nothing was queued (or the editor is
-// disposed), 1 when nothing queued was an edit, 2 after an edit.
+// disposed), 1 when nothing queued was an edit, 2 after an edit. Also safe outside a tick and
+// from inside the view model's change listener: each queued event runs once, and the view's
+// next tick renders a frame for what was drained.
 int pollEditorEvents(EditorPollState& editor);
 
 // Puts the view's primary cursor on the view model's fast-path cursor.

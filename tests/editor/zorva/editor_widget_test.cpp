@@ -73,6 +73,31 @@ TEST_F(EditorWidget, KeysTypedInTheViewReachTheTextAndTheNextFrame) {
   EXPECT_EQ(widget.content(), "{\"a\": 1\n}");
 }
 
+// The caret the tick leaves is where the frame shows the text, 19.5 px a line; once read-only,
+// the view's keys move the cursor but change nothing.
+TEST_F(EditorWidget, TheCaretFollowsTheKeysAndAReadOnlyEditorTakesNoEdits) {
+  KoltCodeEditorWidget& widget = open("{\n  \"a\": 1\n}");
+  tick();
+  QTest::keyClick(widget.widget(), Qt::Key_Right);
+  QTest::keyClicks(widget.widget(), "xyz");
+  QTest::keyClick(widget.widget(), Qt::Key_Backspace);
+  QTest::keyClick(widget.widget(), Qt::Key_Return);
+  tick();
+  EXPECT_EQ(shownLines(widget), (std::vector<std::string>{"{xy", "", "  \"a\": 1", "}"}));
+  const auto* view = native_view::live_editors::find(widget.editor().nativeHandle());
+  ASSERT_TRUE(view->primary_cursor);
+  EXPECT_EQ(view->primary_cursor->y, 19.5);
+
+  widget.editor().setReadOnly(true);
+  QTest::keyClicks(widget.widget(), "zz");
+  QTest::keyClick(widget.widget(), Qt::Key_Delete);
+  QTest::keyClick(widget.widget(), Qt::Key_Down);
+  tick();
+  EXPECT_EQ(widget.content(), "{xy\n\n  \"a\": 1\n}");
+  EXPECT_EQ(widget.editor().getCursorLine(), 2);
+  EXPECT_EQ(view->primary_cursor->y, 39);
+}
+
 TEST_F(EditorWidget, TheWidgetsOperationsReachItsEditor) {
   KoltCodeEditorWidget& widget = open("{}");
   int changes = 0;
