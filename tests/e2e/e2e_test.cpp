@@ -116,6 +116,7 @@ class EndToEndTest : public ::testing::Test {
   }
 
   void quit() {
+    app::closeDocumentEditor();  // its editor would outlive the window
     window_.reset();
     services::resetServiceState();
     app::operations() = {};
