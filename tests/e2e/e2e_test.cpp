@@ -284,16 +284,18 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
 // the editor; a save the server refuses keeps the edits on screen.
 TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   launch();
-  // The keyboard goes to the active window (there is no window manager to activate it).
-  window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   const app::ShellWidgets& s = shellWidgets();
   addConnection("Test server", server_.uri());
+  ASSERT_TRUE(showsText(s.connectionListBox, "Test server")) << ui::textOf(s.statusLabel);
   click(buttonTitled(s.connectionListBox, "Connect"));
   ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
   click(buttonTitled(s.explorerTree, "shop"));
   click(buttonTitled(s.explorerTree, "orders"));
   ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+
+  // The keyboard goes to the active window (there is no window manager to activate it).
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 
   // "pen": three more in the quantity, typed at the end of its line.
   click(buttonTitled(workspace::documentCardAt(0), "Edit"));
