@@ -11,7 +11,9 @@
 
 #include "app/module_state.h"
 #include "document_editor_fixture.h"
+#include "editor/native/noop_ffi.h"
 #include "editor/zorva/editor_module_state.h"
+#include "runtime/run_loop_interval_timers.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/document_editor/editor_card.h"
 #include "screens/workspace/format_json.h"
@@ -328,6 +330,49 @@ TEST_F(DocumentEditorTest, InputDuringASaveIsDroppedNotReplayedAfterIt) {
   EXPECT_EQ(server_.count("shop", "items"), 2u);
   ASSERT_TRUE(isDocumentEditorOpen());
   EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 30\n}");
+}
+
+// The editor drawn through the call recorder instead of a window: what the screen asks of the
+// native view, in order.
+class RecordedDocumentEditorTest : public DocumentEditorTest {
+ protected:
+  void SetUp() override {
+    DocumentEditorTest::SetUp();
+    editor::zorva::resetZorvaEditorComponent(recorder_, runtime::runLoopIntervalTimers());
+  }
+  std::vector<std::string> colourCalls() const {
+    std::vector<std::string> calls;
+    for (const std::string& call : recorder_->log()) {
+      if (call.find("Color(") != std::string::npos) calls.push_back(call);
+    }
+    return calls;
+  }
+  std::shared_ptr<editor::native::NoOpFFI> recorder_ = std::make_shared<editor::native::NoOpFFI>();
+};
+
+TEST_F(RecordedDocumentEditorTest, TheEditorTakesThePalettesColoursAndTheAccentCursor) {
+  for (const int dark : {0, 1}) {
+    SCOPED_TRACE(dark);
+    app::initModuleState(app::SystemQueries{4, [] { return 0; }, [dark] { return dark; }});
+    recorder_->reset();
+    openDocumentEditor(kLamp);
+    const app::Palette& p = app::moduleState().palette;
+    // "setBgColor(<handle>, r, g, b)", as the recorder writes its calls.
+    const KoltEditorHandle handle = editorWidget().editor().nativeHandle();
+    const auto call = [handle](const char* method, const app::Rgb& c,
+                               std::optional<double> a = {}) {
+      editor::native::FfiCall described{method, {handle, c.r, c.g, c.b}};
+      if (a) described.args.emplace_back(*a);
+      return editor::native::describeCall(described);
+    };
+    EXPECT_THAT(colourCalls(),
+                ElementsAre(call("setBgColor", p.surfaceColor), call("setFgColor", p.textColor),
+                            call("setGutterFgColor", p.mutedColor),
+                            call("setCursorColor", {1, 0.624, 0.11}),
+                            call("setSelectionColor", {1, 0.624, 0.11}, 0.2)));
+    closeDocumentEditor();
+    EXPECT_EQ(recorder_->getCalls("destroy").size(), 1u);
+  }
 }
 
 }  // namespace
