@@ -34,6 +34,7 @@ bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
     overlays.hideAll();
     ghostText.dismiss();
   } else if (id == "editor.action.fold") {
+    ensureFoldRanges();
     foldState.fold(cursorManager.primary()->line);
     applyFolds();
   } else if (id == "editor.action.unfold") {

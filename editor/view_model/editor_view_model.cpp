@@ -49,7 +49,10 @@ EditorViewModel::EditorViewModel(EditorDocument& document, const std::optional<E
     ensureParsed();
     return syntaxEngine->getLineTokens(this->document.buffer, line, _theme);
   };
-  _foldStateProvider = [this](std::int64_t line) { return foldState.getFoldState(line); };
+  _foldStateProvider = [this](std::int64_t line) {
+    ensureFoldRanges();
+    return foldState.getFoldState(line);
+  };
   viewport.setHiddenLines(foldState.getHiddenLines());
   makeActiveViewModel(*this);
 }
@@ -111,7 +114,14 @@ void EditorViewModel::afterEdit() {
   const std::string& languageId = document.languageId;
   if (syntaxEngine->hasLanguage(languageId)) {
     _parseStale = true;
-    updateFoldRanges();
+    // Folds that exist must follow the text at once (a fold whose block went goes); otherwise
+    // the ranges wait for the next fold command or fold mark, as a whole-text pass per key
+    // would cost a long document a frame.
+    if (foldState.foldedCount() > 0) {
+      updateFoldRanges();
+    } else {
+      _foldRangesStale = true;
+    }
   }
   ghostText.markStale();
   _syncZorvaCursor();
@@ -121,7 +131,12 @@ void EditorViewModel::afterEdit() {
   notifyChange();
 }
 
+void EditorViewModel::ensureFoldRanges() {
+  if (_foldRangesStale) updateFoldRanges();
+}
+
 void EditorViewModel::updateFoldRanges() {
+  _foldRangesStale = false;
   foldState.setAvailableRanges(syntaxEngine->getFoldRanges(document.buffer));
   viewport.setHiddenLines(foldState.getHiddenLines());
 }

@@ -117,9 +117,12 @@ class EditorViewModel {
 
   // --- after an edit ---
   // Line count, parse and fold ranges, ghost text, fast-path cursor, scroll, caret blink,
-  // listener, in that order.
+  // listener, in that order. The parse waits until tokens are read; the fold ranges wait until a
+  // fold command or fold mark asks for them, unless a fold exists.
   void afterEdit();
   void updateFoldRanges();
+  // Finds the fold ranges again when an edit left them behind (see afterEdit).
+  void ensureFoldRanges();
   void _syncZorvaCursor();
   // Brings the syntax engine's per-line tables up to date with the text when an edit left them
   // behind. The token reads of the view model call it; the fold ranges do not need it.
@@ -249,6 +252,8 @@ class EditorViewModel {
   std::function<std::int64_t()> _clock;
   // An edit changed the text since the engine's last parse.
   bool _parseStale = false;
+  // An edit changed the text since the fold ranges were last found, and no fold needed them.
+  bool _foldRangesStale = false;
   DirectCursorState _directCursor;
   FastUndoHistory _fastHistory;
   // What visibleLines knows of the lines above the view; a cache, hence mutable.

@@ -6,17 +6,40 @@ namespace zanfo::editor {
 
 void FoldState::setAvailableRanges(std::vector<FoldRange> ranges) {
   _available = std::move(ranges);
-  _firstAvailableAt.clear();
-  for (std::size_t i = 0; i < _available.size(); ++i)
-    _firstAvailableAt.try_emplace(_available[i].startLine, i);
+  _availableByStart.clear();
+  const auto byStart = [](const FoldRange& a, const FoldRange& b) {
+    return a.startLine < b.startLine;
+  };
+  if (!std::is_sorted(_available.begin(), _available.end(), byStart)) {
+    _availableByStart.reserve(_available.size());
+    for (std::size_t i = 0; i < _available.size(); ++i)
+      _availableByStart.emplace_back(_available[i].startLine, i);
+    // Stable: of two ranges with one start line, the first given stays first.
+    std::stable_sort(_availableByStart.begin(), _availableByStart.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
   // A fold that still starts a block keeps the extent it was folded with.
   removeFoldsWhere(
-      [this](const FoldRange& fold) { return !_firstAvailableAt.contains(fold.startLine); });
+      [this](const FoldRange& fold) { return !firstAvailableAt(fold.startLine).has_value(); });
+}
+
+std::optional<std::size_t> FoldState::firstAvailableAt(std::int64_t line) const {
+  if (_availableByStart.empty()) {
+    const auto at = std::lower_bound(
+        _available.begin(), _available.end(), line,
+        [](const FoldRange& range, std::int64_t start) { return range.startLine < start; });
+    if (at == _available.end() || at->startLine != line) return std::nullopt;
+    return static_cast<std::size_t>(at - _available.begin());
+  }
+  const auto at =
+      std::lower_bound(_availableByStart.begin(), _availableByStart.end(), line,
+                       [](const auto& entry, std::int64_t start) { return entry.first < start; });
+  if (at == _availableByStart.end() || at->first != line) return std::nullopt;
+  return at->second;
 }
 
 void FoldState::fold(std::int64_t line) {
-  const auto available = _firstAvailableAt.find(line);
-  if (available != _firstAvailableAt.end()) enterFold(_available[available->second]);
+  if (const auto available = firstAvailableAt(line)) enterFold(_available[*available]);
 }
 
 void FoldState::unfold(std::int64_t line) {
@@ -49,7 +72,7 @@ bool FoldState::isLineHidden(std::int64_t line) const {
 
 LineFoldState FoldState::getFoldState(std::int64_t line) const {
   if (_foldIndex.contains(line)) return LineFoldState::collapsed;
-  if (_firstAvailableAt.contains(line)) return LineFoldState::expanded;
+  if (firstAvailableAt(line)) return LineFoldState::expanded;
   return LineFoldState::none;
 }
 

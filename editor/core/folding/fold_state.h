@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -52,13 +53,18 @@ class FoldState {
   void enterFold(const FoldRange& range);
   void removeFoldsWhere(const auto& drop);
   void reindex();
+  // The index of the first available range that starts at the line.
+  std::optional<std::size_t> firstAvailableAt(std::int64_t line) const;
 
   std::vector<FoldRange> _folded;
   // Start line -> index into _folded.
   std::unordered_map<std::int64_t, std::size_t> _foldIndex;
   std::vector<FoldRange> _available;
-  // Start line -> index of the first available range that starts there.
-  std::unordered_map<std::int64_t, std::size_t> _firstAvailableAt;
+  // The available ranges' start lines with their indices, ordered by start line; left empty
+  // when the ranges come ordered (as the syntax engine gives them), which are searched as they
+  // are: the ranges are replaced after every edit, and a long document has hundreds of
+  // thousands of them.
+  std::vector<std::pair<std::int64_t, std::size_t>> _availableByStart;
 };
 
 }  // namespace zanfo::editor

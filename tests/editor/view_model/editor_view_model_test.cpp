@@ -26,7 +26,10 @@ class FakeEngine final : public SyntaxEngine {
                                        const EditorTheme& theme) override {
     return {LineToken{0, 1, theme.foreground, FontStyle::Normal}};
   }
-  std::vector<FoldRange> getFoldRanges(const TextBuffer&) const override { return ranges; }
+  std::vector<FoldRange> getFoldRanges(const TextBuffer&) const override {
+    ++foldSearches;
+    return ranges;
+  }
   std::optional<std::int64_t> findMatchingBracket(const TextBuffer&, std::int64_t) const override {
     return std::nullopt;
   }
@@ -35,6 +38,7 @@ class FakeEngine final : public SyntaxEngine {
 
   std::string language;
   int parses = 0;
+  mutable int foldSearches = 0;
   std::vector<FoldRange> ranges{{1, 3}};
   std::vector<std::string> languages{"json"};
 };
@@ -166,6 +170,28 @@ TEST(EditorViewModel, AfterEditParsesRefoldsScrollsAndNotifiesLast) {
   // Line 5 is shown at the bottom of a view of three rows when the listener runs.
   EXPECT_EQ(scrollTopSeen, 6 * 21 - 63);
   EXPECT_EQ(vm.directCursor(), (DirectCursorState{5, 0, -1, 0}));
+}
+
+// Without a fold, edits leave the ranges to the next fold command: a whole-text pass per key would
+// cost a long document a frame. The fold then folds the block as the text stands.
+TEST(EditorViewModel, EditsWithoutFoldsFindTheFoldRangesOnlyWhenAFoldAsks) {
+  auto engine = std::make_shared<FakeEngine>();
+  EditorDocument document("a.json", "a\nb\nc\nd\ne");
+  EditorViewModel vm(document, std::nullopt, engine);
+  vm.setZorvaMode(true);
+  ASSERT_EQ(engine->foldSearches, 1);
+  for (int key = 0; key < 3; ++key)
+    vm.executeCommand("editor.action.type", CommandArgs{"x", {}, {}, {}});
+  EXPECT_EQ(engine->foldSearches, 1);
+  engine->ranges = {{2, 4}};
+  EXPECT_EQ(vm.foldStateProvider()(2), LineFoldState::expanded);
+  EXPECT_EQ(engine->foldSearches, 2);
+  vm.cursorManager.reset(2, 0);
+  vm.executeCommand("editor.action.fold");
+  EXPECT_EQ(vm.viewport.hiddenLines(), (std::set<std::int64_t>{3, 4}));
+  // With a fold on screen every edit brings the ranges up to date at once.
+  vm.executeCommand("editor.action.type", CommandArgs{"y", {}, {}, {}});
+  EXPECT_EQ(engine->foldSearches, 3);
 }
 
 TEST(EditorViewModel, TheFastPathCopyFollowsOnlyTheFirstCursor) {

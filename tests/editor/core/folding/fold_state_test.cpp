@@ -86,6 +86,13 @@ TEST(FoldState, FoldAllFoldsNestedBlocksAndKeepsEarlierFolds) {
   EXPECT_EQ(state.getHiddenLines(), (Lines{2, 3}));
   state.foldAll();
   EXPECT_EQ(state.getHiddenLines(), (Lines{2, 3, 4, 5, 6}));
+
+  // Ranges given out of order: still the first given of one start line.
+  state.unfoldAll();
+  state.setAvailableRanges({{5, 9}, {1, 6}, {1, 3}});
+  state.fold(1);
+  EXPECT_EQ(state.getHiddenLines(), (Lines{2, 3, 4, 5, 6}));
+  EXPECT_EQ(marks(state, 6), "->---v");
 }
 
 TEST(FoldState, NewRangesDropFoldsThatNoLongerStartABlock) {
