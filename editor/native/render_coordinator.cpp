@@ -58,6 +58,10 @@ void NativeRenderCoordinator::render() {
   const double scrollTop = source.scrollTop();
   const double lineHeight = source.lineHeight();
   const std::vector<RenderedLine> lines = source.visibleLines();
+  if (sentLines_.size() >= kMaxCachedLines) {
+    ffi_->clearLineCache(handle_);
+    sentLines_.clear();
+  }
   for (const RenderedLine& line : lines)
     sendLine(line);
   if (!lines.empty()) {

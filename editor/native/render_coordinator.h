@@ -28,6 +28,11 @@ struct NativeRenderConfig {
 // they changed.
 class NativeRenderCoordinator {
  public:
+  // The view keeps every line it is sent. From this many on, the next frame empties the view's
+  // cache and the record of what was sent and sends the lines in view again, so that memory and the
+  // cost of a frame do not grow with the distance scrolled through a long document.
+  static constexpr std::size_t kMaxCachedLines = 4096;
+
   NativeRenderCoordinator(std::shared_ptr<EditorFFI> ffi, NativeRenderConfig config);
   ~NativeRenderCoordinator();
   NativeRenderCoordinator(const NativeRenderCoordinator&) = delete;

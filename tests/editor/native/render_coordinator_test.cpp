@@ -117,6 +117,37 @@ TEST_F(Frames, NothingIsSentWithoutAViewOrAnEditor) {
   EXPECT_TRUE(ffi->calls().empty());
 }
 
+// Scrolling through a long document: once the view holds the bound, the next frame starts its
+// cache again from the lines in view, sent again in that frame.
+TEST_F(Frames, ScrollingFarKeepsTheViewsCacheBounded) {
+  const std::int64_t screen = 60;
+  source.text.assign(NativeRenderCoordinator::kMaxCachedLines * 3, "x");
+  source.tokens.clear();
+  source.first = 0;
+  source.last = screen - 1;
+  attachQuietly();
+  std::size_t cached = screen;
+  std::size_t clears = 0;
+  for (std::int64_t top = screen; top + screen <= source.lineCount(); top += screen) {
+    source.first = top;
+    source.last = top + screen - 1;
+    const std::vector<std::string> calls = frame();
+    if (ffi->getCalls("clearLineCache").size() == 1) {
+      ++clears;
+      cached = 0;
+      EXPECT_EQ(calls[1], "clearLineCache(1)");
+    }
+    EXPECT_EQ(ffi->getCalls("cacheLine").size(), static_cast<std::size_t>(screen));
+    cached += screen;
+    EXPECT_LT(cached, NativeRenderCoordinator::kMaxCachedLines + screen);
+  }
+  EXPECT_EQ(clears, 2u);
+  // The lines in view are held after any clear: unchanged frames send none.
+  frame();
+  frame();
+  EXPECT_TRUE(ffi->getCalls("cacheLine").empty());
+}
+
 TEST_F(Frames, TheFirstFrameSendsEveryVisibleLineAndTheEditorsState) {
   ffi->reset();
   coordinator.setHandle(handle);
