@@ -97,8 +97,16 @@ void BM_IdleTickAlone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PollTick)
-    ->ArgsProduct({{1, 10, 100}, {0, 1, 2}})
+    ->ArgsProduct({{1, 10, 100}, {0, 1}})
     ->ArgNames({"MB", "kind"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+// An idle tick takes so little of an iteration that the baseline's insert would make a run to
+// the minimum time last minutes at 100 MB: a fixed number of iterations instead.
+BENCHMARK(BM_PollTick)
+    ->ArgsProduct({{1, 10, 100}, {2}})
+    ->ArgNames({"MB", "kind"})
+    ->Iterations(5000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleTickAlone)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -15,12 +15,14 @@ namespace zanfo::editor::zorva::testing {
 // The editor module set up afresh around a call recorder and timers on the test's own clock;
 // editors made here draw through the recorder.
 class EditorHost : public ::testing::Test {
+ public:
+  // The options the application opens a JSON document with: lines of 19.5 px.
+  static EditorOptions jsonDocumentOptions(std::string content);
+
  protected:
   EditorHost();
   ~EditorHost() override;
 
-  // The options the application opens a JSON document with: lines of 19.5 px.
-  static EditorOptions jsonDocumentOptions(std::string content);
   // An editor of 800 × 600 with the options, drawing through the recorder.
   std::unique_ptr<Editor> make(EditorOptions options = {}, double width = 800, double height = 600);
   // One poll tick.

@@ -12,8 +12,8 @@ namespace zanfo::editor::zorva {
 namespace {
 
 using native_view::EditorEvent;
-using testing::callsOf;
 using testing::PolledTestEditor;
+using testing::viewCalls;
 
 using PollEvents = testing::PollTest;
 
@@ -53,7 +53,8 @@ TEST_F(PollEvents, TheAnswerSaysWhetherAnythingWasQueuedAndWhetherItEdited) {
     EXPECT_EQ(editor.print(), c.after);
     EXPECT_EQ(editor.queued(), 0u);
     // Emptied once, after everything was read; never when nothing was queued.
-    EXPECT_EQ(callsOf(*ffi, "clearEvents", editor.view.handle).size(), c.events.empty() ? 0u : 1u);
+    EXPECT_EQ(viewCalls(*ffi, "clearEvents", editor.view.handle).size(),
+              c.events.empty() ? 0u : 1u);
   }
 }
 
@@ -123,7 +124,7 @@ TEST_F(PollEvents, AReadOnlyEditorDropsTextInputAndTheEditingActions) {
   for (int code = 1; code <= 29; ++code) {
     SCOPED_TRACE(code);
     PolledTestEditor editor("abc\nd|ef\nghi");
-    editor.readOnly = true;
+    editor.component->setReadOnly(true);
     editor.queueText('x');
     editor.queueAction(code);
     const bool isDropped = std::find(dropped.begin(), dropped.end(), code) != dropped.end();
@@ -133,10 +134,10 @@ TEST_F(PollEvents, AReadOnlyEditorDropsTextInputAndTheEditingActions) {
   }
   // The same editing action runs once the editor is writable again.
   PolledTestEditor editor("abc\nd|ef\nghi");
-  editor.readOnly = true;
+  editor.component->setReadOnly(true);
   editor.queueAction(10);
   editor.poll();
-  editor.readOnly = false;
+  editor.component->setReadOnly(false);
   editor.queueAction(10);
   EXPECT_EQ(editor.poll(), 2);
   EXPECT_EQ(editor.print(), "abc\n|ef\nghi");
@@ -170,7 +171,7 @@ TEST_F(PollEvents, CutAndCopyPutTheirTextOnThePasteboardAndPasteNeverReadsIt) {
   EXPECT_EQ(editor.poll(), 2);
   EXPECT_EQ(editor.print(), "x  abc|y");
   const std::string copied = "copyToClipboard(1, \"abc\")";
-  EXPECT_EQ(callsOf(*ffi, "copyToClipboard", editor.view.handle),
+  EXPECT_EQ(viewCalls(*ffi, "copyToClipboard", editor.view.handle),
             (std::vector<std::string>{copied, copied}));
 }
 
@@ -190,8 +191,8 @@ TEST_F(PollEvents, DrainingOutsideATickKeepsTheKeysAndTheirFrame) {
 
   ffi->reset();
   editor.flushEvents();
-  EXPECT_EQ(callsOf(*ffi, "beginFrame", editor.view.handle).size(), 1u);
-  const auto lines = callsOf(*ffi, "cacheLine", editor.view.handle);
+  EXPECT_EQ(viewCalls(*ffi, "beginFrame", editor.view.handle).size(), 1u);
+  const auto lines = viewCalls(*ffi, "cacheLine", editor.view.handle);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("cacheLine(1, 1, \"{12}\"")) << lines[0];
 }
@@ -216,7 +217,6 @@ TEST_F(PollEvents, ANestedDrainFromAChangeListenerTypesEachKeyOnce) {
 // nearest character boundary, a half going to the even neighbour, within the line.
 TEST_F(PollEvents, ATapOnTheTouchPlatformLandsOnTheNearestCharacterOfItsRow) {
   editorModuleState().isIOSPlatform = 1;
-  const EditorTheme theme = testing::themeOfFontSize(13);  // lines of 19.5 px
   struct Case {
     double x, y;
     const char* after;
@@ -230,7 +230,7 @@ TEST_F(PollEvents, ATapOnTheTouchPlatformLandsOnTheNearestCharacterOfItsRow) {
       {69, 40, "abcdef\nxy\n\xC3\xA9\xC3\xA9|z\nlast"},     // two characters of two bytes
       {52, 1000, "abcdef\nxy\n\xC3\xA9\xC3\xA9z\n|last"},   // below the text: the last line
   };
-  PolledTestEditor tall("|abcdef\nxy\n\xC3\xA9\xC3\xA9z\nlast", theme);
+  PolledTestEditor tall("|abcdef\nxy\n\xC3\xA9\xC3\xA9z\nlast", 13);  // lines of 19.5 px
   editorModuleState().moduleCharWidth = 8.5;
   for (const Case& c : table) {
     SCOPED_TRACE(c.after);
@@ -252,7 +252,7 @@ TEST_F(PollEvents, TheTouchPlatformKeepsTheTextItShowsAfterAnEdit) {
   PolledTestEditor editor("ab|");
   editor.queueText('c');
   editor.poll();
-  EXPECT_EQ(editorModuleState().lastDocumentText, "");  // nothing reads it here
+  EXPECT_EQ(editorModuleState().lastDocumentText, "ab");  // nothing reads it here
   editorModuleState().isIOSPlatform = 1;
   editor.queueText('d');
   editor.poll();

@@ -16,7 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::PolledTestEditor;
-using testing::themeOfFontSize;
+using testing::viewCalls;
 
 class NativeSync : public testing::PollTest {
  protected:
@@ -41,7 +41,7 @@ TEST_F(NativeSync, TheCaretIsPlacedInTheViewModelsLineHeightOnItsShownRow) {
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.expectedY);
-    PolledTestEditor editor("0\n1\n2\nabcd|ef\n4\n5\n6", themeOfFontSize(c.fontSize));
+    PolledTestEditor editor("0\n1\n2\nabcd|ef\n4\n5\n6", c.fontSize);
     editor.viewModel.viewport.setHiddenLines({c.hidden.begin(), c.hidden.end()});
     editor.viewModel.onResize(800, 40);
     editor.viewModel.viewport.scroll.scrollTo(10);
@@ -58,7 +58,7 @@ TEST_F(NativeSync, TheCaretIsPlacedInTheViewModelsLineHeightOnItsShownRow) {
 }
 
 TEST_F(NativeSync, TheSelectionIsOneRectanglePerShownLineFromStartToEnd) {
-  PolledTestEditor editor("|0123456789\nabcd\nefghijk\nlast", themeOfFontSize(13));
+  PolledTestEditor editor("|0123456789\nabcd\nefghijk\nlast", 13);
   const double gw = editor.viewModel.gutterWidth();
   // The cursor at (0, 3), the anchor at (2, 5): the cursor starts the selection.
   editor.viewModel.cursorManager.reset(2, 5);
@@ -90,7 +90,7 @@ TEST_F(NativeSync, TheSelectionIsOneRectanglePerShownLineFromStartToEnd) {
 }
 
 TEST_F(NativeSync, TheDirectRenderSendsEveryLineOnlyOnTheTouchPlatform) {
-  PolledTestEditor editor("|a\nbc\n", themeOfFontSize(13));
+  PolledTestEditor editor("|a\nbc\n", 13);
   ffi->reset();
   directRenderText(editor.view, editor.viewModel, "a\nbc\n");
   EXPECT_TRUE(ffi->calls().empty());
@@ -127,13 +127,13 @@ TEST_F(NativeSync, TheTouchPlatformsTickDrawsEachEditorsOwnText) {
   ffi->reset();
   first.flushEvents();
   second.flushEvents();
-  EXPECT_EQ(testing::callsOf(*ffi, "renderLine", first.view.handle),
+  EXPECT_EQ(viewCalls(*ffi, "renderLine", first.view.handle),
             std::vector<std::string>{R"(renderLine(1, 1, "1one", "[]", 0))"});
-  EXPECT_EQ(testing::callsOf(*ffi, "renderLine", second.view.handle),
+  EXPECT_EQ(viewCalls(*ffi, "renderLine", second.view.handle),
             std::vector<std::string>{R"(renderLine(2, 1, "two", "[]", 0))"});
-  EXPECT_EQ(testing::callsOf(*ffi, "setGutterWidth", second.view.handle),
+  EXPECT_EQ(viewCalls(*ffi, "setGutterWidth", second.view.handle),
             std::vector<std::string>{"setGutterWidth(2, 52)"});
-  EXPECT_EQ(testing::callsOf(*ffi, "pollTouch", second.view.handle).size(), 1u);
+  EXPECT_EQ(viewCalls(*ffi, "pollTouch", second.view.handle).size(), 1u);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 namespace zanfo::editor::zorva {
 namespace {
 
-using testing::callsOf;
 using ::testing::ElementsAre;
 using testing::PolledTestEditor;
+using testing::viewCalls;
 
 class PollTick : public testing::PollTest {
  protected:
@@ -35,14 +35,13 @@ class PollTick : public testing::PollTest {
   bool tickRenders(PolledTestEditor& editor) {
     ffi->reset();
     editor.flushEvents();
-    return !callsOf(*ffi, "beginFrame", editor.view.handle).empty();
+    return !viewCalls(*ffi, "beginFrame", editor.view.handle).empty();
   }
 };
 
 TEST_F(PollTick, TheFirstTickRendersAndLaterIdleTicksOnlyPlaceTheCaretAndRedraw) {
   PolledTestEditor editor(lines(3));
   EXPECT_TRUE(tickRenders(editor));
-  EXPECT_EQ(editor.needsInitialRender, 0);
 
   ffi->reset();
   editor.flushEvents();
@@ -65,14 +64,13 @@ TEST_F(PollTick, ANativeSizeIsTakenOverWhenItChangesByMoreThanOnePixel) {
   };
   for (const Case& c : table) {
     SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
-    PolledTestEditor editor(lines(3));
+    PolledTestEditor editor(lines(3), 14, 600.5);
     editor.flushEvents();  // the first tick renders whatever happens
-    editor.height = 600.5;
     editor.ffi->view(editor.view.handle).width = c.width;
     editor.ffi->view(editor.view.handle).height = c.height;
     EXPECT_EQ(tickRenders(editor), c.takenOver);
-    EXPECT_EQ(editor.viewModel.viewport.heightPx(), c.takenOver ? c.height : 600);
-    EXPECT_EQ(editor.width, c.takenOver ? c.width : 800);
+    EXPECT_EQ(editor.viewModel.viewport.heightPx(), c.takenOver ? c.height : 600.5);
+    EXPECT_EQ(editor.component->width(), c.takenOver ? c.width : 800);
   }
 }
 
@@ -84,12 +82,12 @@ TEST_F(PollTick, NativeScrollingMovesTheViewportBackByItsDeltaAndRenders) {
   ffi->view(editor.view.handle).scrollDelta = 42;
   EXPECT_TRUE(tickRenders(editor));
   EXPECT_EQ(editor.viewModel.viewport.scroll.scrollTop(), 58);
-  EXPECT_EQ(callsOf(*ffi, "clearScrollDelta", editor.view.handle).size(), 1u);
+  EXPECT_EQ(viewCalls(*ffi, "clearScrollDelta", editor.view.handle).size(), 1u);
   EXPECT_EQ(ffi->view(editor.view.handle).scrollDelta, 0);
 
   // No delta: nothing moves, nothing is cleared, no frame.
   EXPECT_FALSE(tickRenders(editor));
-  EXPECT_TRUE(callsOf(*ffi, "clearScrollDelta", editor.view.handle).empty());
+  EXPECT_TRUE(viewCalls(*ffi, "clearScrollDelta", editor.view.handle).empty());
   EXPECT_EQ(editor.viewModel.viewport.scroll.scrollTop(), 58);
 }
 
@@ -118,8 +116,7 @@ TEST_F(PollTick, QueuedInputRendersAFrameWhetherOrNotItEdits) {
 // number of frames, the caret the tick leaves is on the typed text's end, on the line the
 // frames show it on.
 TEST_F(PollTick, TheCaretFollowsTheTextInTheViewModelsLineHeight) {
-  const EditorTheme theme = testing::themeOfFontSize(13);  // lines of 19.5 px
-  PolledTestEditor editor(lines(50), theme);
+  PolledTestEditor editor(lines(50), 13);  // lines of 19.5 px
   editor.flushEvents();
   editor.queueAction(static_cast<int>(EditorAction::MoveDown));
   editor.queueAction(static_cast<int>(EditorAction::MoveDown));
@@ -128,7 +125,7 @@ TEST_F(PollTick, TheCaretFollowsTheTextInTheViewModelsLineHeight) {
   ffi->reset();
   editor.flushEvents();
   const double gutter = editor.viewModel.gutterWidth();
-  const auto cursors = callsOf(*ffi, "setCursor", editor.view.handle);
+  const auto cursors = viewCalls(*ffi, "setCursor", editor.view.handle);
   ASSERT_FALSE(cursors.empty());
   const std::string expected =
       "setCursor(1, " + std::to_string(static_cast<int>(gutter + 16)) + ", 39, 0)";
@@ -139,15 +136,19 @@ TEST_F(PollTick, TheCaretFollowsTheTextInTheViewModelsLineHeight) {
   EXPECT_EQ(editor.print(), "line 0\nline 1\nab|line 2" + lines(50).substr(21));
 }
 
+// Disposed while its view still lives (as when a listener disposes it during a tick): the
+// queue is left alone.
 TEST_F(PollTick, ADisposedEditorIsNotTouched) {
   PolledTestEditor editor(lines(3));
-  editor.dispose();
   editor.queueText('a');
   ffi->reset();
-  editor.flushEvents();
-  EXPECT_EQ(editor.poll(), 0);
+  EXPECT_EQ(editor.poll(/*disposed=*/true), 0);
   EXPECT_TRUE(ffi->calls().empty());
   EXPECT_EQ(editor.queued(), 1u);
+  editor.dispose();
+  editor.flushEvents();
+  EXPECT_EQ(editor.poll(), 0);
+  EXPECT_EQ(ffi->log(), std::vector<std::string>{"destroy(1)"});
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(PollLoop, PersistentDecorationsStayOnceOnTheNewestViewAlone) {
   for (int i = 0; i < 3; ++i)
     tick();
   EXPECT_THAT(logOf("renderDecorations"), IsEmpty());
-  EXPECT_THAT(testing::callsOf(*ffi, "invalidate", gone), IsEmpty());
+  EXPECT_THAT(viewCalls(*ffi, "invalidate", gone), IsEmpty());
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "tests/editor/zorva/polled_editor_fixture.h"
 
+#include <stdexcept>
+
 #include "editor/zorva/editor_module_state.h"
 #include "tests/editor/support/cursor_text.h"
 
 namespace zanfo::editor::zorva::testing {
-
 namespace {
 
 std::shared_ptr<native::NoOpFFI> moduleRecorder() {
@@ -13,79 +14,44 @@ std::shared_ptr<native::NoOpFFI> moduleRecorder() {
   return recorder;
 }
 
+std::unique_ptr<Editor> openMarked(std::string_view marked, double fontSize, double height,
+                                   std::shared_ptr<native::NoOpFFI> ffi) {
+  editor::testing::CursorText parsed = editor::testing::parseCursorText(marked);
+  EditorOptions options = EditorHost::jsonDocumentOptions(parsed.text);
+  options.fontSize = fontSize;
+  options.ffi = std::move(ffi);
+  auto editor = std::make_unique<Editor>(800, height, std::move(options));
+  editor->viewModel().cursorManager.setCursors(std::move(parsed.cursors));
+  editor->viewModel()._syncZorvaCursor();
+  return editor;
+}
+
 }  // namespace
 
-PolledTestEditor::PolledTestEditor(std::string_view marked, std::optional<EditorTheme> theme)
+PolledTestEditor::PolledTestEditor(std::string_view marked, double fontSize, double height)
     : ffi(moduleRecorder()),
-      document("polled.json", ""),
-      viewModel(document, theme, nullptr, {[this] { return now; }, nullptr, {}}),
-      view{ffi, ffi->create(width, height)},
-      frames(viewModel, view),
-      coordinator(ffi, native::NativeRenderConfig{}) {
-  editor::testing::CursorText parsed = editor::testing::parseCursorText(marked);
-  document.buffer.applyEdits({TextEdit{0, 0, parsed.text}});
-  viewModel.viewport.setTotalLines(document.buffer.getLineCount());
-  viewModel.cursorManager.setCursors(std::move(parsed.cursors));
-  viewModel.setZorvaMode(true);
-  viewModel._syncZorvaCursor();
+      component(openMarked(marked, fontSize, height, ffi)),
+      viewModel(component->viewModel()),
+      view(component->view()) {}
 
-  coordinator.setHandle(view.handle);
-  noteNativeViewCreated(view);
-  coordinator.attach(frames);
-  const double charWidth = ffi->measureText(view.handle, "M");
-  viewModel.setCharWidth(charWidth);
-  editorModuleState().moduleCharWidth = charWidth;
-  ffi->setGutterWidth(view.handle, viewModel.gutterWidth());
-  viewModel.onResize(width, height);
-  ffi->setTsMode(view.handle, 1);
-  coordinator.clearLineCache();
-  slot = acquirePollSlot(this);
-}
-
-EditorPollState PolledTestEditor::pollState() {
-  return EditorPollState{view,   viewModel,          coordinator, width,
-                         height, needsInitialRender, disposed,    readOnly};
-}
-
-void PolledTestEditor::flushEvents() {
-  EditorPollState state = pollState();
-  flushEditorEvents(state);
-}
-
-int PolledTestEditor::poll() {
-  EditorPollState state = pollState();
+int PolledTestEditor::poll(bool disposed) {
+  double width = component->width();
+  double height = component->height();
+  int needsInitialRender = 0;
+  EditorPollState state{view,
+                        viewModel,
+                        component->coordinator(),
+                        width,
+                        height,
+                        needsInitialRender,
+                        disposed || component->isDisposed(),
+                        component->isReadOnly()};
   return pollEditorEvents(state);
 }
 
-void PolledTestEditor::dispose() {
-  if (disposed) return;
-  disposed = true;
-  releasePollSlot(this);
-  forgetNativeView(view);
-  coordinator.detach();
-  coordinator.destroy();
-}
-
 std::string PolledTestEditor::print() const {
-  return editor::testing::printCursorText(document.buffer, viewModel.cursorManager.cursors());
-}
-
-EditorTheme themeOfFontSize(double size) {
-  EditorTheme theme = darkTheme();
-  theme.fontSize = size;
-  return theme;
-}
-
-void PollTest::SetUp() {
-  resetViewModelEditorViewModel();
-  ffi = std::make_shared<native::NoOpFFI>();
-  timers = std::make_shared<editor::testing::FakeIntervalTimers>();
-  resetZorvaEditorComponent(ffi, timers);
-}
-
-void PollTest::TearDown() {
-  resetZorvaEditorComponent(nullptr, nullptr);
-  resetViewModelEditorViewModel();
+  return editor::testing::printCursorText(component->document().buffer,
+                                          viewModel.cursorManager.cursors());
 }
 
 std::map<KoltEditorHandle, std::vector<std::string>> decorationsHeld(const native::NoOpFFI& ffi) {
@@ -102,8 +68,8 @@ std::map<KoltEditorHandle, std::vector<std::string>> decorationsHeld(const nativ
   return held;
 }
 
-std::vector<std::string> callsOf(const native::NoOpFFI& ffi, std::string_view method,
-                                 KoltEditorHandle handle) {
+std::vector<std::string> viewCalls(const native::NoOpFFI& ffi, std::string_view method,
+                                   KoltEditorHandle handle) {
   std::vector<std::string> found;
   for (const native::FfiCall& call : ffi.calls()) {
     if (call.method == method && !call.args.empty() &&
