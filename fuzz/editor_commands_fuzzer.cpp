@@ -9,6 +9,7 @@
 
 #include "editor/core/commands/clipboard.h"
 #include "editor/core/commands/editor_commands.h"
+#include "fuzz_script.h"
 #include "tests/editor/support/command_ids.h"
 
 namespace {
@@ -29,24 +30,7 @@ class NoViewport : public EditorViewport {
 constexpr std::int64_t maxTextLength = 1 << 16;
 constexpr std::size_t maxCursors = 512;
 
-// Reads the script one byte at a time; past its end every byte reads as 0.
-class Script {
- public:
-  Script(const std::uint8_t* data, std::size_t size) : _data(data), _size(size) {}
-  bool done() const { return _at >= _size; }
-  std::uint8_t next() { return _at < _size ? _data[_at++] : 0; }
-  std::string text(std::size_t length) {
-    std::string read;
-    while (read.size() < length && !done())
-      read.push_back(static_cast<char>(next()));
-    return read;
-  }
-
- private:
-  const std::uint8_t* _data;
-  std::size_t _size;
-  std::size_t _at = 0;
-};
+using zanfo::fuzzing::Script;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "editor/core/cursor/character_boundary.h"
 #include "editor/view_model/editor_view_model.h"
+#include "fuzz_script.h"
 
 namespace {
 
@@ -27,23 +28,7 @@ constexpr const char* keys[] = {
     "d",         "l",          "c",       "x",         "v",      "[",   "]",      "(",
     "\"",        ")",          "{",       "}",         "q",      " ",   "é",      "g"};
 
-class Script {
- public:
-  Script(const std::uint8_t* data, std::size_t size) : _data(data), _size(size) {}
-  bool done() const { return _at >= _size; }
-  std::uint8_t next() { return _at < _size ? _data[_at++] : 0; }
-  std::string text(std::size_t length) {
-    std::string read;
-    while (read.size() < length && !done())
-      read.push_back(static_cast<char>(next()));
-    return read;
-  }
-
- private:
-  const std::uint8_t* _data;
-  std::size_t _size;
-  std::size_t _at = 0;
-};
+using zanfo::fuzzing::Script;
 
 void checkCursors(const EditorViewModel& viewModel) {
   const TextBuffer& buffer = viewModel.document.buffer;

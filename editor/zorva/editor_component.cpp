@@ -1,9 +1,9 @@
 #include "editor/zorva/editor_component.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "editor/view_model/direct_markdown_tokenizer.h"
 #include "editor/view_model/direct_tokenizer_state.h"
 #include "editor/zorva/exported_functions.h"
 #include "editor/zorva/native_editor_ffi.h"
@@ -15,11 +15,6 @@ std::shared_ptr<native::EditorFFI> interfaceFor(std::shared_ptr<native::EditorFF
   if (given) return given;
   if (auto module = editorModuleState().nativeInterface) return module;
   return std::make_shared<NativeEditorFFI>();
-}
-
-bool isFenceLine(std::string_view line) {
-  const auto text = line.find_first_not_of(" \t");
-  return text != std::string_view::npos && line.substr(text).starts_with("```");
 }
 
 }  // namespace
@@ -86,8 +81,7 @@ void Editor::setContent(std::string_view text) {
   TextBuffer& buffer = doc_.buffer;
   if (buffer.getLength() > 0) buffer.remove(0, buffer.getLength());
   buffer.insert(0, text);
-  const auto lineCount = 1 + static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
-  vm_.viewport.setTotalLines(lineCount);
+  vm_.viewport.setTotalLines(buffer.getLineCount());
   vm_.viewport.scroll.scrollTo(0);
   vm_.cursorManager.reset(0, 0);
   vm_.syntaxEngine->parse(buffer);
@@ -110,7 +104,7 @@ void Editor::rebuildFenceMap() {
   bool inFence = false;
   for (std::int64_t line = 0; line < buffer.getLineCount(); ++line) {
     fences += inFence ? 'F' : 'N';
-    if (isFenceLine(buffer.getLine(line))) inFence = !inFence;
+    if (isDirectFenceLine(buffer.getLineView(line))) inFence = !inFence;
   }
   setZorvaMarkdownState(1, fences);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/document/encoding.h"
 #include "editor/zorva/editor_actions.h"
 #include "editor/zorva/editor_poll.h"
 
@@ -26,15 +27,9 @@ std::optional<std::string> utf8OfScalarValue(double code) {
   if (!(code > 0 && code <= 0x10FFFF) || code != std::floor(code)) return std::nullopt;
   const auto c = static_cast<char32_t>(code);
   if (c >= 0xD800 && c <= 0xDFFF) return std::nullopt;
-  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-  if (c < 0x80) return std::string(1, byte(c));
-  if (c < 0x800) return std::string{byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F))};
-  if (c < 0x10000) {
-    return std::string{byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)),
-                       byte(0x80 | (c & 0x3F))};
-  }
-  return std::string{byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)),
-                     byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
+  std::string text;
+  appendUtf8(text, c);
+  return text;
 }
 
 std::optional<EditorEventType> eventTypeOf(double code) {
