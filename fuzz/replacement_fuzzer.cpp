@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const std::string replacement = nextPiece();
   SearchMatch match;
-  match.captures = CaptureTexts{};
+  match.captures.emplace();
   for (unsigned group = 0; group < groups; ++group) {
     std::string text = nextPiece();
     if (absent & (1u << group)) {

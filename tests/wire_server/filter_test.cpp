@@ -4,7 +4,7 @@
 
 #include <cctype>
 #include <memory>
-#include <regex>
+#include <string_view>
 
 #include "mongoc_helpers.h"
 #include "wire_server.h"
@@ -45,11 +45,10 @@ std::unique_ptr<WireServer> FilterTest::server;
 ClientPtr FilterTest::client;
 
 std::vector<int> idsOf(const std::vector<std::string>& documents) {
-  static const std::regex id(R"re(^\{ "_id" : \{ "\$numberInt" : "(\d+)" \})re");
+  static constexpr std::string_view prefix = R"({ "_id" : { "$numberInt" : ")";
   std::vector<int> ids;
   for (const std::string& document : documents) {
-    std::smatch match;
-    if (std::regex_search(document, match, id)) ids.push_back(std::stoi(match[1]));
+    if (document.starts_with(prefix)) ids.push_back(std::stoi(document.substr(prefix.size())));
   }
   return ids;
 }

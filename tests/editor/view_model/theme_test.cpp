@@ -1,10 +1,10 @@
 #include "editor/view_model/theme.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,8 +89,6 @@ double contrast(const std::string& a, const std::string& b) {
 }
 
 TEST(EditorThemes, EveryColourIsALowerCaseHexColourAndOnlyTheDocumentedOnesHaveAlpha) {
-  const std::regex opaque("#[0-9a-f]{6}");
-  const std::regex withAlpha("#[0-9a-f]{8}");
   const struct {
     const EditorTheme& theme;
     std::vector<std::string> alphaFields;
@@ -102,8 +100,8 @@ TEST(EditorThemes, EveryColourIsALowerCaseHexColourAndOnlyTheDocumentedOnesHaveA
     for (const auto& [name, colour] : coloursOf(theme)) {
       const bool alpha =
           std::find(alphaFields.begin(), alphaFields.end(), name) != alphaFields.end();
-      EXPECT_TRUE(std::regex_match(colour, alpha ? withAlpha : opaque))
-          << theme.background << " " << name << " " << colour;
+      EXPECT_THAT(colour, ::testing::MatchesRegex(alpha ? "#[0-9a-f]{8}" : "#[0-9a-f]{6}"))
+          << theme.background << " " << name;
     }
   }
 }

@@ -4,7 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
+#include <string_view>
 
 #include "mongoc_helpers.h"
 
@@ -71,16 +72,17 @@ TEST_F(SampleDataTest, PriceWithAnAwkwardDoubleRoundTrips) {
 }
 
 TEST_F(SampleDataTest, OrdersReferToExistingCustomers) {
-  const std::regex customerId(R"re("customerId" : \{ "\$oid" : "([0-9a-f]{24})" \})re");
+  static constexpr std::string_view customerIdPrefix = R"("customerId" : { "$oid" : ")";
   const auto customers = collectionOf(client.get(), "sample_shop", "customers");
   const auto orders = server.documentsJson("sample_shop", "orders");
   ASSERT_FALSE(orders.empty());
   for (std::size_t index = 0; index < orders.size(); index += 17) {
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(orders[index], match, customerId));
-    const Outcome found =
-        findAll(customers.get(), R"({"_id": {"$oid": ")" + match[1].str() + R"("}})");
-    EXPECT_EQ(found.documents.size(), 1U) << match[1];
+    const std::size_t at = orders[index].find(customerIdPrefix);
+    ASSERT_NE(at, std::string::npos) << orders[index];
+    const std::string id = orders[index].substr(at + customerIdPrefix.size(), 24);
+    ASSERT_THAT(id, ::testing::MatchesRegex("[0-9a-f]{24}"));
+    const Outcome found = findAll(customers.get(), R"({"_id": {"$oid": ")" + id + R"("}})");
+    EXPECT_EQ(found.documents.size(), 1U) << id;
   }
 }
 
