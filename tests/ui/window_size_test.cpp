@@ -118,7 +118,7 @@ TEST(LayoutCheckTest, FindsTextsSqueezedBelowTheirWidth) {
   const Widget narrow = horizontalStack(4);
   setWidth(narrow, 60);
   const Widget title = label("a title far wider than sixty points");
-  const Widget after = label("after");
+  const Widget after = label("and a second text as wide");
   addChild(narrow, title);
   addChild(narrow, after);
   const Widget column = verticalStack(0);
@@ -133,7 +133,7 @@ TEST(LayoutCheckTest, FindsTextsSqueezedBelowTheirWidth) {
   for (const std::string& fault : faults)
     all += fault + "\n";
   EXPECT_NE(all.find("\"a title far wider than sixty points\" squeezed"), std::string::npos) << all;
-  EXPECT_NE(all.find("\"after\" squeezed"), std::string::npos) << all;
+  EXPECT_NE(all.find("\"and a second text as wide\" squeezed"), std::string::npos) << all;
 }
 
 }  // namespace
