@@ -88,6 +88,7 @@ ui::Widget childAt(const ui::Widget& container, std::size_t index) {
 
 void WorkspaceFixture::SetUp() {
   runtime::resetRunLoop();
+  test_support::failOnQuestions();
   data::resetConnectionStore(data::StoreSettings{4, dir_.path() / "data", nullptr});
   events_ = std::make_shared<EventRecorder>();
   data::resetTelemetry(events_->endpoint(), 4);
