@@ -24,7 +24,10 @@ bool isConnected() {
 }
 
 void showMessage(const ui::Widget& list, const std::string& text) {
-  ui::addChild(list, connections::dimText(text, 13));
+  ui::Widget message = connections::dimText(text, 13);
+  // "Invalid JSON: " quotes what the reader read of the filter, which may be long.
+  ui::setTextFit(message, ui::TextFit::kWrapped);
+  ui::addChild(list, message);
 }
 
 }  // namespace
