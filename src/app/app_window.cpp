@@ -25,8 +25,8 @@ void buildRootStack() {
     for (const ui::Widget& screen : screens)
       ui::matchParentHeight(screen);
   }
-  for (const ui::Widget& widget :
-       {shell.workspaceBody, shell.workspaceHeader, shell.queryCard, shell.resultsScroll}) {
+  for (const ui::Widget& widget : {shell.workspaceBody, shell.workspaceHeader, shell.queryCard,
+                                   shell.resultsScroll, shell.workspaceStatusLabel}) {
     ui::matchParentWidth(widget);
   }
 }

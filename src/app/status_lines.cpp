@@ -16,6 +16,8 @@ void buildStatusLines() {
   // The connection screens make the status line together with the two boxes they refill.
   connections::buildConnectionWidgets();
   shell.statusLabel = connections::connectionWidgets().statusLabel;
+  shell.workspaceStatusLabel = connections::statusLineLabel();
+  connections::connectionWidgets().workspaceStatusLabel = shell.workspaceStatusLabel;
   connections::installStatusLine();
 
   shell.serverStatusLabel = {};

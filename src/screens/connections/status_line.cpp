@@ -11,15 +11,28 @@
 
 namespace zanfo::connections {
 
-void setStatus(const std::string& text, bool isError) {
-  const ui::Widget& label = connectionWidgets().statusLabel;
+namespace {
+
+void writeLine(const ui::Widget& label, const std::string& text, bool isError) {
   ui::setText(label, text);
   ui::setTextColor(label, colorOf(isError ? app::kError : app::kSuccess));
   ui::setHidden(label, false);
 }
 
+}  // namespace
+
+void setStatus(const std::string& text, bool isError) {
+  const ConnectionWidgets& widgets = connectionWidgets();
+  writeLine(widgets.statusLabel, text, isError);
+  if (!ui::isHidden(widgets.workspaceScreen)) {
+    writeLine(widgets.workspaceStatusLabel, text, isError);
+  }
+}
+
 void hideStatus() {
-  ui::setHidden(connectionWidgets().statusLabel, true);
+  const ConnectionWidgets& widgets = connectionWidgets();
+  ui::setHidden(widgets.statusLabel, true);
+  ui::setHidden(widgets.workspaceStatusLabel, true);
 }
 
 void installStatusLine() {
@@ -28,6 +41,7 @@ void installStatusLine() {
   services::setStatusHandler([](const std::string& text, bool isError) {
     setStatus(workspace::maskSecrets(text, services::serviceState().connectedUri), isError);
   });
+  services::setStatusHideHandler([] { hideStatus(); });
 }
 
 }  // namespace zanfo::connections

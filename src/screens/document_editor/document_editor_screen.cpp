@@ -80,20 +80,29 @@ void showFreshResults(const OpenDocument& document) {
   workspace::renderResults(services::mongoFindAnswer(document.db, document.coll, document.filter));
 }
 
+// A save that is refused leaves the editor open; the keys go back to it, where the user mends
+// what the status line names.
+void keepEditing(const OpenDocument& document) {
+  ui::focusKeyboard(document.editor->widget());
+}
+
 void save(const std::shared_ptr<OpenDocument>& document) {
   services::setStatus(kSaving, false);
   const DocumentUpdate update = setUpdateFor(document->editor->content(), document->openedText);
   if (update.outcome == DocumentUpdate::Outcome::kInvalid) {
     services::setStatus(update.error, true);
+    keepEditing(*document);
     return;
   }
   if (update.outcome == DocumentUpdate::Outcome::kUnchanged) {
     services::setStatus(kNoChanges, false);
+    keepEditing(*document);
     return;
   }
   // "{}" or an unparsable filter would update some other document of the collection.
   if (!document->idFilter) {
     services::setStatus("Cannot save: " + document->idFilter.error, true);
+    keepEditing(*document);
     return;
   }
   const std::int64_t changed = services::mongoUpdateOne(document->db, document->coll,
@@ -105,6 +114,7 @@ void save(const std::shared_ptr<OpenDocument>& document) {
   }
   // The edits stay on screen. A failure has put the server's message in the status line.
   if (services::lastStatus().text == kSaving) services::setStatus(kNothingChanged, true);
+  keepEditing(*document);
 }
 
 void remove(const std::shared_ptr<OpenDocument>& document) {

@@ -102,9 +102,8 @@ void renderExplorer() {
       continue;
     }
     for (const std::string& name : names) {
-      ui::addChild(tree,
-                   collectionRow({state.databases[i], name, state.isHandset, widgets.statusLabel,
-                                  widgets.databaseField, widgets.collectionField}));
+      ui::addChild(tree, collectionRow({state.databases[i], name, state.isHandset,
+                                        widgets.databaseField, widgets.collectionField}));
     }
   }
 
@@ -147,7 +146,7 @@ void onCollectionRowPressed(const CollectionRow& row) {
   if (row.isHandset) app::hideExplorer();
   services::setStatus("Loading " + row.db + "." + row.coll + "...", false);
   runQuery(row.db, row.coll, "{}");
-  ui::setHidden(row.statusLabel, true);
+  services::hideStatus();
 }
 
 void onRefreshExplorerPressed() {

@@ -118,6 +118,7 @@ void WorkspaceFixture::setPlatform(int platformId) {
     ui::setText(status, text);
     ui::setHidden(status, false);
   });
+  services::setStatusHideHandler([status] { ui::setHidden(status, true); });
   window_->show();
   settle();
 }
@@ -126,6 +127,7 @@ void WorkspaceFixture::TearDown() {
   // Requests still on their way would outlive the test.
   if (recording_) QTest::qWait(100);
   services::setStatusHandler({});
+  services::setStatusHideHandler({});
   services::resetServiceState();
   app::operations() = {};
   window_.reset();
