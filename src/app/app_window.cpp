@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "app/module_state.h"
+#include "app/operations.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
 #include "ui/ui.h"
@@ -42,6 +43,8 @@ std::unique_ptr<QWidget> createAppWindow(const AppWindowOptions& options) {
   ui::setWindowBody(*window, options.body);
   ui::setApplicationIcon(options.icon);
   ui::installStandardMenus(*window);
+  // Closing the window, and Quit, which closes it first, would drop an edited document.
+  ui::guardWindowClose(*window, [] { return confirmDiscardChanges(); });
   // The menu bar sits inside the window here; the content keeps the size asked for.
   if (const auto* bar = window->findChild<QMenuBar*>()) {
     window->resize(window->width(), window->height() + bar->sizeHint().height());

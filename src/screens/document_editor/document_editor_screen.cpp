@@ -15,6 +15,7 @@
 #include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "services/status.h"
+#include "ui/question.h"
 #include "ui/ui.h"
 
 namespace zanfo::document_editor {
@@ -24,6 +25,7 @@ using editor::zorva::EditorOptions;
 using editor::zorva::KoltCodeEditorWidget;
 
 constexpr const char* kSaving = "Saving...";
+const ui::Question kDiscardQuestion{"Discard the changes to this document?", "Discard", "Cancel"};
 constexpr const char* kNoChanges = "No changes to save";
 constexpr const char* kNothingChanged =
     "Nothing was saved: the server changed no document (it already holds these values, or it is "
@@ -80,8 +82,8 @@ void showFreshResults(const OpenDocument& document) {
   workspace::renderResults(services::mongoFindAnswer(document.db, document.coll, document.filter));
 }
 
-// A save that is refused leaves the editor open; the keys go back to it, where the user mends
-// what the status line names.
+// The editor stays open (a refused save, a question answered with Cancel): the keys go back to
+// it, where the user mends what the status line names or goes on typing.
 void keepEditing(const OpenDocument& document) {
   ui::focusKeyboard(document.editor->widget());
 }
@@ -134,8 +136,17 @@ void remove(const std::shared_ptr<OpenDocument>& document) {
 }
 
 void back() {
+  if (!confirmDiscardChanges()) return;
   closeDocumentEditor();
   ui::setHidden(workspace::workspaceWidgets().contentPane, false);
+}
+
+bool hasUnsavedEdits(OpenDocument& document) {
+  editor::zorva::Editor& editor = document.editor->editor();
+  // Keys the view has queued count as typed.
+  editor.flushEvents();
+  // The document's saved text is the text it opened with; nothing marks it saved later.
+  return editor.document().isDirty();
 }
 
 // A button's action on the document it was made for, as long as that one is open.
@@ -211,10 +222,19 @@ void onBackToResultsPressed() {
   if (openDocument()) back();
 }
 
+bool confirmDiscardChanges() {
+  const std::shared_ptr<OpenDocument> open = openDocument();
+  if (!open || !hasUnsavedEdits(*open)) return true;
+  if (ui::confirm(kDiscardQuestion)) return true;
+  keepEditing(*open);
+  return false;
+}
+
 void installDocumentEditorOperations() {
   app::Operations& operations = app::operations();
   operations.openDocumentEditor = [](const std::string& text) { openDocumentEditor(text); };
   operations.closeDocumentEditor = [] { closeDocumentEditor(); };
+  operations.confirmDiscardChanges = [] { return confirmDiscardChanges(); };
 }
 
 }  // namespace zanfo::document_editor

@@ -129,6 +129,8 @@ void onDatabaseRowPressed(std::int64_t dbIndex) {
 }
 
 void onCollectionRowPressed(const CollectionRow& row) {
+  // The query's results take the open document's place; its edits go only when the user says so.
+  if (!app::confirmDiscardChanges()) return;
   app::ModuleState& state = app::moduleState();
   state.currentDatabase = row.db;
   state.currentCollection = row.coll;

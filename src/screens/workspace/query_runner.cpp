@@ -1,6 +1,7 @@
 #include "screens/workspace/query_runner.h"
 
 #include "app/module_state.h"
+#include "app/operations.h"
 #include "data/telemetry/telemetry.h"
 #include "platform/json_reading.h"
 #include "platform/mongo/bson_document.h"
@@ -76,6 +77,8 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
 ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collectionField,
                                      ui::Widget filterField) {
   return [databaseField, collectionField, filterField] {
+    // The results take the open document's place; its edits go only when the user says so.
+    if (!app::confirmDiscardChanges()) return;
     const std::string db = ui::textOf(databaseField);
     const std::string coll = ui::textOf(collectionField);
     std::string filter = ui::textOf(filterField);
