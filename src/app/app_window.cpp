@@ -7,6 +7,7 @@
 #include "app/operations.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
+#include "app/status_lines.h"
 #include "ui/ui.h"
 
 namespace zanfo::app {
@@ -50,6 +51,9 @@ std::unique_ptr<QWidget> createAppWindow(const AppWindowOptions& options) {
     window->resize(window->width(), window->height() + bar->sizeHint().height());
   }
   ui::fitMinimumSizeToScreens(*window);
+  // The workspace's status line is hidden until a message comes; the least size keeps room for
+  // it at its tallest, so that a message never squeezes the open document or the results.
+  window->setMinimumHeight(window->minimumHeight() + tallestWorkspaceStatusLine());
   return window;
 }
 

@@ -10,4 +10,12 @@ namespace zanfo::app {
 // it.
 void buildStatusLines();
 
+// The most lines the workspace's status line shows; a longer message ends in "…" there, and its
+// whole text is in the line's tip and on the connections screen's line.
+inline constexpr int kWorkspaceStatusLines = 3;
+
+// The height of the workspace's status line at its tallest, insets included: the room the
+// window's least size keeps for it.
+int tallestWorkspaceStatusLine();
+
 }  // namespace zanfo::app

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include "app/module_state.h"
 #include "app/operations.h"
@@ -74,21 +77,43 @@ TEST_F(StatusLineTest, WhatIsWrittenOnTheWorkspaceShowsThereInTheColourOfItsKind
   }
 }
 
+// At the starting size over the results, and at the least size the window allows over an open
+// document.
 TEST_F(StatusLineTest, ALongMessageWrapsWithinTheWindow) {
   window_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   std::string message = "Update failed: Document failed validation:";
   for (int i = 0; i < 12; ++i)
     message += " the field qty of the document must be an integer of at least 0";
-  services::setStatus(message + " " + std::string(300, 'x'), true);
-  test_support::settleLayout();
+  message += " " + std::string(300, 'x');
+  runQuery("shop", "orders", "{}");
 
-  const QRect line = test_support::placeIn(*workspaceLine(), *window_);
-  EXPECT_LE(line.right(), window_->width());
-  EXPECT_GE(workspaceLine()->height(), 3 * workspaceLine()->fontMetrics().height());
-  EXPECT_EQ(window_->width(), 1100);
-  const std::vector<std::string> faults = test_support::layoutFaults(*window_);
-  EXPECT_TRUE(faults.empty()) << faults.front();
+  for (const bool least : {false, true}) {
+    SCOPED_TRACE(least ? "least size, document open" : "starting size, results");
+    if (least) {
+      test_support::pressButton(probe::withText(workspace::documentCardAt(0), "Edit"));
+      window_->resize(window_->minimumSize());
+    }
+    services::setStatus(message, true);
+    test_support::settleLayout();
+    const QRect line = test_support::placeIn(*workspaceLine(), *window_);
+    EXPECT_LE(line.right(), window_->width());
+    EXPECT_LE(line.bottom(), window_->height());
+    // Three lines of it at most; all of it in the line's tip (below).
+    const int lineHeight = workspaceLine()->fontMetrics().height();
+    EXPECT_GE(workspaceLine()->height(), 3 * lineHeight);
+    EXPECT_LT(workspaceLine()->height(), 4 * lineHeight + 16);
+    EXPECT_EQ(ui::textOf(workspaceLine()), message);
+    const std::vector<std::string> faults = test_support::layoutFaults(*window_);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+  }
+  QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), workspaceLine()->mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(workspaceLine(), &help);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(
+      QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().remove('\n').toStdString(),
+      message);
+  QToolTip::hideText();
 }
 
 TEST_F(StatusLineTest, ATextWrittenOnAnotherScreenStaysThere) {

@@ -26,6 +26,8 @@ void setStatus(const std::string& text, bool isError) {
   writeLine(widgets.statusLabel, text, isError);
   if (!ui::isHidden(widgets.workspaceScreen)) {
     writeLine(widgets.workspaceStatusLabel, text, isError);
+    // The workspace's line shows a few lines of a long message; its tip holds all of it.
+    ui::setToolTip(widgets.workspaceStatusLabel, text);
   }
 }
 
