@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,48 +62,45 @@ TEST(QuestionTest, AnAnswererTakesTheQuestionsAndOneAtATimeIsAsked) {
   answerQuestionsWith({});
 }
 
+// Quit closes the windows first, so it asks as a close does; a window kept open keeps the
+// application running.
 TEST(CloseGuardTest, TheWindowClosesOnlyWhenAllowed) {
-  const auto window = createWindow("test", 300, 200);
-  bool allow = false;
-  int asked = 0;
-  guardWindowClose(*window, [&] {
-    ++asked;
-    return allow;
-  });
-  window->show();
-  EXPECT_FALSE(window->close());
-  EXPECT_TRUE(window->isVisible());
-  allow = true;
-  EXPECT_TRUE(window->close());
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(asked, 2);
-}
-
-// Quit closes the windows first; a window that stays open keeps the application running.
-TEST(CloseGuardTest, QuitAsksTheWindowAndAWindowKeptOpenKeepsTheApplication) {
-  const auto window = createWindow("test", 300, 200);
-  bool allow = false;
-  int asked = 0;
-  guardWindowClose(*window, [&] {
-    ++asked;
-    return allow;
-  });
-  window->show();
-  for (const bool allowed : {false, true}) {
-    SCOPED_TRACE(allowed);
-    allow = allowed;
-    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-    // Ends the loop when the quit did not.
-    QTimer stop;
-    stop.setSingleShot(true);
-    QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    stop.start(200);
-    const int code = QApplication::exec();
-    EXPECT_EQ(code, allowed ? 0 : 7);
-    EXPECT_EQ(window->isVisible(), !allowed);
-    QCoreApplication::processEvents();
+  struct Way {
+    const char* name;
+    std::function<bool(QWidget&)> close;  // whether the window went
+  };
+  const Way ways[] = {
+      {"close", [](QWidget& window) { return window.close(); }},
+      {"Quit",
+       [](QWidget&) {
+         QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+         // Ends the loop when the quit did not.
+         QTimer stop;
+         stop.setSingleShot(true);
+         QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+         stop.start(200);
+         const int code = QApplication::exec();
+         QCoreApplication::processEvents();
+         return code == 0;
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const auto window = createWindow("test", 300, 200);
+    bool allow = false;
+    int asked = 0;
+    guardWindowClose(*window, [&] {
+      ++asked;
+      return allow;
+    });
+    window->show();
+    for (const bool allowed : {false, true}) {
+      allow = allowed;
+      EXPECT_EQ(way.close(*window), allowed);
+      EXPECT_EQ(window->isVisible(), !allowed);
+    }
+    EXPECT_EQ(asked, 2);
   }
-  EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

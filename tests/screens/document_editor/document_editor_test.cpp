@@ -397,6 +397,13 @@ class DiscardQuestionTest : public DocumentEditorTest {
     });
   }
 
+  // The first card opened again, for the next action, with nothing asked yet.
+  void reopen() {
+    asked_.clear();
+    workspace::runQuery("shop", "items", "{}");
+    editCard(0);
+  }
+
   // The button of the explorer row that reads `title`, expanding "shop" first.
   static ui::Widget explorerButton(const std::string& title) {
     const std::vector<std::string>& names = app::moduleState().databases;
@@ -437,8 +444,7 @@ TEST_F(DiscardQuestionTest, NothingIsAskedWhenTheTextIsAsItOpened) {
   // The fixture fails a test on any question.
   for (const Action& action : actions()) {
     SCOPED_TRACE(action.name);
-    workspace::runQuery("shop", "items", "{}");
-    editCard(0);
+    reopen();
     // Typed and taken back: the same text as opened.
     typeQtyThirty();
     pressKeys({Qt::Key_Backspace});
@@ -451,9 +457,7 @@ TEST_F(DiscardQuestionTest, CancelKeepsTheEditsAndTheActionIsNotTaken) {
   answerWith(false);
   for (const Action& action : actions()) {
     SCOPED_TRACE(action.name);
-    asked_.clear();
-    workspace::runQuery("shop", "items", "{}");
-    editCard(0);
+    reopen();
     typeQtyThirty();
     const int findsBefore = server_.commandCount("find");
     ui::setText(widgets().filterField, R"({"qty":3})");
@@ -478,9 +482,7 @@ TEST_F(DiscardQuestionTest, DiscardDropsTheEditsAndTakesTheAction) {
   answerWith(true);
   for (const Action& action : actions()) {
     SCOPED_TRACE(action.name);
-    asked_.clear();
-    workspace::runQuery("shop", "items", "{}");
-    editCard(0);
+    reopen();
     editorWidget().setContent("{}");
     action.run();
     EXPECT_THAT(asked_, ElementsAre(kQuestion));
