@@ -25,11 +25,11 @@ using editor::zorva::EditorOptions;
 using editor::zorva::KoltCodeEditorWidget;
 
 constexpr const char* kSaving = "Saving...";
-const ui::Question kDiscardQuestion{"Discard the changes to this document?", "Discard", "Cancel"};
 constexpr const char* kNoChanges = "No changes to save";
 constexpr const char* kNothingChanged =
     "Nothing was saved: the server changed no document (it already holds these values, or it is "
     "no longer in the collection)";
+const ui::Question kDiscardQuestion{"Discard the changes to this document?", "Discard", "Cancel"};
 
 // The size the editor's view starts at, before its slot lays it out.
 constexpr double kEditorWidth = 600;
@@ -122,6 +122,7 @@ void save(const std::shared_ptr<OpenDocument>& document) {
 void remove(const std::shared_ptr<OpenDocument>& document) {
   if (!document->idFilter) {
     services::setStatus("Cannot delete: " + document->idFilter.error, true);
+    keepEditing(*document);
     return;
   }
   services::setStatus("Deleting...", false);

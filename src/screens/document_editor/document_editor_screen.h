@@ -41,11 +41,12 @@ editor::zorva::KoltCodeEditorWidget* openDocumentEditorWidget();
 // object ("Invalid JSON: " and why), a text that changes nothing ("No changes to save"), a
 // document without a usable identifier ("Cannot save: " and why), a failed update (the
 // service's own "Update failed: " message) or an update that changed nothing on the server leave
-// the editor open with its text, and nothing of it is lost.
+// the editor open with its text, and nothing of it is lost; the keys go back to the editor.
 void onSaveDocumentPressed();
 // Delete sends the delete with the identifier filter, shows "Document deleted" or "Delete
 // failed", closes and runs the query again. A document without a usable identifier is not sent
-// ("Cannot delete: " and why) and the editor stays open.
+// ("Cannot delete: " and why) and the editor stays open, with the keys. It asks nothing: the
+// edits go with the document.
 void onDeleteDocumentFromEditorPressed();
 // Back closes the editor and shows the results as they were, without querying again; when the
 // text was changed it asks first (see confirmDiscardChanges).

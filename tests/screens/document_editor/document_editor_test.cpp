@@ -270,8 +270,10 @@ TEST_F(DocumentEditorTest, ADocumentWithoutAUsableIdentifierIsNeverWritten) {
   test_support::pressButton(button("Save Changes"));
   EXPECT_EQ(services::lastStatus().text, "Cannot save: Document has no _id");
   EXPECT_TRUE(services::lastStatus().isError);
+  button("Delete Document")->setFocus();  // as the click on it does
   test_support::pressButton(button("Delete Document"));
   EXPECT_EQ(services::lastStatus().text, "Cannot delete: Document has no _id");
+  EXPECT_EQ(window_->focusWidget(), editorView().data());
   EXPECT_TRUE(isDocumentEditorOpen());
   EXPECT_EQ(editorText(), R"({"name":"changed"})");
   EXPECT_EQ(server_.commandCount("update"), 0);
