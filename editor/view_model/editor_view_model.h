@@ -203,8 +203,14 @@ class EditorViewModel {
   bool fastSelectLine();
   bool fastSelectAll();
   bool fastCopy();
+  // Whether the first cursor selects any text; an anchor at its own position selects none.
+  bool hasFastSelection() const;
   // Removes the first cursor's selection, if it has one, leaving the cursor at its start.
   bool removeFastSelection();
+  // Inserts the text at the first cursor, which ends behind it without a selection.
+  void insertAtFastCursor(std::string_view text);
+  // Puts the pair around the first cursor's selection, which then selects the same text.
+  void wrapFastSelection(char opening, char closing);
   bool fastCut();
   bool fastPaste();
   CursorState& fastCursor() const { return *cursorManager.cursors().front(); }

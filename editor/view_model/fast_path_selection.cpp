@@ -78,14 +78,7 @@ bool EditorViewModel::fastPaste() {
   // One entry and one bookkeeping pass for the whole paste, a replaced selection included.
   recordFastEdit(FastEditKind::other, false);
   removeFastSelection();
-  CursorState& cursor = fastCursor();
-  const std::int64_t offset = document.buffer.getLineOffset(cursor.line) + cursor.column;
-  const TextPosition end = positionAfter({cursor.line, cursor.column}, clip);
-  cursor.line = end.line;
-  cursor.column = end.column;
-  cursor.desiredColumn = end.column;
-  cursor.selectionAnchor.reset();
-  replaceText(offset, 0, clip);
+  insertAtFastCursor(clip);
   afterEdit();
   return true;
 }
