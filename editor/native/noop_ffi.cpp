@@ -151,6 +151,16 @@ void NoOpFFI::clearScrollDelta(KoltEditorHandle h) {
   if (found != views_.end()) found->second.scrollDelta = 0;
 }
 
+void NoOpFFI::copyToClipboard(KoltEditorHandle h, std::string_view text) {
+  record("copyToClipboard", h, text);
+  if (!text.empty()) clipboard = std::string(text);
+}
+
+std::string NoOpFFI::clipboardText(KoltEditorHandle h) {
+  record("clipboardText", h);
+  return clipboard;
+}
+
 double NoOpFFI::isIos() {
   record("isIos");
   return iosAnswer;

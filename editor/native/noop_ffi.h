@@ -31,6 +31,9 @@ class NoOpFFI final : public EditorFFI {
   std::uint64_t nextHandle = 1;
   // What isIos answers.
   double iosAnswer = 0;
+  // The recorder's system clipboard: copyToClipboard puts a text that is not empty here, and
+  // clipboardText answers it.
+  std::string clipboard;
 
   // The scripted answers for a handle, made on first use.
   ScriptedView& view(KoltEditorHandle h) { return views_[h]; }

@@ -212,7 +212,7 @@ class EditorViewModel {
   // Puts the pair around the first cursor's selection, which then selects the same text.
   void wrapFastSelection(char opening, char closing);
   bool fastCut();
-  bool fastPaste();
+  bool fastPaste(const std::optional<CommandArgs>& args);
   CursorState& fastCursor() const { return *cursorManager.cursors().front(); }
   TextPosition fastCursorPosition() const;
   // Records the state before a fast-path edit in the history.

@@ -1,17 +1,19 @@
 #include "editor/zorva/editor_actions.h"
 
 #include <cmath>
+#include <utility>
+
+#include "editor/core/buffer/text_buffer.h"
 
 namespace zanfo::editor::zorva {
 namespace {
 
 constexpr ActionBinding key(std::string_view name, bool shift = false, bool alt = false) {
-  return ActionBinding{ActionKey{name, false, shift, alt, false}, {}, false};
+  return ActionBinding{ActionKey{name, false, shift, alt, false}, {}};
 }
 
-constexpr ActionBinding command(std::string_view id, std::string_view then = {},
-                                bool copiesToPasteboard = false) {
-  return ActionBinding{std::nullopt, {id, then}, copiesToPasteboard};
+constexpr ActionBinding command(std::string_view id, std::string_view then = {}) {
+  return ActionBinding{std::nullopt, {id, then}};
 }
 
 constexpr bool kShift = true;
@@ -42,8 +44,8 @@ const std::array<ActionBinding, 29> kBindings = {{
     key("Home", kShift),                                                  // 19 SelectToLineStart
     key("End", kShift),                                                   // 20 SelectToLineEnd
     command("editor.action.selectAll"),                                   // 21 SelectAll
-    command("editor.action.cut", {}, true),                               // 22 Cut
-    command("editor.action.copy", {}, true),                              // 23 Copy
+    command("editor.action.cut"),                                         // 22 Cut
+    command("editor.action.copy"),                                        // 23 Copy
     command("editor.action.paste"),                                       // 24 Paste
     command("editor.action.undo"),                                        // 25 Undo
     command("editor.action.redo"),                                        // 26 Redo
@@ -72,17 +74,28 @@ bool droppedWhenReadOnly(double code) {
   return action && native_view::is_editing_action(*action);
 }
 
+void runCommand(ActionTarget& target, const NativeViewRef& view, std::string_view commandId) {
+  std::optional<std::string> pasteText;
+  if (commandId == "editor.action.paste" && view.isSet()) {
+    std::string text = view.ffi->clipboardText(view.handle);
+    normaliseLineBreaks(text);
+    if (!text.empty()) pasteText = std::move(text);
+  }
+  target.executeCommand(commandId, std::move(pasteText));
+  if (commandId != "editor.action.cut" && commandId != "editor.action.copy") return;
+  if (!view.isSet()) return;
+  const std::string text = target.clipboardText();
+  if (!text.empty()) view.ffi->copyToClipboard(view.handle, text);
+}
+
 void dispatchAction(ActionTarget& target, const NativeViewRef& view, double code) {
   const ActionBinding* binding = actionBinding(code);
   if (binding == nullptr) return;
   if (binding->key) target.onKeyDown(*binding->key);
   for (const std::string_view id : binding->commands) {
     if (id.empty()) break;
-    target.executeCommand(id);
+    runCommand(target, view, id);
   }
-  if (!binding->copiesToPasteboard || !view.isSet()) return;
-  const std::string text = target.clipboardText();
-  if (!text.empty()) view.ffi->copyToClipboard(view.handle, text);
 }
 
 }  // namespace zanfo::editor::zorva

@@ -29,8 +29,6 @@ struct ActionBinding {
   std::optional<ActionKey> key;
   // Command ids; an empty id ends the list.
   std::array<std::string_view, 2> commands{};
-  // Cut and copy: afterwards the editor's clipboard text goes to the general pasteboard.
-  bool copiesToPasteboard = false;
 };
 
 // The binding of an action code; none for a code outside 1 to 29.
@@ -44,13 +42,21 @@ class ActionTarget {
  public:
   virtual ~ActionTarget() = default;
   virtual bool onKeyDown(const ActionKey& key) = 0;
-  virtual bool executeCommand(std::string_view commandId) = 0;
+  // Runs the command; pasteText, when given, is what a paste inserts in place of the editor's
+  // own clipboard text.
+  virtual bool executeCommand(std::string_view commandId, std::optional<std::string> pasteText) = 0;
   // The editor's own clipboard text, as the last copy or cut left it.
   virtual std::string clipboardText() = 0;
 };
 
-// Does what the action's binding says on target; after cut and copy a clipboard text that is
-// not empty goes to the pasteboard through view. A code outside the table does nothing.
+// Runs the command on target, meeting the system clipboard through view where the command does:
+// a paste inserts the clipboard's text, its line breaks made "\n", when it holds text, and else
+// the editor's own; after cut and copy an editor clipboard text that is not empty goes to the
+// system clipboard.
+void runCommand(ActionTarget& target, const NativeViewRef& view, std::string_view commandId);
+
+// Does what the action's binding says on target, its commands through runCommand. A code outside
+// the table does nothing.
 void dispatchAction(ActionTarget& target, const NativeViewRef& view, double code);
 
 }  // namespace zanfo::editor::zorva

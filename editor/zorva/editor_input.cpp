@@ -89,8 +89,9 @@ class ViewModelActions final : public ActionTarget {
     event.metaKey = key.meta;
     return viewModel_.onKeyDown(event);
   }
-  bool executeCommand(std::string_view commandId) override {
-    return viewModel_.executeCommand(commandId);
+  bool executeCommand(std::string_view commandId, std::optional<std::string> pasteText) override {
+    if (!pasteText) return viewModel_.executeCommand(commandId);
+    return viewModel_.executeCommand(commandId, CommandArgs{std::move(*pasteText), {}, {}, {}});
   }
   std::string clipboardText() override { return getZorvaClipboard(); }
 

@@ -12,6 +12,7 @@
 // nothing and answers 0 (or no view).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "native_view/src/editor_view/editor_event.h"
@@ -98,5 +99,7 @@ void kolt_editor_clear_scroll_delta(KoltEditorHandle h) noexcept;
 
 // Platform services and queries; these ignore their handle.
 void kolt_editor_copy_to_clipboard(KoltEditorHandle h, std::string_view text) noexcept;
+// The system clipboard's plain text as UTF-8; empty when it holds none.
+std::string kolt_editor_clipboard_text(KoltEditorHandle h) noexcept;
 double kolt_editor_is_ios() noexcept;
 double kolt_editor_poll_touch(KoltEditorHandle h) noexcept;

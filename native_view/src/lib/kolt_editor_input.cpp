@@ -88,13 +88,30 @@ void kolt_editor_clear_scroll_delta(KoltEditorHandle h) noexcept {
   with_editor_unchanged(h, [](EditorView& e) { e.scroll_delta = 0; });
 }
 
-// Writes the text as plain text; the view never reads the clipboard (paste inserts the host's
-// own clipboard text). An empty text leaves the clipboard as it is.
+namespace {
+
+// The system clipboard; none without a GUI application.
+QClipboard* system_clipboard() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
+  return QGuiApplication::clipboard();
+}
+
+}  // namespace
+
+// Writes the text as plain text. An empty text leaves the clipboard as it is.
 void kolt_editor_copy_to_clipboard(KoltEditorHandle, std::string_view text) noexcept {
-  if (text.empty() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-    return;
-  }
-  QGuiApplication::clipboard()->setText(text_renderer::qstring_of(text));
+  if (text.empty()) return;
+  if (QClipboard* clipboard = system_clipboard())
+    clipboard->setText(text_renderer::qstring_of(text));
+}
+
+// Whatever program put it there; what UTF-8 cannot carry (a lone surrogate) arrives replaced, so
+// the answer is always valid UTF-8.
+std::string kolt_editor_clipboard_text(KoltEditorHandle) noexcept {
+  QClipboard* clipboard = system_clipboard();
+  if (clipboard == nullptr) return {};
+  const QByteArray bytes = clipboard->text().toUtf8();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 double kolt_editor_is_ios() noexcept {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ class RecordingTarget final : public ActionTarget {
     steps.push_back(step);
     return true;
   }
-  bool executeCommand(std::string_view commandId) override {
+  bool executeCommand(std::string_view commandId, std::optional<std::string> pasteText) override {
     std::string step = "command ";
     step += commandId;
+    if (pasteText) step += " \"" + *pasteText + "\"";
     steps.push_back(step);
     return true;
   }
@@ -87,8 +89,10 @@ TEST(EditorActions, EveryCodeDoesWhatItsNameSays) {
     EXPECT_EQ(target.steps, c.steps);
     EXPECT_EQ(droppedWhenReadOnly(c.code), c.droppedWhenReadOnly);
   }
-  // Only cut and copy read the clipboard; nothing reads the pasteboard.
+  // Only cut and copy read the editor's clipboard, which is empty; only paste reads the system
+  // clipboard, which holds nothing.
   EXPECT_TRUE(ffi->getCalls("copyToClipboard").empty());
+  EXPECT_EQ(ffi->getCalls("clipboardText").size(), 1u);
 }
 
 TEST(EditorActions, CodesOutsideTheTableDoNothing) {
@@ -116,6 +120,28 @@ TEST(EditorActions, CutAndCopyPutAClipboardTextThatIsNotEmptyOnThePasteboard) {
   dispatchAction(target, NativeViewRef{}, static_cast<double>(EditorAction::Copy));  // no view
   EXPECT_EQ(ffi->log(), (std::vector<std::string>{"create(10, 10)", R"(copyToClipboard(1, "abc"))",
                                                   R"(copyToClipboard(1, "x\ny"))"}));
+}
+
+// Text copied in any program arrives: paste hands the system clipboard's text to the editor, its
+// line breaks made "\n"; with nothing there the editor pastes its own copy.
+TEST(EditorActions, PasteInsertsTheSystemClipboardsTextWhenItHoldsText) {
+  auto ffi = std::make_shared<native::NoOpFFI>();
+  const NativeViewRef view{ffi, ffi->create(10, 10)};
+  const double paste = static_cast<double>(EditorAction::Paste);
+  RecordingTarget target;
+  ffi->clipboard = "one\r\ntwo\rthree";
+  dispatchAction(target, view, paste);
+  ffi->clipboard = "";
+  dispatchAction(target, view, paste);
+  dispatchAction(target, NativeViewRef{}, paste);  // no view
+  EXPECT_EQ(target.steps, (std::vector<std::string>{
+                              "command editor.action.paste \"one\ntwo\nthree\"",
+                              "command editor.action.paste", "command editor.action.paste"}));
+  // What the editor copies is what the next paste finds there.
+  target.clipboard = "copied";
+  dispatchAction(target, view, static_cast<double>(EditorAction::Copy));
+  dispatchAction(target, view, paste);
+  EXPECT_EQ(target.steps.back(), "command editor.action.paste \"copied\"");
 }
 
 }  // namespace
