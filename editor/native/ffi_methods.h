@@ -112,6 +112,8 @@
     (KoltEditorHandle h, double index), (h, index)) \
   X(void, clearEvents, kolt_editor_clear_events, ANSWERED, \
     (KoltEditorHandle h), (h)) \
+  X(void, setKeyFilter, kolt_editor_set_key_filter, ANSWERED, \
+    (KoltEditorHandle h, KoltKeyFilter filter), (h, filter)) \
   /* Sizes, modes and scrolling */ \
   X(double, getViewWidth, kolt_editor_get_view_width, ANSWERED, \
     (KoltEditorHandle h), (h)) \

@@ -1,6 +1,7 @@
 #include "editor/native/noop_ffi.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zanfo::editor::native {
 namespace {
@@ -128,6 +129,11 @@ void NoOpFFI::clearEvents(KoltEditorHandle h) {
   record("clearEvents", h);
   const auto found = views_.find(h);
   if (found != views_.end()) found->second.events.clear();
+}
+
+void NoOpFFI::setKeyFilter(KoltEditorHandle h, KoltKeyFilter filter) {
+  record("setKeyFilter", h);
+  views_[h].keyFilter = std::move(filter);
 }
 
 double NoOpFFI::getViewWidth(KoltEditorHandle h) {

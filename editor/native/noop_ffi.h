@@ -19,6 +19,8 @@ struct ScriptedView {
   double height = 0;
   double scrollDelta = 0;
   double needsLines = 0;
+  // The host's filter of the key presses the view has no binding for.
+  KoltKeyFilter keyFilter;
 };
 
 // The native interface without a native view: every call is recorded with its arguments, in

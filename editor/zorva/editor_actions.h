@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/view_model/input_events.h"
 #include "editor/zorva/editor_module_state.h"
 #include "native_view/src/editor_view/editor_event.h"
 
@@ -14,15 +15,12 @@ namespace zanfo::editor::zorva {
 using native_view::EditorAction;
 using native_view::EditorEventType;
 
-// A key press as the view model's key bindings read it.
-struct ActionKey {
-  std::string_view key;
-  bool ctrl = false;
-  bool shift = false;
-  bool alt = false;
-  bool meta = false;
-  friend bool operator==(const ActionKey&, const ActionKey&) = default;
-};
+// A key press as the view model's key bindings read it: a queued Key event's, or the one an
+// action stands for.
+using ActionKey = native_view::KeyPress;
+
+// The view model's form of the key press; its code is its key.
+KeyEvent keyEventOf(const ActionKey& key);
 
 // What one queued action does: a key press, or commands run in order.
 struct ActionBinding {
@@ -31,7 +29,7 @@ struct ActionBinding {
   std::array<std::string_view, 2> commands{};
 };
 
-// The binding of an action code; none for a code outside 1 to 29.
+// The binding of an action code; none for a code outside 1 to 38.
 const ActionBinding* actionBinding(double code);
 
 // Whether a read-only editor drops the action, as its native view does before queueing it.
@@ -58,5 +56,17 @@ void runCommand(ActionTarget& target, const NativeViewRef& view, std::string_vie
 // Does what the action's binding says on target, its commands through runCommand. A code outside
 // the table does nothing.
 void dispatchAction(ActionTarget& target, const NativeViewRef& view, double code);
+
+// Whether the view model's key bindings act on the key press: the filter the host gives a
+// native view for the Key events it queues. Control and Command both stand for "mod".
+bool hostTakesKey(const native_view::EditorEvent& key);
+
+// Whether a read-only editor drops the key press: its bound command would change the text.
+bool keyDroppedWhenReadOnly(const ActionKey& key);
+
+// A key press that no action stands for goes to the view model's key bindings on target; a key
+// bound to cut, copy or paste runs that command through runCommand, so that it meets the system
+// clipboard as the actions do.
+void dispatchKey(ActionTarget& target, const NativeViewRef& view, const ActionKey& key);
 
 }  // namespace zanfo::editor::zorva

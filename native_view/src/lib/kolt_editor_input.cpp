@@ -1,6 +1,7 @@
 // The interface's functions for the event queue, sizes, modes, scrolling and platform services.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <utility>
 
 #include "native_view/src/lib/editor_access.h"
 #include "native_view/src/lib/kolt_editor.h"
@@ -49,6 +50,10 @@ double kolt_editor_get_event_y(KoltEditorHandle h, double index) noexcept {
 
 void kolt_editor_clear_events(KoltEditorHandle h) noexcept {
   with_editor_unchanged(h, [](EditorView& e) { e.events.clear(); });
+}
+
+void kolt_editor_set_key_filter(KoltEditorHandle h, KoltKeyFilter filter) noexcept {
+  with_editor_unchanged(h, [&](EditorView& e) { e.key_filter = std::move(filter); });
 }
 
 double kolt_editor_get_view_width(KoltEditorHandle h) noexcept {

@@ -53,8 +53,10 @@ class KoltEditorView : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
-  // Whether the key is the editor's: bound, or typing text.
+  // Whether the key is the editor's: bound, typing text, or taken by the host.
   bool handles_key(const QKeyEvent& event) const;
+  // The Key event of a key no binding takes, when the host takes it.
+  std::optional<EditorEvent> host_key(const QKeyEvent& event) const;
   void insert_text(std::string_view text);
   void do_command_by_selector(std::string_view selector_name);
   void queue_pointer_event(EditorEventType type, QPointF at, int action, std::string_view handler);
