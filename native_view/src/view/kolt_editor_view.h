@@ -38,6 +38,15 @@ class KoltEditorView : public QWidget {
   // state. Its items are never disabled; a read-only state drops what would edit.
   std::unique_ptr<QMenu> context_menu();
 
+ public slots:
+  // The application's Edit menu calls these on the focused widget, as on a text field.
+  void undo() { perform_action("undo:"); }
+  void redo() { perform_action("redo:"); }
+  void cut() { perform_action("cut:"); }
+  void copy() { perform_action("copy:"); }
+  void paste() { perform_action("paste:"); }
+  void selectAll() { perform_action("selectAll:"); }
+
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
