@@ -138,6 +138,9 @@ class EditorViewModel {
   // --- keyboard ---
   // The command bound to the key press, or none.
   static std::optional<std::string_view> resolveKeybinding(const KeyEvent& event);
+  // The command onKeyDown runs for the key press: its binding, else typing for a key that types
+  // itself; none for a key onKeyDown leaves alone.
+  static std::optional<std::string_view> commandForKey(const KeyEvent& event);
   // True when the key press ran a command or typed its character.
   bool onKeyDown(const KeyEvent& event);
   void onTextInput(std::string_view text);

@@ -139,7 +139,7 @@ bool hostTakesKey(const native_view::EditorEvent& key) {
 }
 
 bool keyDroppedWhenReadOnly(const ActionKey& key) {
-  const std::optional<std::string_view> id = EditorViewModel::resolveKeybinding(keyEventOf(key));
+  const std::optional<std::string_view> id = EditorViewModel::commandForKey(keyEventOf(key));
   return id &&
          std::find(kEditingCommands.begin(), kEditingCommands.end(), *id) != kEditingCommands.end();
 }

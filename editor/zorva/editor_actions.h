@@ -61,7 +61,8 @@ void dispatchAction(ActionTarget& target, const NativeViewRef& view, double code
 // native view for the Key events it queues. Control and Command both stand for "mod".
 bool hostTakesKey(const native_view::EditorEvent& key);
 
-// Whether a read-only editor drops the key press: its bound command would change the text.
+// Whether a read-only editor drops the key press: the command the view model would run for it
+// (its binding, or typing) changes the text.
 bool keyDroppedWhenReadOnly(const ActionKey& key);
 
 // A key press that no action stands for goes to the view model's key bindings on target; a key

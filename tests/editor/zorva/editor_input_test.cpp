@@ -170,6 +170,7 @@ TEST_F(PollEvents, AReadOnlyEditorDropsTheKeysBoundToEdits) {
       {"indent", namedKey(EditorKey::Tab, native_view::KeyControl), 1, "  |abc\n  def"},
       {"cut", characterKey('x', native_view::KeyControl | native_view::KeyShift), 1,
        "  |abc\n  def"},
+      {"a key that types itself", characterKey('q', native_view::KeyAlt), 1, "  |abc\n  def"},
       {"add the cursor below",
        namedKey(EditorKey::ArrowDown, native_view::KeyControl | native_view::KeyAlt), 2,
        "  |abc\n  |def"},
