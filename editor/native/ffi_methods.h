@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "native_view/src/lib/kolt_editor.h"
@@ -111,6 +112,8 @@
     (KoltEditorHandle h, double index), (h, index)) \
   X(void, clearEvents, kolt_editor_clear_events, ANSWERED, \
     (KoltEditorHandle h), (h)) \
+  X(void, setKeyFilter, kolt_editor_set_key_filter, ANSWERED, \
+    (KoltEditorHandle h, KoltKeyFilter filter), (h, filter)) \
   /* Sizes, modes and scrolling */ \
   X(double, getViewWidth, kolt_editor_get_view_width, ANSWERED, \
     (KoltEditorHandle h), (h)) \
@@ -129,8 +132,10 @@
   X(void, clearScrollDelta, kolt_editor_clear_scroll_delta, ANSWERED, \
     (KoltEditorHandle h), (h)) \
   /* Platform services and queries */ \
-  X(void, copyToClipboard, kolt_editor_copy_to_clipboard, LOGGED, \
+  X(void, copyToClipboard, kolt_editor_copy_to_clipboard, ANSWERED, \
     (KoltEditorHandle h, std::string_view text), (h, text)) \
+  X(std::string, clipboardText, kolt_editor_clipboard_text, ANSWERED, \
+    (KoltEditorHandle h), (h)) \
   X(double, isIos, kolt_editor_is_ios, ANSWERED, \
     (), ()) \
   X(double, pollTouch, kolt_editor_poll_touch, ANSWERED, \

@@ -17,6 +17,11 @@ void appendNumber(std::string& out, double value) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+// The top of a line in view pixels.
+double yOffset(std::int64_t line, double lineHeight, double scrollTop) {
+  return static_cast<double>(line) * lineHeight - scrollTop;
+}
+
 }  // namespace
 
 NativeRenderCoordinator::NativeRenderCoordinator(std::shared_ptr<EditorFFI> ffi,
@@ -55,8 +60,6 @@ void NativeRenderCoordinator::render() {
   if (const auto decorations = source.persistentDecorations()) {
     ffi_->renderDecorations(handle_, *decorations);
   }
-  const double scrollTop = source.scrollTop();
-  const double lineHeight = source.lineHeight();
   const std::vector<RenderedLine> lines = source.visibleLines();
   if (sentLines_.size() >= kMaxCachedLines) {
     ffi_->clearLineCache(handle_);
@@ -66,12 +69,12 @@ void NativeRenderCoordinator::render() {
     sendLine(line);
   if (!lines.empty()) {
     ffi_->setViewport(handle_, static_cast<double>(lines.front().lineNumber + 1),
-                      static_cast<double>(lines.back().lineNumber + 1), scrollTop,
-                      static_cast<double>(source.lineCount()), lineHeight);
+                      static_cast<double>(lines.back().lineNumber + 1), source.scrollTop(),
+                      static_cast<double>(source.lineCount()), source.lineHeight());
   }
-  sendCursors(scrollTop, lineHeight);
-  sendSelections(scrollTop, lineHeight);
-  sendGhostText(scrollTop, lineHeight);
+  renderCursors(handle_, source);
+  renderSelections(handle_, source);
+  renderGhostText(handle_, source);
   ffi_->endFrame(handle_);
 }
 
@@ -96,21 +99,27 @@ void NativeRenderCoordinator::sendLine(const RenderedLine& line) {
                                          std::string(line.lineBg)};
 }
 
-void NativeRenderCoordinator::sendCursors(double scrollTop, double lineHeight) {
-  FrameSource& source = *source_;
+double NativeRenderCoordinator::computeYOffset(std::int64_t line, double scrollTop) const {
+  const double lineHeight =
+      source_ != nullptr ? source_->lineHeight() : config_.fontSize + config_.fontSize / 2;
+  return yOffset(line, lineHeight, scrollTop);
+}
+
+double NativeRenderCoordinator::computeCursorX(KoltEditorHandle, const FramePosition& cursor,
+                                               FrameSource& source) const {
+  return static_cast<double>(cursor.column) * source.charWidth() + source.gutterWidth();
+}
+
+void NativeRenderCoordinator::renderCursors(KoltEditorHandle handle, FrameSource& source) {
   const std::vector<FramePosition> cursors = source.cursors();
   if (cursors.empty() || !source.cursorVisible()) return;
   const double style = static_cast<double>(source.cursorStyle());
-  const double charWidth = source.charWidth();
-  const double gutter = source.gutterWidth();
-  const auto x = [&](const FramePosition& c) {
-    return static_cast<double>(c.column) * charWidth + gutter;
-  };
-  const auto y = [&](const FramePosition& c) {
-    return static_cast<double>(c.line) * lineHeight - scrollTop;
-  };
+  const double scrollTop = source.scrollTop();
+  const double lineHeight = source.lineHeight();
+  const auto x = [&](const FramePosition& c) { return computeCursorX(handle, c, source); };
+  const auto y = [&](const FramePosition& c) { return yOffset(c.line, lineHeight, scrollTop); };
   if (cursors.size() == 1) {
-    ffi_->setCursor(handle_, x(cursors[0]), y(cursors[0]), style);
+    ffi_->setCursor(handle, x(cursors[0]), y(cursors[0]), style);
     return;
   }
   std::string json = "[";
@@ -125,12 +134,13 @@ void NativeRenderCoordinator::sendCursors(double scrollTop, double lineHeight) {
     json += '}';
   }
   json += ']';
-  ffi_->setCursors(handle_, json);
+  ffi_->setCursors(handle, json);
 }
 
-void NativeRenderCoordinator::sendSelections(double scrollTop, double lineHeight) {
-  FrameSource& source = *source_;
+void NativeRenderCoordinator::renderSelections(KoltEditorHandle handle, FrameSource& source) {
   const std::vector<FrameSelection> selections = source.selections();
+  const double scrollTop = source.scrollTop();
+  const double lineHeight = source.lineHeight();
   std::string key;
   for (const FrameSelection& s : selections) {
     for (const std::int64_t n : {s.start.line, s.start.column, s.end.line, s.end.column}) {
@@ -157,26 +167,24 @@ void NativeRenderCoordinator::sendSelections(double scrollTop, double lineHeight
       const std::int64_t from = line == s.start.line ? s.start.column : 0;
       const std::int64_t to = line == s.end.line ? s.end.column : source.lineLength(line);
       rects.push_back(Rect{static_cast<double>(from) * charWidth + gutter,
-                           static_cast<double>(line) * lineHeight - scrollTop,
+                           yOffset(line, lineHeight, scrollTop),
                            static_cast<double>(to - from) * charWidth});
     }
   }
-  ffi_->beginSelections(handle_, static_cast<double>(rects.size()));
+  ffi_->beginSelections(handle, static_cast<double>(rects.size()));
   for (const Rect& r : rects)
-    ffi_->addSelectionRect(handle_, r.x, r.y, r.width, lineHeight);
+    ffi_->addSelectionRect(handle, r.x, r.y, r.width, lineHeight);
 }
 
-void NativeRenderCoordinator::sendGhostText(double scrollTop, double lineHeight) {
-  FrameSource& source = *source_;
+void NativeRenderCoordinator::renderGhostText(KoltEditorHandle handle, FrameSource& source) {
   const std::optional<std::string> ghost = source.ghostText();
   if (!ghost) return;
   const std::vector<FramePosition> cursors = source.cursors();
   if (cursors.empty()) return;
   const FramePosition& first = cursors.front();
-  ffi_->renderGhostText(
-      handle_, *ghost,
-      static_cast<double>(first.column) * source.charWidth() + source.gutterWidth(),
-      static_cast<double>(first.line) * lineHeight - scrollTop, kGhostTextColour);
+  ffi_->renderGhostText(handle, *ghost, computeCursorX(handle, first, source),
+                        yOffset(first.line, source.lineHeight(), source.scrollTop()),
+                        kGhostTextColour);
 }
 
 void NativeRenderCoordinator::invalidate() {
@@ -184,6 +192,24 @@ void NativeRenderCoordinator::invalidate() {
   sentLines_.clear();
   if (handle_ != KoltEditorHandle::None) ffi_->invalidate(handle_);
   render();
+}
+
+KoltEditorHandle NativeRenderCoordinator::create(double width, double height) {
+  destroy();
+  handle_ = ffi_->create(width, height);
+  ffi_->setFont(handle_, config_.fontFamily, config_.fontSize);
+  charWidth_ = ffi_->measureText(handle_, "M");
+  return handle_;
+}
+
+double NativeRenderCoordinator::measureText(std::string_view text) const {
+  if (handle_ == KoltEditorHandle::None) return static_cast<double>(text.size()) * charWidth_;
+  return ffi_->measureText(handle_, text);
+}
+
+double NativeRenderCoordinator::measureTextWidth(KoltEditorHandle handle,
+                                                 std::string_view text) const {
+  return text.empty() ? 0 : ffi_->measureText(handle, text);
 }
 
 void NativeRenderCoordinator::setFont(std::string family, double size) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,11 @@ class NativeRenderCoordinator {
 
   // Binds the view; nothing is sent.
   void setHandle(KoltEditorHandle handle) { handle_ = handle; }
+  // Makes a view of its own, after destroying the one it holds: the configured font is set and
+  // the width of "M" becomes the character width. Nothing is rendered; answers the handle.
+  KoltEditorHandle create(double width, double height);
+  // The character width, as given; the attached editor is not told.
+  void setCharWidthDirect(double width) { charWidth_ = width; }
   // Renders from then on after every change the source reports, and once now. The source
   // outlives the attachment (detach before destroying it).
   void attach(FrameSource& source);
@@ -61,6 +67,27 @@ class NativeRenderCoordinator {
   // The view's font; the width of "M" becomes the character width of the source.
   void setFont(std::string family, double size);
 
+  // The width of the text in the view's font; without a view, its bytes times the character
+  // width.
+  double measureText(std::string_view text) const;
+  // The width of the text in that view's font; 0 for the empty text, without asking.
+  double measureTextWidth(KoltEditorHandle handle, std::string_view text) const;
+
+  // Where a frame puts a line's top, in view pixels: lines of the attached editor's height (one
+  // and a half times the font size while none is attached), scrolled by scrollTop.
+  double computeYOffset(std::int64_t line, double scrollTop) const;
+  // Where a frame puts a cursor's left edge: its column in the editor's character cells, after
+  // the gutter. The handle does not enter it.
+  double computeCursorX(KoltEditorHandle handle, const FramePosition& cursor,
+                        FrameSource& source) const;
+
+  // The steps of a frame after its lines, each on its own: the cursors (every frame, since the
+  // view empties them at its begin), the selection rectangles (when they changed since last
+  // sent) and the ghost text at the first cursor.
+  void renderCursors(KoltEditorHandle handle, FrameSource& source);
+  void renderSelections(KoltEditorHandle handle, FrameSource& source);
+  void renderGhostText(KoltEditorHandle handle, FrameSource& source);
+
  private:
   struct SentLine {
     std::string content;
@@ -69,9 +96,6 @@ class NativeRenderCoordinator {
   };
 
   void sendLine(const RenderedLine& line);
-  void sendCursors(double scrollTop, double lineHeight);
-  void sendSelections(double scrollTop, double lineHeight);
-  void sendGhostText(double scrollTop, double lineHeight);
 
   std::shared_ptr<EditorFFI> ffi_;
   NativeRenderConfig config_;

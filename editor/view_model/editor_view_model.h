@@ -138,6 +138,9 @@ class EditorViewModel {
   // --- keyboard ---
   // The command bound to the key press, or none.
   static std::optional<std::string_view> resolveKeybinding(const KeyEvent& event);
+  // The command onKeyDown runs for the key press: its binding, else typing for a key that types
+  // itself; none for a key onKeyDown leaves alone.
+  static std::optional<std::string_view> commandForKey(const KeyEvent& event);
   // True when the key press ran a command or typed its character.
   bool onKeyDown(const KeyEvent& event);
   void onTextInput(std::string_view text);
@@ -203,10 +206,16 @@ class EditorViewModel {
   bool fastSelectLine();
   bool fastSelectAll();
   bool fastCopy();
+  // Whether the first cursor selects any text; an anchor at its own position selects none.
+  bool hasFastSelection() const;
   // Removes the first cursor's selection, if it has one, leaving the cursor at its start.
   bool removeFastSelection();
+  // Inserts the text at the first cursor, which ends behind it without a selection.
+  void insertAtFastCursor(std::string_view text);
+  // Puts the pair around the first cursor's selection, which then selects the same text.
+  void wrapFastSelection(char opening, char closing);
   bool fastCut();
-  bool fastPaste();
+  bool fastPaste(const std::optional<CommandArgs>& args);
   CursorState& fastCursor() const { return *cursorManager.cursors().front(); }
   TextPosition fastCursorPosition() const;
   // Records the state before a fast-path edit in the history.

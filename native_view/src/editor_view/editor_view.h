@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,9 @@ class EditorView {
   bool needs_lines = false;
   // Layouts of the lines on screen, kept from one paint to the next; drawing changes nothing else.
   mutable LineLayoutCache line_layouts;
+  // Whether the host acts on a key press that no binding of the view takes (a Key event); unset,
+  // the view leaves every such key to the application.
+  std::function<bool(const EditorEvent&)> key_filter;
 
   // Empties what a frame sends anew: the cursors, the decorations and the ghost text; clears
   // needs_lines. The frame's lines, selections and find highlights stay until sent again.
@@ -121,6 +125,8 @@ class EditorView {
   // Input from the view: typed text, a responder selector, a wheel step.
   void on_text_input(std::string_view text);
   void on_action(std::string_view selector_name);
+  // Whether the host takes the Key event, by key_filter.
+  bool takes_key(const EditorEvent& key) const { return key_filter && key_filter(key); }
   void on_scroll(double dx, double dy);
   void queue_event(const EditorEvent& event) { events.push_back(event); }
 

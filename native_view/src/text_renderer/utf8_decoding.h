@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zanfo::native_view::text_renderer {
@@ -22,5 +24,8 @@ Utf8Step decode_utf8_at(std::string_view text, std::size_t at);
 std::size_t count_characters(std::string_view text);
 
 bool is_valid_utf8(std::string_view text);
+
+// Appends the UTF-8 bytes of a scalar value (below 0x110000, not a surrogate).
+void append_utf8(std::string& out, std::uint32_t code_point);
 
 }  // namespace zanfo::native_view::text_renderer

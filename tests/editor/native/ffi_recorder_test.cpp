@@ -114,6 +114,7 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
   i.getScrollDelta(kH);
   i.clearScrollDelta(kH);
   i.copyToClipboard(kH, "abc\n");
+  EXPECT_EQ(i.clipboardText(kH), "abc\n");
   i.isIos();
   i.pollTouch(kH);
 
@@ -168,11 +169,12 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
       "getScrollDelta(7)",
       "clearScrollDelta(7)",
       R"(copyToClipboard(7, "abc\n"))",
+      "clipboardText(7)",
       "isIos()",
       "pollTouch(7)",
   };
   EXPECT_EQ(ffi.log(), expected);
-  EXPECT_EQ(expected.size(), 52u);
+  EXPECT_EQ(expected.size(), 53u);
 }
 
 TEST(CallRecorder, AnswersTheScriptedViewAndClearsItAsTheNativeViewDoes) {

@@ -274,5 +274,64 @@ TEST_F(Frames, DestroyingTheViewStopsFramesAndANewViewGetsEveryLine) {
   EXPECT_EQ(ffi->getCalls("cacheLine").size(), 3u);
 }
 
+// A coordinator can make its view itself: the view, its font and the width of "M"; a view it
+// held before goes first.
+TEST_F(Frames, CreateMakesAViewWithTheConfiguredFont) {
+  ffi->reset();
+  const KoltEditorHandle created = coordinator.create(640, 480);
+  EXPECT_EQ(coordinator.handle(), created);
+  EXPECT_EQ(ffi->log(), (std::vector<std::string>{"create(640, 480)", R"(setFont(2, "Menlo", 13))",
+                                                  R"(measureText(2, "M"))"}));
+  EXPECT_EQ(coordinator.charWidth(), 8);
+  ffi->reset();
+  coordinator.create(10, 10);
+  EXPECT_EQ(ffi->log().front(), "destroy(2)");
+  EXPECT_EQ(coordinator.handle(), static_cast<KoltEditorHandle>(3));
+}
+
+TEST_F(Frames, MeasuringEstimatesWithoutAViewAndAsksTheViewWithOne) {
+  coordinator.setCharWidthDirect(7.5);
+  EXPECT_EQ(coordinator.charWidth(), 7.5);
+  EXPECT_EQ(source.width, 8);  // the editor is not told
+  ffi->reset();
+  EXPECT_EQ(coordinator.measureText("ab\xC3\xA9"), 4 * 7.5);
+  EXPECT_TRUE(ffi->calls().empty());
+  coordinator.setHandle(handle);
+  EXPECT_EQ(coordinator.measureText("abc"), 24);
+  EXPECT_EQ(coordinator.measureTextWidth(handle, ""), 0);
+  EXPECT_EQ(coordinator.measureTextWidth(handle, "abcd"), 32);
+  EXPECT_EQ(ffi->log(),
+            (std::vector<std::string>{R"(measureText(1, "abc"))", R"(measureText(1, "abcd"))"}));
+}
+
+// Where a frame puts a line and a cursor: the line height of the editor when one is attached,
+// one and a half times the font size before; the editor's character width and gutter.
+TEST_F(Frames, GeometryIsTheFramesOwn) {
+  EXPECT_EQ(coordinator.computeYOffset(3, 10), 3 * 19.5 - 10);
+  source.height = 21;
+  source.gutter = 40;
+  source.width = 8;
+  attachQuietly();
+  EXPECT_EQ(coordinator.computeYOffset(3, 10), 3 * 21 - 10);
+  EXPECT_EQ(coordinator.computeCursorX(handle, FramePosition{3, 5}, source), 80);
+}
+
+// The cursor, selection and ghost-text steps of a frame, on their own.
+TEST_F(Frames, TheStepsOfAFrameCanBeSentAlone) {
+  source.cursorList = {{1, 2}};
+  source.selectionList = {{{0, 0}, {1, 2}}};
+  source.ghost = "hint";
+  coordinator.setCharWidthDirect(8);
+  ffi->reset();
+  coordinator.renderCursors(handle, source);
+  coordinator.renderSelections(handle, source);
+  coordinator.renderGhostText(handle, source);
+  EXPECT_EQ(ffi->log(),
+            (std::vector<std::string>{"setCursor(1, 56, 21, 0)", "beginSelections(1, 2)",
+                                      "addSelectionRect(1, 40, 0, 8, 21)",
+                                      "addSelectionRect(1, 40, 21, 16, 21)",
+                                      R"(renderGhostText(1, "hint", 56, 21, "#808080"))"}));
+}
+
 }  // namespace
 }  // namespace zanfo::editor::native

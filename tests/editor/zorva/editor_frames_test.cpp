@@ -52,7 +52,7 @@ TEST_F(EditorFrames, TheFirstRenderSendsEveryLineThenTheSizedFrameOnlyWhatChange
                   // the measured width and the view's size
                   "measureText(1, \"M\")", "setGutterWidth(1, 52)", "beginFrame(1)",
                   "setViewport(1, 1, 3, 0, 3, 19.5)", "setCursor(1, 52, 0, 0)", "endFrame(1)",
-                  "isIos()", "setTsMode(1, 1)"));
+                  "isIos()", "setTsMode(1, 1)", "setKeyFilter(1)"));
 }
 
 TEST_F(EditorFrames, ATypedCharacterResendsOnlyItsLineAndTheCursor) {
