@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,13 +20,15 @@ struct NativeRenderConfig {
 };
 
 // Turns one editor's state into frames for one native view: begin the frame, the persistent
-// decorations, each visible line the view does not hold yet as it is now, the viewport, the
-// cursors, the selection rectangles when they changed, the ghost text, end the frame.
+// decorations, each visible line the view does not hold yet as it is now, the folded lines and
+// the sideways offset when they changed, the viewport, the cursors, the selection rectangles
+// when they changed, the ghost text, end the frame.
 //
-// Every length of a frame uses the source's one line height, so lines, cursors and selections
-// land where the editor scrolls and hit-tests. The view empties its cursors at every frame's
-// begin, so every frame sends them; its lines and selections stay, so those are sent only when
-// they changed.
+// Every length of a frame uses the source's one line height and its rows, which folded lines
+// do not take, and every column one cell per character, moved left by the sideways offset: so
+// lines, cursors and selections land where the editor scrolls and hit-tests. The view empties
+// its cursors at every frame's begin, so every frame sends them; its lines, folds, offset and
+// selections stay, so those are sent only when they changed.
 class NativeRenderCoordinator {
  public:
   // The view keeps every line it is sent. From this many on, the next frame empties the view's
@@ -62,16 +65,27 @@ class NativeRenderCoordinator {
   void setFont(std::string family, double size);
 
  private:
-  struct SentLine {
-    std::string content;
-    std::vector<LineToken> tokens;
-    std::string lineBg;
+  // Where a frame places things, read from the source once per frame.
+  struct Placement {
+    double scrollTop = 0;
+    double scrollLeft = 0;
+    double lineHeight = 0;
+    double charWidth = 0;
+    double gutter = 0;
+    const std::set<std::int64_t>* hidden = nullptr;
   };
 
-  void sendLine(const RenderedLine& line);
-  void sendCursors(double scrollTop, double lineHeight);
-  void sendSelections(double scrollTop, double lineHeight);
-  void sendGhostText(double scrollTop, double lineHeight);
+  Placement placementOf(FrameSource& source) const;
+  // The left edge of a column and the top of a line, in view pixels.
+  double columnX(const Placement& at, std::int64_t line, std::int64_t column) const;
+  double lineTop(const Placement& at, std::int64_t line) const;
+
+  void sendLine(const RenderedLineRecord& line);
+  void sendHiddenLines(const std::set<std::int64_t>& hidden);
+  void sendScrollLeft(double scrollLeft);
+  void sendCursors(const Placement& at);
+  void sendSelections(const Placement& at);
+  void sendGhostText(const Placement& at);
 
   std::shared_ptr<EditorFFI> ffi_;
   NativeRenderConfig config_;
@@ -80,8 +94,15 @@ class NativeRenderCoordinator {
   FrameSource* source_ = nullptr;
   std::function<void()> unsubscribe_;
   std::string lastSelectionKey_;
-  std::unordered_map<std::int64_t, SentLine> sentLines_;
+  // The lines the view holds, as they were sent.
+  std::unordered_map<std::int64_t, RenderedLineRecord> sentLines_;
   std::string packed_;
+  // What the view was last told of the folds and the sideways offset; a new view starts with
+  // neither.
+  std::set<std::int64_t> sentHidden_;
+  double sentScrollLeft_ = 0;
+  // Counts the changes of the folds, for the selection key.
+  std::uint64_t foldChanges_ = 0;
 };
 
 // Module set-up in the editor's start-up order; later calls do nothing.

@@ -56,6 +56,9 @@ bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
 
 void EditorViewModel::applyFolds() {
   viewport.setHiddenLines(foldState.getHiddenLines());
+  // A fold over the caret's line takes the caret to the fold's first line.
+  moveCaretOffHiddenLines(cursorManager.primary()->line);
+  _syncZorvaCursor();
   // The rows above may have changed, so the cursor's line is brought back into view.
   viewport.ensureLineVisible(visualRowOf(cursorManager.primary()->line));
 }
