@@ -27,7 +27,7 @@ ColumnSpan highlight_columns(std::string_view text, std::int32_t col, std::int32
 // into the lines: from a multiple of kLineWindowStep at or a few columns before the first
 // column in view, for as many columns as keep the area covered until the view scrolls past the
 // next multiple. So a long line costs what shows, and scrolling within a step lays out nothing.
-inline constexpr std::int64_t kLineWindowStep = 256;
+inline constexpr std::int64_t kLineWindowStep = 64;
 struct LineWindow {
   std::int64_t first_column = 0;
   std::int64_t columns = 0;
