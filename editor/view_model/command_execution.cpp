@@ -102,8 +102,10 @@ bool EditorViewModel::runFastPath(std::string_view id, const std::optional<Comma
   } else {
     result = (this->*body)();
   }
-  // The host draws its caret from the copy, so it follows every move, not only edits.
+  // The host draws its caret from the copy, so it follows every move, not only edits; the view
+  // follows it sideways (an over-typed closer moves it without an edit).
   _syncZorvaCursor();
+  revealCaretColumn();
   return result;
 }
 

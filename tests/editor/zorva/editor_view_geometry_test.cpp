@@ -114,15 +114,20 @@ TEST_F(ViewGeometry, EndOnALongLineScrollsTheViewSoTheCaretAndTheTextAroundItSho
   EXPECT_DOUBLE_EQ(state().primary_cursor->x, gutter());
 }
 
+// Also when the last key over-types a closing bracket that the opening one put there.
 TEST_F(ViewGeometry, TypingAtTheEndOfALongLineKeepsTheCaretInView) {
   open(longLineDocument(200));
   key(Qt::Key_End);
   for (int i = 0; i < 40; ++i)
     QTest::keyClick(&view(), Qt::Key_X);
+  QTest::keyClicks(&view(), "(ab)");
   tick();
+  EXPECT_EQ(editor().getCursorColumn(), 200 + 13 + 40 + 4);
   ASSERT_TRUE(state().primary_cursor);
-  EXPECT_GE(state().primary_cursor->x, gutter());
-  EXPECT_LE(state().primary_cursor->x + 2, kWidth);
+  EXPECT_DOUBLE_EQ(
+      state().primary_cursor->x,
+      gutter() + static_cast<double>(editor().getCursorColumn()) * charWidth() - scrollLeft());
+  EXPECT_LE(state().primary_cursor->x + 2 * charWidth(), kWidth) << "two cells of room";
 }
 
 TEST_F(ViewGeometry, ShiftWheelAndTheHorizontalWheelScrollSidewaysWithTheGutterInPlace) {
