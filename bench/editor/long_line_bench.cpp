@@ -7,7 +7,6 @@
 // Arguments: the line's length, 50 KB, 500 KB and 5 MB: 1x, 10x and 100x.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -100,12 +99,3 @@ BENCHMARK(BM_LongLine_EndThenHome)->Apply(lineLengths);
 
 }  // namespace
 }  // namespace zanfo::bench
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -10,7 +10,6 @@
 //   re-sent decorations: reading the same list
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -298,12 +297,3 @@ void BM_Decorations_Resent(benchmark::State& state) {
 BENCHMARK(BM_Decorations_Resent)->Arg(10)->Arg(100)->Arg(1000);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
