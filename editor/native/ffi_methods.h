@@ -42,6 +42,8 @@
     (h, firstLine, lastLine, scrollTop, totalLines, lineHeight)) \
   X(void, clearLineCache, kolt_editor_clear_line_cache, LOGGED, \
     (KoltEditorHandle h), (h)) \
+  X(void, setHiddenLines, kolt_editor_set_hidden_lines, LOGGED, \
+    (KoltEditorHandle h, std::string_view hiddenLineRuns), (h, hiddenLineRuns)) \
   X(double, needsLines, kolt_editor_needs_lines, ANSWERED, \
     (KoltEditorHandle h), (h)) \
   X(void, invalidate, kolt_editor_invalidate, LOGGED, \
@@ -126,6 +128,8 @@
   X(void, setTsMode, kolt_editor_set_ts_mode, LOGGED, \
     (KoltEditorHandle h, double flag), (h, flag)) \
   X(void, scroll, kolt_editor_scroll, LOGGED, \
+    (KoltEditorHandle h, double offset), (h, offset)) \
+  X(void, setScrollLeft, kolt_editor_set_scroll_left, LOGGED, \
     (KoltEditorHandle h, double offset), (h, offset)) \
   X(double, getScrollDelta, kolt_editor_get_scroll_delta, ANSWERED, \
     (KoltEditorHandle h), (h)) \

@@ -56,6 +56,9 @@ bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
 
 void EditorViewModel::applyFolds() {
   viewport.setHiddenLines(foldState.getHiddenLines());
+  // A fold over the caret's line takes the caret to the fold's first line.
+  moveCaretOffHiddenLines(cursorManager.primary()->line);
+  _syncZorvaCursor();
   // The rows above may have changed, so the cursor's line is brought back into view.
   viewport.ensureLineVisible(visualRowOf(cursorManager.primary()->line));
 }
@@ -107,8 +110,10 @@ bool EditorViewModel::runFastPath(std::string_view id, const std::optional<Comma
   } else {
     result = (this->*body)();
   }
-  // The host draws its caret from the copy, so it follows every move, not only edits.
+  // The host draws its caret from the copy, so it follows every move, not only edits; the view
+  // follows it sideways (an over-typed closer moves it without an edit).
   _syncZorvaCursor();
+  revealCaretColumn();
   return result;
 }
 

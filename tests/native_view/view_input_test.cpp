@@ -340,6 +340,34 @@ TEST_F(ViewInput, WheelStepsScrollInPixels) {
   EXPECT_EQ(events()[2], (EditorEvent{10 * lines, 0, 3, 0, 0}));
 }
 
+// The host scrolls sideways itself: even while the view scrolls vertically on its own, the
+// sideways part of a step is queued. Shift turns the wheel sideways, as in other editors.
+TEST_F(ViewInput, SidewaysWheelStepsReachTheHostAlsoWhileTheViewScrollsItself) {
+  const auto wheel = [&](QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event({10, 10}, view().mapToGlobal(QPointF(10, 10)), pixels, angle, Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view(), &event);
+  };
+  const double notch = 10 * QApplication::wheelScrollLines();
+  for (const double ts_mode : {0.0, 1.0}) {
+    SCOPED_TRACE(ts_mode);
+    kolt_editor_set_ts_mode(editor_.handle(), ts_mode);
+    events().clear();
+    wheel({}, {0, -120}, Qt::ShiftModifier);
+    wheel({}, {-120, 0}, Qt::NoModifier);
+    wheel({-4, -6}, {-32, -48}, Qt::NoModifier);
+    wheel({}, {0, 120}, Qt::NoModifier);
+    std::vector<EditorEvent> expected = {{-notch, 0, 3, 0, 0}, {-notch, 0, 3, 0, 0}};
+    if (ts_mode > 0) {
+      expected.push_back({-4, 0, 3, 0, 0});
+    } else {
+      expected.push_back({-4, -6, 3, 0, 0});
+      expected.push_back({0, notch, 3, 0, 0});
+    }
+    EXPECT_EQ(events(), expected);
+  }
+}
+
 TEST_F(ViewInput, TheContextMenuOffersTheEditCommands) {
   auto menu = view().context_menu();
   ASSERT_TRUE(menu);

@@ -46,6 +46,10 @@ void kolt_editor_render_line(KoltEditorHandle h, double lineNumber, std::string_
 void kolt_editor_set_viewport(KoltEditorHandle h, double firstLine, double lastLine,
                               double scrollTop, double totalLines, double lineHeight) noexcept;
 void kolt_editor_clear_line_cache(KoltEditorHandle h) noexcept;
+// HiddenLineRuns: the lines folding takes off the screen, "first:last" or "line" entries (from 1)
+// separated by "\n"; each call replaces the last. The next viewport, and native scrolling, place
+// the other lines row by row and leave these out.
+void kolt_editor_set_hidden_lines(KoltEditorHandle h, std::string_view hiddenLineRuns) noexcept;
 double kolt_editor_needs_lines(KoltEditorHandle h) noexcept;
 void kolt_editor_invalidate(KoltEditorHandle h) noexcept;
 
@@ -103,6 +107,10 @@ void kolt_editor_set_gutter_width(KoltEditorHandle h, double width) noexcept;
 void kolt_editor_set_read_only(KoltEditorHandle h, double flag) noexcept;
 void kolt_editor_set_ts_mode(KoltEditorHandle h, double flag) noexcept;
 void kolt_editor_scroll(KoltEditorHandle h, double offset) noexcept;
+// How far the host scrolled the lines sideways, in pixels (not a number or below 0 is 0): the
+// lines, their find matches and messages are drawn that much further left, clipped at the
+// gutter, which stays put. Cursors, selections and the ghost text come placed by the host.
+void kolt_editor_set_scroll_left(KoltEditorHandle h, double offset) noexcept;
 double kolt_editor_get_scroll_delta(KoltEditorHandle h) noexcept;
 void kolt_editor_clear_scroll_delta(KoltEditorHandle h) noexcept;
 

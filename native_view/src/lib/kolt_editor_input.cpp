@@ -85,6 +85,10 @@ void kolt_editor_set_ts_mode(KoltEditorHandle h, double flag) noexcept {
 // outside changes nothing.
 void kolt_editor_scroll(KoltEditorHandle, double) noexcept {}
 
+void kolt_editor_set_scroll_left(KoltEditorHandle h, double offset) noexcept {
+  with_editor_unchanged(h, [&](EditorView& e) { e.set_scroll_left(offset); });
+}
+
 double kolt_editor_get_scroll_delta(KoltEditorHandle h) noexcept {
   return answer_of(h, [](const EditorView& e) { return e.scroll_delta; });
 }

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "native_view/src/editor_view/editor_view.h"
 #include "native_view/src/lib/crash_report.h"
@@ -203,6 +204,8 @@ void KoltEditorView::wheelEvent(QWheelEvent* event) {
     dx = event->angleDelta().x() / kWheelNotch * lines * kPixelsPerWheelLine;
     dy = event->angleDelta().y() / kWheelNotch * lines * kPixelsPerWheelLine;
   }
+  // Shift turns a plain wheel sideways, as it does in other editors.
+  if ((event->modifiers() & Qt::ShiftModifier) && dx == 0) std::swap(dx, dy);
   crash_report::run_caught([&] { state_->on_scroll(dx, dy); }, [] { return "scroll_wheel"; });
 }
 

@@ -104,6 +104,26 @@ TEST_F(EditorFrames, AScrollSendsOnlyTheLinesNewlyInView) {
   EXPECT_THAT(callsOf([&] { editor->viewModel().onScroll({0, 195}); }), ElementsAreArray(expected));
 }
 
+// The view holds the lines it was sent: a caret move, even along a line of a megabyte, sends no
+// line again, and the view model does not colour it again either.
+TEST_F(EditorFrames, ACaretMoveAlongALongLineSendsNoLineAgain) {
+  std::string value(1'000'000, 'v');
+  auto editor = shownJson("{\"a\": \"" + value + "\"}\nnext");
+  const auto before = editor->viewModel().visibleLineRecords();
+  for (const char* key : {"End", "Home", "ArrowDown", "End"}) {
+    SCOPED_TRACE(key);
+    const auto calls = callsOf([&] {
+      editor->onKeyDown(key);
+      editor->flushEvents();
+    });
+    EXPECT_THAT(calls, Not(Contains(::testing::StartsWith("cacheLine"))));
+  }
+  const auto after = editor->viewModel().visibleLineRecords();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(after[i], before[i]) << "the same record: line " << i << " was not made again";
+}
+
 // A click, the caret it places and the frame that draws it agree on the line in a long document
 // at any font size: all of them use the view model's line height.
 TEST_F(EditorFrames, AClickLandsOnTheLineTheFrameDrawsThere) {
