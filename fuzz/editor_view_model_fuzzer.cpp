@@ -1,6 +1,6 @@
-// Key presses, typed text, pointer presses and drags, scrolling, resizing and folding come from
-// the user and the document from any server: the view model must take any of them in any order,
-// keep every cursor inside the text, and its fast-path history must lead back to the text it
+// Key presses, typed and pasted text, pointer presses and drags, scrolling, resizing and folding
+// come from the user and the document from any server: the view model must take any of them in any
+// order, keep every cursor inside the text, and its fast-path history must lead back to the text it
 // started from and forward again to where it went.
 #include <cstddef>
 #include <cstdint>
@@ -68,7 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 2:
-        viewModel.onTextInput(script.text(argument % 8));
+        // Typed text, or a text pasted from another program's clipboard.
+        if (op & 0x10) {
+          viewModel.executeCommand("editor.action.paste",
+                                   CommandArgs{script.text(argument % 32), {}, {}, {}});
+        } else {
+          viewModel.onTextInput(script.text(argument % 8));
+        }
         break;
       case 3: {
         MouseEvent event;

@@ -3,11 +3,13 @@
 //   record lists and packed tokens: a reading pass over the same bytes (scanning for one byte)
 //   fallback tokenizer: the same scan over the line
 //   painting a frame: Qt drawing the same lines in one colour with one text layout each
+//   painting a frame after one changed line, and an unchanged frame: the same
+//   painting a view scrolled far right on a long line (a new part of it laid out each time):
+//     the same view with a short line laid out anew each time
 //   native scroll step: the host's own way, rebuilding the frame from the cache
 //   re-sent decorations: reading the same list
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -196,6 +198,57 @@ void BM_PaintFrame_JsonDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFrame_JsonDocument)->Arg(8)->Arg(80)->Arg(800)->Unit(benchmark::kMillisecond);
 
+// A typed key: the host sends the changed line again and the viewport, and the view paints. The
+// other 39 lines keep their layouts.
+void BM_PaintFrame_AfterOneKey(benchmark::State& state) {
+  ShownEditor editor(static_cast<int>(state.range(0)));
+  const std::string line = code_line(static_cast<int>(state.range(0)));
+  const std::string packed = packed_line(static_cast<int>(state.range(0)) / 6);
+  QImage image(1100, 800, QImage::Format_ARGB32_Premultiplied);
+  int key = 0;
+  for (auto _ : state) {
+    kolt_editor_cache_line(editor.handle(), 5, line + static_cast<char>('a' + key++ % 26), packed);
+    kolt_editor_set_viewport(editor.handle(), 1, 40, 0, 40, 20);
+    QPainter painter(&image);
+    editor.state().draw(painter, QRectF(0, 0, 1100, 800));
+  }
+  state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(BM_PaintFrame_AfterOneKey)->Arg(80)->Arg(800)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// One long line among 39 short ones, in a view scrolled to the long line's end. Each paint comes
+// after a sideways jump to another part of it, which is laid out anew; the baseline lays out a
+// short line anew for each paint instead.
+void BM_PaintFrame_ScrolledFarRight(benchmark::State& state) {
+  const auto length = static_cast<double>(state.range(1));
+  const bool baseline = state.range(0) == 0;
+  ShownEditor editor(80);
+  const std::string long_line = code_line(static_cast<int>(length));
+  const std::string packed = packed_line(static_cast<int>(length) / 6);
+  const double cw = editor.state().fonts.char_width;
+  QImage image(1100, 800, QImage::Format_ARGB32_Premultiplied);
+  if (!baseline) kolt_editor_cache_line(editor.handle(), 1, long_line, packed);
+  kolt_editor_set_viewport(editor.handle(), 1, 40, 0, 40, 20);
+  int step = 0;
+  for (auto _ : state) {
+    if (baseline) {
+      kolt_editor_cache_line(editor.handle(), 1, code_line(80 + step % 2), packed_line(13));
+      kolt_editor_set_viewport(editor.handle(), 1, 40, 0, 40, 20);
+    } else {
+      // Two thousand columns apart: each jump lands on a part not laid out before.
+      kolt_editor_set_scroll_left(editor.handle(), (length - 200 - 2000 * (step % 2)) * cw);
+    }
+    ++step;
+    QPainter painter(&image);
+    editor.state().draw(painter, QRectF(0, 0, 1100, 800));
+  }
+  state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(BM_PaintFrame_ScrolledFarRight)
+    ->ArgsProduct({{0, 1}, {50'000, 500'000, 5'000'000}})
+    ->ArgNames({"scrolled", "length"})
+    ->Unit(benchmark::kMillisecond);
+
 // A view of 40 lines over a cache of the given size; one iteration is a step down and back up.
 void BM_Scroll_Baseline_ViewportFromCache(benchmark::State& state) {
   ShownEditor editor(80);
@@ -244,12 +297,3 @@ void BM_Decorations_Resent(benchmark::State& state) {
 BENCHMARK(BM_Decorations_Resent)->Arg(10)->Arg(100)->Arg(1000);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

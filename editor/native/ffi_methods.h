@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "native_view/src/lib/kolt_editor.h"
@@ -41,6 +42,8 @@
     (h, firstLine, lastLine, scrollTop, totalLines, lineHeight)) \
   X(void, clearLineCache, kolt_editor_clear_line_cache, LOGGED, \
     (KoltEditorHandle h), (h)) \
+  X(void, setHiddenLines, kolt_editor_set_hidden_lines, LOGGED, \
+    (KoltEditorHandle h, std::string_view hiddenLineRuns), (h, hiddenLineRuns)) \
   X(double, needsLines, kolt_editor_needs_lines, ANSWERED, \
     (KoltEditorHandle h), (h)) \
   X(void, invalidate, kolt_editor_invalidate, LOGGED, \
@@ -111,6 +114,8 @@
     (KoltEditorHandle h, double index), (h, index)) \
   X(void, clearEvents, kolt_editor_clear_events, ANSWERED, \
     (KoltEditorHandle h), (h)) \
+  X(void, setKeyFilter, kolt_editor_set_key_filter, ANSWERED, \
+    (KoltEditorHandle h, KoltKeyFilter filter), (h, filter)) \
   /* Sizes, modes and scrolling */ \
   X(double, getViewWidth, kolt_editor_get_view_width, ANSWERED, \
     (KoltEditorHandle h), (h)) \
@@ -124,13 +129,17 @@
     (KoltEditorHandle h, double flag), (h, flag)) \
   X(void, scroll, kolt_editor_scroll, LOGGED, \
     (KoltEditorHandle h, double offset), (h, offset)) \
+  X(void, setScrollLeft, kolt_editor_set_scroll_left, LOGGED, \
+    (KoltEditorHandle h, double offset), (h, offset)) \
   X(double, getScrollDelta, kolt_editor_get_scroll_delta, ANSWERED, \
     (KoltEditorHandle h), (h)) \
   X(void, clearScrollDelta, kolt_editor_clear_scroll_delta, ANSWERED, \
     (KoltEditorHandle h), (h)) \
   /* Platform services and queries */ \
-  X(void, copyToClipboard, kolt_editor_copy_to_clipboard, LOGGED, \
+  X(void, copyToClipboard, kolt_editor_copy_to_clipboard, ANSWERED, \
     (KoltEditorHandle h, std::string_view text), (h, text)) \
+  X(std::string, clipboardText, kolt_editor_clipboard_text, ANSWERED, \
+    (KoltEditorHandle h), (h)) \
   X(double, isIos, kolt_editor_is_ios, ANSWERED, \
     (), ()) \
   X(double, pollTouch, kolt_editor_poll_touch, ANSWERED, \

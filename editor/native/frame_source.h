@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ class FrameSource {
   virtual ~FrameSource() = default;
 
   virtual double scrollTop() = 0;
+  // How far the lines are scrolled sideways.
+  virtual double scrollLeft() = 0;
   // The height of one line: the one the view model scrolls and hit-tests with.
   virtual double lineHeight() = 0;
   virtual double gutterWidth() = 0;
@@ -36,9 +39,15 @@ class FrameSource {
   virtual void setCharWidth(double width) = 0;
   virtual std::int64_t lineCount() = 0;
   virtual std::int64_t lineLength(std::int64_t line) = 0;
+  // The cells a column of a line takes on screen: the characters before it, each one cell.
+  virtual std::int64_t cellOf(std::int64_t line, std::int64_t column) = 0;
+  // The lines folding takes off the screen: they have no row, and every other line stands on the
+  // row that counts the shown lines above it.
+  virtual const std::set<std::int64_t>& hiddenLines() = 0;
 
-  // The visible lines in ascending order; a frame uses their number, text, tokens and background.
-  virtual std::vector<RenderedLine> visibleLines() = 0;
+  // The visible lines in ascending order, folded ones left out; a frame uses their number,
+  // text, tokens and background. A line handed out as the same record as before is unchanged.
+  virtual std::vector<RenderedLineRecord> visibleLines() = 0;
   virtual std::vector<FramePosition> cursors() = 0;
   virtual bool cursorVisible() = 0;
   virtual CursorStyle cursorStyle() = 0;

@@ -1,6 +1,7 @@
 #include "editor/native/noop_ffi.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zanfo::editor::native {
 namespace {
@@ -130,6 +131,11 @@ void NoOpFFI::clearEvents(KoltEditorHandle h) {
   if (found != views_.end()) found->second.events.clear();
 }
 
+void NoOpFFI::setKeyFilter(KoltEditorHandle h, KoltKeyFilter filter) {
+  record("setKeyFilter", h);
+  views_[h].keyFilter = std::move(filter);
+}
+
 double NoOpFFI::getViewWidth(KoltEditorHandle h) {
   record("getViewWidth", h);
   return scripted(h, &ScriptedView::width);
@@ -149,6 +155,16 @@ void NoOpFFI::clearScrollDelta(KoltEditorHandle h) {
   record("clearScrollDelta", h);
   const auto found = views_.find(h);
   if (found != views_.end()) found->second.scrollDelta = 0;
+}
+
+void NoOpFFI::copyToClipboard(KoltEditorHandle h, std::string_view text) {
+  record("copyToClipboard", h, text);
+  if (!text.empty()) clipboard = std::string(text);
+}
+
+std::string NoOpFFI::clipboardText(KoltEditorHandle h) {
+  record("clipboardText", h);
+  return clipboard;
 }
 
 double NoOpFFI::isIos() {

@@ -19,6 +19,8 @@ struct ScriptedView {
   double height = 0;
   double scrollDelta = 0;
   double needsLines = 0;
+  // The host's filter of the key presses the view has no binding for.
+  KoltKeyFilter keyFilter;
 };
 
 // The native interface without a native view: every call is recorded with its arguments, in
@@ -31,6 +33,9 @@ class NoOpFFI final : public EditorFFI {
   std::uint64_t nextHandle = 1;
   // What isIos answers.
   double iosAnswer = 0;
+  // The recorder's system clipboard: copyToClipboard puts a text that is not empty here, and
+  // clipboardText answers it.
+  std::string clipboard;
 
   // The scripted answers for a handle, made on first use.
   ScriptedView& view(KoltEditorHandle h) { return views_[h]; }

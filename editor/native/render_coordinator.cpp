@@ -5,6 +5,7 @@
 #include <charconv>
 #include <utility>
 
+#include "editor/core/viewport/shown_rows.h"
 #include "editor/native/token_packing.h"
 
 namespace zanfo::editor::native {
@@ -40,12 +41,22 @@ void NativeRenderCoordinator::detach() {
   source_ = nullptr;
 }
 
+KoltEditorHandle NativeRenderCoordinator::create(double width, double height) {
+  destroy();
+  handle_ = ffi_->create(width, height);
+  ffi_->setFont(handle_, config_.fontFamily, config_.fontSize);
+  charWidth_ = ffi_->measureText(handle_, "M");
+  return handle_;
+}
+
 void NativeRenderCoordinator::destroy() {
   if (handle_ == KoltEditorHandle::None) return;
   detach();
   ffi_->destroy(std::exchange(handle_, KoltEditorHandle::None));
   lastSelectionKey_.clear();
   sentLines_.clear();
+  sentHidden_.clear();
+  sentScrollLeft_ = 0;
 }
 
 void NativeRenderCoordinator::render() {
@@ -55,62 +66,106 @@ void NativeRenderCoordinator::render() {
   if (const auto decorations = source.persistentDecorations()) {
     ffi_->renderDecorations(handle_, *decorations);
   }
-  const double scrollTop = source.scrollTop();
-  const double lineHeight = source.lineHeight();
-  const std::vector<RenderedLine> lines = source.visibleLines();
+  const Placement at = placementOf(source);
+  const std::vector<RenderedLineRecord> lines = source.visibleLines();
   if (sentLines_.size() >= kMaxCachedLines) {
     ffi_->clearLineCache(handle_);
     sentLines_.clear();
   }
-  for (const RenderedLine& line : lines)
+  for (const RenderedLineRecord& line : lines)
     sendLine(line);
+  // The view places the viewport's lines by the folds it knows, so they go first.
+  sendHiddenLines(*at.hidden);
+  sendScrollLeft(at.scrollLeft);
   if (!lines.empty()) {
-    ffi_->setViewport(handle_, static_cast<double>(lines.front().lineNumber + 1),
-                      static_cast<double>(lines.back().lineNumber + 1), scrollTop,
-                      static_cast<double>(source.lineCount()), lineHeight);
+    ffi_->setViewport(handle_, static_cast<double>(lines.front()->lineNumber + 1),
+                      static_cast<double>(lines.back()->lineNumber + 1), at.scrollTop,
+                      static_cast<double>(source.lineCount()), at.lineHeight);
   }
-  sendCursors(scrollTop, lineHeight);
-  sendSelections(scrollTop, lineHeight);
-  sendGhostText(scrollTop, lineHeight);
+  sendCursors(handle_, at);
+  sendSelections(handle_, at);
+  sendGhostText(handle_, at);
   ffi_->endFrame(handle_);
 }
 
-// A line goes out when the view does not hold it as it is now: its text, its colours or its
-// background changed since it was sent (a comment opened above recolours unchanged text).
-void NativeRenderCoordinator::sendLine(const RenderedLine& line) {
-  const auto sent = sentLines_.find(line.lineNumber);
-  if (sent != sentLines_.end() && sent->second.content == line.content &&
-      sent->second.lineBg == line.lineBg && sent->second.tokens == line.tokens) {
-    return;
-  }
-  packed_.clear();
-  if (!line.lineBg.empty()) {
-    packed_ += "BG:";
-    packed_.append(line.lineBg, line.lineBg.starts_with('#') ? 1 : 0);
-    packed_ += '|';
-  }
-  appendPackedTokens(packed_, line.tokens, static_cast<std::int64_t>(line.content.size()));
-  ffi_->cacheLine(handle_, static_cast<double>(line.lineNumber + 1), line.content, packed_);
-  sentLines_[line.lineNumber] = SentLine{std::string(line.content),
-                                         {line.tokens.begin(), line.tokens.end()},
-                                         std::string(line.lineBg)};
+NativeRenderCoordinator::Placement NativeRenderCoordinator::placementOf(FrameSource& source) const {
+  return Placement{&source,
+                   source.scrollTop(),
+                   source.scrollLeft(),
+                   source.lineHeight(),
+                   source.charWidth(),
+                   source.gutterWidth(),
+                   &source.hiddenLines()};
 }
 
-void NativeRenderCoordinator::sendCursors(double scrollTop, double lineHeight) {
-  FrameSource& source = *source_;
+double NativeRenderCoordinator::columnX(const Placement& at, std::int64_t line,
+                                        std::int64_t column) const {
+  return static_cast<double>(at.source->cellOf(line, column)) * at.charWidth + at.gutter -
+         at.scrollLeft;
+}
+
+double NativeRenderCoordinator::lineTop(const Placement& at, std::int64_t line) const {
+  return static_cast<double>(rowOfLine(*at.hidden, line)) * at.lineHeight - at.scrollTop;
+}
+
+// A line goes out when the view does not hold it as it is now: its text, its colours or its
+// background changed since it was sent (a comment opened above recolours unchanged text). A
+// line the source hands out as the record sent before is unchanged without a look at its text.
+void NativeRenderCoordinator::sendLine(const RenderedLineRecord& line) {
+  const auto sent = sentLines_.find(line->lineNumber);
+  if (sent != sentLines_.end()) {
+    const RenderedLine& before = *sent->second;
+    if (sent->second == line || (before.content == line->content && before.lineBg == line->lineBg &&
+                                 before.tokens == line->tokens)) {
+      sent->second = line;
+      return;
+    }
+  }
+  packed_.clear();
+  if (!line->lineBg.empty()) {
+    packed_ += "BG:";
+    packed_.append(line->lineBg, line->lineBg.starts_with('#') ? 1 : 0);
+    packed_ += '|';
+  }
+  appendPackedTokens(packed_, line->tokens, static_cast<std::int64_t>(line->content.size()));
+  ffi_->cacheLine(handle_, static_cast<double>(line->lineNumber + 1), line->content, packed_);
+  sentLines_[line->lineNumber] = line;
+}
+
+// The folded lines as runs of line numbers counted from 1: "first:last" entries, one a line.
+void NativeRenderCoordinator::sendHiddenLines(const std::set<std::int64_t>& hidden) {
+  if (hidden == sentHidden_) return;
+  std::string runs;
+  for (auto at = hidden.begin(); at != hidden.end();) {
+    const std::int64_t first = *at;
+    std::int64_t last = first;
+    while (++at != hidden.end() && *at == last + 1)
+      ++last;
+    if (!runs.empty()) runs += '\n';
+    runs += std::to_string(first + 1);
+    runs += ':';
+    runs += std::to_string(last + 1);
+  }
+  ffi_->setHiddenLines(handle_, runs);
+  sentHidden_ = hidden;
+  ++foldChanges_;
+}
+
+void NativeRenderCoordinator::sendScrollLeft(double scrollLeft) {
+  if (scrollLeft == sentScrollLeft_) return;
+  ffi_->setScrollLeft(handle_, scrollLeft);
+  sentScrollLeft_ = scrollLeft;
+}
+
+void NativeRenderCoordinator::sendCursors(KoltEditorHandle handle, const Placement& at) {
+  FrameSource& source = *at.source;
   const std::vector<FramePosition> cursors = source.cursors();
   if (cursors.empty() || !source.cursorVisible()) return;
   const double style = static_cast<double>(source.cursorStyle());
-  const double charWidth = source.charWidth();
-  const double gutter = source.gutterWidth();
-  const auto x = [&](const FramePosition& c) {
-    return static_cast<double>(c.column) * charWidth + gutter;
-  };
-  const auto y = [&](const FramePosition& c) {
-    return static_cast<double>(c.line) * lineHeight - scrollTop;
-  };
+  const auto x = [&](const FramePosition& c) { return columnX(at, c.line, c.column); };
+  const auto y = [&](const FramePosition& c) { return lineTop(at, c.line); };
   if (cursors.size() == 1) {
-    ffi_->setCursor(handle_, x(cursors[0]), y(cursors[0]), style);
+    ffi_->setCursor(handle, x(cursors[0]), y(cursors[0]), style);
     return;
   }
   std::string json = "[";
@@ -125,11 +180,11 @@ void NativeRenderCoordinator::sendCursors(double scrollTop, double lineHeight) {
     json += '}';
   }
   json += ']';
-  ffi_->setCursors(handle_, json);
+  ffi_->setCursors(handle, json);
 }
 
-void NativeRenderCoordinator::sendSelections(double scrollTop, double lineHeight) {
-  FrameSource& source = *source_;
+void NativeRenderCoordinator::sendSelections(KoltEditorHandle handle, const Placement& at) {
+  FrameSource& source = *at.source;
   const std::vector<FrameSelection> selections = source.selections();
   std::string key;
   for (const FrameSelection& s : selections) {
@@ -139,9 +194,12 @@ void NativeRenderCoordinator::sendSelections(double scrollTop, double lineHeight
     }
     key += '|';
   }
-  appendNumber(key, scrollTop);
-  key += ':';
-  appendNumber(key, lineHeight);
+  // Anything that moves the rectangles: the scroll, the sizes, the folds.
+  for (const double n : {at.scrollTop, at.scrollLeft, at.lineHeight, at.charWidth, at.gutter,
+                         static_cast<double>(foldChanges_)}) {
+    appendNumber(key, n);
+    key += ':';
+  }
   if (key == lastSelectionKey_) return;
   lastSelectionKey_ = std::move(key);
 
@@ -149,34 +207,58 @@ void NativeRenderCoordinator::sendSelections(double scrollTop, double lineHeight
     double x, y, width;
   };
   std::vector<Rect> rects;
-  const double charWidth = source.charWidth();
-  const double gutter = source.gutterWidth();
   for (const FrameSelection& s : selections) {
     if (s.start.line == s.end.line && s.start.column == s.end.column) continue;
+    ShownRows rows(*at.hidden, s.start.line);
     for (std::int64_t line = s.start.line; line <= s.end.line; ++line) {
+      const std::int64_t row = rows.next(line);
+      if (row < 0) continue;
       const std::int64_t from = line == s.start.line ? s.start.column : 0;
       const std::int64_t to = line == s.end.line ? s.end.column : source.lineLength(line);
-      rects.push_back(Rect{static_cast<double>(from) * charWidth + gutter,
-                           static_cast<double>(line) * lineHeight - scrollTop,
-                           static_cast<double>(to - from) * charWidth});
+      const double left = columnX(at, line, from);
+      rects.push_back(Rect{left, static_cast<double>(row) * at.lineHeight - at.scrollTop,
+                           columnX(at, line, to) - left});
     }
   }
-  ffi_->beginSelections(handle_, static_cast<double>(rects.size()));
+  ffi_->beginSelections(handle, static_cast<double>(rects.size()));
   for (const Rect& r : rects)
-    ffi_->addSelectionRect(handle_, r.x, r.y, r.width, lineHeight);
+    ffi_->addSelectionRect(handle, r.x, r.y, r.width, at.lineHeight);
 }
 
-void NativeRenderCoordinator::sendGhostText(double scrollTop, double lineHeight) {
-  FrameSource& source = *source_;
+void NativeRenderCoordinator::sendGhostText(KoltEditorHandle handle, const Placement& at) {
+  FrameSource& source = *at.source;
   const std::optional<std::string> ghost = source.ghostText();
   if (!ghost) return;
   const std::vector<FramePosition> cursors = source.cursors();
   if (cursors.empty()) return;
   const FramePosition& first = cursors.front();
-  ffi_->renderGhostText(
-      handle_, *ghost,
-      static_cast<double>(first.column) * source.charWidth() + source.gutterWidth(),
-      static_cast<double>(first.line) * lineHeight - scrollTop, kGhostTextColour);
+  ffi_->renderGhostText(handle, *ghost, columnX(at, first.line, first.column),
+                        lineTop(at, first.line), kGhostTextColour);
+}
+
+double NativeRenderCoordinator::computeYOffset(std::int64_t line, double scrollTop) const {
+  if (source_ == nullptr) {
+    return static_cast<double>(line) * (config_.fontSize + config_.fontSize / 2) - scrollTop;
+  }
+  return static_cast<double>(rowOfLine(source_->hiddenLines(), line)) * source_->lineHeight() -
+         scrollTop;
+}
+
+double NativeRenderCoordinator::computeCursorX(KoltEditorHandle, const FramePosition& cursor,
+                                               FrameSource& source) const {
+  return columnX(placementOf(source), cursor.line, cursor.column);
+}
+
+void NativeRenderCoordinator::renderCursors(KoltEditorHandle handle, FrameSource& source) {
+  sendCursors(handle, placementOf(source));
+}
+
+void NativeRenderCoordinator::renderSelections(KoltEditorHandle handle, FrameSource& source) {
+  sendSelections(handle, placementOf(source));
+}
+
+void NativeRenderCoordinator::renderGhostText(KoltEditorHandle handle, FrameSource& source) {
+  sendGhostText(handle, placementOf(source));
 }
 
 void NativeRenderCoordinator::invalidate() {
@@ -194,6 +276,16 @@ void NativeRenderCoordinator::setFont(std::string family, double size) {
   charWidth_ = ffi_->measureText(handle_, "M");
   if (source_ != nullptr) source_->setCharWidth(charWidth_);
   invalidate();
+}
+
+double NativeRenderCoordinator::measureText(std::string_view text) const {
+  if (handle_ == KoltEditorHandle::None) return static_cast<double>(text.size()) * charWidth_;
+  return ffi_->measureText(handle_, text);
+}
+
+double NativeRenderCoordinator::measureTextWidth(KoltEditorHandle handle,
+                                                 std::string_view text) const {
+  return text.empty() ? 0 : ffi_->measureText(handle, text);
 }
 
 void initNativeRenderCoordinator() {

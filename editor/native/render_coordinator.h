@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,13 +21,15 @@ struct NativeRenderConfig {
 };
 
 // Turns one editor's state into frames for one native view: begin the frame, the persistent
-// decorations, each visible line the view does not hold yet as it is now, the viewport, the
-// cursors, the selection rectangles when they changed, the ghost text, end the frame.
+// decorations, each visible line the view does not hold yet as it is now, the folded lines and
+// the sideways offset when they changed, the viewport, the cursors, the selection rectangles
+// when they changed, the ghost text, end the frame.
 //
-// Every length of a frame uses the source's one line height, so lines, cursors and selections
-// land where the editor scrolls and hit-tests. The view empties its cursors at every frame's
-// begin, so every frame sends them; its lines and selections stay, so those are sent only when
-// they changed.
+// Every length of a frame uses the source's one line height and its rows, which folded lines
+// do not take, and every column one cell per character, moved left by the sideways offset: so
+// lines, cursors and selections land where the editor scrolls and hit-tests. The view empties
+// its cursors at every frame's begin, so every frame sends them; its lines, folds, offset and
+// selections stay, so those are sent only when they changed.
 class NativeRenderCoordinator {
  public:
   // The view keeps every line it is sent. From this many on, the next frame empties the view's
@@ -44,6 +48,11 @@ class NativeRenderCoordinator {
 
   // Binds the view; nothing is sent.
   void setHandle(KoltEditorHandle handle) { handle_ = handle; }
+  // Makes a view of its own, after destroying the one it holds: the configured font is set and
+  // the width of "M" becomes the character width. Nothing is rendered; answers the handle.
+  KoltEditorHandle create(double width, double height);
+  // The character width, as given; the attached editor is not told.
+  void setCharWidthDirect(double width) { charWidth_ = width; }
   // Renders from then on after every change the source reports, and once now. The source
   // outlives the attachment (detach before destroying it).
   void attach(FrameSource& source);
@@ -61,17 +70,51 @@ class NativeRenderCoordinator {
   // The view's font; the width of "M" becomes the character width of the source.
   void setFont(std::string family, double size);
 
+  // The width of the text in the view's font; without a view, its bytes times the character
+  // width.
+  double measureText(std::string_view text) const;
+  // The width of the text in that view's font; 0 for the empty text, without asking.
+  double measureTextWidth(KoltEditorHandle handle, std::string_view text) const;
+
+  // Where a frame puts a line's top, in view pixels: the rows folding leaves before it, of the
+  // attached editor's line height (one and a half times the font size while none is attached),
+  // scrolled by scrollTop.
+  double computeYOffset(std::int64_t line, double scrollTop) const;
+  // Where a frame puts a cursor's left edge: its column in the editor's character cells, after
+  // the gutter, moved left by the sideways offset. The handle does not enter it.
+  double computeCursorX(KoltEditorHandle handle, const FramePosition& cursor,
+                        FrameSource& source) const;
+
+  // The steps of a frame after its lines, each on its own: the cursors (every frame, since the
+  // view empties them at its begin), the selection rectangles (when they changed since last
+  // sent) and the ghost text at the first cursor.
+  void renderCursors(KoltEditorHandle handle, FrameSource& source);
+  void renderSelections(KoltEditorHandle handle, FrameSource& source);
+  void renderGhostText(KoltEditorHandle handle, FrameSource& source);
+
  private:
-  struct SentLine {
-    std::string content;
-    std::vector<LineToken> tokens;
-    std::string lineBg;
+  // Where a frame places things, read from the source once per frame.
+  struct Placement {
+    FrameSource* source = nullptr;
+    double scrollTop = 0;
+    double scrollLeft = 0;
+    double lineHeight = 0;
+    double charWidth = 0;
+    double gutter = 0;
+    const std::set<std::int64_t>* hidden = nullptr;
   };
 
-  void sendLine(const RenderedLine& line);
-  void sendCursors(double scrollTop, double lineHeight);
-  void sendSelections(double scrollTop, double lineHeight);
-  void sendGhostText(double scrollTop, double lineHeight);
+  Placement placementOf(FrameSource& source) const;
+  // The left edge of a column and the top of a line, in view pixels.
+  double columnX(const Placement& at, std::int64_t line, std::int64_t column) const;
+  double lineTop(const Placement& at, std::int64_t line) const;
+
+  void sendLine(const RenderedLineRecord& line);
+  void sendHiddenLines(const std::set<std::int64_t>& hidden);
+  void sendScrollLeft(double scrollLeft);
+  void sendCursors(KoltEditorHandle handle, const Placement& at);
+  void sendSelections(KoltEditorHandle handle, const Placement& at);
+  void sendGhostText(KoltEditorHandle handle, const Placement& at);
 
   std::shared_ptr<EditorFFI> ffi_;
   NativeRenderConfig config_;
@@ -80,8 +123,15 @@ class NativeRenderCoordinator {
   FrameSource* source_ = nullptr;
   std::function<void()> unsubscribe_;
   std::string lastSelectionKey_;
-  std::unordered_map<std::int64_t, SentLine> sentLines_;
+  // The lines the view holds, as they were sent.
+  std::unordered_map<std::int64_t, RenderedLineRecord> sentLines_;
   std::string packed_;
+  // What the view was last told of the folds and the sideways offset; a new view starts with
+  // neither.
+  std::set<std::int64_t> sentHidden_;
+  double sentScrollLeft_ = 0;
+  // Counts the changes of the folds, for the selection key.
+  std::uint64_t foldChanges_ = 0;
 };
 
 // Module set-up in the editor's start-up order; later calls do nothing.

@@ -56,6 +56,9 @@ bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
 
 void EditorViewModel::applyFolds() {
   viewport.setHiddenLines(foldState.getHiddenLines());
+  // A fold over the caret's line takes the caret to the fold's first line.
+  moveCaretOffHiddenLines(cursorManager.primary()->line);
+  _syncZorvaCursor();
   // The rows above may have changed, so the cursor's line is brought back into view.
   viewport.ensureLineVisible(visualRowOf(cursorManager.primary()->line));
 }
@@ -63,6 +66,7 @@ void EditorViewModel::applyFolds() {
 bool EditorViewModel::runFastPath(std::string_view id, const std::optional<CommandArgs>& args,
                                   bool& handled) {
   using Body = bool (EditorViewModel::*)();
+  using BodyWithArgs = bool (EditorViewModel::*)(const std::optional<CommandArgs>&);
   static constexpr std::pair<std::string_view, Body> plainBodies[] = {
       {"editor.action.insertLineAfter", &EditorViewModel::fastInsertLineAfter},
       {"editor.action.deleteLeft", &EditorViewModel::fastDeleteLeft},
@@ -71,16 +75,23 @@ bool EditorViewModel::runFastPath(std::string_view id, const std::optional<Comma
       {"editor.action.selectAll", &EditorViewModel::fastSelectAll},
       {"editor.action.copy", &EditorViewModel::fastCopy},
       {"editor.action.cut", &EditorViewModel::fastCut},
+  };
+  // Typing takes its text from the arguments; so does a paste of a text from outside.
+  static constexpr std::pair<std::string_view, BodyWithArgs> bodiesWithArgs[] = {
+      {"editor.action.type", &EditorViewModel::fastType},
       {"editor.action.paste", &EditorViewModel::fastPaste},
   };
   const bool isUndo = id == "editor.action.undo";
   const bool isRedo = id == "editor.action.redo";
-  const bool isType = id == "editor.action.type";
   Body body = nullptr;
   for (const auto& [bodyId, candidate] : plainBodies) {
     if (bodyId == id) body = candidate;
   }
-  if (!isUndo && !isRedo && !isType && !body) {
+  BodyWithArgs bodyWithArgs = nullptr;
+  for (const auto& [bodyId, candidate] : bodiesWithArgs) {
+    if (bodyId == id) bodyWithArgs = candidate;
+  }
+  if (!isUndo && !isRedo && !body && !bodyWithArgs) {
     handled = false;
     return false;
   }
@@ -94,13 +105,15 @@ bool EditorViewModel::runFastPath(std::string_view id, const std::optional<Comma
   bool result = false;
   if (isUndo || isRedo) {
     result = fastUndo(isRedo);
-  } else if (isType) {
-    result = fastType(args);
+  } else if (bodyWithArgs) {
+    result = (this->*bodyWithArgs)(args);
   } else {
     result = (this->*body)();
   }
-  // The host draws its caret from the copy, so it follows every move, not only edits.
+  // The host draws its caret from the copy, so it follows every move, not only edits; the view
+  // follows it sideways (an over-typed closer moves it without an edit).
   _syncZorvaCursor();
+  revealCaretColumn();
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 #include "editor/core/commands/editor_commands.h"
@@ -124,11 +125,56 @@ void EditorViewModel::afterEdit() {
     }
   }
   ghostText.markStale();
+  // The copy still holds the line the first cursor stood on before the edit.
+  moveCaretOffHiddenLines(_directCursor.line);
   _syncZorvaCursor();
   viewport.ensureLineVisible(visualRowOf(_directCursor.line));
   updateScrollWidth();
+  revealCaretColumn();
   _cursorBlink.resetBlink();
   notifyChange();
+}
+
+void EditorViewModel::moveCaretOffHiddenLines(std::int64_t cameFrom) {
+  const std::set<std::int64_t>& hidden = viewport.hiddenLines();
+  if (hidden.empty() || cursorManager.cursors().empty()) return;
+  CursorState& caret = *cursorManager.cursors().front();
+  auto at = hidden.find(caret.line);
+  if (at == hidden.end()) return;
+  std::int64_t line = caret.line;
+  const std::int64_t lastLine = document.buffer.getLineCount() - 1;
+  if (caret.line > cameFrom) {
+    // Down past the fold: the first line after the run of hidden lines.
+    while (at != hidden.end() && *at == line) {
+      ++at;
+      ++line;
+    }
+  }
+  if (caret.line <= cameFrom || line > lastLine) {
+    // Up to the shown line above the run: the fold's first line.
+    line = caret.line;
+    at = hidden.find(line);
+    while (line > 0 && at != hidden.end() && *at == line) {
+      --line;
+      at = at == hidden.begin() ? hidden.end() : std::prev(at);
+    }
+  }
+  caret.line = line;
+  caret.column = cursorManager.clampColumn(line, caret.desiredColumn);
+}
+
+void EditorViewModel::revealCaretColumn() {
+  if (cursorManager.cursors().empty()) return;
+  const CursorState& caret = *cursorManager.cursors().front();
+  const double x = static_cast<double>(cellOf(caret.line, caret.column)) * _charWidth;
+  ScrollController& scroll = viewport.scroll;
+  // The controller keeps x inside its visible width from scrollLeft on, but the text area is the
+  // view less the gutter: past the area's right edge x is given with the gutter added.
+  if (x - scroll.scrollLeft() < 2 * _charWidth) {
+    scroll.ensureColumnVisible(x, _charWidth);
+  } else {
+    scroll.ensureColumnVisible(x + gutterWidth(), _charWidth);
+  }
 }
 
 void EditorViewModel::ensureFoldRanges() {
@@ -160,9 +206,7 @@ void EditorViewModel::setDirectCursorPos(std::int64_t line, std::int64_t col) {
 }
 
 std::int64_t EditorViewModel::visualRowOf(std::int64_t line) const {
-  const std::set<std::int64_t>& hidden = viewport.hiddenLines();
-  const auto above = std::distance(hidden.begin(), hidden.lower_bound(line));
-  return line - static_cast<std::int64_t>(above);
+  return viewport.rowOf(line);
 }
 
 std::int64_t EditorViewModel::lineAtVisualRow(std::int64_t row) const {

@@ -31,6 +31,7 @@
 #include "editor/view_model/line_start_states.h"
 #include "editor/view_model/overlays.h"
 #include "editor/view_model/rendered_line.h"
+#include "editor/view_model/rendered_line_memo.h"
 
 namespace zanfo::editor {
 
@@ -138,6 +139,9 @@ class EditorViewModel {
   // --- keyboard ---
   // The command bound to the key press, or none.
   static std::optional<std::string_view> resolveKeybinding(const KeyEvent& event);
+  // The command onKeyDown runs for the key press: its binding, else typing for a key that types
+  // itself; none for a key onKeyDown leaves alone.
+  static std::optional<std::string_view> commandForKey(const KeyEvent& event);
   // True when the key press ran a command or typed its character.
   bool onKeyDown(const KeyEvent& event);
   void onTextInput(std::string_view text);
@@ -166,6 +170,9 @@ class EditorViewModel {
   // The state that crosses line ends is kept per line between reads and read again only from
   // the first line an edit touched.
   std::vector<RenderedLine> visibleLines() const;
+  // The same lines as shared records: a line that did not change since the last read is the
+  // same record, so a host can tell what to send again without comparing texts.
+  std::vector<RenderedLineRecord> visibleLineRecords() const;
   // The cursor manager's own list.
   const LiveCursorList& cursors() const { return cursorManager.cursors(); }
   std::vector<SelectionRange> selections() const { return cursorManager.getSelections(); }
@@ -183,6 +190,10 @@ class EditorViewModel {
   // The lines in view, folded ones left out, from the row at the scroll position on, with
   // kViewportOverscanLines rows more on each side; ascending.
   std::vector<std::int64_t> shownLineNumbers() const;
+  // The cells a column of a line takes on screen: the characters before it, each one cell. The
+  // last answer is kept while the text stays, as the caret's column is asked for several times
+  // a frame and a long line costs a pass to count.
+  std::int64_t cellOf(std::int64_t line, std::int64_t column) const;
 
  private:
   std::int64_t now() const;
@@ -193,6 +204,11 @@ class EditorViewModel {
   void applyFolds();
   // The content width of the lines in view, so that a long line can be scrolled to its end.
   void updateScrollWidth();
+  // Scrolls sideways as little as keeps the first cursor two cells inside the text area.
+  void revealCaretColumn();
+  // A first cursor on a folded line goes to a shown one: past the fold when it came down into it
+  // from cameFrom, else to the shown line above, the fold's first line.
+  void moveCaretOffHiddenLines(std::int64_t cameFrom);
 
   // Fast-path bodies; each works on the first cursor.
   bool fastUndo(bool redo);
@@ -203,10 +219,16 @@ class EditorViewModel {
   bool fastSelectLine();
   bool fastSelectAll();
   bool fastCopy();
+  // Whether the first cursor selects any text; an anchor at its own position selects none.
+  bool hasFastSelection() const;
   // Removes the first cursor's selection, if it has one, leaving the cursor at its start.
   bool removeFastSelection();
+  // Inserts the text at the first cursor, which ends behind it without a selection.
+  void insertAtFastCursor(std::string_view text);
+  // Puts the pair around the first cursor's selection, which then selects the same text.
+  void wrapFastSelection(char opening, char closing);
   bool fastCut();
-  bool fastPaste();
+  bool fastPaste(const std::optional<CommandArgs>& args);
   CursorState& fastCursor() const { return *cursorManager.cursors().front(); }
   TextPosition fastCursorPosition() const;
   // Records the state before a fast-path edit in the history.
@@ -256,8 +278,17 @@ class EditorViewModel {
   bool _foldRangesStale = false;
   DirectCursorState _directCursor;
   FastUndoHistory _fastHistory;
-  // What visibleLines knows of the lines above the view; a cache, hence mutable.
+  // What visibleLines knows of the lines above the view, and the lines it last made; caches,
+  // hence mutable.
   mutable LineStartStateCache _lineStarts;
+  mutable RenderedLineMemo _renderedLines;
+  struct CellMemo {
+    std::int64_t line = -1;
+    std::int64_t column = -1;
+    LineChangeJournal::Mark seen;
+    std::int64_t cells = 0;
+  };
+  mutable CellMemo _cellMemo;
 };
 
 // The fast path's module functions for the host. Without a view model they act on the active

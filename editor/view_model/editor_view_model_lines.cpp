@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "editor/core/cursor/character_boundary.h"
 #include "editor/view_model/editor_view_model.h"
 #include "editor/view_model/visible_lines.h"
 
@@ -29,9 +30,37 @@ std::vector<std::int64_t> EditorViewModel::shownLineNumbers() const {
   return lines;
 }
 
+std::vector<RenderedLineRecord> EditorViewModel::visibleLineRecords() const {
+  const auto make = [&](const std::vector<std::int64_t>& lines) {
+    return computeVisibleLines({document.buffer, lines, _gutter, _theme, _tokenProvider},
+                               _lineStarts);
+  };
+  const DirectTokenizerState& tokenizer = directTokenizerState();
+  if (!tokenizer.tokensOn()) {
+    // The engine's tokens come from a provider whose answers nothing here can tell apart.
+    std::vector<RenderedLineRecord> records;
+    for (RenderedLine& line : make(shownLineNumbers()))
+      records.push_back(std::make_shared<const RenderedLine>(std::move(line)));
+    return records;
+  }
+  return _renderedLines.linesOf(document.buffer, shownLineNumbers(), tokenizer, _theme.foreground,
+                                make);
+}
+
 std::vector<RenderedLine> EditorViewModel::visibleLines() const {
-  return computeVisibleLines({document.buffer, shownLineNumbers(), _gutter, _theme, _tokenProvider},
-                             _lineStarts);
+  std::vector<RenderedLine> lines;
+  for (const RenderedLineRecord& record : visibleLineRecords())
+    lines.push_back(*record);
+  return lines;
+}
+
+std::int64_t EditorViewModel::cellOf(std::int64_t line, std::int64_t column) const {
+  const LineChangeJournal::Mark seen = document.buffer.changes().mark();
+  if (_cellMemo.line != line || _cellMemo.column != column ||
+      _cellMemo.seen.journal != seen.journal || _cellMemo.seen.version != seen.version) {
+    _cellMemo = {line, column, seen, charactersBefore(document.buffer.getLineView(line), column)};
+  }
+  return _cellMemo.cells;
 }
 
 }  // namespace zanfo::editor

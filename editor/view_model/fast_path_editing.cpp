@@ -1,6 +1,7 @@
 // The fast path's editing commands: undo and redo over the whole-text history, typing with
 // auto-closing pairs and over-typing, a new line that keeps the indentation, and deleting left.
-// Each works on the first cursor alone.
+// Typing and a new line replace a selection, and an opening bracket or quote wraps it. Each works
+// on the first cursor alone.
 #include <optional>
 #include <set>
 #include <string>
@@ -147,8 +148,25 @@ bool EditorViewModel::fastType(const std::optional<CommandArgs>& args) {
   if (!args || !args->text || args->text->empty()) return false;
   const std::string& text = *args->text;
   const bool oneByte = text.size() == 1;
-  recordFastEdit(oneByte ? FastEditKind::singleByte : FastEditKind::other, text == "\n");
+  const bool overSelection = hasFastSelection();
+  // Text typed over a selection never joins the keys typed before it, but the keys typed after
+  // it join it, as they join a typed line break.
+  recordFastEdit(oneByte ? FastEditKind::singleByte : FastEditKind::other,
+                 text == "\n" || overSelection);
   CursorState& cursor = fastCursor();
+  if (overSelection) {
+    const std::optional<char> closing = oneByte ? closingPartner(text.front()) : std::nullopt;
+    if (closing) {
+      wrapFastSelection(text.front(), *closing);
+    } else {
+      removeFastSelection();
+      insertAtFastCursor(text);
+    }
+    afterEdit();
+    return true;
+  }
+  // An empty selection is no selection: the pair and over-typing rules hold as without one.
+  cursor.selectionAnchor.reset();
   TextBuffer& buffer = document.buffer;
   const std::string_view lineText = buffer.getLineView(cursor.line);
   const std::int64_t lineStart = buffer.getLineOffset(cursor.line);
@@ -159,7 +177,6 @@ bool EditorViewModel::fastType(const std::optional<CommandArgs>& args) {
     if (isOverTypedCloser(ch) && next == ch) {
       cursor.column = col + 1;
       cursor.desiredColumn = col + 1;
-      cursor.selectionAnchor.reset();
       notifyChange();
       return true;
     }
@@ -169,24 +186,56 @@ bool EditorViewModel::fastType(const std::optional<CommandArgs>& args) {
     if (closing && (!isQuote(ch) || quoteAllowed)) {
       cursor.column = col + 1;
       cursor.desiredColumn = col + 1;
-      cursor.selectionAnchor.reset();
       replaceText(lineStart + col, 0, std::string{ch, *closing});
       afterEdit();
       return true;
     }
   }
-  const TextPosition end = positionAfter({cursor.line, col}, text);
-  cursor.line = end.line;
-  cursor.column = end.column;
-  cursor.desiredColumn = end.column;
-  cursor.selectionAnchor.reset();
-  replaceText(lineStart + col, 0, text);
+  insertAtFastCursor(text);
   afterEdit();
   return true;
 }
 
+void EditorViewModel::insertAtFastCursor(std::string_view text) {
+  CursorState& cursor = fastCursor();
+  const std::int64_t offset = document.buffer.getLineOffset(cursor.line) + cursor.column;
+  const TextPosition end = positionAfter({cursor.line, cursor.column}, text);
+  cursor.line = end.line;
+  cursor.column = end.column;
+  cursor.desiredColumn = end.column;
+  cursor.selectionAnchor.reset();
+  replaceText(offset, 0, text);
+}
+
+// The selected text stays selected between the pair, whichever end the cursor is at.
+void EditorViewModel::wrapFastSelection(char opening, char closing) {
+  CursorState& cursor = fastCursor();
+  const TextBuffer& buffer = document.buffer;
+  const bool forward = !anchorAfterCursor(cursor);
+  const auto [start, end] = selectionEnds(cursor);
+  const std::int64_t from = buffer.getLineOffset(start.line) + start.column;
+  const std::int64_t to = buffer.getLineOffset(end.line) + end.column;
+  // While the pair goes in, the first cursor stands at the selection's start, where the closing
+  // character, which goes in behind it, leaves it.
+  cursor.line = start.line;
+  cursor.column = start.column;
+  cursor.selectionAnchor.reset();
+  replaceText(to, 0, std::string(1, closing));
+  replaceText(from, 0, std::string(1, opening));
+  const TextPosition newStart{start.line, start.column + 1};
+  const TextPosition newEnd{end.line, end.line == start.line ? end.column + 1 : end.column};
+  const TextPosition& head = forward ? newEnd : newStart;
+  cursor.line = head.line;
+  cursor.column = head.column;
+  cursor.desiredColumn = head.column;
+  cursor.selectionAnchor = forward ? newStart : newEnd;
+}
+
 bool EditorViewModel::fastInsertLineAfter() {
   recordFastEdit(FastEditKind::other, true);
+  // A selection goes first, in the same step; the new line then takes its indentation and its
+  // block from what is left around the cursor.
+  removeFastSelection();
   CursorState& cursor = fastCursor();
   TextBuffer& buffer = document.buffer;
   const std::int64_t line = cursor.line;
@@ -224,6 +273,12 @@ bool EditorViewModel::fastInsertLineAfter() {
   replaceText(buffer.getLineOffset(line) + col, 0, inserted);
   afterEdit();
   return true;
+}
+
+bool EditorViewModel::hasFastSelection() const {
+  const CursorState& cursor = fastCursor();
+  return cursor.selectionAnchor && (cursor.selectionAnchor->line != cursor.line ||
+                                    cursor.selectionAnchor->column != cursor.column);
 }
 
 bool EditorViewModel::removeFastSelection() {

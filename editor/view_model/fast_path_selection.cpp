@@ -1,5 +1,6 @@
 // The fast path's selection and clipboard commands: word, line and whole-text selection, copy,
-// cut and paste through the view model's own clipboard text. Each works on the first cursor.
+// cut and paste, of the text the host hands in or else the view model's own clipboard text. Each
+// works on the first cursor.
 #include <string>
 
 #include "editor/core/cursor/word_boundary.h"
@@ -71,21 +72,17 @@ bool EditorViewModel::fastCut() {
   return true;
 }
 
-bool EditorViewModel::fastPaste() {
-  if (_clipboardText.empty()) return true;
-  // A copy: the clipboard text must not change under the insertion.
-  const std::string clip = _clipboardText;
+bool EditorViewModel::fastPaste(const std::optional<CommandArgs>& args) {
+  // The text the host hands in (the system clipboard's) when there is one, else this view
+  // model's own copy, taken as a copy: the clipboard text must not change under the insertion.
+  const bool given = args && args->text && !args->text->empty();
+  const std::string own = given ? std::string() : _clipboardText;
+  const std::string& clip = given ? *args->text : own;
+  if (clip.empty()) return true;
   // One entry and one bookkeeping pass for the whole paste, a replaced selection included.
   recordFastEdit(FastEditKind::other, false);
   removeFastSelection();
-  CursorState& cursor = fastCursor();
-  const std::int64_t offset = document.buffer.getLineOffset(cursor.line) + cursor.column;
-  const TextPosition end = positionAfter({cursor.line, cursor.column}, clip);
-  cursor.line = end.line;
-  cursor.column = end.column;
-  cursor.desiredColumn = end.column;
-  cursor.selectionAnchor.reset();
-  replaceText(offset, 0, clip);
+  insertAtFastCursor(clip);
   afterEdit();
   return true;
 }

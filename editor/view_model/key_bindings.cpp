@@ -73,6 +73,12 @@ constexpr KeyBinding kBindings[] = {
     {"]", kMod | kShift, kNone, "editor.action.unfold"},
 };
 
+// One plain character types itself; with Command or Control held it is a shortcut the table
+// does not know.
+bool typesItself(const KeyEvent& event) {
+  return event.key && event.key->size() == 1 && !event.ctrlKey && !event.metaKey;
+}
+
 std::uint8_t modifiersOf(const KeyEvent& event) {
   std::uint8_t held = kNone;
   if (event.metaKey || event.ctrlKey) held |= kMod;
@@ -94,14 +100,18 @@ std::optional<std::string_view> EditorViewModel::resolveKeybinding(const KeyEven
   return std::nullopt;
 }
 
+std::optional<std::string_view> EditorViewModel::commandForKey(const KeyEvent& event) {
+  if (const std::optional<std::string_view> commandId = resolveKeybinding(event)) return commandId;
+  if (typesItself(event)) return "editor.action.type";
+  return std::nullopt;
+}
+
 bool EditorViewModel::onKeyDown(const KeyEvent& event) {
   if (const std::optional<std::string_view> commandId = resolveKeybinding(event)) {
     executeCommand(*commandId);
     return true;
   }
-  // One plain character types itself; with Command or Control held it is a shortcut this table
-  // does not know.
-  if (event.key && event.key->size() == 1 && !event.ctrlKey && !event.metaKey) {
+  if (typesItself(event)) {
     executeCommand("editor.action.type", CommandArgs{*event.key, {}, {}, {}});
     return true;
   }

@@ -13,16 +13,9 @@ namespace {
 // The byte offset behind the first `cells` characters of the line (each character one cell),
 // at most the line's length.
 std::int64_t columnOfCell(std::string_view line, double cells) {
-  const auto length = static_cast<std::int64_t>(line.size());
   if (!(cells > 0)) return 0;
-  if (cells >= static_cast<double>(length)) return length;
-  auto remaining = static_cast<std::int64_t>(cells);
-  std::int64_t column = 0;
-  while (remaining > 0 && column < length) {
-    column = characterEnd(line, column);
-    --remaining;
-  }
-  return std::min(column, length);
+  if (cells >= static_cast<double>(line.size())) return static_cast<std::int64_t>(line.size());
+  return offsetAfterCharacters(line, static_cast<std::int64_t>(cells));
 }
 
 }  // namespace
@@ -71,6 +64,8 @@ void EditorViewModel::onMouseMove(const MouseEvent& event) {
   const TextPosition at = pixelToPosition(event.x, event.y);
   cursorManager.moveToPosition(at.line, at.column, true);
   _syncZorvaCursor();
+  // A drag past the text area's edge scrolls the line sideways.
+  revealCaretColumn();
   notifyChange();
 }
 

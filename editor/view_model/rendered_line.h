@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,8 @@ struct RenderedLine {
 
   bool operator==(const RenderedLine&) const = default;
 };
+
+// One rendered line, shared: a line that did not change is handed out as the same record.
+using RenderedLineRecord = std::shared_ptr<const RenderedLine>;
 
 }  // namespace zanfo::editor

@@ -26,14 +26,20 @@ struct SelectionEnds {
   TextPosition end;
 };
 
+// Whether the cursor's selection runs backward: its anchor lies after the cursor. The cursor
+// must have an anchor.
+inline bool anchorAfterCursor(const CursorState& cursor) {
+  const TextPosition anchor = *cursor.selectionAnchor;
+  return anchor.line > cursor.line || (anchor.line == cursor.line && anchor.column > cursor.column);
+}
+
 // The ends of a cursor's selection in text order; an anchor at the cursor's position gives two
 // equal ends. The cursor must have an anchor.
 inline SelectionEnds selectionEnds(const CursorState& cursor) {
   const TextPosition anchor = *cursor.selectionAnchor;
   const TextPosition position{cursor.line, cursor.column};
-  const bool anchorAfter =
-      anchor.line > cursor.line || (anchor.line == cursor.line && anchor.column > cursor.column);
-  return anchorAfter ? SelectionEnds{position, anchor} : SelectionEnds{anchor, position};
+  return anchorAfterCursor(cursor) ? SelectionEnds{position, anchor}
+                                   : SelectionEnds{anchor, position};
 }
 
 }  // namespace zanfo::editor

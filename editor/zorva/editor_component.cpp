@@ -5,6 +5,7 @@
 
 #include "editor/view_model/direct_markdown_tokenizer.h"
 #include "editor/view_model/direct_tokenizer_state.h"
+#include "editor/zorva/editor_actions.h"
 #include "editor/zorva/exported_functions.h"
 #include "editor/zorva/native_editor_ffi.h"
 
@@ -53,6 +54,8 @@ Editor::Editor(double width, double height, EditorOptions options)
   isIOS_ = module.isIOSPlatform;
   // The host scrolls: the view only adds up its own scrolling for the poll loop to take.
   ffi_->setTsMode(view_.handle, 1);
+  // Every key the view model binds reaches it; the view leaves the others to the application.
+  ffi_->setKeyFilter(view_.handle, hostTakesKey);
   if (options_.readOnly) setReadOnly(true);
   module.lastDocumentText = options_.content;
   directRenderOnTouch(options_.content);

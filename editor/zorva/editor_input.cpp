@@ -1,8 +1,10 @@
 // Draining a native view's queued input into its editor's view model.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/core/document/encoding.h"
@@ -19,7 +21,18 @@ struct QueuedInput {
   double y = 0;
   // The text input's character, the action's code or the mouse-down's click count.
   double value = 0;
+  // The key press of a Key event.
+  std::optional<ActionKey> key;
 };
+
+// The key press of a Key event's fields; none for fields no key press has.
+std::optional<ActionKey> keyOfFields(double character, double action) {
+  if (!(character >= 0 && character <= 0x10FFFF && action >= 0 && action <= INT32_MAX)) {
+    return std::nullopt;
+  }
+  return native_view::key_press_of(static_cast<std::uint32_t>(character),
+                                   static_cast<std::int32_t>(action));
+}
 
 // The UTF-8 bytes of a Unicode scalar value; none for a code that is not one (0, a fraction, a
 // surrogate, anything above U+10FFFF), which would make the text invalid UTF-8.
@@ -33,7 +46,8 @@ std::optional<std::string> utf8OfScalarValue(double code) {
 }
 
 std::optional<EditorEventType> eventTypeOf(double code) {
-  if (!(code >= 1 && code <= 5) || code != std::floor(code)) return std::nullopt;
+  constexpr auto last = static_cast<double>(EditorEventType::Key);
+  if (!(code >= 1 && code <= last) || code != std::floor(code)) return std::nullopt;
   return static_cast<EditorEventType>(static_cast<int>(code));
 }
 
@@ -42,8 +56,8 @@ std::int64_t clickCountOf(double action) {
   return action >= 1 && action <= 3 ? static_cast<std::int64_t>(action) : 1;
 }
 
-// Reads the first count events, leaving out what a read-only editor drops: every text input
-// and the editing actions.
+// Reads the first count events, leaving out what a read-only editor drops: every text input,
+// the editing actions and the keys bound to edits.
 std::vector<QueuedInput> readQueue(const NativeViewRef& view, double count, bool readOnly) {
   native::EditorFFI& ffi = *view.ffi;
   const KoltEditorHandle h = view.handle;
@@ -53,21 +67,28 @@ std::vector<QueuedInput> readQueue(const NativeViewRef& view, double count, bool
     if (!type) continue;
     switch (*type) {
       case EditorEventType::TextInput:
-        if (!readOnly) inputs.push_back({*type, 0, 0, ffi.getEventChar(h, i)});
+        if (!readOnly) inputs.push_back({*type, 0, 0, ffi.getEventChar(h, i), {}});
         break;
       case EditorEventType::Action: {
         const double action = ffi.getEventAction(h, i);
-        if (!(readOnly && droppedWhenReadOnly(action))) inputs.push_back({*type, 0, 0, action});
+        if (!(readOnly && droppedWhenReadOnly(action))) inputs.push_back({*type, 0, 0, action, {}});
         break;
       }
       case EditorEventType::Scroll:
       case EditorEventType::MouseDrag:
-        inputs.push_back({*type, ffi.getEventX(h, i), ffi.getEventY(h, i), 0});
+        inputs.push_back({*type, ffi.getEventX(h, i), ffi.getEventY(h, i), 0, {}});
         break;
       case EditorEventType::MouseDown:
         inputs.push_back(
-            {*type, ffi.getEventX(h, i), ffi.getEventY(h, i), ffi.getEventAction(h, i)});
+            {*type, ffi.getEventX(h, i), ffi.getEventY(h, i), ffi.getEventAction(h, i), {}});
         break;
+      case EditorEventType::Key: {
+        std::optional<ActionKey> key =
+            keyOfFields(ffi.getEventChar(h, i), ffi.getEventAction(h, i));
+        if (key && !(readOnly && keyDroppedWhenReadOnly(*key)))
+          inputs.push_back({*type, 0, 0, 0, std::move(key)});
+        break;
+      }
     }
   }
   return inputs;
@@ -79,18 +100,10 @@ class ViewModelActions final : public ActionTarget {
  public:
   explicit ViewModelActions(EditorViewModel& viewModel) : viewModel_(viewModel) {}
 
-  bool onKeyDown(const ActionKey& key) override {
-    KeyEvent event;
-    event.key = std::string(key.key);
-    event.code = *event.key;
-    event.ctrlKey = key.ctrl;
-    event.shiftKey = key.shift;
-    event.altKey = key.alt;
-    event.metaKey = key.meta;
-    return viewModel_.onKeyDown(event);
-  }
-  bool executeCommand(std::string_view commandId) override {
-    return viewModel_.executeCommand(commandId);
+  bool onKeyDown(const ActionKey& key) override { return viewModel_.onKeyDown(keyEventOf(key)); }
+  bool executeCommand(std::string_view commandId, std::optional<std::string> pasteText) override {
+    if (!pasteText) return viewModel_.executeCommand(commandId);
+    return viewModel_.executeCommand(commandId, CommandArgs{std::move(*pasteText), {}, {}, {}});
   }
   std::string clipboardText() override { return getZorvaClipboard(); }
 
@@ -111,6 +124,11 @@ bool apply(EditorPollState& editor, const QueuedInput& input) {
     case EditorEventType::Action: {
       ViewModelActions target(viewModel);
       dispatchAction(target, editor.view, input.value);
+      return true;
+    }
+    case EditorEventType::Key: {
+      ViewModelActions target(viewModel);
+      dispatchKey(target, editor.view, *input.key);
       return true;
     }
     case EditorEventType::Scroll:

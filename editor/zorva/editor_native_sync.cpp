@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/core/viewport/shown_rows.h"
 #include "editor/zorva/editor_poll.h"
 #include "editor/zorva/view_model_frame_source.h"
 
@@ -18,37 +19,19 @@ double rowTop(const EditorViewModel& viewModel, std::int64_t row) {
   return static_cast<double>(row) * lineHeightOf(viewModel) - viewModel.viewport.scroll.scrollTop();
 }
 
-// Walks lines first.. in order, answering for each whether folding shows it and, when it does,
-// its row; one step per line, however many lines are folded.
-class ShownRows {
- public:
-  ShownRows(const EditorViewModel& viewModel, std::int64_t first)
-      : hidden_(viewModel.viewport.hiddenLines()),
-        nextHidden_(hidden_.lower_bound(first)),
-        row_(viewModel.visualRowOf(first)) {}
-
-  // The row of the next line, or -1 when that line is folded away.
-  std::int64_t next(std::int64_t line) {
-    if (nextHidden_ != hidden_.end() && *nextHidden_ == line) {
-      ++nextHidden_;
-      return -1;
-    }
-    return row_++;
-  }
-
- private:
-  const std::set<std::int64_t>& hidden_;
-  std::set<std::int64_t>::const_iterator nextHidden_;
-  std::int64_t row_;
-};
+// Where a column of a line starts in view pixels: one cell per character, after the gutter,
+// less the sideways scroll.
+double columnLeft(const EditorViewModel& viewModel, std::int64_t line, std::int64_t column) {
+  return static_cast<double>(viewModel.cellOf(line, column)) * viewModel.getCharWidth() +
+         viewModel.gutterWidth() - viewModel.viewport.scroll.scrollLeft();
+}
 
 }  // namespace
 
 void syncCursor(const NativeViewRef& view, const EditorViewModel& viewModel) {
   if (!view.isSet()) return;
   const DirectCursorState cursor = getZorvaCursorState(viewModel);
-  const double x =
-      static_cast<double>(cursor.col) * viewModel.getCharWidth() + viewModel.gutterWidth();
+  const double x = columnLeft(viewModel, cursor.line, cursor.col);
   const double y = rowTop(viewModel, viewModel.visualRowOf(cursor.line));
   view.ffi->setCursor(view.handle, x, y, static_cast<double>(native::CursorStyle::Line));
 }
@@ -67,17 +50,15 @@ void syncSelections(const NativeViewRef& view, const EditorViewModel& viewModel)
   const std::int64_t endLine = anchorFirst ? s.line : s.anchorLine;
   const std::int64_t endCol = anchorFirst ? s.col : s.anchorCol;
   if (s.anchorLine >= 0 && (startLine != endLine || startCol != endCol)) {
-    const double charWidth = viewModel.getCharWidth();
-    const double gutter = viewModel.gutterWidth();
-    ShownRows rows(viewModel, startLine);
+    ShownRows rows(viewModel.viewport.hiddenLines(), startLine);
     for (std::int64_t line = startLine; line <= endLine; ++line) {
       const std::int64_t row = rows.next(line);
       if (row < 0) continue;
       const std::int64_t from = line == startLine ? startCol : 0;
       const std::int64_t to =
           line == endLine ? endCol : viewModel.document.buffer.getLineLength(line);
-      rects.push_back({static_cast<double>(from) * charWidth + gutter, rowTop(viewModel, row),
-                       static_cast<double>(to - from) * charWidth});
+      const double left = columnLeft(viewModel, line, from);
+      rects.push_back({left, rowTop(viewModel, row), columnLeft(viewModel, line, to) - left});
     }
   }
   native::EditorFFI& ffi = *view.ffi;
@@ -96,7 +77,7 @@ void directRenderText(const NativeViewRef& view, const EditorViewModel& viewMode
   if (const auto decorations = persistentDecorationsFor(view)) {
     ffi.renderDecorations(view.handle, *decorations);
   }
-  ShownRows rows(viewModel, 0);
+  ShownRows rows(viewModel.viewport.hiddenLines(), 0);
   std::int64_t line = 0;
   for (std::size_t start = 0;; ++line) {
     const std::size_t end = std::min(text.find('\n', start), text.size());

@@ -10,6 +10,10 @@ double ViewModelFrameSource::scrollTop() {
   return viewModel_.viewport.scroll.scrollTop();
 }
 
+double ViewModelFrameSource::scrollLeft() {
+  return viewModel_.viewport.scroll.scrollLeft();
+}
+
 std::int64_t ViewModelFrameSource::lineCount() {
   return viewModel_.document.buffer.getLineCount();
 }

@@ -19,13 +19,20 @@ class ViewModelFrameSource final : public native::FrameSource {
       : viewModel_(viewModel), view_(view) {}
 
   double scrollTop() override;
+  double scrollLeft() override;
   double lineHeight() override { return lineHeightOf(viewModel_); }
   double gutterWidth() override { return viewModel_.gutterWidth(); }
   double charWidth() override { return viewModel_.getCharWidth(); }
   void setCharWidth(double width) override { viewModel_.setCharWidth(width); }
   std::int64_t lineCount() override;
   std::int64_t lineLength(std::int64_t line) override;
-  std::vector<RenderedLine> visibleLines() override { return viewModel_.visibleLines(); }
+  std::int64_t cellOf(std::int64_t line, std::int64_t column) override {
+    return viewModel_.cellOf(line, column);
+  }
+  const std::set<std::int64_t>& hiddenLines() override { return viewModel_.viewport.hiddenLines(); }
+  std::vector<RenderedLineRecord> visibleLines() override {
+    return viewModel_.visibleLineRecords();
+  }
   std::vector<native::FramePosition> cursors() override;
   bool cursorVisible() override { return viewModel_.cursorRenderState().visible; }
   native::CursorStyle cursorStyle() override;

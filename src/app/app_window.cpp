@@ -4,8 +4,10 @@
 #include <QMenuBar>
 
 #include "app/module_state.h"
+#include "app/operations.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
+#include "app/status_lines.h"
 #include "ui/ui.h"
 
 namespace zanfo::app {
@@ -25,8 +27,8 @@ void buildRootStack() {
     for (const ui::Widget& screen : screens)
       ui::matchParentHeight(screen);
   }
-  for (const ui::Widget& widget :
-       {shell.workspaceBody, shell.workspaceHeader, shell.queryCard, shell.resultsScroll}) {
+  for (const ui::Widget& widget : {shell.workspaceBody, shell.workspaceHeader, shell.queryCard,
+                                   shell.resultsScroll, shell.workspaceStatusLabel}) {
     ui::matchParentWidth(widget);
   }
 }
@@ -42,11 +44,16 @@ std::unique_ptr<QWidget> createAppWindow(const AppWindowOptions& options) {
   ui::setWindowBody(*window, options.body);
   ui::setApplicationIcon(options.icon);
   ui::installStandardMenus(*window);
+  // Closing the window, and Quit, which closes it first, would drop an edited document.
+  ui::guardWindowClose(*window, [] { return confirmDiscardChanges(); });
   // The menu bar sits inside the window here; the content keeps the size asked for.
   if (const auto* bar = window->findChild<QMenuBar*>()) {
     window->resize(window->width(), window->height() + bar->sizeHint().height());
   }
   ui::fitMinimumSizeToScreens(*window);
+  // The workspace's status line is hidden until a message comes; the least size keeps room for
+  // it at its tallest, so that a message never squeezes the open document or the results.
+  window->setMinimumHeight(window->minimumHeight() + tallestWorkspaceStatusLine());
   return window;
 }
 

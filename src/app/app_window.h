@@ -25,8 +25,8 @@ void buildRootStack();
 // icon and the root stack as its body.
 AppWindowOptions appWindowOptions();
 
-// Creates the window from the options, with the standard application and Edit menus. The
-// caller shows it.
+// Creates the window from the options, with the standard application and Edit menus. Closing
+// it, or Quit, asks first when an open document's text was changed. The caller shows it.
 std::unique_ptr<QWidget> createAppWindow(const AppWindowOptions& options);
 
 }  // namespace zanfo::app

@@ -42,6 +42,8 @@ void dropServerContent() {
 }  // namespace
 
 void onDisconnectPressed() {
+  // The open document goes with the server; its edits only when the user says so.
+  if (!confirmDiscardChanges()) return;
   closeClient();
 
   ModuleState& state = moduleState();

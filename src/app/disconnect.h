@@ -5,7 +5,8 @@ namespace zanfo::app {
 // "Disconnect": closes the client (a failing close is ignored), forgets what the explorer had
 // loaded, clears the five last-session keys so the next start does not reconnect, and shows
 // the connections screen. It also drops the results, the query label and any open document
-// editor, so that nothing shown for one server can be deleted or saved on the next.
+// editor, so that nothing shown for one server can be deleted or saved on the next. An open
+// document with changed text is asked about first; Cancel leaves everything connected.
 void onDisconnectPressed();
 
 }  // namespace zanfo::app

@@ -15,11 +15,17 @@
 #include "editor/core/cursor/cursor_manager.h"
 #include "editor/core/cursor/selection.h"
 #include "editor/core/cursor/word_boundary.h"
+#include "editor/core/diff/diff_compute.h"
+#include "editor/core/diff/diff_hunk.h"
+#include "editor/core/diff/hunk.h"
 #include "editor/core/document/document.h"
 #include "editor/core/document/edit_builder.h"
 #include "editor/core/document/encoding.h"
+#include "editor/core/folding/fold_state.h"
 #include "editor/core/history/operation.h"
 #include "editor/core/history/undo_manager.h"
+#include "editor/core/search/incremental.h"
+#include "editor/core/search/replace.h"
 #include "editor/core/search/search_engine.h"
 #include "editor/core/tokenizer/incremental_token_cache.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
@@ -45,10 +51,8 @@
 
 namespace zanfo::app {
 
-// The fixed order of the module initialisers. The editor's modules that are not part of the
-// program yet take their places here when they are: the diff modules after the cursor manager;
-// the fold state after the document; the incremental search and replace after the search engine;
-// the native bridge and render coordinator after the viewport.
+// The fixed order of the module initialisers: the editor's modules, then the local store and
+// telemetry.
 void setUpModules() {
   setUpEditorModules();
   data::initConnectionStore();
@@ -69,12 +73,18 @@ void setUpEditorModules() {
   editor::initCoreCursorWordBoundary();
   editor::initCoreCommandsSelectionCmds();
   editor::initCoreCursorCursorManager();
+  editor::initCoreDiffDiffModel();
+  editor::initCoreDiffDiffCompute();
+  editor::initCoreDiffHunk();
   editor::initCoreDocumentEditBuilder();
   editor::initCoreDocumentEncoding();
   editor::initCoreDocumentDocument();
+  editor::initCoreFoldingFoldState();
   editor::initCoreHistoryOperation();
   editor::initCoreHistoryUndoManager();
   editor::initCoreSearchSearchEngine();
+  editor::initCoreSearchIncremental();
+  editor::initCoreSearchReplace();
   editor::initCoreTokenizerIncremental();
   editor::initCoreTokenizerKeywordSyntaxEngine();
   editor::initCoreViewportLineHeight();

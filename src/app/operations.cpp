@@ -31,5 +31,8 @@ void openDocumentEditor(const std::string& documentText) {
 void closeDocumentEditor() {
   if (operations().closeDocumentEditor) operations().closeDocumentEditor();
 }
+bool confirmDiscardChanges() {
+  return !operations().confirmDiscardChanges || operations().confirmDiscardChanges();
+}
 
 }  // namespace zanfo::app

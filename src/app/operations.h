@@ -25,6 +25,9 @@ struct Operations {
   // Disposes the open document's editor and empties and hides its panel; what shows instead is
   // the caller's part.
   std::function<void()> closeDocumentEditor;
+  // Asked before an action that would close the open document: true when nothing would be lost
+  // or the user chose to discard the edits, false when the action must not be taken.
+  std::function<bool()> confirmDiscardChanges;
 };
 
 Operations& operations();
@@ -37,5 +40,7 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
 void renderExplorer();
 void openDocumentEditor(const std::string& documentText);
 void closeDocumentEditor();
+// True when nobody installed the slot: without a document editor there are no edits to lose.
+bool confirmDiscardChanges();
 
 }  // namespace zanfo::app

@@ -13,6 +13,8 @@ struct ShellWidgets {
   // The status lines.
   ui::Widget statusLabel;
   ui::Widget serverStatusLabel;  // the web build only
+  // The workspace's own line: what is written while the workspace is shown shows there too.
+  ui::Widget workspaceStatusLabel;
 
   // The connections screen.
   ui::Widget connectionListBox;

@@ -1,5 +1,7 @@
 #include "app/status_lines.h"
 
+#include <QWidget>
+
 #include "app/module_state.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
@@ -16,6 +18,9 @@ void buildStatusLines() {
   // The connection screens make the status line together with the two boxes they refill.
   connections::buildConnectionWidgets();
   shell.statusLabel = connections::connectionWidgets().statusLabel;
+  shell.workspaceStatusLabel = connections::statusLineLabel();
+  ui::setMaximumLines(shell.workspaceStatusLabel, kWorkspaceStatusLines);
+  connections::connectionWidgets().workspaceStatusLabel = shell.workspaceStatusLabel;
   connections::installStatusLine();
 
   shell.serverStatusLabel = {};
@@ -37,6 +42,12 @@ void buildStatusLines() {
           }});
   // The callback is kept before the link opens, so the link's first open reports to it.
   services::startServerLink(shell.serverStatusCallback);
+}
+
+int tallestWorkspaceStatusLine() {
+  const QWidget& label = *shellWidgets().workspaceStatusLabel;
+  const QMargins insets = label.contentsMargins();
+  return kWorkspaceStatusLines * label.fontMetrics().height() + insets.top() + insets.bottom();
 }
 
 }  // namespace zanfo::app

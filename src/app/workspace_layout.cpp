@@ -3,6 +3,7 @@
 #include "app/module_state.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
+#include "screens/connections/connection_widgets.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "ui/ui.h"
@@ -87,17 +88,25 @@ void buildWorkspaceLayout() {
   ui::setHugging(shell.contentPane, ui::kHuggingLowest);
   ui::setHugging(shell.documentEditorPanel, ui::kHuggingLowest);
 
+  // The workspace's own status line runs along the bottom, under the results and under the
+  // document editor's buttons alike, on the band colour of the header.
+  ui::setInsets(shell.workspaceStatusLabel, {8, paneSide, 8, paneSide});
+  ui::setBackgroundColor(shell.workspaceStatusLabel, withAlpha(state.palette.surfaceColor));
+
   shell.workspaceScreen = ui::verticalStack(0);
   ui::addChild(shell.workspaceScreen, shell.workspaceHeader);
   ui::addChild(shell.workspaceScreen, ui::divider());
   ui::addChild(shell.workspaceScreen, shell.workspaceBody);
+  ui::addChild(shell.workspaceScreen, shell.workspaceStatusLabel);
   ui::setBackgroundColor(shell.workspaceScreen, withAlpha(state.palette.bgColor));
   ui::setHidden(shell.workspaceScreen, true);
   ui::setStackDistribution(shell.workspaceScreen, ui::distribution::kFill);
   ui::setHugging(shell.workspaceHeader, ui::kHuggingHigh);
   ui::setHugging(shell.workspaceBody, ui::kHuggingLowest);
+  ui::setHugging(shell.workspaceStatusLabel, ui::kHuggingHigh);
 
   workspace::workspaceWidgets().contentPane = shell.contentPane;
+  connections::connectionWidgets().workspaceScreen = shell.workspaceScreen;
 }
 
 }  // namespace zanfo::app

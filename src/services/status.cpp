@@ -5,6 +5,7 @@ namespace {
 
 struct StatusState {
   StatusHandler handler;
+  std::function<void()> hideHandler;
   StatusLine last;
 };
 
@@ -13,21 +14,35 @@ StatusState& statusState() {
   return state;
 }
 
+// The status line never fails its caller; what was written is kept all the same.
+template <typename Call>
+void quietly(const Call& call) {
+  try {
+    call();
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 void setStatus(const std::string& text, bool isError) {
   StatusState& state = statusState();
   state.last = StatusLine{text, isError, true};
-  if (!state.handler) return;
-  try {
-    state.handler(text, isError);
-  } catch (...) {
-    // The status line never fails its caller; the text is kept above all the same.
-  }
+  if (state.handler) quietly([&] { state.handler(text, isError); });
 }
 
 void setStatusHandler(StatusHandler handler) {
   statusState().handler = std::move(handler);
+}
+
+void hideStatus() {
+  StatusState& state = statusState();
+  state.last.shown = false;
+  if (state.hideHandler) quietly(state.hideHandler);
+}
+
+void setStatusHideHandler(std::function<void()> handler) {
+  statusState().hideHandler = std::move(handler);
 }
 
 const StatusLine& lastStatus() {

@@ -13,6 +13,11 @@ void setStatus(const std::string& text, bool isError = false);
 using StatusHandler = std::function<void(const std::string& text, bool isError)>;
 void setStatusHandler(StatusHandler handler);
 
+// Hides the status line wherever it shows (its last text is kept for lastStatus). The connection
+// screens install what does so.
+void hideStatus();
+void setStatusHideHandler(std::function<void()> handler);
+
 struct StatusLine {
   std::string text;
   bool isError = false;
@@ -20,7 +25,7 @@ struct StatusLine {
 };
 const StatusLine& lastStatus();
 
-// Tests: forgets the handler and the last status.
+// Tests: forgets the handlers and the last status.
 void resetStatus();
 
 }  // namespace zanfo::services

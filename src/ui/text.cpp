@@ -83,6 +83,10 @@ void setTextFit(const Widget& label, TextFit fit) {
   }
 }
 
+void setMaximumLines(const Widget& label, int lines) {
+  if (auto* text = qobject_cast<detail::TextLabel*>(label.data())) text->setMaximumLines(lines);
+}
+
 void reserveWidthFor(const Widget& label, const std::vector<std::string>& texts) {
   auto* text = qobject_cast<QLabel*>(label.data());
   if (text == nullptr) return;

@@ -20,6 +20,10 @@ Widget label(const std::string& text);
 enum class TextFit { kWhole, kElided, kWrapped };
 void setTextFit(const Widget& label, TextFit fit);
 
+// A wrapped label shows at most `lines` lines (0: as many as the text needs); when the text
+// needs more, the last one shown ends with "…". textOf still answers the whole text.
+void setMaximumLines(const Widget& label, int lines);
+
 // Keeps the label at least as wide as the widest of `texts`, so that a label that shows one or
 // another of them (a chevron) never moves what stands after it. Measured in the label's font as
 // it is now: set the font first.

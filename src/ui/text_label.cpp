@@ -87,6 +87,16 @@ void TextLabel::setFit(Fit fit) {
   update();
 }
 
+void TextLabel::setMaximumLines(int lines) {
+  maximumLines_ = std::max(0, lines);
+  updateGeometry();
+  update();
+}
+
+int TextLabel::shownLineCount(int laidOut) const {
+  return maximumLines_ > 0 ? std::min(laidOut, maximumLines_) : laidOut;
+}
+
 QString TextLabel::wholeText() const {
   return whole_;
 }
@@ -158,7 +168,9 @@ bool TextLabel::hasHeightForWidth() const {
 int TextLabel::heightForWidth(int width) const {
   if (fit_ != Fit::kWrapped) return QLabel::heightForWidth(width);
   QTextLayout layout(whole_, font());
-  const qreal height = layOutLines(layout, width - horizontalMargins());
+  layOutLines(layout, width - horizontalMargins());
+  const int shown = shownLineCount(layout.lineCount());
+  const qreal height = shown > 0 ? layout.lineAt(shown - 1).rect().bottom() : 0;
   return static_cast<int>(std::ceil(height > 0 ? height : fontMetrics().height())) +
          verticalMargins();
 }
@@ -246,7 +258,19 @@ void TextLabel::paintEvent(QPaintEvent* event) {
   layOutLines(layout, room.width());
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-  layout.draw(&painter, room.topLeft());
+  const int shown = shownLineCount(layout.lineCount());
+  if (shown == layout.lineCount()) {
+    layout.draw(&painter, room.topLeft());
+    return;
+  }
+  for (int i = 0; i + 1 < shown; ++i)
+    layout.lineAt(i).draw(&painter, room.topLeft());
+  // The last line shown takes what is left of the text, as much as fits before the "…".
+  const QTextLine last = layout.lineAt(shown - 1);
+  const QString rest = whole_.mid(last.textStart(), measuredLength(whole_));
+  const QString cut = fontMetrics().elidedText(rest, Qt::ElideRight, room.width());
+  painter.drawText(QRectF(room.left(), room.top() + last.y(), room.width(), last.height()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cut);
 }
 
 QString TextLabel::copiedText() const {

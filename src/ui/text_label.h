@@ -16,7 +16,8 @@ qsizetype graphemeCut(const QString& text, qsizetype limit);
 //   needs. The whole text stays its text; copying a selection that reaches the "…" copies the
 //   rest of the whole text with it;
 // - wrapped: as many lines as the width its stack gives it needs, broken between words where
-//   possible and inside a word longer than a line.
+//   possible and inside a word longer than a line; or at most a given number of lines, the last
+//   of them cut with "…" when the text needs more.
 class TextLabel final : public QLabel {
   Q_OBJECT
 
@@ -27,6 +28,8 @@ class TextLabel final : public QLabel {
 
   Fit fit() const { return fit_; }
   void setFit(Fit fit);
+  // The most lines a wrapped label shows; 0 for no bound.
+  void setMaximumLines(int lines);
 
   // The whole text, whatever part of it is shown.
   QString wholeText() const;
@@ -69,10 +72,13 @@ class TextLabel final : public QLabel {
   void updateShownText();
   QString copiedText() const;
   void makeSelectableNow();
+  // How many of the laid-out lines are shown.
+  int shownLineCount(int laidOut) const;
 
   Fit fit_ = Fit::kWhole;
   QString whole_;
   qsizetype shownLength_ = 0;  // characters of whole_ before the "…" (all of it when whole)
+  int maximumLines_ = 0;       // 0: every line of a wrapped text
   bool selectable_ = false;
   bool elisionStale_ = false;   // the shown text awaits the label's next showing
   mutable int lineWidth_ = -1;  // lineWidth() once measured for the text and font

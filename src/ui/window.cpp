@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/run_loop.h"
+#include "ui/guarded_action.h"
 #include "ui/stack_widget.h"
 #include "ui/stacks.h"
 
@@ -26,6 +27,26 @@ void activateLayouts(QWidget* widget) {
     if (child->isVisible()) activateLayouts(child);
   }
 }
+
+// Stands before a window's close events; owned by the window.
+class CloseGuard final : public QObject {
+ public:
+  CloseGuard(QWidget& window, std::function<bool()> mayClose)
+      : QObject(&window), mayClose_(std::move(mayClose)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Close || watched != parent() || !mayClose_) return false;
+    bool allowed = true;
+    detail::runGuarded("closing the window", [&] { allowed = mayClose_(); });
+    if (allowed) return false;
+    event->ignore();
+    return true;
+  }
+
+ private:
+  std::function<bool()> mayClose_;
+};
 
 }  // namespace
 
@@ -67,6 +88,10 @@ void fitMinimumSizeToScreens(QWidget& window) {
   }
   if (QWidget* bar = layout->menuBar()) least.rheight() += bar->sizeHint().height();
   window.setMinimumSize(least);
+}
+
+void guardWindowClose(QWidget& window, std::function<bool()> mayClose) {
+  window.installEventFilter(new CloseGuard(window, std::move(mayClose)));  // owned by the window
 }
 
 void setApplicationIcon(const std::string& path) {

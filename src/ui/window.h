@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,10 @@ void setWindowBody(QWidget& window, const Widget& body);
 // shows, and switching screens never needs a larger window. Sizes are those the screens have
 // when this is called.
 void fitMinimumSizeToScreens(QWidget& window);
+
+// Asks `mayClose` before the window closes; a false answer keeps it open. The application's
+// Quit closes its windows first, so a window kept open keeps the application running too.
+void guardWindowClose(QWidget& window, std::function<bool()> mayClose);
 
 // The icon of every window of the application; an unreadable file gives no icon.
 void setApplicationIcon(const std::string& path);

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "app/disconnect.h"
 #include "app/explorer_visibility.h"
 #include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "editor/zorva/editor_module_state.h"
+#include "editor/zorva/widget.h"
 #include "platform/keychain.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
 #include "services/service_state.h"
 #include "shell_fixture.h"
 #include "support/ui_input.h"
+#include "ui/question.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
@@ -167,6 +172,50 @@ TEST_F(SessionTest, DisconnectClosesAnOpenDocumentEditorAndDisposesIt) {
   EXPECT_TRUE(ui::childrenOf(shell().documentEditorPanel).empty());
   EXPECT_TRUE(shown(shell().contentPane));
   EXPECT_EQ(editor::zorva::editorModuleState().pollSlots.activeEditorCount(), 0);
+}
+
+// Disconnect, closing the window and Quit would drop an edited document: each asks first, and
+// Cancel leaves everything as it was.
+TEST_F(SessionTest, DisconnectCloseAndQuitAskBeforeTheEditsAreLost) {
+  rememberSession("shop", "orders");
+  start();
+  window_->show();
+  test_support::pressButton(probe::withText(workspace::documentCardAt(0), "Edit"));
+  ASSERT_TRUE(document_editor::isDocumentEditorOpen());
+  document_editor::openDocumentEditorWidget()->setContent(R"({"item": "pens"})");
+  std::vector<std::string> asked;
+  bool discard = false;
+  ui::answerQuestionsWith([&](const ui::Question& question) {
+    asked.push_back(question.text);
+    return discard;
+  });
+
+  test_support::pressButton(shell().disconnectButton);
+  EXPECT_FALSE(window_->close());
+  QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  QTimer stop;  // ends the loop when the quit did not
+  stop.setSingleShot(true);
+  QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+  stop.start(200);
+  EXPECT_EQ(QApplication::exec(), 7);
+
+  EXPECT_EQ(asked, std::vector<std::string>(3, "Discard the changes to this document?"));
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(services::serviceState().mongoClient);
+  EXPECT_TRUE(shown(shell().workspaceScreen));
+  EXPECT_TRUE(document_editor::isDocumentEditorOpen());
+  EXPECT_EQ(document_editor::openDocumentEditorWidget()->content(), R"({"item": "pens"})");
+  EXPECT_EQ(data::getState("lastConnUri"), "mongodb://127.0.0.1:1/?serverSelectionTimeoutMS=200");
+
+  discard = true;
+  test_support::pressButton(shell().disconnectButton);
+  EXPECT_EQ(asked.size(), 4u);
+  EXPECT_FALSE(services::serviceState().mongoClient);
+  EXPECT_TRUE(shown(shell().connectionsScreen));
+  EXPECT_FALSE(document_editor::isDocumentEditorOpen());
+  // Nothing is left to lose: the window closes without a word.
+  EXPECT_TRUE(window_->close());
+  EXPECT_EQ(asked.size(), 4u);
 }
 
 // On a handset the explorer takes the whole body; hiding it again brings back what it covered.

@@ -18,6 +18,7 @@ namespace zanfo::app {
 
 void ShellFixture::SetUp() {
   runtime::resetRunLoop();
+  test_support::failOnQuestions();
   services::resetStatus();
 }
 

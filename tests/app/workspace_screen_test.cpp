@@ -126,9 +126,12 @@ TEST_F(WorkspaceScreenTest, StartsHiddenWithTheHintAndAnEmptyEditorPanel) {
   EXPECT_EQ(ui::childrenOf(s.workspaceBody),
             (std::vector<ui::Widget>{s.explorerPane, s.contentPane, s.documentEditorPanel}));
   const auto screen = ui::childrenOf(s.workspaceScreen);
-  ASSERT_EQ(screen.size(), 3u);
+  ASSERT_EQ(screen.size(), 4u);
   EXPECT_EQ(screen[0], s.workspaceHeader);
   EXPECT_EQ(screen[2], s.workspaceBody);
+  // The workspace's own status line, at the bottom, hidden until a text is written there.
+  EXPECT_EQ(screen[3], s.workspaceStatusLabel);
+  EXPECT_FALSE(shown(s.workspaceStatusLabel));
 }
 
 TEST_F(WorkspaceScreenTest, RunQueryWithoutAClientSaysSo) {

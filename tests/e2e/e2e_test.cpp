@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
 #include "services/service_state.h"
+#include "support/dialog_driver.h"
 #include "support/layout_check.h"
 #include "temp_dir.h"
 #include "ui/sizing.h"
@@ -161,6 +164,28 @@ class EndToEndTest : public ::testing::Test {
     EXPECT_TRUE(window_->grab().save(QString::fromStdString(path), "PNG")) << path;
   }
 
+  // zanfo-e2e-<name>.png: the screen with the window and a dialog over it, as the user sees
+  // them; offscreen, where there is no screen to grab, the window and the dialog side by side.
+  void saveScreenshotWith(const std::string& name, QWidget& dialog) {
+    const std::string path = std::string(ZANFO_E2E_SCREENSHOT_DIR) + "/zanfo-e2e-" + name + ".png";
+    QTest::qWait(100);
+    QPixmap shot;
+    if (QGuiApplication::platformName() == "xcb") {
+      const QRect frame = window_->frameGeometry().united(dialog.frameGeometry());
+      shot = window_->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    } else {
+      const QPixmap windowShot = window_->grab();
+      const QPixmap dialogShot = dialog.grab();
+      shot = QPixmap(windowShot.width() + dialogShot.width(),
+                     std::max(windowShot.height(), dialogShot.height()));
+      shot.fill(Qt::black);
+      QPainter painter(&shot);
+      painter.drawPixmap(0, 0, windowShot);
+      painter.drawPixmap(windowShot.width(), 0, dialogShot);
+    }
+    EXPECT_TRUE(shot.save(QString::fromStdString(path), "PNG")) << path;
+  }
+
   void click(const ui::Widget& button) {
     ASSERT_TRUE(button);
     QTest::mouseClick(button.data(), Qt::LeftButton);
@@ -281,7 +306,8 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
 }
 
 // A document opened from its card, changed with the keyboard and saved; another deleted from
-// the editor; a save the server refuses keeps the edits on screen.
+// the editor; a save the server refuses keeps the edits on screen and says why on the workspace;
+// leaving the edited document asks first.
 TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   launch();
   const app::ShellWidgets& s = shellWidgets();
@@ -343,6 +369,30 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   EXPECT_EQ(editorText(), "{\n  \"item\": \"inks\",\n  \"qty\": 7\n}");
   EXPECT_NE(server_.documentsJson("shop", "orders")[1].find(R"("item" : "ink")"),
             std::string::npos);
+  // The workspace says why, under the editor, and the keys go back to the document.
+  ASSERT_TRUE(s.workspaceStatusLabel->isVisible());
+  EXPECT_NE(ui::textOf(s.workspaceStatusLabel).find("Document failed validation"),
+            std::string::npos);
+  EXPECT_EQ(QApplication::focusWidget(), editorView().data());
+  saveScreenshot("refused-save");
+  expectSoundLayout("a refused save's message");
+
+  // Another collection would drop the edits: the question comes first, and Cancel keeps them.
+  {
+    test_support::DialogDriver cancel("Cancel", Qt::Key_Escape, [&](QWidget& dialog) {
+      saveScreenshotWith("discard-question", dialog);
+    });
+    click(buttonTitled(s.explorerTree, "products"));
+    ASSERT_TRUE(cancel.seen());
+    EXPECT_EQ(cancel.seen()->text, "Discard the changes to this document?");
+    EXPECT_EQ(cancel.seen()->defaultButton, "Cancel");
+  }
+  ASSERT_TRUE(s.documentEditorPanel->isVisible());
+  EXPECT_EQ(ui::textOf(s.collectionField), "orders");
+  EXPECT_EQ(editorText(), "{\n  \"item\": \"inks\",\n  \"qty\": 7\n}");
+  // The keys go back to the document once its window is active again, as a window manager
+  // makes it when the dialog goes (there is none here).
+  EXPECT_EQ(window_->focusWidget(), editorView().data());
 
   // Then deleted from the editor: gone from the server and from the results.
   click(buttonTitled(s.documentEditorPanel, "Delete Document"));

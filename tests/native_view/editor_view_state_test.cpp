@@ -8,6 +8,7 @@
 
 #include "editor_fixture.h"
 #include "native_view/src/editor_view/editor_view.h"
+#include "native_view/src/lib/kolt_editor.h"
 
 namespace zanfo::native_view {
 namespace {
@@ -173,8 +174,17 @@ TEST(EditorViewState, ActionsMapSelectorNamesExactly) {
       {"MoveLeft:", false, 0},
       {"moveLeft", false, 0},
       {"insertLineBreak:", false, 0},
-      {"deleteWordForward:", false, 0},
-      {"moveWordLeftAndModifySelection:", false, 0},
+      {"deleteWordForward:", false, 38},
+      {"deleteWordForward:", true, 0},
+      {"insertBacktab:", false, 30},
+      {"insertBacktab:", true, 0},
+      {"cancelOperation:", true, 31},
+      {"moveWordLeftAndModifySelection:", false, 32},
+      {"moveWordRightAndModifySelection:", false, 33},
+      {"moveToBeginningOfDocumentAndModifySelection:", false, 34},
+      {"moveToEndOfDocumentAndModifySelection:", false, 35},
+      {"pageUpAndModifySelection:", true, 36},
+      {"pageDownAndModifySelection:", false, 37},
       {"", false, 0},
   };
   for (const auto& c : cases) {
@@ -280,6 +290,46 @@ TEST_F(NativeScrolling, NotANumberMovesNothing) {
   state_.on_scroll(0, std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(state_.scroll_delta, 0);
   EXPECT_EQ(state_.frame_lines.size(), 20u);
+}
+
+// Folding takes lines off the screen: the frame leaves them out and the lines after a fold move
+// up by its rows, also when the view scrolls by itself and refills from its cache.
+TEST(EditorViewState, HiddenLinesTakeNoRowInTheFrameOrInNativeScrolling) {
+  NativeEditor editor(400, 100);
+  EditorView& state = editor.state();
+  cache_lines(state, 1, 40);
+  kolt_editor_set_hidden_lines(editor.handle(), "3:20");
+  state.set_viewport_range(1, 24, 40, 0, 20);
+  EXPECT_EQ(frame_numbers(state), (std::vector<std::int32_t>{1, 2, 21, 22, 23, 24}));
+  EXPECT_EQ(frame_tops(state), (std::vector<double>{0, 20, 40, 60, 80, 100}));
+
+  state.on_scroll(0, -50);
+  EXPECT_EQ(frame_numbers(state), (std::vector<std::int32_t>{2, 21, 22, 23, 24, 25, 26}));
+  EXPECT_EQ(frame_tops(state), (std::vector<double>{-30, -10, 10, 30, 50, 70, 90}));
+
+  // 22 rows of 20 px in a view of 100: scrolling stops where the last line's bottom meets the
+  // view's. The jump leaves no line near the view; the host's next viewport places them.
+  state.on_scroll(0, -1000);
+  EXPECT_EQ(state.scroll_delta, -(22 * 20 - 100));
+  state.set_viewport_range(1, 40, 40, -state.scroll_delta, 20);
+  EXPECT_EQ(state.frame_lines.back().line, 40);
+  EXPECT_EQ(state.frame_lines.back().y, 80);
+
+  state.set_viewport_range(1, 40, 40, 0, 20);
+  state.on_scroll(0, -40);
+  state.on_scroll(0, 30);
+  // Back over the fold, line by shown line: 2 and 1 come back from the cache above 21.
+  const std::vector<std::int32_t> numbers = frame_numbers(state);
+  ASSERT_GE(numbers.size(), 3u);
+  const std::vector<std::int32_t> first_three(numbers.begin(), numbers.begin() + 3);
+  EXPECT_EQ(first_three, (std::vector<std::int32_t>{1, 2, 21}));
+  EXPECT_EQ(state.frame_lines[0].y, -10);
+  EXPECT_EQ(state.frame_lines[2].y, 30);
+  EXPECT_FALSE(state.needs_lines);
+
+  kolt_editor_set_hidden_lines(editor.handle(), "");
+  state.set_viewport_range(1, 4, 40, 0, 20);
+  EXPECT_EQ(frame_numbers(state), (std::vector<std::int32_t>{1, 2, 3, 4}));
 }
 
 TEST(EditorViewState, LineHeightFromTheFrameWhenNoneWasSet) {

@@ -247,6 +247,99 @@ TEST_F(FrameDrawing, AHugeLineCostsWhatShows) {
   EXPECT_LE(state_.line_layouts.size(), 2u);
 }
 
+// The host scrolls sideways by giving the view its offset: the lines, their find matches and
+// their inline messages move left by it, and nothing of them reaches into the gutter.
+TEST_F(FrameDrawing, ScrolledSidewaysTheTextMovesAndTheGutterStays) {
+  kolt_editor_set_font(h_, "DejaVu Sans Mono", 14);
+  cw_ = state_.fonts.char_width;
+  kolt_editor_set_fg_color(h_, 1, 1, 1);
+  kolt_editor_set_gutter_fg_color(h_, 1, 1, 0);
+  kolt_editor_cache_line(h_, 1, std::string(50, ' ') + "MMMM", "50,54,00ff00,0|");
+  kolt_editor_cache_line(h_, 2, std::string(60, 'M'), "");
+  kolt_editor_set_viewport(h_, 1, 2, 0, 2, 20);
+  kolt_editor_set_find_highlights(h_, R"([[0,50,4,1]])");
+  kolt_editor_set_line_diagnostics(h_, "2:1:#ff00ff:note");
+  const double g = gutter();
+  const QImage before = editor_.paint();
+  EXPECT_FALSE(shows(before, {g, 0, 400 - g, 20}, rgb(0, 1, 0)));
+
+  kolt_editor_set_scroll_left(h_, 45 * cw_);
+  const QImage image = editor_.paint();
+  EXPECT_TRUE(shows(image, {g + 5 * cw_, 2, 4 * cw_, 16}, rgb(0, 1, 0))) << "the Ms came in view";
+  EXPECT_TRUE(near(pixel(image, g + 5 * cw_ + 1, 1), blended(rgb(0.91, 0.67, 0.33), 0.35, bg_)))
+      << "their find match with them";
+  EXPECT_TRUE(shows(image, {g + 15 * cw_ + 16, 20, 4 * cw_, 20}, rgb(1, 0, 1)))
+      << "the message after line 2's sixty columns";
+  EXPECT_EQ(before.copy(0, 0, static_cast<int>(g), 40), image.copy(0, 0, static_cast<int>(g), 40))
+      << "the gutter, its numbers included, stays as it was";
+  EXPECT_TRUE(shows(image, {g, 22, 20, 16}, rgb(1, 1, 1))) << "line 2's Ms start at the gutter";
+
+  kolt_editor_set_scroll_left(h_, std::nan(""));
+  EXPECT_EQ(state_.scroll_left, 0);
+  kolt_editor_set_scroll_left(h_, -5);
+  EXPECT_EQ(state_.scroll_left, 0);
+}
+
+// Scrolled to the end of a line of two million characters, the view lays out what shows there.
+TEST_F(FrameDrawing, AHugeLineScrolledFarRightCostsWhatShows) {
+  kolt_editor_set_font(h_, "DejaVu Sans Mono", 14);
+  cw_ = state_.fonts.char_width;
+  kolt_editor_set_fg_color(h_, 1, 1, 1);
+  std::string huge(2'000'000, 'M');
+  huge.replace(1'000'000, 2, "\xC3\xA9");  // one character of two bytes on the way
+  kolt_editor_cache_line(h_, 1, huge, "1999990,2000001,ff0000,0|");
+  kolt_editor_set_viewport(h_, 1, 1, 0, 1, 20);
+  // The line's 1,999,999 characters end at column 1,999,999; show the last twenty.
+  kolt_editor_set_scroll_left(h_, (1'999'999 - 20) * cw_);
+  const auto started = std::chrono::steady_clock::now();
+  QImage image;
+  for (int paint = 0; paint < 5; ++paint)
+    image = editor_.paint();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  const double g = gutter();
+  EXPECT_TRUE(shows(image, {g, 0, 9 * cw_, 20}, rgb(1, 1, 1)));
+  EXPECT_TRUE(shows(image, {g + 10 * cw_, 0, 9 * cw_, 20}, rgb(1, 0, 0)))
+      << "the last ten characters are red";
+  EXPECT_FALSE(shows(image, {g + 21 * cw_, 0, 100, 20}, rgb(1, 0, 0))) << "nothing after them";
+}
+
+// The layouts of the lines and of the line numbers are kept from paint to paint: an unchanged
+// frame lays nothing out again, and a frame with one changed line lays out that line alone.
+TEST_F(FrameDrawing, PaintsLayOutOnlyTheLinesThatChanged) {
+  kolt_editor_set_font(h_, "DejaVu Sans Mono", 14);
+  for (int line = 1; line <= 20; ++line)
+    kolt_editor_cache_line(h_, line, "line " + std::to_string(line), "0,4,569cd6,0|");
+  kolt_editor_set_viewport(h_, 1, 14, 0, 20, 20);
+  editor_.paint();
+  const auto lines = [&] { return state_.line_layouts.layouts_made(); };
+  const auto numbers = [&] { return state_.number_layouts.layouts_made(); };
+  const std::uint64_t lines_first = lines();
+  const std::uint64_t numbers_first = numbers();
+  EXPECT_EQ(lines_first, 14u);
+  EXPECT_EQ(numbers_first, 14u);
+
+  editor_.paint();
+  EXPECT_EQ(lines(), lines_first) << "an unchanged frame";
+  EXPECT_EQ(numbers(), numbers_first);
+
+  // A typed key: the host sends the changed line again and sets the viewport.
+  kolt_editor_begin_frame(h_);
+  kolt_editor_cache_line(h_, 5, "line 5x", "0,4,569cd6,0|");
+  kolt_editor_set_viewport(h_, 1, 14, 0, 20, 20);
+  kolt_editor_set_cursor(h_, gutter() + 7 * state_.fonts.char_width, 80, 0);
+  kolt_editor_end_frame(h_);
+  editor_.paint();
+  EXPECT_EQ(lines(), lines_first + 1) << "the changed line alone";
+  EXPECT_EQ(numbers(), numbers_first);
+
+  // One line scrolled: the line and the number that came into view.
+  kolt_editor_set_viewport(h_, 2, 15, 20, 20, 20);
+  editor_.paint();
+  EXPECT_EQ(lines(), lines_first + 2);
+  EXPECT_EQ(numbers(), numbers_first + 1);
+  EXPECT_EQ(state_.line_layouts.size(), 14u) << "the line scrolled out was let go";
+}
+
 // A frame with every kind of mark, kept as an image for a person to look at.
 TEST_F(FrameDrawing, SampleFrameScreenshot) {
   kolt_editor_set_bg_color(h_, 0.118, 0.118, 0.118);

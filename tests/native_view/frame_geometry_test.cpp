@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace zanfo::native_view {
@@ -64,6 +65,31 @@ TEST(WavyUnderline, AnAbsurdWidthCostsOnlyTheVisiblePart) {
   const auto right = wavy_underline_points(0, 20, 1000, 400, 800);
   EXPECT_EQ(right.front().x, 396);
   EXPECT_EQ(right.front().y, 18);
+}
+
+// The part of a line laid out covers the text area at every offset until the view scrolls past
+// the next step, so scrolling within a step lays nothing out again.
+TEST(LineWindow, CoversTheTextAreaAndMovesInSteps) {
+  const double cw = 8;
+  const double area = 400;  // fifty columns
+  EXPECT_EQ(line_window(0, area, cw), (LineWindow{0, kLineWindowStep + 8 + 50 + 2}));
+  for (double left = 0; left < 200000; left += 37) {
+    const LineWindow window = line_window(left, area, cw);
+    const auto first_in_view = static_cast<std::int64_t>(left / cw);
+    ASSERT_EQ(window.first_column % kLineWindowStep, 0) << left;
+    ASSERT_LE(window.first_column, std::max<std::int64_t>(0, first_in_view - 8)) << left;
+    ASSERT_GE(window.first_column + window.columns, first_in_view + 50 + 1) << left;
+    // The same window for every offset of its step.
+    const double step_start = static_cast<double>(window.first_column + 8) * cw;
+    if (window.first_column > 0) {
+      ASSERT_EQ(line_window(step_start, area, cw), window) << left;
+    }
+  }
+  // Absurd sizes and offsets stay bounded, and a width below 1 counts as 1.
+  EXPECT_LE(line_window(1e300, 1e300, cw).columns, 20'000'000);
+  EXPECT_EQ(line_window(std::nan(""), area, cw).first_column, 0);
+  EXPECT_EQ(line_window(-50, area, cw).first_column, 0);
+  EXPECT_EQ(line_window(100, 10, 0).first_column, kLineWindowStep * ((100 - 8) / kLineWindowStep));
 }
 
 }  // namespace

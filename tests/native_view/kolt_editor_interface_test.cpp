@@ -12,6 +12,7 @@
 
 #include "editor_fixture.h"
 #include "native_view/src/lib/kolt_editor.h"
+#include "native_view/src/text_renderer/utf8_decoding.h"
 
 namespace zanfo::native_view {
 namespace {
@@ -328,6 +329,18 @@ TEST(KoltEditorInterface, ClipboardIsWrittenButNeverEmptied) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
   kolt_editor_copy_to_clipboard(KoltEditorHandle::None, "caf\xc3\xa9");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("caf\xc3\xa9"));
+}
+
+// Whatever another program put there, as valid UTF-8: a lone surrogate is replaced.
+TEST(KoltEditorInterface, ClipboardTextIsTheSystemClipboardsPlainText) {
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x98\x80"));
+  EXPECT_EQ(kolt_editor_clipboard_text(KoltEditorHandle::None), "caf\xc3\xa9 \xf0\x9f\x98\x80");
+  QGuiApplication::clipboard()->setText(QString(QChar(0xD800)) + "x");
+  const std::string replaced = kolt_editor_clipboard_text(KoltEditorHandle::None);
+  EXPECT_TRUE(text_renderer::is_valid_utf8(replaced)) << replaced;
+  EXPECT_TRUE(replaced.ends_with("x")) << replaced;
+  QGuiApplication::clipboard()->clear();
+  EXPECT_EQ(kolt_editor_clipboard_text(KoltEditorHandle::None), "");
 }
 
 TEST(KoltEditorInterface, RedrawsWhereTheInterfaceSaysSo) {

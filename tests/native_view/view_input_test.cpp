@@ -15,9 +15,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "editor_fixture.h"
+#include "native_view/src/lib/kolt_editor.h"
 #include "native_view/src/view/kolt_editor_view.h"
 
 namespace zanfo::native_view {
@@ -132,13 +134,16 @@ TEST_F(ViewInput, KeysBecomeTheirActions) {
       {Qt::Key_Backspace, Qt::ControlModifier, 27},
       {Qt::Key_PageUp, Qt::NoModifier, 28},
       {Qt::Key_PageDown, Qt::NoModifier, 29},
-      // Bound to selectors the editor does not act on: nothing, and no text either.
-      {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 0},
-      {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 0},
-      {Qt::Key_PageDown, Qt::ShiftModifier, 0},
-      {Qt::Key_Delete, Qt::ControlModifier, 0},
-      {Qt::Key_Escape, Qt::NoModifier, 0},
-      {Qt::Key_Backtab, Qt::ShiftModifier, 0},
+      {Qt::Key_Backtab, Qt::ShiftModifier, 30},
+      {Qt::Key_Escape, Qt::NoModifier, 31},
+      {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 32},
+      {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 33},
+      {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 34},
+      {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 35},
+      {Qt::Key_PageUp, Qt::ShiftModifier, 36},
+      {Qt::Key_PageDown, Qt::ShiftModifier, 37},
+      {Qt::Key_Delete, Qt::ControlModifier, 38},
+      // Without a host that takes them, other keys queue nothing, and no text either.
       {Qt::Key_B, Qt::ControlModifier, 0},
       {Qt::Key_F5, Qt::NoModifier, 0},
   };
@@ -153,6 +158,58 @@ TEST_F(ViewInput, KeysBecomeTheirActions) {
   }
 }
 
+// A key no binding takes goes to the host as it is, when the host takes it; the rest stays the
+// application's, its window shortcuts included.
+TEST_F(ViewInput, OtherKeysGoToTheHostWhenItTakesThem) {
+  std::vector<EditorEvent> asked;
+  kolt_editor_set_key_filter(editor_.handle(), [&](const EditorEvent& key) {
+    asked.push_back(key);
+    const std::optional<KeyPress> press = key_press_of(key.character, key.action);
+    return press && press->key != "w";
+  });
+  int closes = 0;
+  QAction close(QStringLiteral("Close"), &window_);
+  close.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  QObject::connect(&close, &QAction::triggered, [&] { ++closes; });
+  window_.addAction(&close);
+
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::optional<KeyPress> queued;
+  } cases[] = {
+      {Qt::Key_D, ctrl, KeyPress{"d", true, false, false, false}},
+      {Qt::Key_L, ctrlShift, KeyPress{"l", true, true, false, false}},
+      // Control-Shift-[ arrives as "{", as a US keyboard makes it.
+      {Qt::Key_BraceLeft, ctrlShift, KeyPress{"[", true, true, false, false}},
+      {Qt::Key_BraceRight, ctrlShift, KeyPress{"]", true, true, false, false}},
+      {Qt::Key_Up, ctrl | Qt::AltModifier, KeyPress{"ArrowUp", true, false, true, false}},
+      {Qt::Key_G, ctrlShift, KeyPress{"g", true, true, false, false}},
+      {Qt::Key_Left, Qt::MetaModifier, KeyPress{"ArrowLeft", false, false, false, true}},
+      {Qt::Key_Backspace, Qt::AltModifier, KeyPress{"Backspace", false, false, true, false}},
+      {Qt::Key_Tab, ctrl, KeyPress{"Tab", true, false, false, false}},
+      {Qt::Key_Enter, ctrl | Qt::KeypadModifier, KeyPress{"Enter", true, false, false, false}},
+      {Qt::Key_W, ctrl, std::nullopt},
+      {Qt::Key_F5, Qt::NoModifier, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    QTest::keyClick(&view(), static_cast<Qt::Key>(c.key), c.modifiers);
+    if (!c.queued) {
+      EXPECT_TRUE(events().empty()) << c.key;
+      continue;
+    }
+    ASSERT_EQ(events().size(), 1u) << c.key;
+    const EditorEvent& queued = events().front();
+    EXPECT_EQ(queued.type, 6) << c.key;
+    EXPECT_EQ(key_press_of(queued.character, queued.action), c.queued) << c.key;
+    EXPECT_EQ(asked.back(), queued) << c.key;
+    events().clear();
+  }
+  EXPECT_EQ(closes, 1) << "a key the host does not take stays the window's";
+}
+
 TEST_F(ViewInput, TypedTextQueuesItsCharacters) {
   QTest::keyClicks(&view(), "a{");
   type(QString::fromUtf8("\xc3\xa9"));
@@ -162,11 +219,14 @@ TEST_F(ViewInput, TypedTextQueuesItsCharacters) {
   type(QStringLiteral("x"), Qt::MetaModifier, Qt::Key_X);
   type(QStringLiteral("\x1b"), Qt::NoModifier, Qt::Key_Escape);
   std::vector<std::uint32_t> characters;
+  std::vector<std::int32_t> actions;
   for (const EditorEvent& event : events()) {
-    EXPECT_EQ(event.type, 1);
-    characters.push_back(event.character);
+    if (event.type == 1) characters.push_back(event.character);
+    if (event.type == 2) actions.push_back(event.action);
   }
   EXPECT_EQ(characters, (std::vector<std::uint32_t>{'a', '{', 233, 8364}));
+  EXPECT_EQ(actions, (std::vector<std::int32_t>{31})) << "Escape is a key, not text";
+  EXPECT_EQ(characters.size() + actions.size(), events().size());
 }
 
 TEST_F(ViewInput, InputMethodCommitsAreTyped) {
@@ -202,7 +262,7 @@ TEST_F(ViewInput, TabStaysInTheEditor) {
   press(Qt::Key_Tab);
   press(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(view().hasFocus());
-  EXPECT_EQ(actions(), (std::vector<std::int32_t>{12}));
+  EXPECT_EQ(actions(), (std::vector<std::int32_t>{12, 30}));
 }
 
 TEST_F(ViewInput, TheEditorsKeysWinOverApplicationShortcuts) {
@@ -278,6 +338,34 @@ TEST_F(ViewInput, WheelStepsScrollInPixels) {
   EXPECT_EQ(events()[0], (EditorEvent{0, -10 * lines, 3, 0, 0})) << "a notch of lines, 10 px each";
   EXPECT_EQ(events()[1], (EditorEvent{0, -3, 3, 0, 0})) << "touchpad pixels pass unchanged";
   EXPECT_EQ(events()[2], (EditorEvent{10 * lines, 0, 3, 0, 0}));
+}
+
+// The host scrolls sideways itself: even while the view scrolls vertically on its own, the
+// sideways part of a step is queued. Shift turns the wheel sideways, as in other editors.
+TEST_F(ViewInput, SidewaysWheelStepsReachTheHostAlsoWhileTheViewScrollsItself) {
+  const auto wheel = [&](QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event({10, 10}, view().mapToGlobal(QPointF(10, 10)), pixels, angle, Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view(), &event);
+  };
+  const double notch = 10 * QApplication::wheelScrollLines();
+  for (const double ts_mode : {0.0, 1.0}) {
+    SCOPED_TRACE(ts_mode);
+    kolt_editor_set_ts_mode(editor_.handle(), ts_mode);
+    events().clear();
+    wheel({}, {0, -120}, Qt::ShiftModifier);
+    wheel({}, {-120, 0}, Qt::NoModifier);
+    wheel({-4, -6}, {-32, -48}, Qt::NoModifier);
+    wheel({}, {0, 120}, Qt::NoModifier);
+    std::vector<EditorEvent> expected = {{-notch, 0, 3, 0, 0}, {-notch, 0, 3, 0, 0}};
+    if (ts_mode > 0) {
+      expected.push_back({-4, 0, 3, 0, 0});
+    } else {
+      expected.push_back({-4, -6, 3, 0, 0});
+      expected.push_back({0, notch, 3, 0, 0});
+    }
+    EXPECT_EQ(events(), expected);
+  }
 }
 
 TEST_F(ViewInput, TheContextMenuOffersTheEditCommands) {

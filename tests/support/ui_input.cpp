@@ -1,5 +1,7 @@
 #include "support/ui_input.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include "ui/question.h"
 
 namespace zanfo::test_support {
 
@@ -31,6 +35,13 @@ void typeInto(const ui::Widget& field, const std::string& text) {
   QInputMethodEvent commit;
   commit.setCommitString(QString::fromStdString(text));
   QCoreApplication::sendEvent(edit, &commit);
+}
+
+void failOnQuestions() {
+  ui::answerQuestionsWith([](const ui::Question& question) {
+    ADD_FAILURE() << "unexpected question: " << question.text;
+    return false;
+  });
 }
 
 void deleteDroppedWidgets() {

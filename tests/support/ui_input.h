@@ -18,6 +18,10 @@ void pressButton(const ui::Widget& button);
 // Replaces a field's text as a user typing would, so the field's action runs once per edit.
 void typeInto(const ui::Widget& field, const std::string& text);
 
+// Makes every question put to the user a test failure answered with Cancel, so that no dialog
+// ever waits for a user; a test that expects a question answers it itself.
+void failOnQuestions();
+
 // Deletes the widgets that cleared containers left for the event loop to delete.
 void deleteDroppedWidgets();
 

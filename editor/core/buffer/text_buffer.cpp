@@ -18,24 +18,13 @@ std::size_t spareCapacityFor(std::size_t size) {
   return size / 16 + 64;
 }
 
-// "\r\n" and a lone "\r" become "\n"; every other byte is copied unchanged.
-std::string normaliseLineBreaks(std::string_view content) {
-  std::string result;
-  result.reserve(content.size() + spareCapacityFor(content.size()));
-  std::size_t copied = 0;
-  while (copied < content.size()) {
-    const void* found = std::memchr(content.data() + copied, '\r', content.size() - copied);
-    if (found == nullptr) {
-      result.append(content.substr(copied));
-      break;
-    }
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - content.data());
-    result.append(content.substr(copied, at - copied));
-    result.push_back('\n');
-    copied = at + 1;
-    if (copied < content.size() && content[copied] == '\n') ++copied;
-  }
-  return result;
+// The content with its line breaks made "\n", and room to type in.
+std::string bufferTextOf(std::string_view content) {
+  std::string text;
+  text.reserve(content.size() + spareCapacityFor(content.size()));
+  text.append(content);
+  normaliseLineBreaks(text);
+  return text;
 }
 
 // The offset of the first byte at which the texts differ (one ending early counts), or none when
@@ -54,8 +43,28 @@ std::optional<std::int64_t> firstDifference(std::string_view a, std::string_view
 
 }  // namespace
 
+void normaliseLineBreaks(std::string& text) {
+  std::size_t in = text.find('\r');
+  if (in == std::string::npos) return;
+  // Moved down stretch by stretch: the text only ever gets shorter.
+  std::size_t out = in;
+  while (in < text.size()) {
+    text[out++] = '\n';
+    ++in;
+    if (in < text.size() && text[in] == '\n') ++in;
+    const void* next = std::memchr(text.data() + in, '\r', text.size() - in);
+    const std::size_t end =
+        next == nullptr ? text.size()
+                        : static_cast<std::size_t>(static_cast<const char*>(next) - text.data());
+    std::memmove(text.data() + out, text.data() + in, end - in);
+    out += end - in;
+    in = end;
+  }
+  text.resize(out);
+}
+
 TextBuffer::TextBuffer(std::string_view content)
-    : rope(std::make_shared<PieceTable>("")), _text(normaliseLineBreaks(content)) {
+    : rope(std::make_shared<PieceTable>("")), _text(bufferTextOf(content)) {
   _rebuildLineStarts();
   rebuildAuxiliaryModels();
 }

@@ -17,6 +17,10 @@
 
 namespace zanfo::editor {
 
+// Turns every "\r\n" and every lone "\r" of the text into "\n", in place, as the buffer does with
+// the content it is made from; a text without "\r" is not touched.
+void normaliseLineBreaks(std::string& text);
+
 // The text of one document as one contiguous UTF-8 string whose line breaks are "\n", with a
 // table of line starts kept current by every change without rescanning the text.
 //

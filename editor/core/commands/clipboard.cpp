@@ -92,15 +92,18 @@ void registerClipboardCommands(CommandRegistry& registry) {
     }
     cutLine(context.editor);
   });
-  registry.registerCommand("editor.action.paste", [&registry](const CommandContext& context,
-                                                              const std::optional<CommandArgs>&) {
-    // A copy: typing it may copy or cut again through a nested command.
-    const std::string text = getClipboard();
-    if (text.empty()) return;
-    // Split as a diff splits a text into lines: k line breaks give k + 1 pieces.
-    if (pasteOnePiecePerCursor(context.editor, splitDiffLines(text))) return;
-    registry.execute("editor.action.type", context, CommandArgs{text, {}, {}, {}});
-  });
+  registry.registerCommand(
+      "editor.action.paste",
+      [&registry](const CommandContext& context, const std::optional<CommandArgs>& args) {
+        // The text given (the system clipboard's, from the host), else the editor's own; a copy:
+        // typing it may copy or cut again through a nested command.
+        const std::string text =
+            args && args->text && !args->text->empty() ? *args->text : getClipboard();
+        if (text.empty()) return;
+        // Split as a diff splits a text into lines: k line breaks give k + 1 pieces.
+        if (pasteOnePiecePerCursor(context.editor, splitDiffLines(text))) return;
+        registry.execute("editor.action.type", context, CommandArgs{text, {}, {}, {}});
+      });
 }
 
 void initCoreCommandsClipboard() {

@@ -95,4 +95,6 @@ DiffResult buildHunks(std::span<const LineOp> ops) {
   return result;
 }
 
+void initCoreDiffDiffCompute() {}
+
 }  // namespace zanfo::editor

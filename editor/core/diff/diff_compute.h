@@ -25,4 +25,8 @@ DiffResult computeLineDiff(std::span<const std::string_view> originalLines,
 // Groups each run of removals and insertions between equal lines into one hunk.
 DiffResult buildHunks(std::span<const LineOp> ops);
 
+// Module set-up in the editor's start-up order. The module keeps no state, so there is nothing
+// to set up; the call marks its place in the order.
+void initCoreDiffDiffCompute();
+
 }  // namespace zanfo::editor

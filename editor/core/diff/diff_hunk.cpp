@@ -26,4 +26,6 @@ std::string_view hunkStateText(HunkState state) {
   return "pending";
 }
 
+void initCoreDiffDiffModel() {}
+
 }  // namespace zanfo::editor

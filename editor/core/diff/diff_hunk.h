@@ -30,4 +30,8 @@ std::string_view hunkTypeText(HunkType type);
 // "pending", "accepted" or "rejected".
 std::string_view hunkStateText(HunkState state);
 
+// Module set-up in the editor's start-up order. The module keeps no state, so there is nothing
+// to set up; the call marks its place in the order.
+void initCoreDiffDiffModel();
+
 }  // namespace zanfo::editor

@@ -69,4 +69,6 @@ const DiffHunk* navigateHunks(std::span<const DiffHunk> hunks, std::int64_t curr
   return &hunks.back();
 }
 
+void initCoreDiffHunk() {}
+
 }  // namespace zanfo::editor

@@ -31,4 +31,8 @@ std::optional<std::array<DiffHunk, 2>> splitHunk(const DiffHunk& hunk, std::int6
 const DiffHunk* navigateHunks(std::span<const DiffHunk> hunks, std::int64_t currentLine,
                               HunkDirection direction);
 
+// Module set-up in the editor's start-up order. The module keeps no state, so there is nothing
+// to set up; the call marks its place in the order.
+void initCoreDiffHunk();
+
 }  // namespace zanfo::editor

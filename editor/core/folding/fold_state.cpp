@@ -125,4 +125,6 @@ void FoldState::reindex() {
     _foldIndex.emplace(_folded[i].startLine, i);
 }
 
+void initCoreFoldingFoldState() {}
+
 }  // namespace zanfo::editor

@@ -67,4 +67,8 @@ class FoldState {
   std::vector<std::pair<std::int64_t, std::size_t>> _availableByStart;
 };
 
+// Module set-up in the editor's start-up order. The module keeps no state, so there is nothing
+// to set up; the call marks its place in the order.
+void initCoreFoldingFoldState();
+
 }  // namespace zanfo::editor

@@ -120,4 +120,6 @@ std::optional<ReplaceResult> IncrementalSearch::replaceCurrent(TextBuffer& buffe
   return result;
 }
 
+void initCoreSearchIncremental() {}
+
 }  // namespace zanfo::editor

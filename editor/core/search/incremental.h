@@ -66,4 +66,8 @@ class IncrementalSearch {
   std::optional<LiteralFinder> _finder;
 };
 
+// Module set-up in the editor's start-up order. The module keeps no state, so there is nothing
+// to set up; the call marks its place in the order.
+void initCoreSearchIncremental();
+
 }  // namespace zanfo::editor

@@ -99,4 +99,6 @@ ReplaceAllResult replaceAll(TextBuffer& buffer, std::string_view query,
   return result;
 }
 
+void initCoreSearchReplace() {}
+
 }  // namespace zanfo::editor

@@ -49,4 +49,8 @@ std::optional<ReplaceResult> replaceNext(TextBuffer& buffer, std::string_view qu
 ReplaceAllResult replaceAll(TextBuffer& buffer, std::string_view query,
                             std::string_view replacement, const SearchOptions& options = {});
 
+// Module set-up in the editor's start-up order. The module keeps no state, so there is nothing
+// to set up; the call marks its place in the order.
+void initCoreSearchReplace();
+
 }  // namespace zanfo::editor

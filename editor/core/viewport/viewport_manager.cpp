@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <limits>
+
+#include "editor/core/viewport/shown_rows.h"
 
 namespace zanfo::editor {
 
@@ -17,11 +20,28 @@ void ViewportManager::update(double widthPx, double heightPx) {
 
 void ViewportManager::setTotalLines(std::int64_t count) {
   _totalLines = std::max<std::int64_t>(0, count);
-  lineHeightCache.setTotalLines(_totalLines);
+  updateRows();
 }
 
 void ViewportManager::setHiddenLines(std::set<std::int64_t> lines) {
   _hiddenLines = std::move(lines);
+  updateRows();
+}
+
+void ViewportManager::updateRows() {
+  std::int64_t hidden = 0;
+  if (!_hiddenLines.empty()) {
+    // Hidden numbers outside the lines (left behind by an edit) take no row either way.
+    const auto from = _hiddenLines.lower_bound(0);
+    const auto to = *_hiddenLines.rbegin() < _totalLines ? _hiddenLines.end()
+                                                         : _hiddenLines.lower_bound(_totalLines);
+    hidden = static_cast<std::int64_t>(std::distance(from, to));
+  }
+  lineHeightCache.setTotalLines(_totalLines - hidden);
+}
+
+std::int64_t ViewportManager::rowOf(std::int64_t line) const {
+  return rowOfLine(_hiddenLines, line);
 }
 
 LineRange ViewportManager::getVisibleRange() const {
@@ -50,7 +70,7 @@ std::vector<std::int64_t> ViewportManager::getVisibleLineNumbers() const {
 }
 
 void ViewportManager::revealLine(std::int64_t line, std::string_view position) {
-  scroll.revealLine(line, position);
+  scroll.revealLine(rowOf(line), position);
 }
 
 void ViewportManager::ensureLineVisible(std::int64_t line) {

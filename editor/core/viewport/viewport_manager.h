@@ -17,9 +17,12 @@ inline constexpr std::int64_t kViewportOverscanLines = 10;
 
 // The editor's geometry: the view's size, the line count, the lines hidden by folding, one line
 // geometry and one scroll position over it. Its owner sets the base line height before the first
-// query. Folded lines keep their height in every pixel computation; only getVisibleLineNumbers
-// leaves them out. It is the viewport the editor core's commands scroll and take the page size
-// from.
+// query. Folded lines take no row: the line geometry holds one row per shown line, so scrolling
+// ends with the last shown line, and the row positions the owner scrolls to count only shown
+// lines (revealLine takes a line and finds its row). getVisibleRange answers the rows in view as
+// a range of lines, which they are only without folds; a folded view lists the lines it shows
+// from the rows itself. It is the viewport the editor core's commands scroll and take the page
+// size from.
 class ViewportManager : public EditorViewport {
  public:
   // 800 × 600 pixels and one line; the cache has no base height and no lines yet, and the scroll
@@ -35,6 +38,8 @@ class ViewportManager : public EditorViewport {
 
   // The lines to render, with kViewportOverscanLines more on each side, endLine excluded.
   LineRange getVisibleRange() const;
+  // The row of a line: the lines above it less the hidden ones.
+  std::int64_t rowOf(std::int64_t line) const;
   // The lines of the visible range that are not hidden, ascending.
   std::vector<std::int64_t> getVisibleLineNumbers() const;
   void revealLine(std::int64_t line, std::string_view position) override;
@@ -54,6 +59,9 @@ class ViewportManager : public EditorViewport {
   double _widthPx = 800;
   double _heightPx = 600;
   std::int64_t _totalLines = 1;
+  // Gives the line geometry one row per shown line.
+  void updateRows();
+
   std::set<std::int64_t> _hiddenLines;
 };
 

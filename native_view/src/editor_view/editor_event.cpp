@@ -3,10 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "native_view/src/text_renderer/utf8_decoding.h"
+
 namespace zanfo::native_view {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, EditorAction>, 35> kSelectors = {{
+constexpr std::array<std::pair<std::string_view, EditorAction>, 44> kSelectors = {{
     {"moveLeft:", EditorAction::MoveLeft},
     {"moveRight:", EditorAction::MoveRight},
     {"moveUp:", EditorAction::MoveUp},
@@ -42,7 +44,24 @@ constexpr std::array<std::pair<std::string_view, EditorAction>, 35> kSelectors =
     {"scrollPageUp:", EditorAction::PageUp},
     {"pageDown:", EditorAction::PageDown},
     {"scrollPageDown:", EditorAction::PageDown},
+    {"insertBacktab:", EditorAction::InsertBacktab},
+    {"cancelOperation:", EditorAction::Cancel},
+    {"moveWordLeftAndModifySelection:", EditorAction::SelectWordLeft},
+    {"moveWordRightAndModifySelection:", EditorAction::SelectWordRight},
+    {"moveToBeginningOfDocumentAndModifySelection:", EditorAction::SelectToDocumentStart},
+    {"moveToEndOfDocumentAndModifySelection:", EditorAction::SelectToDocumentEnd},
+    {"pageUpAndModifySelection:", EditorAction::SelectPageUp},
+    {"pageDownAndModifySelection:", EditorAction::SelectPageDown},
+    {"deleteWordForward:", EditorAction::DeleteWordForward},
 }};
+
+// Index i names EditorKey i + 1.
+constexpr std::array<std::string_view, 13> kKeyNames = {
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End",    "PageUp",
+    "PageDown",  "Backspace",  "Delete",  "Enter",     "Tab",  "Escape",
+};
+
+constexpr std::int32_t kModifierBits = KeyControl | KeyShift | KeyAlt | KeyMeta;
 
 }  // namespace
 
@@ -64,10 +83,31 @@ bool is_editing_action(EditorAction action) {
     case EditorAction::Undo:
     case EditorAction::Redo:
     case EditorAction::DeleteWordBackward:
+    case EditorAction::InsertBacktab:
+    case EditorAction::DeleteWordForward:
       return true;
     default:
       return false;
   }
+}
+
+std::optional<KeyPress> key_press_of(std::uint32_t character, std::int32_t action) {
+  KeyPress press;
+  const std::int32_t key = action & ~kModifierBits;
+  if (key == 0) {
+    const char32_t c = character;
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    text_renderer::append_utf8(press.key, c);
+  } else if (key >= 1 && key <= static_cast<std::int32_t>(kKeyNames.size())) {
+    press.key = kKeyNames[static_cast<std::size_t>(key) - 1];
+  } else {
+    return std::nullopt;
+  }
+  press.ctrl = (action & KeyControl) != 0;
+  press.shift = (action & KeyShift) != 0;
+  press.alt = (action & KeyAlt) != 0;
+  press.meta = (action & KeyMeta) != 0;
+  return press;
 }
 
 }  // namespace zanfo::native_view

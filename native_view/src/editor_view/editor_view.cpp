@@ -1,6 +1,7 @@
 #include "native_view/src/editor_view/editor_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "native_view/src/editor_view/record_reader.h"
 #include "native_view/src/text_renderer/packed_tokens.h"
@@ -29,10 +30,10 @@ void EditorView::begin_frame() {
 
 void EditorView::render_line(std::int32_t line, std::string_view text, std::string_view tokens_json,
                              double y) {
-  auto content = std::make_shared<LineContent>();
-  content->text = std::string(text);
-  if (auto tokens = read_render_token_list(tokens_json)) content->tokens = std::move(*tokens);
-  if (content->tokens.empty() && !text.empty()) content->tokens = tokenizer::tokenize_line(text);
+  std::vector<RenderToken> tokens;
+  if (auto read = read_render_token_list(tokens_json)) tokens = std::move(*read);
+  if (tokens.empty() && !text.empty()) tokens = tokenizer::tokenize_line(text);
+  CachedLine content = make_line_content(std::string(text), std::move(tokens));
   total_lines = std::max(total_lines, line);
   line_cache[line] = content;
   frame_lines.push_back(RenderLine{std::move(content), y, line});
@@ -42,11 +43,8 @@ void EditorView::render_line(std::int32_t line, std::string_view text, std::stri
 void EditorView::cache_line_packed(std::int32_t line, std::string_view text,
                                    std::string_view packed_tokens) {
   auto packed = text_renderer::parse_packed_tokens(packed_tokens);
-  auto content = std::make_shared<LineContent>();
-  content->background = packed.background;
-  content->text = std::string(text);
-  content->tokens = std::move(packed.tokens);
-  line_cache[line] = std::move(content);
+  line_cache[line] =
+      make_line_content(std::string(text), std::move(packed.tokens), packed.background);
 }
 
 void EditorView::set_viewport_range(std::int32_t first, std::int32_t last, std::int32_t total,
@@ -55,9 +53,10 @@ void EditorView::set_viewport_range(std::int32_t first, std::int32_t last, std::
   total_lines = total;
   line_height = new_line_height;
   if (first > last) return;
-  const auto place = [&](std::int64_t line, const CachedLine& content) {
-    const double y = new_line_height * static_cast<double>(line - 1) - scroll_top;
-    frame_lines.push_back(RenderLine{content, y, static_cast<std::int32_t>(line)});
+  const auto place = [&](std::int32_t line, const CachedLine& content) {
+    if (hidden_lines.hides(line)) return;
+    const double y = new_line_height * static_cast<double>(hidden_lines.row_of(line)) - scroll_top;
+    frame_lines.push_back(RenderLine{content, y, line});
   };
   // Lines the cache lacks are skipped, so a range wider than the cache is walked through the
   // cache instead: the cost follows the lines there are, not the numbers asked for.
@@ -65,7 +64,7 @@ void EditorView::set_viewport_range(std::int32_t first, std::int32_t last, std::
   if (span <= line_cache.size()) {
     for (std::int64_t line = first; line <= last; ++line) {
       const auto cached = line_cache.find(static_cast<std::int32_t>(line));
-      if (cached != line_cache.end()) place(line, cached->second);
+      if (cached != line_cache.end()) place(cached->first, cached->second);
     }
     return;
   }
@@ -120,6 +119,14 @@ void EditorView::redraw_if_changed() const {
 
 double EditorView::frame_line_height() const {
   return line_height ? *line_height : fonts.line_height;
+}
+
+void EditorView::set_scroll_left(double offset) {
+  // Also takes not-a-number, which no comparison lets through, to 0.
+  const double left = offset > 0 && std::isfinite(offset) ? offset : 0;
+  if (left == scroll_left) return;
+  scroll_left = left;
+  mark_changed();
 }
 
 }  // namespace zanfo::native_view

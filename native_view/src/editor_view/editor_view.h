@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "native_view/src/editor_view/decoration_list.h"
 #include "native_view/src/editor_view/editor_event.h"
-#include "native_view/src/editor_view/line_layout_cache.h"
+#include "native_view/src/editor_view/hidden_lines.h"
+#include "native_view/src/editor_view/layout_cache.h"
+#include "native_view/src/editor_view/line_content.h"
 #include "native_view/src/editor_view/records.h"
 #include "native_view/src/text_renderer/colour.h"
 #include "native_view/src/text_renderer/font_set.h"
@@ -22,16 +25,6 @@
 class QPainter;
 
 namespace zanfo::native_view {
-
-// A line as the host sent it. Shared, never changed: the cache and the frame lines refer to the
-// same content, and a line sent again replaces the cache's reference while frame lines keep
-// showing the content they were built from.
-struct LineContent {
-  std::optional<Rgb> background;  // from a "BG:" entry of the line's packed tokens
-  std::string text;
-  std::vector<RenderToken> tokens;
-};
-using CachedLine = std::shared_ptr<const LineContent>;
 
 // One line of the current frame.
 struct RenderLine {
@@ -85,6 +78,10 @@ class EditorView {
   double width = 0;
   double height = 0;
   double scroll_delta = 0;
+  // How far the host scrolled the lines sideways: the text area shows them from this x on.
+  double scroll_left = 0;
+  // The lines folding takes off the screen; the frame places the others row by row.
+  HiddenLines hidden_lines;
   Rgb bg_color{0.118, 0.118, 0.118};
   Rgb gutter_bg_color{0.118, 0.118, 0.118};
   Rgb gutter_fg_color{0.525, 0.525, 0.525};
@@ -95,8 +92,13 @@ class EditorView {
   bool ts_mode = false;
   bool read_only = false;
   bool needs_lines = false;
-  // Layouts of the lines on screen, kept from one paint to the next; drawing changes nothing else.
+  // Layouts of the lines and line numbers on screen, kept from one paint to the next; drawing
+  // changes nothing else.
   mutable LineLayoutCache line_layouts;
+  // Whether the host acts on a key press that no binding of the view takes (a Key event); unset,
+  // the view leaves every such key to the application.
+  std::function<bool(const EditorEvent&)> key_filter;
+  mutable NumberLayoutCache number_layouts;
 
   // Empties what a frame sends anew: the cursors, the decorations and the ghost text; clears
   // needs_lines. The frame's lines, selections and find highlights stay until sent again.
@@ -108,8 +110,8 @@ class EditorView {
                    double y);
   // Caches the line with the tokens and background of a PackedTokens text; nothing else changes.
   void cache_line_packed(std::int32_t line, std::string_view text, std::string_view packed_tokens);
-  // Rebuilds the frame from the cache: lines first to last at y = line_height x (line - 1) -
-  // scroll_top; lines missing from the cache are left out.
+  // Rebuilds the frame from the cache: the shown lines first to last at y = line_height x their
+  // row - scroll_top; hidden lines and lines missing from the cache are left out.
   void set_viewport_range(std::int32_t first, std::int32_t last, std::int32_t total,
                           double scroll_top, double new_line_height);
 
@@ -121,6 +123,8 @@ class EditorView {
   // Input from the view: typed text, a responder selector, a wheel step.
   void on_text_input(std::string_view text);
   void on_action(std::string_view selector_name);
+  // Whether the host takes the Key event, by key_filter.
+  bool takes_key(const EditorEvent& key) const { return key_filter && key_filter(key); }
   void on_scroll(double dx, double dy);
   void queue_event(const EditorEvent& event) { events.push_back(event); }
 
@@ -137,6 +141,8 @@ class EditorView {
 
   // The line height frames are laid out with: line_height when set, else the fonts'.
   double frame_line_height() const;
+  // The sideways offset the host set; never negative.
+  void set_scroll_left(double offset);
 
  private:
   mutable bool changed_since_paint_ = true;

@@ -11,7 +11,6 @@
 #include "native_view/src/editor_view/editor_view.h"
 #include "native_view/src/editor_view/frame_geometry.h"
 #include "native_view/src/text_renderer/text_drawing.h"
-#include "native_view/src/text_renderer/utf8_decoding.h"
 
 namespace zanfo::native_view {
 namespace {
@@ -63,12 +62,21 @@ class FramePainter {
     flh_ = fonts_.line_height;
     g_ = gutter_width_for(state.gutter_width, state.total_lines, cw_);
     lh_ = state.frame_line_height();
+    sl_ = state.scroll_left;
     const QPaintDevice* device = painter.device();
     const double device_w = device != nullptr ? device->width() : 0;
     const double device_h = device != nullptr ? device->height() : 0;
     canvas_ =
         QRectF(-64, -64, std::max({w_, device_w, 0.0}) + 128, std::max({h_, device_h, 0.0}) + 128);
     if (!finite(canvas_)) canvas_ = QRectF(-64, -64, device_w + 128, device_h + 128);
+    // Right of the gutter: what scrolls sideways never reaches into it.
+    if (std::isfinite(g_)) {
+      text_area_ =
+          QRectF(QPointF(std::max(g_, canvas_.left()), canvas_.top()), canvas_.bottomRight());
+    }
+    window_ = line_window(sl_, text_area_.width(), cw_);
+    line_settings_ = {fonts_.regular, fonts_.heading_lg, s_.fg_color, window_.columns};
+    number_settings_ = {fonts_.regular, fonts_.heading_lg, s_.gutter_fg_color, 0};
   }
 
   void paint() {
@@ -77,17 +85,23 @@ class FramePainter {
     fill({0, 0, w_, h_}, qcolor(s_.bg_color));
     fill({0, 0, g_, h_}, qcolor(s_.gutter_bg_color));
     for (const RenderLine& line : s_.frame_lines)
-      paint_line(line);
+      paint_line_margin(line);
+    in_text_area([&] {
+      for (const RenderLine& line : s_.frame_lines)
+        paint_line_text(line);
+    });
     for (const DecorationOverlay& mark : s_.decorations.items())
       paint_decoration(mark);
-    for (const SelectionRegion& r : s_.selections)
-      fill({r.x, r.y, r.w, r.h}, qcolor(s_.selection_color));
-    paint_ghost_text();
-    if (s_.primary_cursor) {
-      paint_cursor(s_.primary_cursor->x, s_.primary_cursor->y, s_.primary_cursor->style);
-    }
-    for (const CursorData& cursor : s_.extra_cursors)
-      paint_cursor(cursor.x, cursor.y, cursor.style);
+    in_text_area([&] {
+      for (const SelectionRegion& r : s_.selections)
+        fill({r.x, r.y, r.w, r.h}, qcolor(s_.selection_color));
+      paint_ghost_text();
+      if (s_.primary_cursor) {
+        paint_cursor(s_.primary_cursor->x, s_.primary_cursor->y, s_.primary_cursor->style);
+      }
+      for (const CursorData& cursor : s_.extra_cursors)
+        paint_cursor(cursor.x, cursor.y, cursor.style);
+    });
   }
 
  private:
@@ -126,6 +140,16 @@ class FramePainter {
 
   double width_from(double x) const { return canvas_.right() - x; }
 
+  // Paints with everything outside the text area cut away.
+  template <typename Paint>
+  void in_text_area(Paint paint) {
+    if (text_area_.isEmpty()) return;
+    p_.save();
+    p_.setClipRect(text_area_);
+    paint();
+    p_.restore();
+  }
+
   // Text starting at x on a line whose glyph box starts at y.
   bool text_may_show(double x, double y) const {
     const double reach = 4 * std::max(lh_, flh_);
@@ -133,7 +157,8 @@ class FramePainter {
            y < canvas_.bottom() && y + reach > canvas_.top();
   }
 
-  void paint_line(const RenderLine& line) {
+  // The line's backgrounds and what stands beside it in the gutter.
+  void paint_line_margin(const RenderLine& line) {
     const double y = line.y;
     // A line wholly outside the canvas shows nothing; its text would reach at most a few line
     // heights beyond its box.
@@ -162,32 +187,59 @@ class FramePainter {
     const std::string number = std::to_string(line.line);
     const double number_x = g_ - 20 - cw_ * static_cast<double>(number.size());
     if (text_may_show(number_x, y)) {
-      text_renderer::draw_text(p_, number, fonts_, s_.gutter_fg_color, number_x, y, fonts_.ascent,
-                               units_from(number_x), width_from(number_x));
+      s_.number_layouts
+          .layout_of(
+              line.line, number_settings_,
+              [&] { return text_renderer::PreparedLine(number, {}, fonts_, s_.gutter_fg_color); })
+          .draw(p_, number_x, y, fonts_.ascent);
     }
+  }
+
+  // The line's find matches, text and inline message, moved left by the sideways scroll.
+  void paint_line_text(const RenderLine& line) {
+    const double y = line.y;
+    if (!text_may_show(0, y)) return;
+    const LineContent& content = *line.content;
+    // Where the line's first column stands.
+    const double x0 = g_ - sl_;
 
     for (const FindHighlight& match : s_.find_highlights) {
       if (static_cast<std::int64_t>(match.line) + 1 != line.line) continue;
       const ColumnSpan span = highlight_columns(content.text, match.col, match.len);
-      fill({g_ + cw_ * span.start, y, cw_ * span.length, lh_},
+      fill({x0 + cw_ * span.start, y, cw_ * span.length, lh_},
            qcolor(match.current > 0 ? kCurrentMatchColour : kOtherMatchColour));
     }
 
-    if (text_may_show(g_, y)) {
-      s_.line_layouts.layout_of(line.content, fonts_, s_.fg_color, units_from(g_), width_from(g_))
-          .draw(p_, g_, y, fonts_.ascent);
+    const double text_x = x0 + cw_ * static_cast<double>(window_.first_column);
+    if (text_may_show(text_x, y)) {
+      s_.line_layouts
+          .layout_of({line.content, window_.first_column}, line_settings_,
+                     [&] { return lay_out_part(content); })
+          .draw(p_, text_x, y, fonts_.ascent);
     }
 
     if (const auto diagnostic = s_.diagnostics.find(line.line);
         diagnostic != s_.diagnostics.end()) {
-      const double x =
-          g_ + cw_ * static_cast<double>(text_renderer::count_characters(content.text)) + 16;
+      const double x = x0 + cw_ * static_cast<double>(content.characters.character_count()) + 16;
       if (text_may_show(x, y)) {
         text_renderer::draw_text(p_, diagnostic->second.message, fonts_,
                                  text_renderer::parse_color(diagnostic->second.color), x, y,
                                  fonts_.ascent, units_from(x), width_from(x));
       }
     }
+  }
+
+  // The part of the line in the paint's window: a long line is laid out only where it shows.
+  text_renderer::PreparedLine lay_out_part(const LineContent& content) const {
+    const auto first = static_cast<std::size_t>(window_.first_column);
+    // Four string units a column, for characters that combine with the one before them.
+    const std::size_t units = static_cast<std::size_t>(window_.columns) * 4 + 64;
+    const std::size_t from = content.characters.byte_of(content.text, first);
+    const std::size_t to = content.characters.byte_of(content.text, first + units);
+    const auto [first_token, end_token] = content.tokens_meeting(from, to);
+    const text_renderer::LinePart part{from, first_token, end_token, units,
+                                       cw_ * static_cast<double>(window_.columns)};
+    return text_renderer::PreparedLine(content.text, content.tokens, fonts_, s_.fg_color, part);
   }
 
   void stroke(const QPainterPath& path, Rgb colour) {
@@ -252,7 +304,12 @@ class FramePainter {
   double flh_ = 0;
   double g_ = 0;
   double lh_ = 0;
+  double sl_ = 0;
   QRectF canvas_;
+  QRectF text_area_;
+  LineWindow window_;
+  LayoutSettings line_settings_;
+  LayoutSettings number_settings_;
 };
 
 }  // namespace
@@ -263,6 +320,7 @@ void EditorView::draw(QPainter& painter, const QRectF& dirty) const {
   FramePainter(painter, *this, dirty).paint();
   painter.restore();
   line_layouts.drop_unused();
+  number_layouts.drop_unused();
 }
 
 }  // namespace zanfo::native_view

@@ -10,6 +10,16 @@ namespace {
 
 constexpr double kWaveStep = 4;
 constexpr double kWaveHeight = 2;
+// Columns laid out before the first in view, for glyphs that reach back over their cell.
+constexpr std::int64_t kColumnsBefore = 8;
+// No view is wider than this many columns; absurd sizes stop here.
+constexpr double kMostColumns = 1e7;
+
+// A count of columns as a whole number from 0 to kMostColumns; not-a-number counts 0.
+std::int64_t columns_of(double value) {
+  if (!(value > 0)) return 0;
+  return static_cast<std::int64_t>(std::min(value, kMostColumns));
+}
 
 }  // namespace
 
@@ -40,6 +50,18 @@ ColumnSpan highlight_columns(std::string_view text, std::int32_t col, std::int32
         text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(len))));
   }
   return span;
+}
+
+LineWindow line_window(double scroll_left, double area_width, double char_width) {
+  const double cw = std::isfinite(char_width) && char_width >= 1 ? char_width : 1;
+  const std::int64_t first_in_view = columns_of(std::floor(scroll_left / cw));
+  const std::int64_t first =
+      std::max<std::int64_t>(0, first_in_view - kColumnsBefore) / kLineWindowStep * kLineWindowStep;
+  // Up to the next multiple the first column in view can be kLineWindowStep + kColumnsBefore
+  // columns on from first; the area spans the rest, and a column is kept on each side.
+  const std::int64_t columns =
+      kLineWindowStep + kColumnsBefore + columns_of(std::ceil(area_width / cw)) + 2;
+  return {first, columns};
 }
 
 std::vector<PathPoint> wavy_underline_points(double x, double yb, double w, double clip_left,

@@ -23,6 +23,18 @@ struct ColumnSpan {
 };
 ColumnSpan highlight_columns(std::string_view text, std::int32_t col, std::int32_t len);
 
+// The columns of a line to lay out while the text area, area_width wide, starts scroll_left
+// into the lines: from a multiple of kLineWindowStep at or a few columns before the first
+// column in view, for as many columns as keep the area covered until the view scrolls past the
+// next multiple. So a long line costs what shows, and scrolling within a step lays out nothing.
+inline constexpr std::int64_t kLineWindowStep = 64;
+struct LineWindow {
+  std::int64_t first_column = 0;
+  std::int64_t columns = 0;
+  friend bool operator==(const LineWindow&, const LineWindow&) = default;
+};
+LineWindow line_window(double scroll_left, double area_width, double char_width);
+
 struct PathPoint {
   double x = 0;
   double y = 0;

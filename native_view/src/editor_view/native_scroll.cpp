@@ -3,6 +3,7 @@
 // next poll tick to scroll its own viewport; a line the cache lacks sets needs_lines.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "native_view/src/editor_view/editor_view.h"
 
@@ -14,10 +15,12 @@ constexpr double kSmallestMove = 0.1;
 }  // namespace
 
 void EditorView::on_scroll(double dx, double dy) {
-  if (!ts_mode) {
+  // The host scrolls sideways itself, so while the view scrolls vertically on its own the
+  // sideways part still goes to the host.
+  if (!ts_mode || dx != 0) {
     EditorEvent event;
     event.x = dx;
-    event.y = dy;
+    event.y = ts_mode ? 0 : dy;
     event.type = static_cast<std::int32_t>(EditorEventType::Scroll);
     queue_event(event);
   }
@@ -31,13 +34,15 @@ void EditorView::on_scroll(double dx, double dy) {
   } else {
     lh = std::abs(frame_lines[1].y - frame_lines[0].y);
   }
+  // The content is as tall as the rows of the lines that folding leaves shown.
   const double content_height =
-      total_lines > 0 ? lh * total_lines : lh * static_cast<double>(frame_lines.size());
+      total_lines > 0 ? lh * static_cast<double>(hidden_lines.shown_up_to(total_lines))
+                      : lh * static_cast<double>(frame_lines.size());
   double delta = 0;
   if (content_height > height) {
     const double max_top = content_height - height;
     const RenderLine& first = frame_lines.front();
-    const double top = lh * (static_cast<double>(first.line) - 1) - first.y;
+    const double top = lh * static_cast<double>(hidden_lines.row_of(first.line)) - first.y;
     const double new_top = std::clamp(top - dy, 0.0, max_top);
     delta = top - new_top;
   }
@@ -71,13 +76,15 @@ void EditorView::refill_frame(double lh) {
   for (double added = 0; added < most; ++added) {
     const RenderLine* top =
         above.empty() ? (frame_lines.empty() ? nullptr : &frame_lines.front()) : &above.back();
-    if (top == nullptr || top->line < 2 || !(top->y > 0)) break;
-    const auto cached = line_cache.find(top->line - 1);
+    if (top == nullptr || !(top->y > 0)) break;
+    const std::optional<std::int32_t> previous = hidden_lines.shown_before(top->line);
+    if (!previous) break;
+    const auto cached = line_cache.find(*previous);
     if (cached == line_cache.end()) {
       needs_lines = true;
       break;
     }
-    above.push_back(RenderLine{cached->second, top->y - lh, top->line - 1});
+    above.push_back(RenderLine{cached->second, top->y - lh, *previous});
   }
   // Gathered first and put in front in one move, so a tall view costs no quadratic shifting.
   frame_lines.insert(frame_lines.begin(), std::make_move_iterator(above.rbegin()),
@@ -86,14 +93,16 @@ void EditorView::refill_frame(double lh) {
   for (double added = 0; added < most; ++added) {
     if (frame_lines.empty()) break;
     const double next_y = frame_lines.back().y + lh;
-    const std::int32_t last_line = frame_lines.back().line;
-    if (!(next_y < height) || last_line >= total_lines) break;
-    const auto cached = line_cache.find(last_line + 1);
+    if (!(next_y < height)) break;
+    const std::optional<std::int32_t> next =
+        hidden_lines.shown_after(frame_lines.back().line, total_lines);
+    if (!next) break;
+    const auto cached = line_cache.find(*next);
     if (cached == line_cache.end()) {
       needs_lines = true;
       break;
     }
-    frame_lines.push_back(RenderLine{cached->second, next_y, last_line + 1});
+    frame_lines.push_back(RenderLine{cached->second, next_y, *next});
   }
 }
 

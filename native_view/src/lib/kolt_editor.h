@@ -12,6 +12,8 @@
 // nothing and answers 0 (or no view).
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "native_view/src/editor_view/editor_event.h"
@@ -20,6 +22,11 @@
 class QWidget;
 
 enum class KoltEditorHandle : std::uint64_t { None = 0 };
+
+// Answers whether the host acts on a key press the view has no binding for, given as the Key
+// event the view would queue for it; asked while the key is delivered, so that a key the host
+// does not take stays the application's (its window shortcuts).
+using KoltKeyFilter = std::function<bool(const zanfo::native_view::EditorEvent&)>;
 
 // Lifecycle. The view has no parent until the host embeds it (kolt_editor_nsview) or attaches it.
 KoltEditorHandle kolt_editor_create(double width, double height) noexcept;
@@ -39,6 +46,10 @@ void kolt_editor_render_line(KoltEditorHandle h, double lineNumber, std::string_
 void kolt_editor_set_viewport(KoltEditorHandle h, double firstLine, double lastLine,
                               double scrollTop, double totalLines, double lineHeight) noexcept;
 void kolt_editor_clear_line_cache(KoltEditorHandle h) noexcept;
+// HiddenLineRuns: the lines folding takes off the screen, "first:last" or "line" entries (from 1)
+// separated by "\n"; each call replaces the last. The next viewport, and native scrolling, place
+// the other lines row by row and leave these out.
+void kolt_editor_set_hidden_lines(KoltEditorHandle h, std::string_view hiddenLineRuns) noexcept;
 double kolt_editor_needs_lines(KoltEditorHandle h) noexcept;
 void kolt_editor_invalidate(KoltEditorHandle h) noexcept;
 
@@ -85,6 +96,9 @@ double kolt_editor_get_event_action(KoltEditorHandle h, double index) noexcept;
 double kolt_editor_get_event_x(KoltEditorHandle h, double index) noexcept;
 double kolt_editor_get_event_y(KoltEditorHandle h, double index) noexcept;
 void kolt_editor_clear_events(KoltEditorHandle h) noexcept;
+// Key presses no binding of the view takes are queued as Key events when the filter takes them;
+// without a filter (or with an empty one) none is.
+void kolt_editor_set_key_filter(KoltEditorHandle h, KoltKeyFilter filter) noexcept;
 
 // Sizes, modes and scrolling.
 double kolt_editor_get_view_width(KoltEditorHandle h) noexcept;
@@ -93,10 +107,16 @@ void kolt_editor_set_gutter_width(KoltEditorHandle h, double width) noexcept;
 void kolt_editor_set_read_only(KoltEditorHandle h, double flag) noexcept;
 void kolt_editor_set_ts_mode(KoltEditorHandle h, double flag) noexcept;
 void kolt_editor_scroll(KoltEditorHandle h, double offset) noexcept;
+// How far the host scrolled the lines sideways, in pixels (not a number or below 0 is 0): the
+// lines, their find matches and messages are drawn that much further left, clipped at the
+// gutter, which stays put. Cursors, selections and the ghost text come placed by the host.
+void kolt_editor_set_scroll_left(KoltEditorHandle h, double offset) noexcept;
 double kolt_editor_get_scroll_delta(KoltEditorHandle h) noexcept;
 void kolt_editor_clear_scroll_delta(KoltEditorHandle h) noexcept;
 
 // Platform services and queries; these ignore their handle.
 void kolt_editor_copy_to_clipboard(KoltEditorHandle h, std::string_view text) noexcept;
+// The system clipboard's plain text as UTF-8; empty when it holds none.
+std::string kolt_editor_clipboard_text(KoltEditorHandle h) noexcept;
 double kolt_editor_is_ios() noexcept;
 double kolt_editor_poll_touch(KoltEditorHandle h) noexcept;

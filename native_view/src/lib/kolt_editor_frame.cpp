@@ -90,6 +90,10 @@ void kolt_editor_clear_line_cache(KoltEditorHandle h) noexcept {
   with_editor(h, [](EditorView& e) { e.line_cache.clear(); });
 }
 
+void kolt_editor_set_hidden_lines(KoltEditorHandle h, std::string_view hiddenLineRuns) noexcept {
+  with_editor(h, [&](EditorView& e) { e.hidden_lines.read(hiddenLineRuns); });
+}
+
 double kolt_editor_needs_lines(KoltEditorHandle h) noexcept {
   return answer_of(h, [](const EditorView& e) { return from_flag(e.needs_lines); });
 }

@@ -1,6 +1,7 @@
 // The interface's functions for the event queue, sizes, modes, scrolling and platform services.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <utility>
 
 #include "native_view/src/lib/editor_access.h"
 #include "native_view/src/lib/kolt_editor.h"
@@ -51,6 +52,10 @@ void kolt_editor_clear_events(KoltEditorHandle h) noexcept {
   with_editor_unchanged(h, [](EditorView& e) { e.events.clear(); });
 }
 
+void kolt_editor_set_key_filter(KoltEditorHandle h, KoltKeyFilter filter) noexcept {
+  with_editor_unchanged(h, [&](EditorView& e) { e.key_filter = std::move(filter); });
+}
+
 double kolt_editor_get_view_width(KoltEditorHandle h) noexcept {
   return answer_of(h, [](const EditorView& e) { return e.width; });
 }
@@ -80,6 +85,10 @@ void kolt_editor_set_ts_mode(KoltEditorHandle h, double flag) noexcept {
 // outside changes nothing.
 void kolt_editor_scroll(KoltEditorHandle, double) noexcept {}
 
+void kolt_editor_set_scroll_left(KoltEditorHandle h, double offset) noexcept {
+  with_editor_unchanged(h, [&](EditorView& e) { e.set_scroll_left(offset); });
+}
+
 double kolt_editor_get_scroll_delta(KoltEditorHandle h) noexcept {
   return answer_of(h, [](const EditorView& e) { return e.scroll_delta; });
 }
@@ -88,13 +97,30 @@ void kolt_editor_clear_scroll_delta(KoltEditorHandle h) noexcept {
   with_editor_unchanged(h, [](EditorView& e) { e.scroll_delta = 0; });
 }
 
-// Writes the text as plain text; the view never reads the clipboard (paste inserts the host's
-// own clipboard text). An empty text leaves the clipboard as it is.
+namespace {
+
+// The system clipboard; none without a GUI application.
+QClipboard* system_clipboard() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
+  return QGuiApplication::clipboard();
+}
+
+}  // namespace
+
+// Writes the text as plain text. An empty text leaves the clipboard as it is.
 void kolt_editor_copy_to_clipboard(KoltEditorHandle, std::string_view text) noexcept {
-  if (text.empty() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-    return;
-  }
-  QGuiApplication::clipboard()->setText(text_renderer::qstring_of(text));
+  if (text.empty()) return;
+  if (QClipboard* clipboard = system_clipboard())
+    clipboard->setText(text_renderer::qstring_of(text));
+}
+
+// Whatever program put it there; what UTF-8 cannot carry (a lone surrogate) arrives replaced, so
+// the answer is always valid UTF-8.
+std::string kolt_editor_clipboard_text(KoltEditorHandle) noexcept {
+  QClipboard* clipboard = system_clipboard();
+  if (clipboard == nullptr) return {};
+  const QByteArray bytes = clipboard->text().toUtf8();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 double kolt_editor_is_ios() noexcept {

@@ -86,16 +86,22 @@ class OwnerFill {
 // the last one lets every character be decided once.
 QList<QTextLayout::FormatRange> line_formats(const DecodedText& decoded,
                                              const std::vector<RenderToken>& tokens,
-                                             const FontSet& fonts, Rgb color) {
+                                             const FontSet& fonts, Rgb color,
+                                             const LinePart& part) {
   const int length = static_cast<int>(decoded.text.size());
   std::vector<std::optional<FontKind>> kinds(tokens.size());
   OwnerFill colour_owner(length);
   OwnerFill font_owner(length);
-  for (std::size_t k = tokens.size(); k-- > 0;) {
+  const std::uint64_t shift = part.from_byte;
+  const std::size_t first_token = std::min(part.first_token, tokens.size());
+  for (std::size_t k = std::min(part.end_token, tokens.size()); k-- > first_token;) {
     const RenderToken& token = tokens[k];
-    const std::uint64_t end = std::min<std::uint64_t>(token.e, decoded.byte_count);
-    if (token.s >= end) continue;
-    const int from = decoded.index_at_byte[token.s];
+    // The token's bytes as offsets into the decoded part.
+    if (token.e <= shift) continue;
+    const std::uint64_t start = token.s > shift ? token.s - shift : 0;
+    const std::uint64_t end = std::min<std::uint64_t>(token.e - shift, decoded.byte_count);
+    if (start >= end) continue;
+    const int from = decoded.index_at_byte[start];
     const int to = decoded.index_at_byte[end];
     kinds[k] = font_kind_of(token.st);
     colour_owner.fill(from, to, static_cast<int>(k));
@@ -129,12 +135,15 @@ namespace {
 
 std::unique_ptr<QTextLayout> lay_out(const DecodedText& decoded,
                                      const std::vector<RenderToken>& tokens, const FontSet& fonts,
-                                     Rgb color) {
+                                     Rgb color, const LinePart& part) {
   auto layout = std::make_unique<QTextLayout>(decoded.text, fonts.regular);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout->setTextOption(option);
-  layout->setFormats(line_formats(decoded, tokens, fonts, color));
+  layout->setFormats(line_formats(decoded, tokens, fonts, color, part));
+  // Without the cache the shaped glyphs are dropped at the end of the layout and every draw
+  // shapes the text again.
+  layout->setCacheEnabled(true);
   layout->beginLayout();
   layout->createLine();
   layout->endLayout();
@@ -147,18 +156,17 @@ constexpr int kUnitsBeyondTheEdge = 8;
 }  // namespace
 
 PreparedLine::PreparedLine(std::string_view text, const std::vector<RenderToken>& tokens,
-                           const FontSet& fonts, Rgb color, std::size_t max_units,
-                           double max_width) {
-  if (text.empty()) return;
-  DecodedText decoded = decode_text(text, max_units);
-  layout_ = lay_out(decoded, tokens, fonts, color);
+                           const FontSet& fonts, Rgb color, const LinePart& part) {
+  if (part.from_byte >= text.size()) return;
+  DecodedText decoded = decode_text(text.substr(part.from_byte), part.max_units);
+  layout_ = lay_out(decoded, tokens, fonts, color, part);
   QTextLine line = layout_->lineAt(0);
   // Each coloured span is drawn on its own, so the part beyond the edge is laid out again
   // without it rather than drawn for nothing.
-  if (line.isValid() && line.naturalTextWidth() > max_width) {
-    const int edge = line.xToCursor(max_width, QTextLine::CursorOnCharacter);
+  if (line.isValid() && line.naturalTextWidth() > part.max_width) {
+    const int edge = line.xToCursor(part.max_width, QTextLine::CursorOnCharacter);
     if (keep_units(decoded, edge + kUnitsBeyondTheEdge)) {
-      layout_ = lay_out(decoded, tokens, fonts, color);
+      layout_ = lay_out(decoded, tokens, fonts, color, part);
       line = layout_->lineAt(0);
     }
   }
@@ -177,12 +185,14 @@ void PreparedLine::draw(QPainter& painter, double x, double y, double ascent) co
 void draw_line(QPainter& painter, std::string_view text, const std::vector<RenderToken>& tokens,
                const FontSet& fonts, Rgb color, double x, double y, std::size_t max_units,
                double max_width) {
-  PreparedLine(text, tokens, fonts, color, max_units, max_width).draw(painter, x, y, fonts.ascent);
+  const LinePart part{.max_units = max_units, .max_width = max_width};
+  PreparedLine(text, tokens, fonts, color, part).draw(painter, x, y, fonts.ascent);
 }
 
 void draw_text(QPainter& painter, std::string_view text, const FontSet& fonts, Rgb color, double x,
                double y, double ascent, std::size_t max_units, double max_width) {
-  PreparedLine(text, {}, fonts, color, max_units, max_width).draw(painter, x, y, ascent);
+  const LinePart part{.max_units = max_units, .max_width = max_width};
+  PreparedLine(text, {}, fonts, color, part).draw(painter, x, y, ascent);
 }
 
 }  // namespace zanfo::native_view::text_renderer

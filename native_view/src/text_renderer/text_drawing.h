@@ -18,9 +18,20 @@ namespace zanfo::native_view::text_renderer {
 
 constexpr double kUnlimitedWidth = std::numeric_limits<double>::infinity();
 
-// One line laid out once, to be drawn at any place, as often as it is shown. Of a long text only
-// what can show is kept: the first max_units string units are laid out, and of those only as far
-// as max_width (with a few characters to spare) stays in the layout.
+// The part of a line to lay out: its bytes from from_byte on (a character's start), coloured
+// by the tokens first_token to end_token (the others cannot reach there), of which the first
+// max_units string units are laid out and, of those, as far as max_width (with a few characters
+// to spare) is kept.
+struct LinePart {
+  std::size_t from_byte = 0;
+  std::size_t first_token = 0;
+  std::size_t end_token = std::numeric_limits<std::size_t>::max();
+  std::size_t max_units = kWholeText;
+  double max_width = kUnlimitedWidth;
+};
+
+// One line, or one part of it, laid out once, to be drawn at any place, as often as it is shown.
+// The layout keeps its shaped glyphs, so drawing it again shapes nothing.
 // Text outside every token is regular and in color. A token covers the characters whose bytes
 // lie in [s, min(e, size)) and is skipped when that range is empty. It sets its colour, and its
 // font unless its style is "normal" ("bold", "italic", "heading-lg", "heading-md"; any other
@@ -28,10 +39,10 @@ constexpr double kUnlimitedWidth = std::numeric_limits<double>::infinity();
 class PreparedLine {
  public:
   PreparedLine(std::string_view text, const std::vector<RenderToken>& tokens, const FontSet& fonts,
-               Rgb color, std::size_t max_units = kWholeText, double max_width = kUnlimitedWidth);
+               Rgb color, const LinePart& part = {});
 
-  // y is the top of the line's glyph box; the baseline is at y + ascent. An empty text draws
-  // nothing.
+  // y is the top of the line's glyph box; the baseline is at y + ascent. x is where the part's
+  // first character starts. An empty text draws nothing.
   void draw(QPainter& painter, double x, double y, double ascent) const;
 
  private:
@@ -45,10 +56,12 @@ void draw_line(QPainter& painter, std::string_view text, const std::vector<Rende
                std::size_t max_units = kWholeText, double max_width = kUnlimitedWidth);
 
 // The formats a line is laid out with: consecutive ranges covering the whole decoded text, each
-// with its colour and font.
+// with its colour and font. The decoded text is the line's bytes from from_byte on; tokens
+// first_token to end_token colour it, at their offsets less from_byte.
 QList<QTextLayout::FormatRange> line_formats(const DecodedText& decoded,
                                              const std::vector<RenderToken>& tokens,
-                                             const FontSet& fonts, Rgb color);
+                                             const FontSet& fonts, Rgb color,
+                                             const LinePart& part = {});
 
 // Draws a text in one colour in the regular font with its baseline at y + ascent.
 void draw_text(QPainter& painter, std::string_view text, const FontSet& fonts, Rgb color, double x,

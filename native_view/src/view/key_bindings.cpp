@@ -12,8 +12,8 @@ constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModi
 constexpr Qt::KeyboardModifiers kRelevant =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-// Selectors the view does not act on (such as the selection-extending word moves) are still
-// bound, so that these keys never type text; the command handler drops them.
+// Each selector names an action the host acts on; a key with modifiers that no row names is the
+// host's to take or leave (key_event_for).
 const std::array kBindings = {
     KeyBinding{Qt::Key_Left, kNone, KeyRoute::Selector, "moveLeft:"},
     KeyBinding{Qt::Key_Right, kNone, KeyRoute::Selector, "moveRight:"},
@@ -67,6 +67,44 @@ const std::array kBindings = {
     KeyBinding{Qt::Key_Q, kCtrl, KeyRoute::Quit, "terminate:"},
 };
 
+struct NamedKey {
+  int key;
+  EditorKey name;
+};
+
+constexpr std::array kNamedKeys = {
+    NamedKey{Qt::Key_Left, EditorKey::ArrowLeft},
+    NamedKey{Qt::Key_Right, EditorKey::ArrowRight},
+    NamedKey{Qt::Key_Up, EditorKey::ArrowUp},
+    NamedKey{Qt::Key_Down, EditorKey::ArrowDown},
+    NamedKey{Qt::Key_Home, EditorKey::Home},
+    NamedKey{Qt::Key_End, EditorKey::End},
+    NamedKey{Qt::Key_PageUp, EditorKey::PageUp},
+    NamedKey{Qt::Key_PageDown, EditorKey::PageDown},
+    NamedKey{Qt::Key_Backspace, EditorKey::Backspace},
+    NamedKey{Qt::Key_Delete, EditorKey::Delete},
+    NamedKey{Qt::Key_Return, EditorKey::Enter},
+    NamedKey{Qt::Key_Enter, EditorKey::Enter},
+    NamedKey{Qt::Key_Tab, EditorKey::Tab},
+    NamedKey{Qt::Key_Backtab, EditorKey::Tab},
+    NamedKey{Qt::Key_Escape, EditorKey::Escape},
+};
+
+// The symbols Shift makes on a US keyboard, each followed by the key's own symbol.
+constexpr std::string_view kShiftedSymbols = "!1@2#3$4%5^6&7*8(9)0_-+={[}]|\\:;\"'<,>.?/~`";
+
+char32_t key_character(int key, bool shift) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char32_t>(key - Qt::Key_A + 'a');
+  if (shift && key < 0x80) {
+    for (std::size_t at = 0; at + 1 < kShiftedSymbols.size(); at += 2) {
+      if (kShiftedSymbols[at] == key) return static_cast<char32_t>(kShiftedSymbols[at + 1]);
+    }
+  }
+  // Qt names the other character keys of Latin-1 by their characters.
+  if ((key > 0x20 && key < 0x7F) || (key >= 0xA0 && key <= 0xFF)) return static_cast<char32_t>(key);
+  return 0;
+}
+
 }  // namespace
 
 const KeyBinding* find_key_binding(int key, Qt::KeyboardModifiers modifiers) {
@@ -75,6 +113,26 @@ const KeyBinding* find_key_binding(int key, Qt::KeyboardModifiers modifiers) {
     if (binding.key == key && binding.modifiers == wanted) return &binding;
   }
   return nullptr;
+}
+
+std::optional<EditorEvent> key_event_for(int key, Qt::KeyboardModifiers modifiers) {
+  std::int32_t held = 0;
+  if (modifiers & Qt::ControlModifier) held |= KeyControl;
+  if (modifiers & Qt::ShiftModifier) held |= KeyShift;
+  if (modifiers & Qt::AltModifier) held |= KeyAlt;
+  if (modifiers & Qt::MetaModifier) held |= KeyMeta;
+  EditorEvent event;
+  event.type = static_cast<std::int32_t>(EditorEventType::Key);
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key != key) continue;
+    event.action = key_action(named.name, held);
+    return event;
+  }
+  const char32_t character = key_character(key, (modifiers & Qt::ShiftModifier) != 0);
+  if (character == 0) return std::nullopt;
+  event.character = static_cast<std::uint32_t>(character);
+  event.action = key_action(EditorKey::None, held);
+  return event;
 }
 
 }  // namespace zanfo::native_view::view

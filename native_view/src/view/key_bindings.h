@@ -1,7 +1,10 @@
 #pragma once
 
 #include <Qt>
+#include <optional>
 #include <string_view>
+
+#include "native_view/src/editor_view/editor_event.h"
 
 namespace zanfo::native_view::view {
 
@@ -24,5 +27,12 @@ struct KeyBinding {
 // words, Home and End for the line and Control-Home and -End for the document. Keys the editor
 // does not know answer none and go to text input.
 const KeyBinding* find_key_binding(int key, Qt::KeyboardModifiers modifiers);
+
+// The Key event a key press stands for when no binding takes it: a named key ("Tab" for Shift-Tab
+// too, "Enter" for either Enter key) or the character of a character key with the modifiers held.
+// A letter is its lower-case letter and a symbol that Shift makes on a US keyboard is the key's
+// own ("[" for Control-Shift-[, which arrives as "{"), Shift staying among the modifiers. None for
+// keys with neither (function keys, modifiers alone).
+std::optional<EditorEvent> key_event_for(int key, Qt::KeyboardModifiers modifiers);
 
 }  // namespace zanfo::native_view::view

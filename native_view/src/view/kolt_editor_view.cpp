@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "native_view/src/editor_view/editor_view.h"
 #include "native_view/src/lib/crash_report.h"
@@ -66,7 +67,15 @@ KoltEditorView::KoltEditorView(EditorView* state, double width, double height) :
 
 bool KoltEditorView::handles_key(const QKeyEvent& event) const {
   if (find_key_binding(event.key(), event.modifiers()) != nullptr) return true;
-  return modifiers_allow_text(event.modifiers()) && is_typed_text(event.text());
+  if (modifiers_allow_text(event.modifiers()) && is_typed_text(event.text())) return true;
+  return host_key(event).has_value();
+}
+
+std::optional<EditorEvent> KoltEditorView::host_key(const QKeyEvent& event) const {
+  if (state_ == nullptr) return std::nullopt;
+  std::optional<EditorEvent> key = key_event_for(event.key(), event.modifiers());
+  if (!key || !state_->takes_key(*key)) return std::nullopt;
+  return key;
 }
 
 bool KoltEditorView::event(QEvent* event) {
@@ -97,6 +106,12 @@ void KoltEditorView::keyPressEvent(QKeyEvent* event) {
   if (modifiers_allow_text(event->modifiers()) && is_typed_text(event->text())) {
     event->accept();
     insert_text(utf8_of(event->text()));
+    return;
+  }
+  // Any other key the host acts on goes to it as it is; the rest stays the application's.
+  if (const std::optional<EditorEvent> key = host_key(*event)) {
+    event->accept();
+    crash_report::run_caught([&] { state_->queue_event(*key); }, [] { return "key_down"; });
     return;
   }
   event->ignore();
@@ -189,6 +204,8 @@ void KoltEditorView::wheelEvent(QWheelEvent* event) {
     dx = event->angleDelta().x() / kWheelNotch * lines * kPixelsPerWheelLine;
     dy = event->angleDelta().y() / kWheelNotch * lines * kPixelsPerWheelLine;
   }
+  // Shift turns a plain wheel sideways, as it does in other editors.
+  if ((event->modifiers() & Qt::ShiftModifier) && dx == 0) std::swap(dx, dy);
   crash_report::run_caught([&] { state_->on_scroll(dx, dy); }, [] { return "scroll_wheel"; });
 }
 

@@ -38,6 +38,15 @@ class KoltEditorView : public QWidget {
   // state. Its items are never disabled; a read-only state drops what would edit.
   std::unique_ptr<QMenu> context_menu();
 
+ public slots:
+  // The application's Edit menu calls these on the focused widget, as on a text field.
+  void undo() { perform_action("undo:"); }
+  void redo() { perform_action("redo:"); }
+  void cut() { perform_action("cut:"); }
+  void copy() { perform_action("copy:"); }
+  void paste() { perform_action("paste:"); }
+  void selectAll() { perform_action("selectAll:"); }
+
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -53,8 +62,10 @@ class KoltEditorView : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
-  // Whether the key is the editor's: bound, or typing text.
+  // Whether the key is the editor's: bound, typing text, or taken by the host.
   bool handles_key(const QKeyEvent& event) const;
+  // The Key event of a key no binding takes, when the host takes it.
+  std::optional<EditorEvent> host_key(const QKeyEvent& event) const;
   void insert_text(std::string_view text);
   void do_command_by_selector(std::string_view selector_name);
   void queue_pointer_event(EditorEventType type, QPointF at, int action, std::string_view handler);

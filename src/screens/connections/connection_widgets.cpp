@@ -22,14 +22,18 @@ ConnectionWidgets& connectionWidgets() {
   return widgets;
 }
 
+ui::Widget statusLineLabel() {
+  ui::Widget label = ui::label("");
+  ui::setFontSize(label, 12);
+  ui::setFontFamily(label, app::moduleState().uiFont);
+  ui::setTextFit(label, ui::TextFit::kWrapped);
+  ui::setHidden(label, true);
+  return label;
+}
+
 void buildConnectionWidgets() {
   ConnectionWidgets widgets;
-  widgets.statusLabel = ui::label("");
-  ui::setFontSize(widgets.statusLabel, 12);
-  ui::setFontFamily(widgets.statusLabel, app::moduleState().uiFont);
-  // Messages quote driver errors and connection strings of any length.
-  ui::setTextFit(widgets.statusLabel, ui::TextFit::kWrapped);
-  ui::setHidden(widgets.statusLabel, true);
+  widgets.statusLabel = statusLineLabel();
 
   widgets.connectionListBox = ui::verticalStack(10);
   widgets.connectionFormBox = ui::verticalStack(12);

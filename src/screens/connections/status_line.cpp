@@ -11,15 +11,30 @@
 
 namespace zanfo::connections {
 
-void setStatus(const std::string& text, bool isError) {
-  const ui::Widget& label = connectionWidgets().statusLabel;
+namespace {
+
+void writeLine(const ui::Widget& label, const std::string& text, bool isError) {
   ui::setText(label, text);
   ui::setTextColor(label, colorOf(isError ? app::kError : app::kSuccess));
   ui::setHidden(label, false);
 }
 
+}  // namespace
+
+void setStatus(const std::string& text, bool isError) {
+  const ConnectionWidgets& widgets = connectionWidgets();
+  writeLine(widgets.statusLabel, text, isError);
+  if (!ui::isHidden(widgets.workspaceScreen)) {
+    writeLine(widgets.workspaceStatusLabel, text, isError);
+    // The workspace's line shows a few lines of a long message; its tip holds all of it.
+    ui::setToolTip(widgets.workspaceStatusLabel, text);
+  }
+}
+
 void hideStatus() {
-  ui::setHidden(connectionWidgets().statusLabel, true);
+  const ConnectionWidgets& widgets = connectionWidgets();
+  ui::setHidden(widgets.statusLabel, true);
+  ui::setHidden(widgets.workspaceStatusLabel, true);
 }
 
 void installStatusLine() {
@@ -28,6 +43,7 @@ void installStatusLine() {
   services::setStatusHandler([](const std::string& text, bool isError) {
     setStatus(workspace::maskSecrets(text, services::serviceState().connectedUri), isError);
   });
+  services::setStatusHideHandler([] { hideStatus(); });
 }
 
 }  // namespace zanfo::connections

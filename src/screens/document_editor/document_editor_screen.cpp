@@ -15,6 +15,7 @@
 #include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "services/status.h"
+#include "ui/question.h"
 #include "ui/ui.h"
 
 namespace zanfo::document_editor {
@@ -28,6 +29,7 @@ constexpr const char* kNoChanges = "No changes to save";
 constexpr const char* kNothingChanged =
     "Nothing was saved: the server changed no document (it already holds these values, or it is "
     "no longer in the collection)";
+const ui::Question kDiscardQuestion{"Discard the changes to this document?", "Discard", "Cancel"};
 
 // The size the editor's view starts at, before its slot lays it out.
 constexpr double kEditorWidth = 600;
@@ -80,20 +82,29 @@ void showFreshResults(const OpenDocument& document) {
   workspace::renderResults(services::mongoFindAnswer(document.db, document.coll, document.filter));
 }
 
+// The editor stays open (a refused save, a question answered with Cancel): the keys go back to
+// it, where the user mends what the status line names or goes on typing.
+void keepEditing(const OpenDocument& document) {
+  ui::focusKeyboard(document.editor->widget());
+}
+
 void save(const std::shared_ptr<OpenDocument>& document) {
   services::setStatus(kSaving, false);
   const DocumentUpdate update = setUpdateFor(document->editor->content(), document->openedText);
   if (update.outcome == DocumentUpdate::Outcome::kInvalid) {
     services::setStatus(update.error, true);
+    keepEditing(*document);
     return;
   }
   if (update.outcome == DocumentUpdate::Outcome::kUnchanged) {
     services::setStatus(kNoChanges, false);
+    keepEditing(*document);
     return;
   }
   // "{}" or an unparsable filter would update some other document of the collection.
   if (!document->idFilter) {
     services::setStatus("Cannot save: " + document->idFilter.error, true);
+    keepEditing(*document);
     return;
   }
   const std::int64_t changed = services::mongoUpdateOne(document->db, document->coll,
@@ -105,11 +116,13 @@ void save(const std::shared_ptr<OpenDocument>& document) {
   }
   // The edits stay on screen. A failure has put the server's message in the status line.
   if (services::lastStatus().text == kSaving) services::setStatus(kNothingChanged, true);
+  keepEditing(*document);
 }
 
 void remove(const std::shared_ptr<OpenDocument>& document) {
   if (!document->idFilter) {
     services::setStatus("Cannot delete: " + document->idFilter.error, true);
+    keepEditing(*document);
     return;
   }
   services::setStatus("Deleting...", false);
@@ -124,8 +137,17 @@ void remove(const std::shared_ptr<OpenDocument>& document) {
 }
 
 void back() {
+  if (!confirmDiscardChanges()) return;
   closeDocumentEditor();
   ui::setHidden(workspace::workspaceWidgets().contentPane, false);
+}
+
+bool hasUnsavedEdits(OpenDocument& document) {
+  editor::zorva::Editor& editor = document.editor->editor();
+  // Keys the view has queued count as typed.
+  editor.flushEvents();
+  // The document's saved text is the text it opened with; nothing marks it saved later.
+  return editor.document().isDirty();
 }
 
 // A button's action on the document it was made for, as long as that one is open.
@@ -201,10 +223,19 @@ void onBackToResultsPressed() {
   if (openDocument()) back();
 }
 
+bool confirmDiscardChanges() {
+  const std::shared_ptr<OpenDocument> open = openDocument();
+  if (!open || !hasUnsavedEdits(*open)) return true;
+  if (ui::confirm(kDiscardQuestion)) return true;
+  keepEditing(*open);
+  return false;
+}
+
 void installDocumentEditorOperations() {
   app::Operations& operations = app::operations();
   operations.openDocumentEditor = [](const std::string& text) { openDocumentEditor(text); };
   operations.closeDocumentEditor = [] { closeDocumentEditor(); };
+  operations.confirmDiscardChanges = [] { return confirmDiscardChanges(); };
 }
 
 }  // namespace zanfo::document_editor

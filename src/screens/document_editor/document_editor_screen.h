@@ -41,17 +41,26 @@ editor::zorva::KoltCodeEditorWidget* openDocumentEditorWidget();
 // object ("Invalid JSON: " and why), a text that changes nothing ("No changes to save"), a
 // document without a usable identifier ("Cannot save: " and why), a failed update (the
 // service's own "Update failed: " message) or an update that changed nothing on the server leave
-// the editor open with its text, and nothing of it is lost.
+// the editor open with its text, and nothing of it is lost; the keys go back to the editor.
 void onSaveDocumentPressed();
 // Delete sends the delete with the identifier filter, shows "Document deleted" or "Delete
 // failed", closes and runs the query again. A document without a usable identifier is not sent
-// ("Cannot delete: " and why) and the editor stays open.
+// ("Cannot delete: " and why) and the editor stays open, with the keys. It asks nothing: the
+// edits go with the document.
 void onDeleteDocumentFromEditorPressed();
-// Back closes the editor and shows the results as they were, without querying again.
+// Back closes the editor and shows the results as they were, without querying again; when the
+// text was changed it asks first (see confirmDiscardChanges).
 void onBackToResultsPressed();
 
-// Puts openDocumentEditor and closeDocumentEditor into the application's operation slots, so
-// that a result card's "Edit", new results and Disconnect reach them. Start-up calls it once.
+// Whether the open document may be closed without a word: true when no document is open or its
+// text is the text it opened with (whatever was typed and taken back). Otherwise it asks
+// "Discard the changes to this document?" and answers whether the user chose Discard; after
+// Cancel the keys go back to the document.
+bool confirmDiscardChanges();
+
+// Puts openDocumentEditor, closeDocumentEditor and confirmDiscardChanges into the application's
+// operation slots, so that a result card's "Edit", new results, Disconnect and the actions that
+// would drop the open document reach them. Start-up calls it once.
 void installDocumentEditorOperations();
 
 }  // namespace zanfo::document_editor

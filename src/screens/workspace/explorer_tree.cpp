@@ -102,9 +102,8 @@ void renderExplorer() {
       continue;
     }
     for (const std::string& name : names) {
-      ui::addChild(tree,
-                   collectionRow({state.databases[i], name, state.isHandset, widgets.statusLabel,
-                                  widgets.databaseField, widgets.collectionField}));
+      ui::addChild(tree, collectionRow({state.databases[i], name, state.isHandset,
+                                        widgets.databaseField, widgets.collectionField}));
     }
   }
 
@@ -130,6 +129,8 @@ void onDatabaseRowPressed(std::int64_t dbIndex) {
 }
 
 void onCollectionRowPressed(const CollectionRow& row) {
+  // The query's results take the open document's place; its edits go only when the user says so.
+  if (!app::confirmDiscardChanges()) return;
   app::ModuleState& state = app::moduleState();
   state.currentDatabase = row.db;
   state.currentCollection = row.coll;
@@ -147,7 +148,7 @@ void onCollectionRowPressed(const CollectionRow& row) {
   if (row.isHandset) app::hideExplorer();
   services::setStatus("Loading " + row.db + "." + row.coll + "...", false);
   runQuery(row.db, row.coll, "{}");
-  ui::setHidden(row.statusLabel, true);
+  services::hideStatus();
 }
 
 void onRefreshExplorerPressed() {

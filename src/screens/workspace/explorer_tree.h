@@ -21,7 +21,6 @@ struct CollectionRow {
   std::string db;
   std::string coll;
   bool isHandset = false;
-  ui::Widget statusLabel;
   ui::Widget databaseField;
   ui::Widget collectionField;
 };

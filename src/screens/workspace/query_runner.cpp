@@ -1,6 +1,7 @@
 #include "screens/workspace/query_runner.h"
 
 #include "app/module_state.h"
+#include "app/operations.h"
 #include "data/telemetry/telemetry.h"
 #include "platform/json_reading.h"
 #include "platform/mongo/bson_document.h"
@@ -24,7 +25,10 @@ bool isConnected() {
 }
 
 void showMessage(const ui::Widget& list, const std::string& text) {
-  ui::addChild(list, connections::dimText(text, 13));
+  ui::Widget message = connections::dimText(text, 13);
+  // "Invalid JSON: " quotes what the reader read of the filter, which may be long.
+  ui::setTextFit(message, ui::TextFit::kWrapped);
+  ui::addChild(list, message);
 }
 
 }  // namespace
@@ -73,6 +77,8 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
 ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collectionField,
                                      ui::Widget filterField) {
   return [databaseField, collectionField, filterField] {
+    // The results take the open document's place; its edits go only when the user says so.
+    if (!app::confirmDiscardChanges()) return;
     const std::string db = ui::textOf(databaseField);
     const std::string coll = ui::textOf(collectionField);
     std::string filter = ui::textOf(filterField);

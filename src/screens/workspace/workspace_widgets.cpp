@@ -1,6 +1,7 @@
 #include "screens/workspace/workspace_widgets.h"
 
 #include "app/module_state.h"
+#include "screens/connections/connection_widgets.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -14,11 +15,7 @@ std::unique_ptr<QWidget> buildMinimalWorkspaceWidgets(int width, int height) {
   WorkspaceWidgets& w = workspaceWidgets();
   w = {};
 
-  w.statusLabel = ui::label("");
-  ui::setFontSize(w.statusLabel, 12);
-  ui::setFontFamily(w.statusLabel, app::moduleState().uiFont);
-  ui::setTextFit(w.statusLabel, ui::TextFit::kWrapped);
-  ui::setHidden(w.statusLabel, true);
+  w.statusLabel = connections::statusLineLabel();
 
   w.databaseField = ui::textField("database", [](const std::string&) {});
   w.collectionField = ui::textField("collection", [](const std::string&) {});

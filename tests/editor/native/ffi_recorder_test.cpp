@@ -74,6 +74,7 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
   i.renderLine(kH, 2, "x", "[]", 19.5);
   i.setViewport(kH, 11, 41, 10, 200, 19.5);
   i.clearLineCache(kH);
+  i.setHiddenLines(kH, "3:5\n9");
   i.needsLines(kH);
   i.invalidate(kH);
   i.setCursor(kH, 80, 58.5, 0);
@@ -111,9 +112,11 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
   i.setReadOnly(kH, 1);
   i.setTsMode(kH, 1);
   i.scroll(kH, 42);
+  i.setScrollLeft(kH, 80.5);
   i.getScrollDelta(kH);
   i.clearScrollDelta(kH);
   i.copyToClipboard(kH, "abc\n");
+  EXPECT_EQ(i.clipboardText(kH), "abc\n");
   i.isIos();
   i.pollTouch(kH);
 
@@ -128,6 +131,7 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
       R"(renderLine(7, 2, "x", "[]", 19.5))",
       "setViewport(7, 11, 41, 10, 200, 19.5)",
       "clearLineCache(7)",
+      R"(setHiddenLines(7, "3:5\n9"))",
       "needsLines(7)",
       "invalidate(7)",
       "setCursor(7, 80, 58.5, 0)",
@@ -165,14 +169,16 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
       "setReadOnly(7, 1)",
       "setTsMode(7, 1)",
       "scroll(7, 42)",
+      "setScrollLeft(7, 80.5)",
       "getScrollDelta(7)",
       "clearScrollDelta(7)",
       R"(copyToClipboard(7, "abc\n"))",
+      "clipboardText(7)",
       "isIos()",
       "pollTouch(7)",
   };
   EXPECT_EQ(ffi.log(), expected);
-  EXPECT_EQ(expected.size(), 52u);
+  EXPECT_EQ(expected.size(), 55u);
 }
 
 TEST(CallRecorder, AnswersTheScriptedViewAndClearsItAsTheNativeViewDoes) {

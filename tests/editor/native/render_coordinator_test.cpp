@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ class FakeSource final : public FrameSource {
   std::optional<std::string> ghost;
   std::optional<std::string> persistent;
   std::function<void()> listener;
+  std::set<std::int64_t> hidden;  // folded away: not among the visible lines
+  double left = 0;
 
   void showAll() { last = static_cast<std::int64_t>(text.size()) - 1; }
   void change() {
@@ -40,6 +44,7 @@ class FakeSource final : public FrameSource {
   }
 
   double scrollTop() override { return top; }
+  double scrollLeft() override { return left; }
   double lineHeight() override { return height; }
   double gutterWidth() override { return gutter; }
   double charWidth() override { return width; }
@@ -48,19 +53,27 @@ class FakeSource final : public FrameSource {
   std::int64_t lineLength(std::int64_t line) override {
     return static_cast<std::int64_t>(text.at(static_cast<std::size_t>(line)).size());
   }
-  std::vector<RenderedLine> visibleLines() override {
-    std::vector<RenderedLine> lines;
+  std::vector<RenderedLineRecord> visibleLines() override {
+    std::vector<RenderedLineRecord> lines;
     for (std::int64_t n = first; n <= last; ++n) {
+      if (hidden.contains(n)) continue;
       const auto i = static_cast<std::size_t>(n);
       RenderedLine line;
       line.lineNumber = n;
       line.content = text[i];
       if (i < tokens.size()) line.tokens = tokens[i];
       if (i < backgrounds.size()) line.lineBg = backgrounds[i];
-      lines.push_back(line);
+      lines.push_back(std::make_shared<const RenderedLine>(line));
     }
     return lines;
   }
+  // Characters before the column: every byte but the continuation bytes of UTF-8 starts one.
+  std::int64_t cellOf(std::int64_t line, std::int64_t column) override {
+    const std::string& t = text.at(static_cast<std::size_t>(line));
+    return std::count_if(t.begin(), t.begin() + column,
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  }
+  const std::set<std::int64_t>& hiddenLines() override { return hidden; }
   std::vector<FramePosition> cursors() override { return cursorList; }
   bool cursorVisible() override { return visible; }
   CursorStyle cursorStyle() override { return style; }
@@ -246,6 +259,59 @@ TEST_F(Frames, PersistentDecorationsFollowEveryBeginOfAFrame) {
                                    "endFrame(1)"));
 }
 
+// Folded lines take no row: the view learns which lines are hidden before the viewport that
+// places the others, and the cursor and every selection rectangle stand on the rows of their
+// lines.
+TEST_F(Frames, FoldedLinesAreSentOnceAndCursorsAndSelectionsStandOnShownRows) {
+  source.text = {"0", "1", "2", "3", "4", "5", "6abc", "7"};
+  source.tokens.clear();
+  source.showAll();
+  attachQuietly();
+  source.hidden = {2, 3, 4};
+  source.cursorList = {{6, 2}};
+  source.selectionList = {{{1, 0}, {6, 2}}};
+  EXPECT_THAT(frame(), ElementsAre("beginFrame(1)", R"(setHiddenLines(1, "3:5"))",
+                                   "setViewport(1, 1, 8, 0, 8, 21)", "setCursor(1, 56, 63, 0)",
+                                   "beginSelections(1, 3)", "addSelectionRect(1, 40, 21, 8, 21)",
+                                   "addSelectionRect(1, 40, 42, 8, 21)",
+                                   "addSelectionRect(1, 40, 63, 16, 21)", "endFrame(1)"));
+  EXPECT_THAT(frame(), ElementsAre("beginFrame(1)", "setViewport(1, 1, 8, 0, 8, 21)",
+                                   "setCursor(1, 56, 63, 0)", "endFrame(1)"))
+      << "the same folds are not sent again";
+
+  source.hidden = {1, 2, 6, 7};
+  frame();
+  EXPECT_THAT(ffi->getCalls("setHiddenLines"), ElementsAre(ElementsAre(handle, "2:3\n7:8")));
+  source.hidden.clear();
+  frame();
+  EXPECT_THAT(ffi->getCalls("setHiddenLines"), ElementsAre(ElementsAre(handle, "")));
+}
+
+// Scrolled sideways: the view is told the offset once, and the cursors, the selections and the
+// ghost text move left by it. Columns are characters: a two-byte character takes one.
+TEST_F(Frames, ASidewaysOffsetIsSentOnceAndMovesCursorsSelectionsAndGhostText) {
+  source.text = {
+      "\xC3\xA9"
+      "abcdefghijklmnop",
+      "x"};
+  source.tokens.clear();
+  source.showAll();
+  source.cursorList = {{0, 4}};
+  source.selectionList = {{{0, 2}, {0, 4}}};
+  attachQuietly();
+  source.left = 24;
+  source.ghost = "g";
+  EXPECT_THAT(frame(), ElementsAre("beginFrame(1)", "setScrollLeft(1, 24)",
+                                   "setViewport(1, 1, 2, 0, 2, 21)", "setCursor(1, 40, 0, 0)",
+                                   "beginSelections(1, 1)", "addSelectionRect(1, 24, 0, 16, 21)",
+                                   R"(renderGhostText(1, "g", 40, 0, "#808080"))", "endFrame(1)"));
+  frame();
+  EXPECT_TRUE(ffi->getCalls("setScrollLeft").empty()) << "the same offset is not sent again";
+  source.left = 0;
+  frame();
+  EXPECT_THAT(ffi->getCalls("setScrollLeft"), ElementsAre(ElementsAre(handle, 0.0)));
+}
+
 TEST_F(Frames, AFontChangeMeasuresAndSendsEverythingAgain) {
   attachQuietly();
   coordinator.setFont("JetBrains Mono", 15);
@@ -272,6 +338,65 @@ TEST_F(Frames, DestroyingTheViewStopsFramesAndANewViewGetsEveryLine) {
   coordinator.setHandle(ffi->create(600, 200));
   coordinator.attach(source);
   EXPECT_EQ(ffi->getCalls("cacheLine").size(), 3u);
+}
+
+// A coordinator can make its view itself: the view, its font and the width of "M"; a view it
+// held before goes first.
+TEST_F(Frames, CreateMakesAViewWithTheConfiguredFont) {
+  ffi->reset();
+  const KoltEditorHandle created = coordinator.create(640, 480);
+  EXPECT_EQ(coordinator.handle(), created);
+  EXPECT_EQ(ffi->log(), (std::vector<std::string>{"create(640, 480)", R"(setFont(2, "Menlo", 13))",
+                                                  R"(measureText(2, "M"))"}));
+  EXPECT_EQ(coordinator.charWidth(), 8);
+  ffi->reset();
+  coordinator.create(10, 10);
+  EXPECT_EQ(ffi->log().front(), "destroy(2)");
+  EXPECT_EQ(coordinator.handle(), static_cast<KoltEditorHandle>(3));
+}
+
+TEST_F(Frames, MeasuringEstimatesWithoutAViewAndAsksTheViewWithOne) {
+  coordinator.setCharWidthDirect(7.5);
+  EXPECT_EQ(coordinator.charWidth(), 7.5);
+  EXPECT_EQ(source.width, 8);  // the editor is not told
+  ffi->reset();
+  EXPECT_EQ(coordinator.measureText("ab\xC3\xA9"), 4 * 7.5);
+  EXPECT_TRUE(ffi->calls().empty());
+  coordinator.setHandle(handle);
+  EXPECT_EQ(coordinator.measureText("abc"), 24);
+  EXPECT_EQ(coordinator.measureTextWidth(handle, ""), 0);
+  EXPECT_EQ(coordinator.measureTextWidth(handle, "abcd"), 32);
+  EXPECT_EQ(ffi->log(),
+            (std::vector<std::string>{R"(measureText(1, "abc"))", R"(measureText(1, "abcd"))"}));
+}
+
+// Where a frame puts a line and a cursor: the line height of the editor when one is attached,
+// one and a half times the font size before; the editor's character width and gutter.
+TEST_F(Frames, GeometryIsTheFramesOwn) {
+  EXPECT_EQ(coordinator.computeYOffset(3, 10), 3 * 19.5 - 10);
+  source.height = 21;
+  source.gutter = 40;
+  source.width = 8;
+  attachQuietly();
+  EXPECT_EQ(coordinator.computeYOffset(3, 10), 3 * 21 - 10);
+  EXPECT_EQ(coordinator.computeCursorX(handle, FramePosition{3, 5}, source), 80);
+}
+
+// The cursor, selection and ghost-text steps of a frame, on their own.
+TEST_F(Frames, TheStepsOfAFrameCanBeSentAlone) {
+  source.cursorList = {{1, 2}};
+  source.selectionList = {{{0, 0}, {1, 2}}};
+  source.ghost = "hint";
+  coordinator.setCharWidthDirect(8);
+  ffi->reset();
+  coordinator.renderCursors(handle, source);
+  coordinator.renderSelections(handle, source);
+  coordinator.renderGhostText(handle, source);
+  EXPECT_EQ(ffi->log(),
+            (std::vector<std::string>{"setCursor(1, 56, 21, 0)", "beginSelections(1, 2)",
+                                      "addSelectionRect(1, 40, 0, 8, 21)",
+                                      "addSelectionRect(1, 40, 21, 16, 21)",
+                                      R"(renderGhostText(1, "hint", 56, 21, "#808080"))"}));
 }
 
 }  // namespace

@@ -90,9 +90,11 @@ TEST(CommandExecution, TheRegistryRunsWhatTheFastPathDoesNotAndBookkeepingFollow
       {Mode::fast, "editor.action.moveCursorLeft", "ab|", "a|b"},
       {Mode::registry, "editor.action.moveCursorLeft", "ab|", "a|b"},
       {Mode::fast, "editor.action.deleteRight", "a|bc", "a|c"},
-      // In registry mode the fast ids go to the registry: its typing replaces the selection.
+      // In registry mode the fast ids go to the registry: its typing edits at every cursor.
+      {Mode::registry, "editor.action.type", "a|b|", "ax|bx|"},
+      {Mode::fast, "editor.action.type", "a|b|", "ax|b|"},
       {Mode::registry, "editor.action.type", "a<bc>|d", "ax|d"},
-      {Mode::fast, "editor.action.type", "a<bc>|d", "abcx|d"},
+      {Mode::fast, "editor.action.type", "a<bc>|d", "ax|d"},
       {Mode::registry, "editor.action.deleteLeft", "a|bc|", "|b|"},
   };
   for (const auto& c : cases) {

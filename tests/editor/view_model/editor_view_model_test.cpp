@@ -194,6 +194,56 @@ TEST(EditorViewModel, EditsWithoutFoldsFindTheFoldRangesOnlyWhenAFoldAsks) {
   EXPECT_EQ(engine->foldSearches, 3);
 }
 
+// Folded lines take no row: scrolling ends when the last row reaches the bottom, and a caret
+// that a move or a fold leaves on a hidden line goes to a shown one: past the fold when it came
+// from above, else to the fold's first line.
+TEST(EditorViewModel, FoldedLinesTakeNoRowAndHoldNoCaret) {
+  auto engine = std::make_shared<FakeEngine>();
+  engine->ranges = {{1, 22}};
+  std::string text;
+  for (int line = 0; line < 26; ++line)
+    text += "line " + std::to_string(line) + "\n";
+  EditorDocument document("a.json", text);  // 27 lines, the last one empty
+  EditorViewModel vm(document, std::nullopt, engine);
+  vm.setZorvaMode(true);
+  vm.onResize(400, 105);  // five rows of 21
+  const auto caret = [&] { return vm.cursors().front()->line; };
+  const auto key = [&](const char* name, bool shift = false) {
+    KeyEvent event;
+    event.key = name;
+    event.shiftKey = shift;
+    vm.onKeyDown(event);
+  };
+
+  vm.cursorManager.reset(1, 0);
+  ASSERT_TRUE(vm.executeCommand("editor.action.fold"));
+  ASSERT_EQ(vm.viewport.hiddenLines().size(), 21u);  // lines 2 to 22
+  EXPECT_EQ(vm.scrollState().scrollHeight, 6 * 21) << "27 lines, 21 of them folded away";
+  vm.onScroll({0, 1000});
+  EXPECT_EQ(vm.viewport.scroll.scrollTop(), 6 * 21 - 105);
+
+  key("ArrowDown");
+  EXPECT_EQ(caret(), 23) << "down from the fold's first line: past the fold";
+  key("ArrowUp");
+  EXPECT_EQ(caret(), 1) << "and back up to its first line";
+  key("ArrowDown", true);
+  EXPECT_EQ(caret(), 23) << "a selection reaches over the fold";
+  ASSERT_TRUE(vm.cursors().front()->selectionAnchor);
+  EXPECT_EQ(vm.cursors().front()->selectionAnchor->line, 1);
+
+  // Folded while the caret stood inside: it goes to the fold's first line.
+  vm.cursorManager.reset(1, 0);
+  vm.executeCommand("editor.action.unfold");
+  EXPECT_TRUE(vm.viewport.hiddenLines().empty());
+  vm.cursorManager.reset(10, 2);
+  vm.afterEdit();
+  vm.foldState.fold(1);
+  vm.updateFoldRanges();
+  vm.afterEdit();
+  EXPECT_EQ(caret(), 1);
+  EXPECT_EQ(vm.directCursor().line, 1);
+}
+
 TEST(EditorViewModel, TheFastPathCopyFollowsOnlyTheFirstCursor) {
   ViewModelFixture fixture("|a\nbc\ncdefgh");
   EditorViewModel& vm = fixture.viewModel;

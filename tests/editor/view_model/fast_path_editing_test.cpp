@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/editor/support/cursor_text.h"
 #include "tests/editor/support/view_model_fixture.h"
 
 namespace zanfo::editor::testing {
@@ -51,7 +52,6 @@ TEST(FastPathTyping, AutoClosesBracketsAndQuotesAndTypesOverClosers) {
       {"multi-byte character typed whole", "a|b", kType, "é", "aé|b"},
       {"text with a line break", "ab|", kType, "x\ny", "abx\ny|"},
       {"a lone line break keeps no indentation", "  ab|", kType, "\n", "  ab\n|"},
-      {"typing drops the anchor and keeps the selected bytes", "ab<cde>|f", kType, "x", "abcdex|f"},
       {"no text", "a|", kType, std::nullopt, "a|", false},
       {"empty text", "a|", kType, "", "a|", false},
   });
@@ -65,8 +65,61 @@ TEST(FastPathEnter, KeepsTheIndentationAndOpensBlocks) {
       {"inside the indentation", "  |  foo", kEnter, std::nullopt, "  \n    |  foo"},
       {"tab indentation with a block", "\tx {|", kEnter, std::nullopt, "\tx {\n\t  |"},
       {"plain line", "ab|cd", kEnter, std::nullopt, "ab\n|cd"},
-      {"a selection is not removed", "<ab>|c", kEnter, std::nullopt, "ab\n|c"},
   });
+}
+
+// Typing and Enter over a selection replace it, as paste does; an opening bracket or quote puts
+// its pair around the selection instead. An empty selection is no selection to either.
+TEST(FastPathTyping, ReplacesOrWrapsASelectionInOneUndoStep) {
+  const Case cases[] = {
+      {"a letter replaces the selection", "ab<cde>|f", kType, "x", "abx|f"},
+      {"a backward selection", "ab|<cde>f", kType, "x", "abx|f"},
+      {"a selection over lines", "a<b\nc>|d", kType, "x", "ax|d"},
+      {"the whole text", "<{\"a\": 1}>|", kType, "x", "x|"},
+      {"a multi-byte character over one", "a<é>|", kType, "ü", "aü|"},
+      {"text input of several bytes", "a<bc>|d", kType, "xyz", "axyz|d"},
+      {"a line break", "a<bc>|d", kType, "\n", "a\n|d"},
+      {"a bracket wraps the selection", "x<abc>|x", kType, "(", "x(<abc>|)x"},
+      {"a backward selection is wrapped", "x|<abc>x", kType, "[", "x[|<abc>]x"},
+      {"a quote wraps after a word byte too", "a<b>|c", kType, "'", "a'<b>|'c"},
+      {"a brace wraps lines", "<a\nb>|", kType, "{", "{<a\nb>|}"},
+      {"a closing bracket replaces", "(<x>|)", kType, ")", "()|)"},
+      {"an empty selection auto-closes", "a <>|", kType, "(", "a (|)"},
+      {"an empty selection types over a closer", "(<>|)", kType, ")", "()|"},
+      {"an empty selection keeps the quote rule", "a<>|", kType, "\"", "a\"|"},
+      {"Enter replaces the selection", "<ab>|c", kEnter, std::nullopt, "\n|c"},
+      {"Enter keeps the indentation of what is left", "  x<yz>|", kEnter, std::nullopt, "  x\n  |"},
+      {"Enter between braces once the selection is gone", "  {<abc>|}", kEnter, std::nullopt,
+       "  {\n    |\n  }"},
+      {"Enter with an empty selection", "a<>|b", kEnter, std::nullopt, "a\n|b"},
+  };
+  for (const Case& c : cases) {
+    ViewModelFixture fixture(c.before);
+    const std::optional<CommandArgs> args =
+        c.text ? std::optional(ViewModelFixture::typed(*c.text)) : std::nullopt;
+    EXPECT_TRUE(fixture.run(c.command, args)) << c.name;
+    EXPECT_EQ(fixture.print(), c.after) << c.name;
+    EXPECT_EQ(fixture.viewModel.fastUndoHistory().undoCount(), 1) << c.name;
+    fixture.run("editor.action.undo");
+    EXPECT_EQ(fixture.text(), parseCursorText(c.before).text) << c.name;
+  }
+}
+
+// Replacing a selection never joins the keys typed before it; the keys typed after it join it,
+// as they join a typed line break.
+TEST(FastPathTyping, ASelectionTypedOverIsOneStepWithTheKeysAfterIt) {
+  ViewModelFixture fixture("|");
+  fixture.type("a");
+  fixture.type("b");
+  fixture.run("editor.action.selectAll");
+  fixture.type("x");
+  fixture.type("y");
+  EXPECT_EQ(fixture.print(), "xy|");
+  EXPECT_EQ(fixture.viewModel.fastUndoHistory().undoCount(), 2);
+  fixture.run("editor.action.undo");
+  EXPECT_EQ(fixture.text(), "ab");
+  fixture.run("editor.action.undo");
+  EXPECT_EQ(fixture.text(), "");
 }
 
 TEST(FastPathBackspace, RemovesPairsWholeCharactersLineBreaksAndSelections) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,32 @@ TEST(FastPathClipboard, PasteInsertsTheViewModelsOwnText) {
     EXPECT_EQ(fixture.viewModel.fastUndoHistory().undoCount(), c.steps) << c.name;
     fixture.run("editor.action.undo");
     EXPECT_EQ(fixture.text(), parseCursorText(c.before).text) << c.name;
+  }
+}
+
+// The host hands in the system clipboard's text; without one the view model's own copy is used.
+TEST(FastPathClipboard, PasteInsertsTheTextItIsGivenElseItsOwnCopy) {
+  const struct {
+    const char* name;
+    std::optional<std::string> given;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"a text from elsewhere", "sys", "a|b", "asys|b"},
+      {"over a selection", "x\ny", "a<bc>|d", "ax\ny|d"},
+      {"nothing given", std::nullopt, "a|b", "aown|b"},
+      {"an empty text given", "", "a|b", "aown|b"},
+  };
+  for (const auto& c : cases) {
+    ViewModelFixture fixture(c.before);
+    copyIntoClipboard(fixture, "own");
+    const std::optional<CommandArgs> args =
+        c.given ? std::optional(ViewModelFixture::typed(*c.given)) : std::nullopt;
+    EXPECT_TRUE(fixture.run("editor.action.paste", args)) << c.name;
+    EXPECT_EQ(fixture.print(), c.after) << c.name;
+    EXPECT_EQ(fixture.viewModel.fastUndoHistory().undoCount(), 1) << c.name;
+    // What the system clipboard held is not this view model's copy.
+    EXPECT_EQ(fixture.viewModel.getClipboardText(), "own") << c.name;
   }
 }
 

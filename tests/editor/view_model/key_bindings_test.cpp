@@ -133,32 +133,38 @@ TEST(KeyBindings, OrderAndColumnsDecideTheMixedCases) {
   EXPECT_FALSE(EditorViewModel::resolveKeybinding(noKey));
 }
 
+// commandForKey names what onKeyDown runs, without running it.
 TEST(KeyBindings, KeyDownRunsTheBindingOrTypesOnePlainCharacter) {
+  constexpr const char* kType = "editor.action.type";
   const struct {
     const char* key;
     const char* modifiers;
     bool handled;
     const char* after;
+    const char* command;  // none: nullptr
   } cases[] = {
-      {"q", "", true, "abq|"},
-      {"q", "a", true, "abq|"},
-      {"Q", "s", true, "abQ|"},
-      {" ", "", true, "ab |"},
-      {"q", "c", false, "ab|"},
-      {"q", "m", false, "ab|"},
-      {"Z", "ms", false, "ab|"},
-      {"é", "", false, "ab|"},
-      {"", "", false, "ab|"},
-      {"F5", "", false, "ab|"},
-      {"Backspace", "", true, "a|"},
-      {"ArrowLeft", "", true, "a|b"},
+      {"q", "", true, "abq|", kType},
+      {"q", "a", true, "abq|", kType},
+      {"Q", "s", true, "abQ|", kType},
+      {" ", "", true, "ab |", kType},
+      {"q", "c", false, "ab|", nullptr},
+      {"q", "m", false, "ab|", nullptr},
+      {"Z", "ms", false, "ab|", nullptr},
+      {"é", "", false, "ab|", nullptr},
+      {"", "", false, "ab|", nullptr},
+      {"F5", "", false, "ab|", nullptr},
+      {"Backspace", "", true, "a|", "editor.action.deleteLeft"},
+      {"ArrowLeft", "", true, "a|b", "editor.action.moveCursorLeft"},
       // Bound, though nothing was undone: still handled.
-      {"z", "m", true, "ab|"},
+      {"z", "m", true, "ab|", "editor.action.undo"},
   };
   for (const auto& c : cases) {
     ViewModelFixture fixture("ab|");
-    EXPECT_EQ(fixture.viewModel.onKeyDown(event(c.key, c.modifiers)), c.handled)
+    const KeyEvent key = event(c.key, c.modifiers);
+    const std::optional<std::string_view> command = EditorViewModel::commandForKey(key);
+    EXPECT_EQ(command, c.command ? std::optional<std::string_view>(c.command) : std::nullopt)
         << c.key << " " << c.modifiers;
+    EXPECT_EQ(fixture.viewModel.onKeyDown(key), c.handled) << c.key << " " << c.modifiers;
     EXPECT_EQ(fixture.print(), c.after) << c.key << " " << c.modifiers;
   }
 }

@@ -199,5 +199,40 @@ TEST(PointerInput, FocusAndCompositionReachTheCaret) {
   EXPECT_EQ(vm.cursorRenderState().compositionText, std::nullopt);
 }
 
+KeyEvent key(const char* name, bool shift = false) {
+  KeyEvent event;
+  event.key = name;
+  event.code = name;
+  event.shiftKey = shift;
+  return event;
+}
+
+// The caret keeps two cells of room inside the text area (the view less its gutter of 52):
+// keys, typing and drags that take it past an edge scroll the view sideways, and clicks in view
+// leave the view where it is.
+TEST(CaretInView, TheViewFollowsTheCaretSideways) {
+  std::string marked = "|";
+  marked += std::string(300, 'a') + "\nshort\n" + std::string(60, 'b');
+  ViewModelFixture fixture(marked);
+  EditorViewModel& vm = fixture.viewModel;
+  vm.onResize(400, 200);
+  const auto left = [&] { return vm.viewport.scroll.scrollLeft(); };
+
+  vm.onKeyDown(key("End"));
+  EXPECT_EQ(left(), 300 * 8 + 52 + 2 * 8 - 400) << "the caret at column 300";
+  fixture.type("x");
+  EXPECT_EQ(left(), 301 * 8 + 52 + 2 * 8 - 400);
+  vm.onKeyDown(key("ArrowDown"));
+  EXPECT_EQ(left(), 5 * 8 - 2 * 8) << "the end of \"short\" two cells in";
+  vm.onKeyDown(key("Home"));
+  EXPECT_EQ(left(), 0);
+
+  vm.onMouseDown(click(52 + 30 * 8, 1));
+  EXPECT_EQ(left(), 0) << "a click in view does not scroll";
+  MouseEvent drag = click(52 + 60 * 8, 1);
+  vm.onMouseMove(drag);
+  EXPECT_EQ(left(), 60 * 8 + 52 + 2 * 8 - 400) << "a drag past the edge does";
+}
+
 }  // namespace
 }  // namespace zanfo::editor::testing

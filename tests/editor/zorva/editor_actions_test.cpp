@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ class RecordingTarget final : public ActionTarget {
     steps.push_back(step);
     return true;
   }
-  bool executeCommand(std::string_view commandId) override {
+  bool executeCommand(std::string_view commandId, std::optional<std::string> pasteText) override {
     std::string step = "command ";
     step += commandId;
+    if (pasteText) step += " \"" + *pasteText + "\"";
     steps.push_back(step);
     return true;
   }
@@ -77,6 +79,15 @@ TEST(EditorActions, EveryCodeDoesWhatItsNameSays) {
       {27, {a + "selectWordLeft", a + "deleteLeft"}, true},
       {28, {"key PageUp"}, false},
       {29, {"key PageDown"}, false},
+      {30, {"key Tab+shift"}, true},
+      {31, {"key Escape"}, false},
+      {32, {"key ArrowLeft+shift+alt"}, false},
+      {33, {"key ArrowRight+shift+alt"}, false},
+      {34, {a + "selectToDocumentStart"}, false},
+      {35, {a + "selectToDocumentEnd"}, false},
+      {36, {"key PageUp+shift"}, false},
+      {37, {"key PageDown+shift"}, false},
+      {38, {a + "selectWordRight", a + "deleteRight"}, true},
   };
   auto ffi = std::make_shared<native::NoOpFFI>();
   const NativeViewRef view{ffi, ffi->create(10, 10)};
@@ -87,14 +98,16 @@ TEST(EditorActions, EveryCodeDoesWhatItsNameSays) {
     EXPECT_EQ(target.steps, c.steps);
     EXPECT_EQ(droppedWhenReadOnly(c.code), c.droppedWhenReadOnly);
   }
-  // Only cut and copy read the clipboard; nothing reads the pasteboard.
+  // Only cut and copy read the editor's clipboard, which is empty; only paste reads the system
+  // clipboard, which holds nothing.
   EXPECT_TRUE(ffi->getCalls("copyToClipboard").empty());
+  EXPECT_EQ(ffi->getCalls("clipboardText").size(), 1u);
 }
 
 TEST(EditorActions, CodesOutsideTheTableDoNothing) {
   auto ffi = std::make_shared<native::NoOpFFI>();
   const NativeViewRef view{ffi, ffi->create(10, 10)};
-  for (const double code : {0.0, -1.0, 30.0, 1.5, 1e300}) {
+  for (const double code : {0.0, -1.0, 39.0, 1.5, 1e300}) {
     RecordingTarget target;
     dispatchAction(target, view, code);
     EXPECT_TRUE(target.steps.empty()) << code;
@@ -116,6 +129,92 @@ TEST(EditorActions, CutAndCopyPutAClipboardTextThatIsNotEmptyOnThePasteboard) {
   dispatchAction(target, NativeViewRef{}, static_cast<double>(EditorAction::Copy));  // no view
   EXPECT_EQ(ffi->log(), (std::vector<std::string>{"create(10, 10)", R"(copyToClipboard(1, "abc"))",
                                                   R"(copyToClipboard(1, "x\ny"))"}));
+}
+
+// Text copied in any program arrives: paste hands the system clipboard's text to the editor, its
+// line breaks made "\n"; with nothing there the editor pastes its own copy.
+TEST(EditorActions, PasteInsertsTheSystemClipboardsTextWhenItHoldsText) {
+  auto ffi = std::make_shared<native::NoOpFFI>();
+  const NativeViewRef view{ffi, ffi->create(10, 10)};
+  const double paste = static_cast<double>(EditorAction::Paste);
+  RecordingTarget target;
+  ffi->clipboard = "one\r\ntwo\rthree";
+  dispatchAction(target, view, paste);
+  ffi->clipboard = "";
+  dispatchAction(target, view, paste);
+  dispatchAction(target, NativeViewRef{}, paste);  // no view
+  EXPECT_EQ(target.steps, (std::vector<std::string>{
+                              "command editor.action.paste \"one\ntwo\nthree\"",
+                              "command editor.action.paste", "command editor.action.paste"}));
+  // What the editor copies is what the next paste finds there.
+  target.clipboard = "copied";
+  dispatchAction(target, view, static_cast<double>(EditorAction::Copy));
+  dispatchAction(target, view, paste);
+  EXPECT_EQ(target.steps.back(), "command editor.action.paste \"copied\"");
+}
+
+// The filter a native view asks while a key is delivered: the view model's bindings, Control and
+// Command both standing for "mod"; what it declines stays the application's.
+TEST(EditorActions, TheHostTakesTheKeysTheViewModelBinds) {
+  using native_view::EditorKey;
+  using native_view::key_action;
+  const auto named = [](EditorKey key, std::int32_t modifiers) {
+    return native_view::EditorEvent{0, 0, 6, 0, key_action(key, modifiers)};
+  };
+  const auto character = [](char c, std::int32_t modifiers) {
+    return native_view::EditorEvent{0, 0, 6, static_cast<std::uint32_t>(c),
+                                    key_action(EditorKey::None, modifiers)};
+  };
+  constexpr std::int32_t ctrl = native_view::KeyControl;
+  constexpr std::int32_t shift = native_view::KeyShift;
+  constexpr std::int32_t alt = native_view::KeyAlt;
+  constexpr std::int32_t meta = native_view::KeyMeta;
+  const struct {
+    native_view::EditorEvent key;
+    bool taken;
+    bool droppedWhenReadOnly;
+  } cases[] = {
+      {character('d', ctrl), true, false},
+      {character('d', meta), true, false},
+      {character('l', ctrl | shift), true, false},
+      {character('l', ctrl), false, false},
+      {character('[', ctrl | shift), true, false},
+      {character('[', ctrl), false, false},
+      {named(EditorKey::ArrowUp, ctrl | alt), true, false},
+      {character('f', ctrl), true, false},
+      {character('g', ctrl | shift), true, false},
+      {named(EditorKey::Tab, shift), true, true},
+      {named(EditorKey::Escape, 0), true, false},
+      {character('v', ctrl | shift), true, true},
+      {character('c', ctrl | shift), true, false},
+      {character('q', ctrl), false, false},
+      {character('w', ctrl), false, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<ActionKey> key = native_view::key_press_of(c.key.character, c.key.action);
+    ASSERT_TRUE(key);
+    SCOPED_TRACE(key->key + (key->ctrl ? "+ctrl" : "") + (key->shift ? "+shift" : ""));
+    EXPECT_EQ(hostTakesKey(c.key), c.taken);
+    EXPECT_EQ(keyDroppedWhenReadOnly(*key), c.droppedWhenReadOnly);
+  }
+  EXPECT_FALSE(hostTakesKey({0, 0, 6, 0, 99}));
+}
+
+// A key goes to the view model's bindings, except cut, copy and paste, which meet the system
+// clipboard as their actions do.
+TEST(EditorActions, KeysGoToTheBindingsAndClipboardKeysMeetTheSystemClipboard) {
+  auto ffi = std::make_shared<native::NoOpFFI>();
+  const NativeViewRef view{ffi, ffi->create(10, 10)};
+  RecordingTarget target;
+  target.clipboard = "mine";
+  ffi->clipboard = "theirs";
+  dispatchKey(target, view, {"d", true, false, false, false});
+  dispatchKey(target, view, {"v", true, true, false, false});
+  dispatchKey(target, view, {"c", false, true, false, true});
+  EXPECT_EQ(target.steps,
+            (std::vector<std::string>{"key d+ctrl", "command editor.action.paste \"theirs\"",
+                                      "command editor.action.copy", "clipboard"}));
+  EXPECT_EQ(ffi->clipboard, "mine");
 }
 
 }  // namespace

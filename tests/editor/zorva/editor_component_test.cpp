@@ -68,7 +68,7 @@ TEST_F(EditorComponent, TheViewIsSetUpInOrderWithoutDrawingTheTextDirectly) {
   }
   EXPECT_THAT(setUp,
               ElementsAre("create(800, 600)", "measureText(1, \"M\")", "setGutterWidth(1, 52)",
-                          "isIos()", "setTsMode(1, 1)", "setReadOnly(1, 1)"));
+                          "isIos()", "setTsMode(1, 1)", "setKeyFilter(1)", "setReadOnly(1, 1)"));
   EXPECT_THAT(logOf("renderLine"), IsEmpty());
 }
 

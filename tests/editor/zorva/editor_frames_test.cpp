@@ -52,7 +52,7 @@ TEST_F(EditorFrames, TheFirstRenderSendsEveryLineThenTheSizedFrameOnlyWhatChange
                   // the measured width and the view's size
                   "measureText(1, \"M\")", "setGutterWidth(1, 52)", "beginFrame(1)",
                   "setViewport(1, 1, 3, 0, 3, 19.5)", "setCursor(1, 52, 0, 0)", "endFrame(1)",
-                  "isIos()", "setTsMode(1, 1)"));
+                  "isIos()", "setTsMode(1, 1)", "setKeyFilter(1)"));
 }
 
 TEST_F(EditorFrames, ATypedCharacterResendsOnlyItsLineAndTheCursor) {
@@ -102,6 +102,26 @@ TEST_F(EditorFrames, AScrollSendsOnlyTheLinesNewlyInView) {
                   {"setViewport(1, 1, 52, 195, 201, 19.5)", "setCursor(1, 60, -195, 0)",
                    "beginSelections(1, 0)", "endFrame(1)"});
   EXPECT_THAT(callsOf([&] { editor->viewModel().onScroll({0, 195}); }), ElementsAreArray(expected));
+}
+
+// The view holds the lines it was sent: a caret move, even along a line of a megabyte, sends no
+// line again, and the view model does not colour it again either.
+TEST_F(EditorFrames, ACaretMoveAlongALongLineSendsNoLineAgain) {
+  std::string value(1'000'000, 'v');
+  auto editor = shownJson("{\"a\": \"" + value + "\"}\nnext");
+  const auto before = editor->viewModel().visibleLineRecords();
+  for (const char* key : {"End", "Home", "ArrowDown", "End"}) {
+    SCOPED_TRACE(key);
+    const auto calls = callsOf([&] {
+      editor->onKeyDown(key);
+      editor->flushEvents();
+    });
+    EXPECT_THAT(calls, Not(Contains(::testing::StartsWith("cacheLine"))));
+  }
+  const auto after = editor->viewModel().visibleLineRecords();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(after[i], before[i]) << "the same record: line " << i << " was not made again";
 }
 
 // A click, the caret it places and the frame that draws it agree on the line in a long document

@@ -2,6 +2,7 @@
 // counts as an edit, and that draining outside a tick is safe.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ EditorEvent drag(double x, double y) {
 EditorEvent scroll(double x, double y) {
   return {x, y, 3, 0, 0};
 }
+EditorEvent namedKey(native_view::EditorKey key, std::int32_t modifiers = 0) {
+  return {0, 0, 6, 0, native_view::key_action(key, modifiers)};
+}
+EditorEvent characterKey(char32_t character, std::int32_t modifiers) {
+  return {0, 0, 6, static_cast<std::uint32_t>(character),
+          native_view::key_action(native_view::EditorKey::None, modifiers)};
+}
 
 TEST_F(PollEvents, TheAnswerSaysWhetherAnythingWasQueuedAndWhetherItEdited) {
   struct Case {
@@ -39,10 +47,16 @@ TEST_F(PollEvents, TheAnswerSaysWhetherAnythingWasQueuedAndWhetherItEdited) {
       {"a click", {mouseDown(0, 0, 1)}, 1, "|abc"},
       {"a drag and a scroll", {drag(0, 0), scroll(0, 4)}, 1, "|<ab>c"},
       {"a text input of code 0", {{0, 0, 1, 0, 0}}, 1, "ab|c"},
-      {"unknown event types", {{0, 0, 0, 65, 9}, {0, 0, 6, 65, 9}}, 1, "ab|c"},
+      {"unknown event types", {{0, 0, 0, 65, 9}, {0, 0, 7, 65, 9}}, 1, "ab|c"},
       {"a typed character", {{0, 0, 1, 'x', 0}}, 2, "abx|c"},
       {"an action", {{0, 0, 2, 0, 1}}, 2, "a|bc"},
-      {"an action outside the table", {{0, 0, 2, 0, 30}}, 2, "ab|c"},
+      {"an action outside the table", {{0, 0, 2, 0, 39}}, 2, "ab|c"},
+      {"a key press", {namedKey(native_view::EditorKey::ArrowLeft)}, 2, "a|bc"},
+      {"a key press the bindings do not know",
+       {characterKey('q', native_view::KeyControl)},
+       2,
+       "ab|c"},
+      {"a key press of no key", {{0, 0, 6, 0, 99}}, 1, "ab|c"},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.name);
@@ -120,8 +134,8 @@ TEST_F(PollEvents, AScrollEventMovesTheViewByTheNegatedAmount) {
 // Every action code in a read-only editor: moving and selecting still runs and counts as an
 // edit; changing the text is dropped, as is every text input.
 TEST_F(PollEvents, AReadOnlyEditorDropsTextInputAndTheEditingActions) {
-  const std::vector<int> dropped = {9, 10, 11, 12, 22, 24, 25, 26, 27};
-  for (int code = 1; code <= 29; ++code) {
+  const std::vector<int> dropped = {9, 10, 11, 12, 22, 24, 25, 26, 27, 30, 38};
+  for (int code = 1; code <= 38; ++code) {
     SCOPED_TRACE(code);
     PolledTestEditor editor("abc\nd|ef\nghi");
     editor.component->setReadOnly(true);
@@ -143,6 +157,34 @@ TEST_F(PollEvents, AReadOnlyEditorDropsTextInputAndTheEditingActions) {
   EXPECT_EQ(editor.print(), "abc\n|ef\nghi");
 }
 
+// Key presses no action stands for: those bound to edits are dropped, the others run.
+TEST_F(PollEvents, AReadOnlyEditorDropsTheKeysBoundToEdits) {
+  using native_view::EditorKey;
+  const struct {
+    const char* name;
+    EditorEvent key;
+    int answer;
+    const char* after;
+  } cases[] = {
+      {"outdent", namedKey(EditorKey::Tab, native_view::KeyShift), 1, "  |abc\n  def"},
+      {"indent", namedKey(EditorKey::Tab, native_view::KeyControl), 1, "  |abc\n  def"},
+      {"cut", characterKey('x', native_view::KeyControl | native_view::KeyShift), 1,
+       "  |abc\n  def"},
+      {"a key that types itself", characterKey('q', native_view::KeyAlt), 1, "  |abc\n  def"},
+      {"add the cursor below",
+       namedKey(EditorKey::ArrowDown, native_view::KeyControl | native_view::KeyAlt), 2,
+       "  |abc\n  |def"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PolledTestEditor editor("  |abc\n  def");
+    editor.component->setReadOnly(true);
+    editor.queue(c.key);
+    EXPECT_EQ(editor.poll(), c.answer);
+    EXPECT_EQ(editor.print(), c.after);
+  }
+}
+
 TEST_F(PollEvents, ActionsActOnTheViewModel) {
   struct Case {
     int code;
@@ -162,7 +204,7 @@ TEST_F(PollEvents, ActionsActOnTheViewModel) {
   }
 }
 
-TEST_F(PollEvents, CutAndCopyPutTheirTextOnThePasteboardAndPasteNeverReadsIt) {
+TEST_F(PollEvents, CutAndCopyPutTheirTextOnTheSystemClipboardAndPasteTakesItFromThere) {
   PolledTestEditor editor("x <abc>| y");
   editor.queueAction(23);  // copy
   editor.queueAction(22);  // cut
@@ -173,6 +215,12 @@ TEST_F(PollEvents, CutAndCopyPutTheirTextOnThePasteboardAndPasteNeverReadsIt) {
   const std::string copied = "copyToClipboard(1, \"abc\")";
   EXPECT_EQ(viewCalls(*ffi, "copyToClipboard", editor.view.handle),
             (std::vector<std::string>{copied, copied}));
+  EXPECT_EQ(viewCalls(*ffi, "clipboardText", editor.view.handle).size(), 1u);
+  // Copied in another program: the next paste brings it in.
+  ffi->clipboard = "{}";
+  editor.queueAction(24);
+  editor.poll();
+  EXPECT_EQ(editor.print(), "x  abc{}|y");
 }
 
 // The editor's text is read for saving right after draining the queue: every key already typed

@@ -3,7 +3,9 @@
 // poll slot.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -14,6 +16,7 @@
 #include "editor/zorva/native_editor_ffi.h"
 #include "editor/zorva/widget.h"
 #include "native_view/src/lib/live_editors.h"
+#include "native_view/src/text_renderer/utf8_decoding.h"
 #include "tests/editor/zorva/editor_host_fixture.h"
 
 namespace zanfo::editor::zorva {
@@ -96,6 +99,49 @@ TEST_F(EditorWidget, TheCaretFollowsTheKeysAndAReadOnlyEditorTakesNoEdits) {
   EXPECT_EQ(widget.content(), "{xy\n\n  \"a\": 1\n}");
   EXPECT_EQ(widget.editor().getCursorLine(), 2);
   EXPECT_EQ(view->primary_cursor->y, 39);
+}
+
+// Text copied in another program arrives with Control-V; Control-C and Control-X leave the
+// editor's text on the system clipboard for other programs.
+TEST_F(EditorWidget, PasteTakesTheSystemClipboardsTextAndCopyAndCutFillIt) {
+  KoltCodeEditorWidget& widget = open("{}");
+  tick();
+  QGuiApplication::clipboard()->setText(QStringLiteral("\"from\": \"elsewhere\"\r\n"));
+  QTest::keyClick(widget.widget(), Qt::Key_Right);
+  QTest::keyClick(widget.widget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(widget.content(), "{\"from\": \"elsewhere\"\n}");
+  QTest::keyClick(widget.widget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(widget.widget(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(widget.content(), "{\"from\": \"elsewhere\"\n}");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("{\"from\": \"elsewhere\"\n}"));
+  QTest::keyClick(widget.widget(), Qt::Key_Left);
+  QTest::keyClick(widget.widget(), Qt::Key_End, Qt::ShiftModifier);
+  QTest::keyClick(widget.widget(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(widget.content(), "\n}");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("{\"from\": \"elsewhere\""));
+}
+
+// A paste of 50 MB of text with multi-byte characters is one step to undo, and the text stays
+// valid UTF-8.
+TEST_F(EditorWidget, AFiftyMegabytePasteIsOneUndoStepOfValidText) {
+  const std::string line = "  \"caf\xC3\xA9\": \"\xF0\x9F\x98\x80 value\",\n";
+  std::string pasted;
+  pasted.reserve(50'000'000 + line.size());
+  while (pasted.size() < 50'000'000)
+    pasted += line;
+  QGuiApplication::clipboard()->setText(
+      QString::fromUtf8(pasted.data(), static_cast<qsizetype>(pasted.size())));
+  KoltCodeEditorWidget& widget = open("[]");
+  tick();
+  QTest::keyClick(widget.widget(), Qt::Key_Right);
+  QTest::keyClick(widget.widget(), Qt::Key_V, Qt::ControlModifier);
+  const std::string content = widget.content();
+  EXPECT_EQ(content.size(), pasted.size() + 2);
+  EXPECT_TRUE(content == "[" + pasted + "]");
+  EXPECT_TRUE(native_view::text_renderer::is_valid_utf8(content));
+  tick();
+  QTest::keyClick(widget.widget(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(widget.content(), "[]");
 }
 
 TEST_F(EditorWidget, TheWidgetsOperationsReachItsEditor) {

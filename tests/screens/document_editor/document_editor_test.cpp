@@ -6,22 +6,27 @@
 
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "app/module_state.h"
+#include "data/connection_store/app_state.h"
 #include "document_editor_fixture.h"
 #include "editor/native/noop_ffi.h"
 #include "editor/zorva/editor_module_state.h"
 #include "runtime/run_loop_interval_timers.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/document_editor/editor_card.h"
+#include "screens/workspace/explorer_data.h"
+#include "screens/workspace/explorer_tree.h"
 #include "screens/workspace/format_json.h"
 #include "screens/workspace/query_runner.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/status.h"
 #include "support/ui_input.h"
+#include "ui/question.h"
 #include "ui/ui.h"
 #include "ui/wait_guard.h"
 
@@ -200,6 +205,43 @@ TEST_F(DocumentEditorTest, ContentThatIsNotOneObjectIsRefusedBeforeAnythingIsSen
   EXPECT_EQ(server_.commandCount("update"), 0);
 }
 
+// However a save is refused, the editor stays open and the keys go back to it, where the user
+// mends what the status line names.
+TEST_F(DocumentEditorTest, ARefusedSaveGivesTheKeysBackToTheEditor) {
+  struct Case {
+    const char* status;  // what the status line starts with
+    std::function<void(testsupport::WireServer&)> prepare;
+  };
+  const Case cases[] = {
+      {"Invalid JSON: ", [](testsupport::WireServer&) { editorWidget().setContent("{\"qty\":"); }},
+      {"No changes to save",
+       [](testsupport::WireServer&) { editorWidget().setContent(kLampText); }},
+      {"Update failed: ",
+       [](testsupport::WireServer& server) {
+         typeQtyThirty();
+         server.failCommand("update", 121, "Document failed validation", 1);
+       }},
+      {"Nothing was saved: ",
+       [](testsupport::WireServer& server) {
+         typeQtyThirty();
+         server.stateCount("update", 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    editCard(0);
+    c.prepare(server_);
+    const ui::Widget save = button("Save Changes");
+    save->setFocus();  // as the click on it does
+    ASSERT_EQ(window_->focusWidget(), save.data());
+    test_support::pressButton(save);
+    EXPECT_THAT(services::lastStatus().text, StartsWith(c.status));
+    ASSERT_TRUE(isDocumentEditorOpen());
+    EXPECT_EQ(window_->focusWidget(), editorView().data());
+    closeDocumentEditor();
+  }
+}
+
 TEST_F(DocumentEditorTest, SaveAndDeleteSelectExactlyTheOpenedDocument) {
   server_.insertJson("shop", "things", R"({"_id":7,"n":"seven"})");
   server_.insertJson("shop", "things", R"({"_id":8,"n":"eight"})");
@@ -228,8 +270,10 @@ TEST_F(DocumentEditorTest, ADocumentWithoutAUsableIdentifierIsNeverWritten) {
   test_support::pressButton(button("Save Changes"));
   EXPECT_EQ(services::lastStatus().text, "Cannot save: Document has no _id");
   EXPECT_TRUE(services::lastStatus().isError);
+  button("Delete Document")->setFocus();  // as the click on it does
   test_support::pressButton(button("Delete Document"));
   EXPECT_EQ(services::lastStatus().text, "Cannot delete: Document has no _id");
+  EXPECT_EQ(window_->focusWidget(), editorView().data());
   EXPECT_TRUE(isDocumentEditorOpen());
   EXPECT_EQ(editorText(), R"({"name":"changed"})");
   EXPECT_EQ(server_.commandCount("update"), 0);
@@ -261,7 +305,13 @@ TEST_F(DocumentEditorTest, BackShowsTheResultsAsTheyWereAndDropsTheEdits) {
   editCard(0);
   typeQtyThirty();
   const int findsBefore = server_.commandCount("find");
+  int questions = 0;
+  ui::answerQuestionsWith([&questions](const ui::Question&) {
+    ++questions;
+    return true;  // Discard
+  });
   test_support::pressButton(button("Back to results"));
+  EXPECT_EQ(questions, 1);
   expectClosed();
   EXPECT_EQ(server_.commandCount("find"), findsBefore);
   EXPECT_EQ(server_.commandCount("update"), 0);
@@ -330,6 +380,128 @@ TEST_F(DocumentEditorTest, InputDuringASaveIsDroppedNotReplayedAfterIt) {
   EXPECT_EQ(server_.count("shop", "items"), 2u);
   ASSERT_TRUE(isDocumentEditorOpen());
   EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 30\n}");
+}
+
+// Actions that would drop the open document: each asks first when its text was changed.
+class DiscardQuestionTest : public DocumentEditorTest {
+ protected:
+  void SetUp() override {
+    DocumentEditorTest::SetUp();
+    server_.insertJson("shop", "tools", R"({"_id":1,"name":"saw"})");
+    workspace::loadDatabases();
+  }
+
+  // Answers every question with Discard or Cancel and keeps what was asked.
+  void answerWith(bool discard) {
+    ui::answerQuestionsWith([this, discard](const ui::Question& question) {
+      asked_.push_back(question.text + " [" + question.confirm + "|" + question.cancel + "]");
+      return discard;
+    });
+  }
+
+  // The first card opened again, for the next action, with nothing asked yet.
+  void reopen() {
+    asked_.clear();
+    workspace::runQuery("shop", "items", "{}");
+    editCard(0);
+  }
+
+  // The button of the explorer row that reads `title`, expanding "shop" first.
+  static ui::Widget explorerButton(const std::string& title) {
+    const std::vector<std::string>& names = app::moduleState().databases;
+    const auto shop = std::find(names.begin(), names.end(), "shop") - names.begin();
+    if (app::moduleState().expandedDatabaseIndex != shop) workspace::onDatabaseRowPressed(shop);
+    for (const ui::Widget& row : ui::childrenOf(widgets().explorerTree)) {
+      const ui::Widget button = childAt(row, 1);
+      if (ui::textOf(button) == title) return button;
+    }
+    ADD_FAILURE() << "no row " << title;
+    return {};
+  }
+
+  struct Action {
+    const char* name;
+    std::function<void()> run;
+  };
+  std::vector<Action> actions() const {
+    return {
+        {"Back to results", [] { test_support::pressButton(button("Back to results")); }},
+        {"another collection", [] { test_support::pressButton(explorerButton("tools")); }},
+        {"Run Query",
+         [] {
+           const workspace::WorkspaceWidgets& w = widgets();
+           ui::setText(w.collectionField, "tools");
+           workspace::makeRunQueryPressedAction(w.databaseField, w.collectionField,
+                                                w.filterField)();
+         }},
+    };
+  }
+
+  std::vector<std::string> asked_;
+};
+
+const char* const kQuestion = "Discard the changes to this document? [Discard|Cancel]";
+
+TEST_F(DiscardQuestionTest, NothingIsAskedWhenTheTextIsAsItOpened) {
+  // The fixture fails a test on any question.
+  for (const Action& action : actions()) {
+    SCOPED_TRACE(action.name);
+    reopen();
+    // Typed and taken back: the same text as opened.
+    typeQtyThirty();
+    pressKeys({Qt::Key_Backspace});
+    action.run();
+    expectClosed();
+  }
+}
+
+TEST_F(DiscardQuestionTest, CancelKeepsTheEditsAndTheActionIsNotTaken) {
+  answerWith(false);
+  for (const Action& action : actions()) {
+    SCOPED_TRACE(action.name);
+    reopen();
+    typeQtyThirty();
+    const int findsBefore = server_.commandCount("find");
+    ui::setText(widgets().filterField, R"({"qty":3})");
+    button("Back to results")->setFocus();  // as a click on it does
+
+    action.run();
+    EXPECT_THAT(asked_, ElementsAre(kQuestion));
+    ASSERT_TRUE(isDocumentEditorOpen());
+    EXPECT_FALSE(ui::isHidden(widgets().documentEditorPanel));
+    EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 30\n}");
+    EXPECT_EQ(server_.commandCount("find"), findsBefore);
+    EXPECT_EQ(app::moduleState().currentCollection, "items");
+    EXPECT_EQ(ui::textOf(widgets().filterField), R"({"qty":3})");
+    EXPECT_EQ(data::getState("lastColl"), "");
+    // The keys go back to the document.
+    EXPECT_EQ(window_->focusWidget(), editorView().data());
+    closeDocumentEditor();
+  }
+}
+
+TEST_F(DiscardQuestionTest, DiscardDropsTheEditsAndTakesTheAction) {
+  answerWith(true);
+  for (const Action& action : actions()) {
+    SCOPED_TRACE(action.name);
+    reopen();
+    editorWidget().setContent("{}");
+    action.run();
+    EXPECT_THAT(asked_, ElementsAre(kQuestion));
+    expectClosed();
+    EXPECT_EQ(server_.commandCount("update"), 0);
+    EXPECT_EQ(app::moduleState().currentCollection,
+              action.name == std::string("Back to results") ? "items" : "tools");
+  }
+}
+
+// Deleting the document from the editor keeps its own behaviour: no question.
+TEST_F(DiscardQuestionTest, DeleteDocumentAsksNothing) {
+  editCard(0);
+  typeQtyThirty();
+  test_support::pressButton(button("Delete Document"));
+  EXPECT_EQ(services::lastStatus().text, "Document deleted");
+  expectClosed();
 }
 
 // The editor drawn through the call recorder instead of a window: what the screen asks of the

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/module_state.h"
+#include "screens/workspace/query_runner.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "support/layout_check.h"
@@ -172,6 +173,28 @@ TEST_F(CardLayoutTest, AnErrorMessageWrapsWithinTheResults) {
   const QRect list = placeOf(workspaceWidgets().resultsList);
   EXPECT_LE(placeOf(messageCard).right(), list.right());
   EXPECT_GE(text->height(), 3 * text->fontMetrics().height());
+  const auto faults = layoutFaults(*window_);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+// The query bar's own messages ("Invalid JSON: parse error ..." quotes the filter's reader) wrap
+// like the other texts of the results instead of widening what the window shows.
+TEST_F(CardLayoutTest, AFiltersMessageWrapsWithinTheResults) {
+  connect();
+  window_->resize(700, 750);
+  settle();
+  // An unclosed string: the reader's message quotes all it read of it.
+  std::string filter = R"({"name": "a sturdy desk)";
+  for (int i = 0; i < 12; ++i)
+    filter += " made of solid oak";
+  runQuery("shop", "items", filter + std::string(200, 'x'));
+  settle();
+  const ui::Widget text = childAt(workspaceWidgets().resultsList, 0);
+  ASSERT_THAT(ui::textOf(text), ::testing::StartsWith("Invalid JSON: parse error"));
+  const QRect list = placeOf(workspaceWidgets().resultsList);
+  EXPECT_LE(placeOf(text).right(), list.right());
+  EXPECT_LE(list.right(), window_->width());
+  EXPECT_GE(text->height(), 2 * text->fontMetrics().height());
   const auto faults = layoutFaults(*window_);
   EXPECT_TRUE(faults.empty()) << faults.front();
 }

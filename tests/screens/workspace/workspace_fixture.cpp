@@ -88,6 +88,7 @@ ui::Widget childAt(const ui::Widget& container, std::size_t index) {
 
 void WorkspaceFixture::SetUp() {
   runtime::resetRunLoop();
+  test_support::failOnQuestions();
   data::resetConnectionStore(data::StoreSettings{4, dir_.path() / "data", nullptr});
   events_ = std::make_shared<EventRecorder>();
   data::resetTelemetry(events_->endpoint(), 4);
@@ -117,6 +118,7 @@ void WorkspaceFixture::setPlatform(int platformId) {
     ui::setText(status, text);
     ui::setHidden(status, false);
   });
+  services::setStatusHideHandler([status] { ui::setHidden(status, true); });
   window_->show();
   settle();
 }
@@ -125,6 +127,7 @@ void WorkspaceFixture::TearDown() {
   // Requests still on their way would outlive the test.
   if (recording_) QTest::qWait(100);
   services::setStatusHandler({});
+  services::setStatusHideHandler({});
   services::resetServiceState();
   app::operations() = {};
   window_.reset();

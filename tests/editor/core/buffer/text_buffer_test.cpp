@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ConstructionCase{"\r\r\n", "\n\n", {0, 1, 2}},
                     ConstructionCase{"\r", "\n", {0, 1}}, ConstructionCase{"x\r", "x\n", {0, 2}},
                     ConstructionCase{"\xC3\xA9\r\n\xE2\x82\xAC", "\xC3\xA9\n\xE2\x82\xAC", {0, 3}},
+                    ConstructionCase{"a\r\n\r\nb\rc", "a\n\nb\nc", {0, 2, 3, 5}},
                     ConstructionCase{"no breaks", "no breaks", {0}}));
 
 TEST(TextBuffer, EmptyBufferAnswersOneEmptyLine) {

@@ -98,6 +98,17 @@ TEST(Clipboard, PasteTypesTheTextAtEveryCursor) {
                                          });
 }
 
+// A host that reads the system clipboard hands its text in; the editor's own text stays.
+TEST(Clipboard, PasteOfAGivenTextInsertsThatText) {
+  setClipboard("own");
+  EditorFixture fixture("a|c|");
+  fixture.run("editor.action.paste", EditorFixture::typed("x\ny"));
+  EXPECT_EQ(fixture.print(), "ax|cy|");
+  fixture.run("editor.action.paste", EditorFixture::typed(""));
+  EXPECT_EQ(fixture.print(), "axown|cyown|");
+  EXPECT_EQ(getClipboard(), "own");
+}
+
 TEST(Clipboard, PasteGivesOneLinePerCursorWhenTheCountsMatch) {
   expectClipboard("editor.action.paste", {
                                              {"|ab\n|cd", "one\ntwo", "one|ab\ntwo|cd", "one\ntwo"},

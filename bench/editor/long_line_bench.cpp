@@ -1,0 +1,101 @@
+// A document that is one long line (a minified JSON array), in the real editor with the real
+// native view offscreen, each figure against a baseline timed by turns in the same iterations
+// (counters x_baseline, baseline_us):
+//   End, then Home: each key with its frame, the poll tick and a paint of the view
+//                                                  against copying the line once
+//   a paint of the view scrolled to the line's end against a paint of a short line's view
+// Arguments: the line's length, 50 KB, 500 KB and 5 MB: 1x, 10x and 100x.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+
+#include "bench/editor/paired_timing.h"
+#include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "editor/zorva/editor_component.h"
+#include "editor/zorva/native_editor_ffi.h"
+#include "native_view/src/editor_view/editor_view.h"
+#include "native_view/src/lib/live_editors.h"
+
+namespace zanfo::bench {
+namespace {
+
+using namespace editor;
+using namespace editor::zorva;
+
+// A minified JSON array of about the given size, on one line.
+std::string jsonLine(std::int64_t bytes) {
+  std::string line = "[";
+  for (std::int64_t i = 0; static_cast<std::int64_t>(line.size()) < bytes; ++i) {
+    if (i > 0) line += ',';
+    line += R"({"_id":")" + std::to_string(100000 + i) + R"(","name":"item )" + std::to_string(i) +
+            R"(","n":)" + std::to_string(i * 7) + R"(,"ok":true})";
+  }
+  return line + "]";
+}
+
+// The only editor of the module, on the real native view, after its first tick.
+class ShownEditor {
+ public:
+  explicit ShownEditor(std::string content) {
+    initCoreTokenizerKeywordSyntaxEngine();
+    resetZorvaEditorComponent(ffi, nullptr);
+    EditorOptions options;
+    options.content = std::move(content);
+    options.language = "json";
+    options.fontSize = 13;
+    options.fontFamily = "DejaVu Sans Mono";
+    options.ffi = ffi;
+    editor = std::make_unique<Editor>(1200, 800, options);
+    editor->flushEvents();
+  }
+  ~ShownEditor() {
+    editor.reset();
+    resetZorvaEditorComponent(nullptr, nullptr);
+  }
+
+  native_view::EditorView& view() {
+    return *native_view::live_editors::find(editor->nativeHandle());
+  }
+  void paint() {
+    QPainter painter(&image);
+    view().draw(painter, QRectF(0, 0, 1200, 800));
+  }
+
+  std::shared_ptr<NativeEditorFFI> ffi = std::make_shared<NativeEditorFFI>();
+  std::unique_ptr<Editor> editor;
+  QImage image{1200, 800, QImage::Format_ARGB32_Premultiplied};
+};
+
+void BM_LongLine_EndThenHome(benchmark::State& state) {
+  const std::string line = jsonLine(state.range(0));
+  ShownEditor shown(line);
+  PairedTiming timing;
+  for (auto _ : state) {
+    timing.baseline([&] {
+      std::string copy = line;
+      benchmark::DoNotOptimize(copy.data());
+    });
+    timing.subject(state, [&] {
+      for (const char* key : {"End", "Home"}) {
+        shown.editor->onKeyDown(key);
+        shown.editor->flushEvents();
+        shown.paint();
+      }
+    });
+  }
+  if (shown.editor->getCursorColumn() != 0) state.SkipWithError("Home did not go back");
+  timing.report(state);
+}
+
+void lineLengths(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->UseManualTime()->Unit(
+      benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_LongLine_EndThenHome)->Apply(lineLengths);
+
+}  // namespace
+}  // namespace zanfo::bench

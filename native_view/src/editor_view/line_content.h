@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "native_view/src/editor_view/records.h"
+#include "native_view/src/text_renderer/colour.h"
+#include "native_view/src/text_renderer/utf8_decoding.h"
+
+namespace zanfo::native_view {
+
+// A line as the host sent it. Shared, never changed: the cache and the frame lines refer to the
+// same content, and a line sent again replaces the cache's reference while frame lines keep
+// showing the content they were built from.
+struct LineContent {
+  std::optional<Rgb> background;  // from a "BG:" entry of the line's packed tokens
+  std::string text;
+  std::vector<RenderToken> tokens;
+  // Where the characters of the text start, so that a part of a long line is found at once.
+  text_renderer::CharacterIndex characters;
+  // Every token starts at or after the end of the one before (the host sends them so): the
+  // tokens over a part of the line are then found by halving instead of a walk over all.
+  bool tokens_in_order = true;
+
+  // The range [first, end) of the tokens that may colour bytes from `from` up to `to`: when the
+  // tokens are in order, those that meet that span; otherwise all of them.
+  std::pair<std::size_t, std::size_t> tokens_meeting(std::size_t from, std::size_t to) const;
+};
+using CachedLine = std::shared_ptr<const LineContent>;
+
+// A line's content, with its character index and token order worked out once, here.
+CachedLine make_line_content(std::string text, std::vector<RenderToken> tokens,
+                             std::optional<Rgb> background = std::nullopt);
+
+}  // namespace zanfo::native_view

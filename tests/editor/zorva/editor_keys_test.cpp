@@ -1,0 +1,195 @@
+// Every key the view model binds reaches it from the real view, offscreen, through the real
+// component: each key press as the platform delivers it on Linux, Control standing for "mod".
+// A key neither the view nor the view model knows stays the window's.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/zorva/native_editor_ffi.h"
+#include "editor/zorva/widget.h"
+#include "tests/editor/support/cursor_text.h"
+#include "tests/editor/zorva/editor_host_fixture.h"
+
+namespace zanfo::editor::zorva {
+namespace {
+
+using editor::testing::parseCursorText;
+using editor::testing::printCursorText;
+
+struct KeyPress {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+
+class EditorKeys : public testing::EditorHost {
+ protected:
+  EditorKeys() { resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), timers); }
+
+  // A widget as the document editor makes it, holding the marked text and its cursors.
+  std::unique_ptr<KoltCodeEditorWidget> open(std::string_view marked) {
+    editor::testing::CursorText parsed = parseCursorText(marked);
+    auto widget =
+        std::make_unique<KoltCodeEditorWidget>(600, 400, jsonDocumentOptions(parsed.text));
+    viewModelOf(*widget).cursorManager.setCursors(std::move(parsed.cursors));
+    tick();
+    return widget;
+  }
+  static EditorViewModel& viewModelOf(KoltCodeEditorWidget& widget) {
+    return widget.editor().viewModel();
+  }
+  // The text with its cursors, once every key already delivered has run.
+  static std::string print(KoltCodeEditorWidget& widget) {
+    widget.content();
+    const EditorViewModel& viewModel = viewModelOf(widget);
+    return printCursorText(viewModel.document.buffer, viewModel.cursors());
+  }
+};
+
+TEST_F(EditorKeys, EveryBoundKeyReachesTheViewModel) {
+  const std::string json = "{\n  \"a\": 1\n}";
+  const struct {
+    const char* name;
+    const char* before;
+    std::vector<KeyPress> keys;
+    const char* after;
+    std::function<bool(EditorViewModel&)> holds;
+  } cases[] = {
+      {"Shift-Tab outdents", "    a|b", {{Qt::Key_Backtab, kShift}}, "  a|b", {}},
+      {"Control-Shift-Left selects the word before",
+       "one two|",
+       {{Qt::Key_Left, kCtrlShift}},
+       "one |<two>",
+       {}},
+      {"Control-Shift-Right selects the word after",
+       "|one two",
+       {{Qt::Key_Right, kCtrlShift}},
+       "<one>| two",
+       {}},
+      {"Shift-PageUp selects a page up", "a\nb\nc|", {{Qt::Key_PageUp, kShift}}, "a|<\nb\nc>", {}},
+      {"Shift-PageDown selects a page down",
+       "|a\nb\nc",
+       {{Qt::Key_PageDown, kShift}},
+       "<a\nb\n>|c",
+       {}},
+      {"Control-Shift-Home selects to the start",
+       "a\nb|c",
+       {{Qt::Key_Home, kCtrlShift}},
+       "|<a\nb>c",
+       {}},
+      {"Control-Shift-End selects to the end",
+       "a|b\nc",
+       {{Qt::Key_End, kCtrlShift}},
+       "a<b\nc>|",
+       {}},
+      {"Control-Delete deletes the word after", "|one two", {{Qt::Key_Delete, kCtrl}}, "| two", {}},
+      {"Control-D adds the next occurrence",
+       "|ab ab",
+       {{Qt::Key_D, kCtrl}, {Qt::Key_D, kCtrl}},
+       "<ab>| <ab>|",
+       {}},
+      {"Control-Shift-L selects every occurrence",
+       "a|b ab",
+       {{Qt::Key_L, kCtrlShift}},
+       "<ab>| <ab>|",
+       {}},
+      {"Control-Alt-Up adds a cursor above", "ab\nc|d", {{Qt::Key_Up, kCtrlAlt}}, "a|b\nc|d", {}},
+      {"Control-Alt-Down adds a cursor below",
+       "a|b\ncd",
+       {{Qt::Key_Down, kCtrlAlt}},
+       "a|b\nc|d",
+       {}},
+      {"Control-F opens the find widget",
+       "a|b",
+       {{Qt::Key_F, kCtrl}},
+       "a|b",
+       [](EditorViewModel& vm) { return vm.findWidget.state().isOpen; }},
+      {"Escape closes it",
+       "a|b",
+       {{Qt::Key_F, kCtrl}, {Qt::Key_Escape}},
+       "a|b",
+       [](EditorViewModel& vm) { return !vm.findWidget.state().isOpen; }},
+      // Control-Shift-[ arrives as "{", as a US keyboard makes it.
+      {"Control-Shift-[ folds",
+       "{|\n  \"a\": 1\n}",
+       {{Qt::Key_BraceLeft, kCtrlShift}},
+       "{|\n  \"a\": 1\n}",
+       [](EditorViewModel& vm) { return vm.foldState.getHiddenLines().size() == 1; }},
+      {"Control-Shift-] unfolds",
+       "{|\n  \"a\": 1\n}",
+       {{Qt::Key_BraceLeft, kCtrlShift}, {Qt::Key_BraceRight, kCtrlShift}},
+       "{|\n  \"a\": 1\n}",
+       [](EditorViewModel& vm) { return vm.foldState.getHiddenLines().empty(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto widget = open(c.before);
+    for (const KeyPress& press : c.keys)
+      QTest::keyClick(widget->widget(), press.key, press.modifiers);
+    EXPECT_EQ(print(*widget), c.after);
+    if (c.holds) {
+      EXPECT_TRUE(c.holds(viewModelOf(*widget)));
+    }
+    widget->dispose();
+  }
+}
+
+// Control-G steps to the next match of the find widget's query, Control-Shift-G back.
+TEST_F(EditorKeys, ControlGStepsThroughTheMatches) {
+  auto widget = open("|ab ab ab");
+  EditorViewModel& viewModel = viewModelOf(*widget);
+  QTest::keyClick(widget->widget(), Qt::Key_F, kCtrl);
+  widget->content();
+  viewModel.findWidget.setQuery(viewModel.document.buffer, "ab");
+  const std::int64_t first = viewModel.findWidget.state().currentMatch;
+  QTest::keyClick(widget->widget(), Qt::Key_G, kCtrl);
+  widget->content();
+  EXPECT_EQ(viewModel.findWidget.state().currentMatch, first + 1);
+  QTest::keyClick(widget->widget(), Qt::Key_G, kCtrlShift);
+  widget->content();
+  EXPECT_EQ(viewModel.findWidget.state().currentMatch, first);
+}
+
+// In a window, keys that neither the view nor the view model binds reach the window's
+// shortcuts; the ones they bind do not.
+TEST_F(EditorKeys, AKeyNeitherKnowsStaysTheWindows) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto widget = open("|ab ab");
+  layout->addWidget(widget->widget());
+  int closes = 0;
+  int finds = 0;
+  QAction close(QStringLiteral("Close"), &window);
+  close.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+  QObject::connect(&close, &QAction::triggered, [&] { ++closes; });
+  QAction find(QStringLiteral("Find"), &window);
+  find.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  QObject::connect(&find, &QAction::triggered, [&] { ++finds; });
+  window.addAction(&close);
+  window.addAction(&find);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  widget->widget()->setFocus();
+
+  QTest::keyClick(widget->widget(), Qt::Key_W, kCtrl);
+  QTest::keyClick(widget->widget(), Qt::Key_D, kCtrl);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(finds, 0);
+  EXPECT_EQ(print(*widget), "<ab>| <ab>|");
+  widget->widget()->setParent(nullptr);
+}
+
+}  // namespace
+}  // namespace zanfo::editor::zorva
