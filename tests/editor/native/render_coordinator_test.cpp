@@ -371,7 +371,8 @@ TEST_F(Frames, MeasuringEstimatesWithoutAViewAndAsksTheViewWithOne) {
 }
 
 // Where a frame puts a line and a cursor: the line height of the editor when one is attached,
-// one and a half times the font size before; the editor's character width and gutter.
+// one and a half times the font size before, rows that folds leave; the editor's character
+// width, gutter and sideways offset.
 TEST_F(Frames, GeometryIsTheFramesOwn) {
   EXPECT_EQ(coordinator.computeYOffset(3, 10), 3 * 19.5 - 10);
   source.height = 21;
@@ -379,7 +380,11 @@ TEST_F(Frames, GeometryIsTheFramesOwn) {
   source.width = 8;
   attachQuietly();
   EXPECT_EQ(coordinator.computeYOffset(3, 10), 3 * 21 - 10);
-  EXPECT_EQ(coordinator.computeCursorX(handle, FramePosition{3, 5}, source), 80);
+  EXPECT_EQ(coordinator.computeCursorX(handle, FramePosition{1, 5}, source), 80);
+  source.hidden = {1};
+  source.left = 16;
+  EXPECT_EQ(coordinator.computeYOffset(3, 10), 2 * 21 - 10);
+  EXPECT_EQ(coordinator.computeCursorX(handle, FramePosition{1, 5}, source), 64);
 }
 
 // The cursor, selection and ghost-text steps of a frame, on their own.
