@@ -13,6 +13,8 @@ enum class EditorEventType : std::int32_t {
   Scroll = 3,     // x, y: the horizontal and vertical wheel amounts
   MouseDown = 4,  // x, y in view coordinates; action: the click count
   MouseDrag = 5,  // x, y in view coordinates
+  Focus = 6,      // the view gained the keyboard focus while shown
+  Blur = 7,       // the view lost the focus, or was hidden with it
 };
 
 // The editing and moving commands the view queues, each named by the responder selectors that

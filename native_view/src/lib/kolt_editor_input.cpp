@@ -88,6 +88,11 @@ void kolt_editor_clear_scroll_delta(KoltEditorHandle h) noexcept {
   with_editor_unchanged(h, [](EditorView& e) { e.scroll_delta = 0; });
 }
 
+void kolt_editor_set_wake_handler(KoltEditorHandle h, KoltEditorWakeHandler handler,
+                                  void* context) noexcept {
+  with_editor_unchanged(h, [&](EditorView& e) { e.set_wake_handler(handler, context); });
+}
+
 // Writes the text as plain text; the view never reads the clipboard (paste inserts the host's
 // own clipboard text). An empty text leaves the clipboard as it is.
 void kolt_editor_copy_to_clipboard(KoltEditorHandle, std::string_view text) noexcept {

@@ -113,6 +113,7 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
   i.scroll(kH, 42);
   i.getScrollDelta(kH);
   i.clearScrollDelta(kH);
+  i.setWakeHandler(kH, nullptr, nullptr);
   i.copyToClipboard(kH, "abc\n");
   i.isIos();
   i.pollTouch(kH);
@@ -167,12 +168,13 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
       "scroll(7, 42)",
       "getScrollDelta(7)",
       "clearScrollDelta(7)",
+      "setWakeHandler(7)",
       R"(copyToClipboard(7, "abc\n"))",
       "isIos()",
       "pollTouch(7)",
   };
   EXPECT_EQ(ffi.log(), expected);
-  EXPECT_EQ(expected.size(), 52u);
+  EXPECT_EQ(expected.size(), 53u);
 }
 
 TEST(CallRecorder, AnswersTheScriptedViewAndClearsItAsTheNativeViewDoes) {
