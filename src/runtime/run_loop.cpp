@@ -230,6 +230,9 @@ void startServiceTimer() {
   auto& state = loop();
   if (state.serviceTimer) return;
   state.serviceTimer = std::make_unique<QTimer>();
+  // Never early: a coarse timer armed for a far timer may fire up to 5 % before its time, and
+  // the pass then finds nothing due and has to sleep again, a wake-up for nothing.
+  state.serviceTimer->setTimerType(Qt::PreciseTimer);
   QObject::connect(state.serviceTimer.get(), &QTimer::timeout, [] { servicePass(); });
   // A zero-interval timer fires once the window system's pending events are handled, so input
   // that arrived together is all queued before the pass runs.
