@@ -135,6 +135,8 @@
     (KoltEditorHandle h), (h)) \
   X(void, clearScrollDelta, kolt_editor_clear_scroll_delta, ANSWERED, \
     (KoltEditorHandle h), (h)) \
+  X(void, setWakeHandler, kolt_editor_set_wake_handler, ANSWERED, \
+    (KoltEditorHandle h, KoltEditorWakeHandler handler, void* context), (h, handler, context)) \
   /* Platform services and queries */ \
   X(void, copyToClipboard, kolt_editor_copy_to_clipboard, ANSWERED, \
     (KoltEditorHandle h, std::string_view text), (h, text)) \

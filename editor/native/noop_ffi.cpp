@@ -28,6 +28,13 @@ void NoOpFFI::record(std::string_view method, Args... args) {
 
 void NoOpFFI::queueEvent(KoltEditorHandle h, const native_view::EditorEvent& event) {
   views_[h].events.push_back(event);
+  wake(h);
+}
+
+void NoOpFFI::wake(KoltEditorHandle h) {
+  const auto found = views_.find(h);
+  if (found == views_.end() || found->second.wakeHandler == nullptr) return;
+  found->second.wakeHandler(found->second.wakeContext);
 }
 
 std::vector<std::vector<FfiArg>> NoOpFFI::getCalls(std::string_view method) const {
@@ -165,6 +172,12 @@ void NoOpFFI::copyToClipboard(KoltEditorHandle h, std::string_view text) {
 std::string NoOpFFI::clipboardText(KoltEditorHandle h) {
   record("clipboardText", h);
   return clipboard;
+}
+
+void NoOpFFI::setWakeHandler(KoltEditorHandle h, KoltEditorWakeHandler handler, void* context) {
+  record("setWakeHandler", h);
+  views_[h].wakeHandler = handler;
+  views_[h].wakeContext = context;
 }
 
 double NoOpFFI::isIos() {

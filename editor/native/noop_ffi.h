@@ -21,12 +21,16 @@ struct ScriptedView {
   double needsLines = 0;
   // The host's filter of the key presses the view has no binding for.
   KoltKeyFilter keyFilter;
+  // The host's wake-up, called as the native view calls it.
+  KoltEditorWakeHandler wakeHandler = nullptr;
+  void* wakeContext = nullptr;
 };
 
 // The native interface without a native view: every call is recorded with its arguments, in
 // call order, and answered with a default, so the host can be tested without a window. create
 // answers successive handles from nextHandle on; measureText answers 8 pixels per byte; the
-// queries read the handle's ScriptedView; everything else does nothing.
+// queries read the handle's ScriptedView; setWakeHandler keeps the wake-up there (its log shows
+// the handle alone); everything else does nothing.
 class NoOpFFI final : public EditorFFI {
  public:
   // The handle the next create answers; never 0, which is no handle.
@@ -39,8 +43,11 @@ class NoOpFFI final : public EditorFFI {
 
   // The scripted answers for a handle, made on first use.
   ScriptedView& view(KoltEditorHandle h) { return views_[h]; }
-  // Queues one input event on a view, as its user would.
+  // Queues one input event on a view, as its user would, and wakes the host as the view does.
   void queueEvent(KoltEditorHandle h, const native_view::EditorEvent& event);
+  // Calls the view's wake-up, as the native view does when it takes over a new size or scrolls
+  // by itself (after a test scripted that); nothing without one.
+  void wake(KoltEditorHandle h);
 
   const std::vector<FfiCall>& calls() const { return calls_; }
   // The argument lists of every call of the method, in call order.

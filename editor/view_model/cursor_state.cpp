@@ -13,7 +13,13 @@ CursorBlinkController::~CursorBlinkController() {
 
 void CursorBlinkController::resetBlink() {
   _visible = true;
-  restartTimer();
+  // Without the focus the caret is hidden whatever its phase: a timer would only wake the
+  // program for nothing. Gaining the focus starts it.
+  if (_focused) {
+    restartTimer();
+  } else {
+    stopTimer();
+  }
 }
 
 void CursorBlinkController::setFocused(bool focused) {

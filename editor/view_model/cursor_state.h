@@ -23,9 +23,10 @@ struct CursorRenderState {
 };
 
 // The caret's blink phase, style, focus and input-method composition. A repeating timer flips the
-// phase every kBlinkIntervalMs; every reset starts it anew in the shown phase, so typing and
-// clicking keep the caret shown. At most one timer runs, and none once the controller is
-// destroyed: its destructor stops the timer, so no firing can reach a controller that is gone.
+// phase every kBlinkIntervalMs while the editor has the focus; every reset starts it anew in the
+// shown phase, so typing and clicking keep the caret shown. At most one timer runs, none without
+// the focus, and none once the controller is destroyed: its destructor stops the timer, so no
+// firing can reach a controller that is gone.
 class CursorBlinkController {
  public:
   static constexpr std::int64_t kBlinkIntervalMs = 500;
@@ -37,7 +38,7 @@ class CursorBlinkController {
   CursorBlinkController(const CursorBlinkController&) = delete;
   CursorBlinkController& operator=(const CursorBlinkController&) = delete;
 
-  // Shows the caret and restarts the blink.
+  // Shows the caret and restarts the blink; without the focus no timer runs.
   void resetBlink();
   void setStyle(std::string style) { _style = std::move(style); }
   // Gaining the focus shows the caret and restarts the blink; losing it stops the timer.

@@ -5,6 +5,7 @@
 
 #include "editor/view_model/direct_markdown_tokenizer.h"
 #include "editor/view_model/direct_tokenizer_state.h"
+#include "editor/zorva/caret_blink_timers.h"
 #include "editor/zorva/editor_actions.h"
 #include "editor/zorva/exported_functions.h"
 #include "editor/zorva/native_editor_ffi.h"
@@ -18,6 +19,13 @@ std::shared_ptr<native::EditorFFI> interfaceFor(std::shared_ptr<native::EditorFF
   return std::make_shared<NativeEditorFFI>();
 }
 
+// The caret blinks on the module's timers, each phase drawn on the editor's view.
+EditorViewModelServices viewModelServicesFor(const NativeViewRef& view) {
+  EditorViewModelServices services;
+  services.timers = caretBlinkTimersFor(view);
+  return services;
+}
+
 }  // namespace
 
 Editor::Editor(double width, double height, EditorOptions options)
@@ -27,7 +35,7 @@ Editor::Editor(double width, double height, EditorOptions options)
       height_(height),
       doc_("untitled", options_.content, options_.language),
       engine_(std::make_shared<KeywordSyntaxEngine>()),
-      vm_(doc_, editorThemeFor(options_), engine_),
+      vm_(doc_, editorThemeFor(options_), engine_, viewModelServicesFor(view_)),
       frameSource_(vm_, view_),
       coordinator_(ffi_, native::NativeRenderConfig{options_.fontFamily, options_.fontSize}) {
   vm_.setZorvaMode(true);
@@ -38,6 +46,8 @@ Editor::Editor(double width, double height, EditorOptions options)
   setZorvaTokenTheme(options_.light ? 1 : 0);
 
   view_ = NativeViewRef{ffi_, ffi_->create(width, height)};
+  // Input, a new size and the view's own scrolling wake the poll loop, which otherwise sleeps.
+  ffi_->setWakeHandler(view_.handle, &wakePollLoopFromView, nullptr);
   coordinator_.setHandle(view_.handle);
   noteNativeViewCreated(view_);
   coordinator_.attach(frameSource_);
@@ -74,7 +84,9 @@ int Editor::editorSlot() const {
 std::string Editor::getContent() {
   if (!disposed_ && view_.isSet()) {
     EditorPollState state = pollState();
-    pollEditorEvents(state);
+    // What was drained here is drawn by the next tick, even with an application listener in
+    // place of the coordinator's.
+    if (pollEditorEvents(state) > 0) requestFrameOnNextTick(view_);
   }
   return doc_.buffer.getText();
 }

@@ -46,8 +46,8 @@ std::optional<std::string> utf8OfScalarValue(double code) {
 }
 
 std::optional<EditorEventType> eventTypeOf(double code) {
-  constexpr auto last = static_cast<double>(EditorEventType::Key);
-  if (!(code >= 1 && code <= last) || code != std::floor(code)) return std::nullopt;
+  constexpr double kLast = static_cast<double>(EditorEventType::Blur);
+  if (!(code >= 1 && code <= kLast) || code != std::floor(code)) return std::nullopt;
   return static_cast<EditorEventType>(static_cast<int>(code));
 }
 
@@ -89,6 +89,10 @@ std::vector<QueuedInput> readQueue(const NativeViewRef& view, double count, bool
           inputs.push_back({*type, 0, 0, 0, std::move(key)});
         break;
       }
+      case EditorEventType::Focus:
+      case EditorEventType::Blur:
+        inputs.push_back({*type, 0, 0, 0, {}});
+        break;
     }
   }
   return inputs;
@@ -144,6 +148,13 @@ bool apply(EditorPollState& editor, const QueuedInput& input) {
     case EditorEventType::MouseDrag:
       viewModel.onMouseMove(MouseEvent{input.x, input.y, 0, 1});
       return false;
+    // The caret blinks while the view takes keys and is hidden otherwise.
+    case EditorEventType::Focus:
+      viewModel.onFocus();
+      return false;
+    case EditorEventType::Blur:
+      viewModel.onBlur();
+      return false;
   }
   return false;
 }
@@ -170,8 +181,6 @@ int pollEditorEvents(EditorPollState& editor) {
   if (edited && module.isIOSPlatform > 0) {
     module.lastDocumentText = editor.viewModel.document.buffer.getText();
   }
-  // Input drained outside a tick (before the text is read) still gets its frame on the next one.
-  requestFrameOnNextTick(view);
   return edited ? 2 : 1;
 }
 

@@ -49,6 +49,7 @@ void requestFrameOnNextTick(const NativeViewRef& view) {
   if (!view.isSet()) return;
   std::vector<NativeViewRef>& due = editorModuleState().framesDue;
   if (std::find(due.begin(), due.end(), view) == due.end()) due.push_back(view);
+  wakePollLoop();
 }
 
 bool takeFrameRequest(const NativeViewRef& view) {
@@ -59,14 +60,37 @@ bool takeFrameRequest(const NativeViewRef& view) {
 
 int acquirePollSlot(PolledEditor* editor) {
   const int slot = editorModuleState().pollSlots.acquire(editor);
-  if (slot >= 0) startPollTimer();
+  if (slot >= 0) wakePollLoop();
   return slot;
 }
 
 void releasePollSlot(PolledEditor* editor) {
   EditorModuleState& state = editorModuleState();
+  const std::size_t waitingBefore = state.pollSlots.waitingCount();
+  const bool held = state.pollSlots.slotOf(editor) >= 0;
   state.pollSlots.release(editor);
-  if (state.pollSlots.activeEditorCount() == 0) stopPollTimer();
+  if (state.pollSlots.activeEditorCount() == 0) {
+    stopPollTimer();
+  } else if (held && state.pollSlots.waitingCount() < waitingBefore) {
+    // A waiting editor took the freed slot: its first tick is due.
+    wakePollLoop();
+  }
+}
+
+void wakePollLoop() {
+  EditorModuleState& state = editorModuleState();
+  state.pollWoken = true;
+  if (!state.timers || state.pollSlots.activeEditorCount() == 0) return;
+  startPollTimer();
+  if (state.pollWake) return;
+  state.pollWake = state.timers->startTimeout(0, [] {
+    editorModuleState().pollWake.reset();
+    onPollTimer();
+  });
+}
+
+void wakePollLoopFromView(void*) {
+  wakePollLoop();
 }
 
 void startPollTimer() {
@@ -80,11 +104,17 @@ void stopPollTimer() {
   EditorModuleState& state = editorModuleState();
   state.pollTimerStarted = 0;
   if (state.timers && state.pollTimer) state.timers->cancelInterval(*state.pollTimer);
+  if (state.timers && state.pollWake) state.timers->cancelInterval(*state.pollWake);
   state.pollTimer.reset();
+  state.pollWake.reset();
 }
 
 void onPollTimer() {
-  editorModuleState().pollSlots.pollAll();
+  EditorModuleState& state = editorModuleState();
+  state.pollWoken = false;
+  state.pollSlots.pollAll();
+  // Whatever came in while the tick ran woke the loop again; otherwise nothing is pending.
+  if (!state.pollWoken) stopPollTimer();
 }
 
 std::optional<std::string_view> persistentDecorationsFor(const NativeViewRef& view) {

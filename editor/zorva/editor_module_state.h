@@ -34,10 +34,15 @@ struct EditorModuleState {
   std::shared_ptr<IntervalTimers> timers;
 
   PollSlots pollSlots;
-  // 1 while the poll interval runs: from the first poll slot taken to the last one released.
+  // 1 while the poll interval runs: from a wake-up to the first tick that leaves nothing
+  // pending.
   int pollTimerStarted = 0;
   // The running poll interval of timers.
   std::optional<IntervalTimers::Handle> pollTimer;
+  // The zero-delay timer that runs the next tick at once, while it waits to fire.
+  std::optional<IntervalTimers::Handle> pollWake;
+  // A wake-up came since the current or last tick began.
+  bool pollWoken = false;
   // The text the direct render path shows (touch platform).
   std::string lastDocumentText;
   // 1 once an editor was created where the native view answers isIos above 0.
@@ -68,25 +73,35 @@ void noteNativeViewCreated(const NativeViewRef& view);
 // A view that is being destroyed: no module state names it afterwards.
 void forgetNativeView(const NativeViewRef& view);
 
-// The editor takes the first free poll slot (0, 1 or 2), or waits in line for one (-1). The
-// poll interval runs only while an editor holds a slot, so a process without editors is never
-// woken for them.
+// The editor takes the first free poll slot (0, 1 or 2), or waits in line for one (-1); an
+// editor that takes a slot is woken for its first tick. Nothing polls while no editor holds a
+// slot, so a process without editors is never woken for them.
 int acquirePollSlot(PolledEditor* editor);
-// The editor leaves its slot or the line; a waiting editor takes the freed slot. The interval
-// stops with the last slot released.
+// The editor leaves its slot or the line; a waiting editor takes the freed slot and is woken.
+// The poll loop stops with the last slot released.
 void releasePollSlot(PolledEditor* editor);
 
-// Asks the view's next poll tick for a frame: what the view should keep of the persistent
-// decorations changed, or its input was drained outside a tick.
+// Asks the view's next poll tick for a frame and wakes the poll loop: what the view should keep
+// of the persistent decorations changed, its input was drained outside a tick, or its caret
+// changed its blink phase.
 void requestFrameOnNextTick(const NativeViewRef& view);
 // Whether a frame was asked for the view since the last call; the call answers the request.
 bool takeFrameRequest(const NativeViewRef& view);
 
+// There is something for the polled editors: input queued in a view, a view's size or scroll
+// position changed, a frame asked for. The next tick runs at once, from a zero-delay timer (one
+// for any number of wake-ups before it runs), and the 8 ms interval runs until a tick leaves
+// nothing pending. Without a polled editor, or without timers, nothing happens.
+void wakePollLoop();
+// What a native view calls when it queues input or its size or scroll position changes.
+void wakePollLoopFromView(void* context);
+
 // Starts the poll interval with onPollTimer unless it runs already.
 void startPollTimer();
-// Stops the poll interval if it runs.
+// Stops the poll interval and any wake-up not yet run.
 void stopPollTimer();
-// The poll interval's tick: one pass over the poll slots.
+// One tick: one pass over the poll slots. Afterwards the interval stops unless something woke the
+// poll loop while the tick ran, so an untouched editor costs no wake-ups.
 void onPollTimer();
 
 // The persistent decorations to send with a frame that was just begun on view: the stored JSON

@@ -79,19 +79,25 @@ std::int64_t Editor::getCursorColumn() const {
   return getZorvaCursorState(vm_).col;
 }
 
+// Input given to the editor directly, not through its view, is followed by a tick as the view's
+// own input is, which puts the native caret where the edit left it.
 bool Editor::onKeyDown(std::string_view key, const std::optional<KeyModifiers>& modifiers) {
   if (disposed_) return false;
   const KeyModifiers held = modifiers.value_or(KeyModifiers{});
+  wakePollLoop();
   return vm_.onKeyDown(
       KeyEvent{std::string(key), std::string(key), held.ctrl, held.shift, held.alt, held.meta});
 }
 
 void Editor::onTextInput(std::string_view text) {
-  if (!disposed_) vm_.onTextInput(text);
+  if (disposed_) return;
+  wakePollLoop();
+  vm_.onTextInput(text);
 }
 
 bool Editor::executeCommand(std::string_view commandId, const std::optional<CommandArgs>& args) {
   if (disposed_) return false;
+  wakePollLoop();
   return vm_.executeCommand(commandId, args);
 }
 
@@ -99,6 +105,7 @@ void Editor::onResize(double width, double height) {
   if (disposed_) return;
   width_ = width;
   height_ = height;
+  wakePollLoop();
   vm_.onResize(width, height);
 }
 

@@ -60,7 +60,8 @@ void flushEditorEvents(EditorPollState& editor) {
   // The persistent decorations are not sent here: every frame's begin empties them and every
   // frame sends them right after, so a view holds one copy, and a tick without a frame keeps it.
 
-  syncCursor(editor.view, viewModel);
+  // In its hidden blink phase, or without the focus, the caret stays off: the frame left none.
+  if (viewModel.cursorRenderState().visible) syncCursor(editor.view, viewModel);
   ffi.invalidate(h);
 }
 

@@ -26,13 +26,14 @@ struct EditorPollState {
 };
 
 // One editor's part of a poll tick: the native size and scrolling, the queued input, a frame
-// when anything changed or the view lacks lines, the primary cursor, a redraw.
+// when anything changed or the view lacks lines, the primary cursor while the caret shows, a
+// redraw.
 void flushEditorEvents(EditorPollState& editor);
 
 // Drains the view's queue into the view model: 0 when nothing was queued (or the editor is
 // disposed), 1 when nothing queued was an edit, 2 after an edit. Also safe outside a tick and
-// from inside the view model's change listener: each queued event runs once, and the view's
-// next tick renders a frame for what was drained.
+// from inside the view model's change listener: each queued event runs once. A caller outside a
+// tick asks the next one for the frame of what was drained.
 int pollEditorEvents(EditorPollState& editor);
 
 // Puts the view's primary cursor on the view model's fast-path cursor.

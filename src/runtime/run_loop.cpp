@@ -73,6 +73,8 @@ struct RunLoopState {
   int waitDepth = 0;
   std::uint64_t turn = 0;
   std::unique_ptr<QTimer> serviceTimer;
+  // A single pass as soon as the event loop is free, for a timer whose time has come.
+  std::unique_ptr<QTimer> immediatePass;
   std::unique_ptr<QSocketNotifier> wakeNotifier;
 };
 
@@ -109,15 +111,28 @@ std::optional<std::int64_t> msUntilWork() {
   return std::max<std::int64_t>(0, earliest - nowMs());
 }
 
+// Whether a timer's time has come: a zero-delay timer always, another one overdue.
+bool timerDueNow() {
+  const auto& timers = loop().timers;
+  if (timers.empty()) return false;
+  const std::int64_t now = nowMs();
+  return std::any_of(timers.begin(), timers.end(),
+                     [now](const auto& entry) { return entry.second.dueAt <= now; });
+}
+
 // Arms, keeps or stops the service timer for the work there is. While work is due it ticks
 // every 8 ms; work further off arms it for then, in whole ticks; no work stops it. Work added
 // between passes only ever brings the next tick forward, and a timer already ticking at the
-// right interval is left alone, so the cadence holds.
+// right interval is left alone, so the cadence holds. A timer whose time has come also gets a
+// pass of its own as soon as the event loop is free: a zero-delay timer runs at once, not up to
+// 8 ms later.
 enum class Moment { BetweenPasses, AfterPass };
 
 void scheduleServiceTimer(Moment moment = Moment::BetweenPasses) {
-  QTimer* timer = loop().serviceTimer.get();
+  auto& state = loop();
+  QTimer* timer = state.serviceTimer.get();
   if (timer == nullptr) return;
+  if (!state.immediatePass->isActive() && timerDueNow()) state.immediatePass->start();
   const std::optional<std::int64_t> until = msUntilWork();
   if (!until) {
     if (moment == Moment::AfterPass) timer->stop();
@@ -215,7 +230,16 @@ void startServiceTimer() {
   auto& state = loop();
   if (state.serviceTimer) return;
   state.serviceTimer = std::make_unique<QTimer>();
+  // Never early: a coarse timer armed for a far timer may fire up to 5 % before its time, and
+  // the pass then finds nothing due and has to sleep again, a wake-up for nothing.
+  state.serviceTimer->setTimerType(Qt::PreciseTimer);
   QObject::connect(state.serviceTimer.get(), &QTimer::timeout, [] { servicePass(); });
+  // A zero-interval timer fires once the window system's pending events are handled, so input
+  // that arrived together is all queued before the pass runs.
+  state.immediatePass = std::make_unique<QTimer>();
+  state.immediatePass->setSingleShot(true);
+  state.immediatePass->setInterval(0);
+  QObject::connect(state.immediatePass.get(), &QTimer::timeout, [] { servicePass(); });
   if (wakePipe().readEnd() >= 0) {
     state.wakeNotifier =
         std::make_unique<QSocketNotifier>(wakePipe().readEnd(), QSocketNotifier::Read);
@@ -271,6 +295,7 @@ void resetRunLoop() {
   state.lastRepaint = 0;
   state.waitHooks = {};
   state.wakeNotifier.reset();
+  state.immediatePass.reset();
   state.serviceTimer.reset();
   wakePipe().drain();
 }

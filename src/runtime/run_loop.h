@@ -20,6 +20,8 @@ CompletionQueue& completions();
 std::size_t runContinuations();
 
 // Timers: callbacks run in a service pass once their time has come; never during a wait in place.
+// A timer whose time has come (a zero delay) gets a pass as soon as the event loop is free,
+// without waiting for the next 8 ms tick.
 TimerId setTimeout(std::int64_t delayMs, std::function<void()> callback);
 TimerId setInterval(std::int64_t periodMs, std::function<void()> callback);
 void clearTimer(TimerId id);
@@ -32,7 +34,8 @@ void servicePass();
 // Starts the toolkit timer that calls servicePass(). Needs a QCoreApplication; a second call
 // does nothing. It ticks every 8 ms while a continuation or completion is queued or a timer is
 // due; with nothing pending it is stopped, so an idle process sleeps, and a worker's completion
-// or the next timer's due time starts it again.
+// or the next timer's due time starts it again. A timer that is due already (set with no delay)
+// brings one pass forward to the moment the event loop is free.
 void startServiceTimer();
 inline constexpr int kServiceIntervalMs = 8;
 

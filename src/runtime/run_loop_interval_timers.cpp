@@ -9,6 +9,11 @@ editor::IntervalTimers::Handle RunLoopIntervalTimers::startInterval(std::int64_t
   return setInterval(periodMs, std::move(onFire));
 }
 
+editor::IntervalTimers::Handle RunLoopIntervalTimers::startTimeout(std::int64_t delayMs,
+                                                                   std::function<void()> onFire) {
+  return setTimeout(delayMs, std::move(onFire));
+}
+
 void RunLoopIntervalTimers::cancelInterval(Handle handle) {
   clearTimer(handle);
 }

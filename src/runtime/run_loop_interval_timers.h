@@ -8,11 +8,12 @@
 
 namespace zanfo::runtime {
 
-// The editor's repeating timers (the caret blink) on the run loop's interval timers: they fire in
-// a service pass on the main thread, never during a wait in place.
+// The editor's timers (the caret blink, the poll loop's interval and its wake-ups) on the run
+// loop's timers: they fire in a service pass on the main thread, never during a wait in place.
 class RunLoopIntervalTimers final : public editor::IntervalTimers {
  public:
   Handle startInterval(std::int64_t periodMs, std::function<void()> onFire) override;
+  Handle startTimeout(std::int64_t delayMs, std::function<void()> onFire) override;
   void cancelInterval(Handle handle) override;
 };
 

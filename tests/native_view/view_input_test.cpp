@@ -40,6 +40,9 @@ class ViewInput : public testing::Test {
     window_.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
     editor_.widget().setFocus();
+    // The focus the view was shown with and gained is the host's to know; these tests look at
+    // what keys and the pointer queue.
+    events().clear();
   }
 
   ~ViewInput() override { editor_.widget().setParent(nullptr); }
@@ -202,7 +205,7 @@ TEST_F(ViewInput, OtherKeysGoToTheHostWhenItTakesThem) {
     }
     ASSERT_EQ(events().size(), 1u) << c.key;
     const EditorEvent& queued = events().front();
-    EXPECT_EQ(queued.type, 6) << c.key;
+    EXPECT_EQ(queued.type, static_cast<std::int32_t>(EditorEventType::Key)) << c.key;
     EXPECT_EQ(key_press_of(queued.character, queued.action), c.queued) << c.key;
     EXPECT_EQ(asked.back(), queued) << c.key;
     events().clear();
@@ -286,11 +289,13 @@ TEST_F(ViewInput, TheEditorsKeysWinOverApplicationShortcuts) {
 
 TEST_F(ViewInput, MouseDownsCountMultipleClicks) {
   view().clearFocus();
+  events().clear();
   const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
   click({12, 40.5}, 1000);
   EXPECT_TRUE(view().hasFocus()) << "a click gives the editor the keys";
-  ASSERT_EQ(events().size(), 1u);
-  EXPECT_EQ(events()[0], (EditorEvent{12, 40.5, 4, 0, 1}));
+  ASSERT_EQ(events().size(), 2u) << "the focus it gained, then the press";
+  EXPECT_EQ(events()[0].type, static_cast<std::int32_t>(EditorEventType::Focus));
+  EXPECT_EQ(events()[1], (EditorEvent{12, 40.5, 4, 0, 1}));
   events().clear();
 
   click({12, 40.5}, 1000 + interval / 4);

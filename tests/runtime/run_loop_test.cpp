@@ -216,6 +216,24 @@ TEST_F(ServiceTimerTest, AFarTimerArmsForItsTimeInWholeTicksAndNearerWorkComesFi
   ASSERT_TRUE(processUntil([] { return serviceTimerIntervalMs() == 0; }));
 }
 
+// A zero-delay timer is a wake-up for now: it runs in the first turn of the event loop, not at
+// the next 8 ms tick, and in a service pass, so in order with everything else that is due.
+TEST_F(ServiceTimerTest, AZeroDelayTimerRunsInTheEventLoopsNextTurn) {
+  std::vector<std::string> order;
+  setTimeout(0, [&] { order.push_back("now"); });
+  queueContinuation([&] { order.push_back("continuation"); });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(order, (std::vector<std::string>{"now", "continuation"}));
+
+  // Set from inside a pass (as an interval's callback wakes something), it runs right after it.
+  order.clear();
+  setTimeout(0, [&] { setTimeout(0, [&] { order.push_back("woken"); }); });
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(order, std::vector<std::string>{"woken"});
+  ASSERT_TRUE(processUntil([] { return serviceTimerIntervalMs() == 0; }));
+}
+
 TEST_F(ServiceTimerTest, AWorkersCompletionWakesTheSleepingLoop) {
   ASSERT_EQ(serviceTimerIntervalMs(), 0);
   std::atomic<bool> ran = false;

@@ -15,6 +15,8 @@ enum class EditorEventType : std::int32_t {
   MouseDown = 4,  // x, y in view coordinates; action: the click count
   MouseDrag = 5,  // x, y in view coordinates
   Key = 6,        // a key press no action stands for: char and action as key_action gives them
+  Focus = 7,      // the view gained the keyboard focus while shown
+  Blur = 8,       // the view lost the focus, or was hidden with it
 };
 
 // The editing and moving commands the view queues, each named by the responder selectors that

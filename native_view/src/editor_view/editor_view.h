@@ -126,7 +126,21 @@ class EditorView {
   // Whether the host takes the Key event, by key_filter.
   bool takes_key(const EditorEvent& key) const { return key_filter && key_filter(key); }
   void on_scroll(double dx, double dy);
-  void queue_event(const EditorEvent& event) { events.push_back(event); }
+  void queue_event(const EditorEvent& event) {
+    events.push_back(event);
+    wake_host();
+  }
+
+  // Called with its context whenever the host's next poll has something new to take: an event
+  // queued, a new size taken over, the view scrolled by itself. Without one nobody is told.
+  using WakeHandler = void (*)(void* context);
+  void set_wake_handler(WakeHandler handler, void* context) {
+    wake_handler_ = handler;
+    wake_context_ = context;
+  }
+  void wake_host() const {
+    if (wake_handler_ != nullptr) wake_handler_(wake_context_);
+  }
 
   // Paints the whole frame; of dirty only the height is used. Changes nothing.
   void draw(QPainter& painter, const QRectF& dirty) const;
@@ -146,6 +160,8 @@ class EditorView {
 
  private:
   mutable bool changed_since_paint_ = true;
+  WakeHandler wake_handler_ = nullptr;
+  void* wake_context_ = nullptr;
 
   void scroll_frame(double delta);
   void refill_frame(double lh);

@@ -52,6 +52,8 @@ void EditorView::on_scroll(double dx, double dy) {
   scroll_frame(delta);
   if (lh > 1) refill_frame(lh);
   request_redraw();
+  // The host's viewport follows with its next poll, which this asks for.
+  wake_host();
 }
 
 // The extra cursors and the ghost text keep their places: the host sends them anew.

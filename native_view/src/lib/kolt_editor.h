@@ -114,6 +114,14 @@ void kolt_editor_set_scroll_left(KoltEditorHandle h, double offset) noexcept;
 double kolt_editor_get_scroll_delta(KoltEditorHandle h) noexcept;
 void kolt_editor_clear_scroll_delta(KoltEditorHandle h) noexcept;
 
+// The host's wake-up: the view calls handler with context whenever it queues an input event,
+// takes over a new size or scrolls by itself, so that the host polls at once instead of on a
+// timer. A null handler stops the calls. The handler runs inside the view's event handling and
+// must not call back into the view.
+using KoltEditorWakeHandler = void (*)(void* context);
+void kolt_editor_set_wake_handler(KoltEditorHandle h, KoltEditorWakeHandler handler,
+                                  void* context) noexcept;
+
 // Platform services and queries; these ignore their handle.
 void kolt_editor_copy_to_clipboard(KoltEditorHandle h, std::string_view text) noexcept;
 // The system clipboard's plain text as UTF-8; empty when it holds none.

@@ -97,6 +97,11 @@ void kolt_editor_clear_scroll_delta(KoltEditorHandle h) noexcept {
   with_editor_unchanged(h, [](EditorView& e) { e.scroll_delta = 0; });
 }
 
+void kolt_editor_set_wake_handler(KoltEditorHandle h, KoltEditorWakeHandler handler,
+                                  void* context) noexcept {
+  with_editor_unchanged(h, [&](EditorView& e) { e.set_wake_handler(handler, context); });
+}
+
 namespace {
 
 // The system clipboard; none without a GUI application.

@@ -220,10 +220,44 @@ void KoltEditorView::paintEvent(QPaintEvent* event) {
        std::abs(bounds_height - state_->height) > 1)) {
     state_->width = bounds_width;
     state_->height = bounds_height;
+    // The host lays the lines out anew for the size with its next poll.
+    state_->wake_host();
   }
   QPainter painter(this);
   crash_report::run_caught([&] { state_->draw(painter, QRectF(event->rect())); },
                            [] { return "draw_rect"; });
+}
+
+void KoltEditorView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  report_focus(true);
+}
+
+void KoltEditorView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  report_focus(false);
+}
+
+void KoltEditorView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  report_focus(hasFocus());
+}
+
+// A hidden view keeps the focus it had, but takes no keys and shows no caret until it is shown.
+void KoltEditorView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  report_focus(false);
+}
+
+void KoltEditorView::report_focus(bool focused) {
+  if (state_ == nullptr) return;
+  const bool takes_keys = focused && isVisible();
+  if (reported_focus_ == takes_keys) return;
+  reported_focus_ = takes_keys;
+  EditorEvent event;
+  event.type =
+      static_cast<std::int32_t>(takes_keys ? EditorEventType::Focus : EditorEventType::Blur);
+  state_->queue_event(event);
 }
 
 std::unique_ptr<QMenu> KoltEditorView::context_menu() {

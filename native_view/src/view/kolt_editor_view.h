@@ -18,9 +18,9 @@ class EditorView;
 namespace zanfo::native_view::view {
 
 // The widget that shows one native editor. It keeps nothing of its own but the address of the
-// state it shows: typed text, commands, clicks and drags become queued events of that state,
-// wheel steps scroll it natively, and painting draws it. Without a state (after the editor was
-// destroyed) it queues, scrolls and draws nothing.
+// state it shows: typed text, commands, clicks, drags and focus changes become queued events of
+// that state, wheel steps scroll it natively, and painting draws it. Without a state (after the
+// editor was destroyed) it queues, scrolls and draws nothing.
 class KoltEditorView : public QWidget {
   Q_OBJECT
 
@@ -58,6 +58,10 @@ class KoltEditorView : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   // Tab is text for the editor, never a move to the next widget.
   bool focusNextPrevChild(bool) override { return false; }
 
@@ -69,10 +73,14 @@ class KoltEditorView : public QWidget {
   void insert_text(std::string_view text);
   void do_command_by_selector(std::string_view selector_name);
   void queue_pointer_event(EditorEventType type, QPointF at, int action, std::string_view handler);
+  // Queues Focus or Blur when whether the view takes keys (it has the focus and is shown) is
+  // not what the host was last told; the first report is made when the view is first shown.
+  void report_focus(bool focused);
 
   EditorView* state_ = nullptr;
   ClickCounter clicks_;
   std::optional<std::uint64_t> last_press_time_;
+  std::optional<bool> reported_focus_;
 };
 
 // A new view of the given size showing state; it has no parent until the host embeds it.

@@ -115,6 +115,7 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
   i.setScrollLeft(kH, 80.5);
   i.getScrollDelta(kH);
   i.clearScrollDelta(kH);
+  i.setWakeHandler(kH, nullptr, nullptr);
   i.copyToClipboard(kH, "abc\n");
   EXPECT_EQ(i.clipboardText(kH), "abc\n");
   i.isIos();
@@ -172,13 +173,14 @@ TEST(CallRecorder, RecordsTheWholeNativeInterface) {
       "setScrollLeft(7, 80.5)",
       "getScrollDelta(7)",
       "clearScrollDelta(7)",
+      "setWakeHandler(7)",
       R"(copyToClipboard(7, "abc\n"))",
       "clipboardText(7)",
       "isIos()",
       "pollTouch(7)",
   };
   EXPECT_EQ(ffi.log(), expected);
-  EXPECT_EQ(expected.size(), 55u);
+  EXPECT_EQ(expected.size(), 56u);
 }
 
 TEST(CallRecorder, AnswersTheScriptedViewAndClearsItAsTheNativeViewDoes) {

@@ -13,6 +13,19 @@ IntervalTimers::Handle FakeIntervalTimers::startInterval(std::int64_t periodMs,
   return handle;
 }
 
+IntervalTimers::Handle FakeIntervalTimers::startTimeout(std::int64_t delayMs,
+                                                        std::function<void()> onFire) {
+  const Handle handle = _nextHandle++;
+  _intervals.emplace(handle,
+                     Interval{0, _now + std::max<std::int64_t>(0, delayMs), std::move(onFire)});
+  return handle;
+}
+
+std::int64_t FakeIntervalTimers::pendingTimeoutCount() const {
+  return std::count_if(_intervals.begin(), _intervals.end(),
+                       [](const auto& entry) { return entry.second.periodMs == 0; });
+}
+
 void FakeIntervalTimers::cancelInterval(Handle handle) {
   _intervals.erase(handle);
 }
@@ -29,9 +42,13 @@ void FakeIntervalTimers::advance(std::int64_t ms) {
     }
     if (due == _intervals.end()) break;
     _now = due->second.nextDue;
-    due->second.nextDue += due->second.periodMs;
     // A copy: the callback may cancel its own interval.
     const std::function<void()> onFire = due->second.onFire;
+    if (due->second.periodMs == 0) {
+      _intervals.erase(due);
+    } else {
+      due->second.nextDue += due->second.periodMs;
+    }
     ++_fired;
     onFire();
   }

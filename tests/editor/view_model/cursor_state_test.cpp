@@ -80,6 +80,25 @@ TEST(CursorBlink, FocusHidesTheCaretAndStopsTheTimer) {
   EXPECT_FALSE(f.visible());
 }
 
+// An edit or a click that reaches an editor without the focus shows nothing and wakes nobody:
+// the caret blinks again only once the focus is back.
+TEST(CursorBlink, AResetWithoutTheFocusStartsNoTimer) {
+  BlinkFixture f;
+  f.blink.setFocused(false);
+  f.blink.resetBlink();
+  f.blink.startComposition();
+  f.blink.endComposition();
+  EXPECT_FALSE(f.visible());
+  EXPECT_FALSE(f.blink.isTimerRunning());
+  f.timers->advance(5000);
+  EXPECT_EQ(f.timers->firedCount(), 0);
+
+  f.blink.setFocused(true);
+  EXPECT_TRUE(f.visible());
+  f.timers->advance(500);
+  EXPECT_FALSE(f.visible());
+}
+
 TEST(CursorBlink, CompositionKeepsTheCaretShown) {
   BlinkFixture f;
   f.blink.resetBlink();

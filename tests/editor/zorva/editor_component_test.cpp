@@ -66,9 +66,9 @@ TEST_F(EditorComponent, TheViewIsSetUpInOrderWithoutDrawingTheTextDirectly) {
       setUp.push_back(call);
     }
   }
-  EXPECT_THAT(setUp,
-              ElementsAre("create(800, 600)", "measureText(1, \"M\")", "setGutterWidth(1, 52)",
-                          "isIos()", "setTsMode(1, 1)", "setKeyFilter(1)", "setReadOnly(1, 1)"));
+  EXPECT_THAT(setUp, ElementsAre("create(800, 600)", "setWakeHandler(1)", "measureText(1, \"M\")",
+                                 "setGutterWidth(1, 52)", "isIos()", "setTsMode(1, 1)",
+                                 "setKeyFilter(1)", "setReadOnly(1, 1)"));
   EXPECT_THAT(logOf("renderLine"), IsEmpty());
 }
 
@@ -353,7 +353,7 @@ TEST_F(EditorComponent, ResizeAndFontChangeTheGeometryTheViewModelUses) {
 TEST_F(EditorComponent, DisposeReleasesTheSlotTheViewAndEveryHandleOnce) {
   auto older = make();
   auto editor = make();
-  EXPECT_EQ(timers->runningCount(), 1);
+  EXPECT_EQ(editorModuleState().pollTimerStarted, 1);
   const auto calls = callsOf([&] {
     editor->dispose();
     editor->dispose();  // the second call changes nothing

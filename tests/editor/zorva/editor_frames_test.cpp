@@ -45,7 +45,8 @@ TEST_F(EditorFrames, TheFirstRenderSendsEveryLineThenTheSizedFrameOnlyWhatChange
   EXPECT_THAT(calls,
               ElementsAre(
                   // attached: the first frame, with the coordinator's width of 8
-                  "create(800, 600)", "beginFrame(1)", "cacheLine(1, 1, \"{\", \"" + kBrace + "\")",
+                  "create(800, 600)", "setWakeHandler(1)", "beginFrame(1)",
+                  "cacheLine(1, 1, \"{\", \"" + kBrace + "\")",
                   "cacheLine(1, 2, \"  \\\"a\\\": 1\", \"" + kMember + "\")",
                   "cacheLine(1, 3, \"}\", \"" + kBrace + "\")", "setViewport(1, 1, 3, 0, 3, 19.5)",
                   "setCursor(1, 52, 0, 0)", "beginSelections(1, 0)", "endFrame(1)",

@@ -25,8 +25,8 @@ class EditorHost : public ::testing::Test {
 
   // An editor of 800 × 600 with the options, drawing through the recorder.
   std::unique_ptr<Editor> make(EditorOptions options = {}, double width = 800, double height = 600);
-  // One poll tick.
-  void tick() { timers->advance(kPollIntervalMs); }
+  // One poll tick, as the interval or a wake-up runs it; the test's clock stays where it is.
+  void tick() { onPollTimer(); }
   // The calls the step makes, in describeCall's form.
   template <typename Step>
   std::vector<std::string> callsOf(Step step) {

@@ -233,8 +233,7 @@ TEST_F(PollEvents, DrainingOutsideATickKeepsTheKeysAndTheirFrame) {
   editor.viewModel.onChange([&] { ++changes; });
   editor.queueText('1');
   editor.queueText('2');
-  EXPECT_EQ(editor.poll(), 2);
-  EXPECT_EQ(editor.text(), "{12}");
+  EXPECT_EQ(editor.component->content(), "{12}");
   EXPECT_EQ(changes, 2);
 
   ffi->reset();

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/native/noop_ffi.h"
@@ -100,39 +101,68 @@ TEST_F(ModuleState, ColourSettersPassTheirNumbersUnchanged) {
                   "setCursorColor(5, 2, -1, 0.5)"));
 }
 
-TEST_F(ModuleState, ThePollIntervalRunsOnlyWhileAnEditorHoldsASlot) {
+// The poll loop sleeps until something wakes it: then one tick runs at once, without the clock
+// moving, and the 8 ms interval runs only until a tick leaves nothing pending.
+TEST_F(ModuleState, ThePollLoopTicksWhenWokenAndSleepsWhenNothingIsPending) {
   struct Counter final : PolledEditor {
     int flushes = 0;
-    void flushEvents() override { ++flushes; }
+    bool wakeWhileFlushing = false;
+    void flushEvents() override {
+      ++flushes;
+      // Input that arrives while the tick runs.
+      if (std::exchange(wakeWhileFlushing, false)) wakePollLoop();
+    }
   };
   std::array<Counter, PollSlots::kSlots + 1> editors;
-  timers_->advance(10 * kPollIntervalMs);  // no editor: no interval, nothing wakes up
+  wakePollLoop();  // no editor: nothing to tick, nothing armed
+  timers_->advance(10 * kPollIntervalMs);
   EXPECT_EQ(timers_->runningCount(), 0);
 
   for (Counter& editor : editors)
     acquirePollSlot(&editor);
-  EXPECT_EQ(timers_->runningCount(), 1);  // started once, by the first slot taken
+  // The editors' first ticks are due: one wake-up for all of them, and the interval.
+  EXPECT_EQ(timers_->pendingTimeoutCount(), 1);
   EXPECT_EQ(editorModuleState().pollTimerStarted, 1);
-  timers_->advance(kPollIntervalMs - 1);
-  EXPECT_EQ(editors[0].flushes, 0);
-  timers_->advance(kPollIntervalMs + 1);
-  EXPECT_EQ(editors[0].flushes, 2);
+  timers_->advance(0);
+  EXPECT_EQ(editors[0].flushes, 1);
   EXPECT_EQ(editors[3].flushes, 0);  // waits for a slot
-
-  releasePollSlot(&editors[0]);  // the waiting editor takes the slot: the interval goes on
-  timers_->advance(kPollIntervalMs);
-  EXPECT_EQ(editors[3].flushes, 1);
-  for (Counter& editor : editors)
-    releasePollSlot(&editor);
+  // Nothing is pending after that tick: nothing runs until the next wake-up.
   EXPECT_EQ(timers_->runningCount(), 0);
   EXPECT_EQ(editorModuleState().pollTimerStarted, 0);
   const std::int64_t fired = timers_->firedCount();
-  timers_->advance(10 * kPollIntervalMs);
+  timers_->advance(100 * kPollIntervalMs);
   EXPECT_EQ(timers_->firedCount(), fired);
 
-  acquirePollSlot(&editors[1]);  // a new editor starts it again
-  EXPECT_EQ(timers_->runningCount(), 1);
-  releasePollSlot(&editors[1]);
+  // Wake-ups before the tick runs make one tick.
+  wakePollLoop();
+  wakePollLoop();
+  timers_->advance(0);
+  EXPECT_EQ(editors[0].flushes, 2);
+  EXPECT_EQ(timers_->runningCount(), 0);
+
+  // A wake-up while a tick runs keeps the loop going for one more tick, then it sleeps again.
+  editors[1].wakeWhileFlushing = true;
+  wakePollLoop();
+  timers_->advance(0);
+  EXPECT_EQ(editors[1].flushes, 4);
+  EXPECT_EQ(timers_->runningCount(), 0);
+
+  // The interval ticks on its own while something stays pending.
+  editors[2].wakeWhileFlushing = true;
+  startPollTimer();
+  timers_->advance(kPollIntervalMs);
+  EXPECT_EQ(editors[2].flushes, 6);  // the interval's tick, and the wake-up it left
+  EXPECT_EQ(timers_->runningCount(), 0);
+
+  // A waiting editor that takes a freed slot is woken for its first tick.
+  releasePollSlot(&editors[0]);
+  timers_->advance(0);
+  EXPECT_EQ(editors[3].flushes, 1);
+  for (Counter& editor : editors)
+    releasePollSlot(&editor);
+  wakePollLoop();
+  EXPECT_EQ(timers_->runningCount(), 0);
+  EXPECT_EQ(editorModuleState().pollTimerStarted, 0);
 }
 
 TEST(ModuleSetUp, TheRealInterfaceIsSetUpOnce) {

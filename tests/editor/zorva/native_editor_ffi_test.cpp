@@ -73,6 +73,20 @@ TEST_F(RealView, QueuedInputReadsBackByIndexUntilCleared) {
   EXPECT_EQ(ffi_.pendingEventCount(handle_), 0);
 }
 
+void countWake(void* context) {
+  ++*static_cast<int*>(context);
+}
+
+TEST_F(RealView, TheViewWakesTheHostItWasGiven) {
+  int wakes = 0;
+  ffi_.setWakeHandler(handle_, &countWake, &wakes);
+  state().on_text_input("a");
+  EXPECT_EQ(wakes, 1);
+  ffi_.setWakeHandler(handle_, nullptr, nullptr);
+  state().on_text_input("b");
+  EXPECT_EQ(wakes, 1);
+}
+
 TEST_F(RealView, ColoursModesAndTheClipboardReachTheView) {
   ffi_.setSelectionColor(handle_, 1, 0.624, 0.11, 0.2);
   EXPECT_EQ(state().selection_color.a, 0.2);

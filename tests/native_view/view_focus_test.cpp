@@ -1,0 +1,131 @@
+// What the view tells its host besides keys and clicks: when it takes keys (focus events, so the
+// caret blinks only then) and when there is something to poll (its wake-up), so that the host
+// sleeps in between.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <string>
+
+#include "editor_fixture.h"
+
+namespace zanfo::native_view {
+namespace {
+
+using test::NativeEditor;
+
+class ViewFocus : public testing::Test {
+ protected:
+  ViewFocus() {
+    auto* layout = new QVBoxLayout(&window_);
+    layout->addWidget(field_);
+    layout->addWidget(&editor_.widget());
+    window_.resize(500, 400);
+  }
+  ~ViewFocus() override { editor_.widget().setParent(nullptr); }
+
+  void show_active() {
+    window_.show();
+    window_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+
+  // The focus events queued since the last call: 'F' for Focus, 'B' for Blur; other events are
+  // left out.
+  std::string focus_events() {
+    std::string kinds;
+    for (const EditorEvent& event : editor_.state().events) {
+      if (event.type == static_cast<std::int32_t>(EditorEventType::Focus)) kinds += 'F';
+      if (event.type == static_cast<std::int32_t>(EditorEventType::Blur)) kinds += 'B';
+    }
+    editor_.state().events.clear();
+    return kinds;
+  }
+
+  QWidget window_;
+  QLineEdit* field_ = new QLineEdit;
+  NativeEditor editor_;
+};
+
+TEST_F(ViewFocus, FocusChangesAreQueuedOncePerChange) {
+  show_active();
+  field_->setFocus();
+  EXPECT_EQ(focus_events(), "B") << "shown without the focus: no caret yet";
+
+  editor_.widget().setFocus();
+  EXPECT_EQ(focus_events(), "F");
+  editor_.widget().setFocus();
+  EXPECT_EQ(focus_events(), "");
+
+  field_->setFocus();
+  EXPECT_EQ(focus_events(), "B");
+
+  editor_.widget().setFocus();
+  focus_events();
+  editor_.widget().hide();
+  EXPECT_EQ(focus_events(), "B") << "hidden with the focus: no keys reach it";
+  editor_.widget().show();
+  editor_.widget().setFocus();
+  EXPECT_EQ(focus_events(), "F");
+}
+
+TEST_F(ViewFocus, AClickFocusesTheViewBeforeItsMouseDown) {
+  show_active();
+  field_->setFocus();
+  focus_events();
+  QTest::mouseClick(&editor_.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
+  ASSERT_GE(editor_.state().events.size(), 2u);
+  EXPECT_EQ(editor_.state().events[0].type, static_cast<std::int32_t>(EditorEventType::Focus));
+  EXPECT_EQ(editor_.state().events[1].type, static_cast<std::int32_t>(EditorEventType::MouseDown));
+}
+
+// The wake-up counts the calls it gets in its context.
+void count_wake(void* context) {
+  ++*static_cast<int*>(context);
+}
+
+TEST(ViewWake, TheHostIsWokenForQueuedInputANewSizeAndScrollingAlone) {
+  NativeEditor editor(400, 300);
+  int wakes = 0;
+  kolt_editor_set_wake_handler(editor.handle(), &count_wake, &wakes);
+  EditorView& state = editor.state();
+
+  state.on_text_input("ab");
+  EXPECT_EQ(wakes, 2);
+  state.on_action("moveLeft:");
+  EXPECT_EQ(wakes, 3);
+  state.on_action("noSuchCommand:");
+  EXPECT_EQ(wakes, 3) << "nothing queued";
+
+  // A paint at the size the view has wakes nobody; one at a new size does.
+  editor.paint();
+  const int afterPaint = wakes;
+  editor.paint();
+  EXPECT_EQ(wakes, afterPaint);
+  editor.widget().resize(500, 300);
+  editor.paint();
+  EXPECT_EQ(wakes, afterPaint + 1);
+
+  // Scrolling by itself: the host's viewport has to follow.
+  kolt_editor_set_ts_mode(editor.handle(), 1);
+  for (int line = 1; line <= 100; ++line)
+    kolt_editor_cache_line(editor.handle(), line, "line", "");
+  kolt_editor_set_viewport(editor.handle(), 1, 20, 0, 100, 20);
+  const int beforeScroll = wakes;
+  state.on_scroll(0, -40);
+  EXPECT_EQ(wakes, beforeScroll + 1);
+  state.on_scroll(0, 40);
+  state.on_scroll(0, 40);  // at the top already: nothing moved
+  EXPECT_EQ(wakes, beforeScroll + 2);
+
+  // Without a handler nobody is called.
+  kolt_editor_set_wake_handler(editor.handle(), nullptr, nullptr);
+  state.on_text_input("c");
+  EXPECT_EQ(wakes, beforeScroll + 2);
+}
+
+}  // namespace
+}  // namespace zanfo::native_view
