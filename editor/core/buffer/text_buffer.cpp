@@ -18,24 +18,48 @@ std::size_t spareCapacityFor(std::size_t size) {
   return size / 16 + 64;
 }
 
-// "\r\n" and a lone "\r" become "\n"; every other byte is copied unchanged.
-std::string normaliseLineBreaks(std::string_view content) {
-  std::string result;
-  result.reserve(content.size() + spareCapacityFor(content.size()));
-  std::size_t copied = 0;
-  while (copied < content.size()) {
-    const void* found = std::memchr(content.data() + copied, '\r', content.size() - copied);
-    if (found == nullptr) {
-      result.append(content.substr(copied));
-      break;
-    }
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - content.data());
-    result.append(content.substr(copied, at - copied));
-    result.push_back('\n');
-    copied = at + 1;
-    if (copied < content.size() && content[copied] == '\n') ++copied;
+// Enough room for a few thousand keys; a text handed over with less gets spareCapacityFor.
+constexpr std::size_t kLeastSpareCapacity = 4096;
+
+// "\r\n" and a lone "\r" become "\n", in place; every other byte stays as it is. A text without
+// "\r" is only searched.
+void normaliseLineBreaks(std::string& text) {
+  char* const begin = text.data();
+  char* const end = begin + text.size();
+  auto* from = static_cast<char*>(std::memchr(begin, '\r', text.size()));
+  if (from == nullptr) return;
+  char* to = from;
+  while (from < end) {
+    // From a "\r": one "\n" for it (and for a "\n" right after it), then the bytes up to the
+    // next "\r" as they are.
+    *to++ = '\n';
+    ++from;
+    if (from < end && *from == '\n') ++from;
+    auto* next = static_cast<char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+    if (next == nullptr) next = end;
+    std::memmove(to, from, static_cast<std::size_t>(next - from));
+    to += next - from;
+    from = next;
   }
-  return result;
+  text.resize(static_cast<std::size_t>(to - begin));
+}
+
+// A copy of the content with room to type in, its line breaks made "\n".
+std::string normalisedCopy(std::string_view content) {
+  std::string text;
+  text.reserve(content.size() + spareCapacityFor(content.size()));
+  text.assign(content);
+  normaliseLineBreaks(text);
+  return text;
+}
+
+// The content itself, its line breaks made "\n". It keeps the room it came with; only a text
+// with hardly any room left is copied into a bigger block now, not by the first key.
+std::string normalisedInPlace(std::string content) {
+  normaliseLineBreaks(content);
+  if (content.capacity() - content.size() < kLeastSpareCapacity)
+    content.reserve(content.size() + spareCapacityFor(content.size()));
+  return content;
 }
 
 // The offset of the first byte at which the texts differ (one ending early counts), or none when
@@ -69,7 +93,13 @@ std::int64_t commonEndLength(std::string_view a, std::string_view b, std::size_t
 }  // namespace
 
 TextBuffer::TextBuffer(std::string_view content)
-    : rope(std::make_shared<PieceTable>("")), _text(normaliseLineBreaks(content)) {
+    : rope(std::make_shared<PieceTable>("")), _text(normalisedCopy(content)) {
+  _rebuildLineStarts();
+  rebuildAuxiliaryModels();
+}
+
+TextBuffer::TextBuffer(std::string&& content)
+    : rope(std::make_shared<PieceTable>("")), _text(normalisedInPlace(std::move(content))) {
   _rebuildLineStarts();
   rebuildAuxiliaryModels();
 }

@@ -32,6 +32,9 @@ class TextBuffer {
   // Turns every "\r\n" and every lone "\r" of the content into "\n"; text that arrives later is
   // stored unchanged.
   explicit TextBuffer(std::string_view content = {});
+  explicit TextBuffer(const char* content) : TextBuffer(std::string_view(content)) {}
+  // Takes the content's bytes over instead of copying them (a large document is then held once).
+  explicit TextBuffer(std::string&& content);
 
   // Built over the text at construction and at each restored snapshot; never read or updated by
   // the buffer's own operations.
