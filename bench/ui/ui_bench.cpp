@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/headless_platform.h"
 #include "ui/ui.h"
 
 namespace {
@@ -115,6 +116,7 @@ BENCHMARK(BM_ShowLongValueWhole)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanfo::bench::drawOffscreenWithoutDisplay();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
