@@ -109,7 +109,8 @@ namespace {
 // Reads the buffer's lines in order, from a line and the depth at its start. Only a "/" can open
 // or close a comment, so a line without one leaves the depth as it is and is not read: one
 // search for the next "/" steps over every line before it. A JSON text, which has none, costs one
-// pass of that search.
+// pass of that search. The search looks ahead in stretches that grow as the walk goes on, so a
+// walk that stops after a few lines has not searched the whole rest of the text.
 class DepthWalk {
  public:
   DepthWalk(const TextBuffer& buffer, std::string_view lineComment, std::int64_t line,
@@ -126,17 +127,32 @@ class DepthWalk {
     const std::size_t start = lineStart(_line);
     const std::size_t next = lineStart(_line + 1);
     const std::size_t end = next > _text.size() ? _text.size() : next - 1;
-    if (!_searched || _nextSlash < start) {
-      _searched = true;
-      const void* slash = std::memchr(_text.data() + start, '/', _text.size() - start);
-      _nextSlash = slash == nullptr ? _text.size() : static_cast<const char*>(slash) - _text.data();
-    }
-    if (_nextSlash < end) _depth = _scanner.scanLine(_text.substr(start, end - start), _depth);
+    if (holdsSlash(start, end))
+      _depth = _scanner.scanLine(_text.substr(start, end - start), _depth);
     ++_line;
     return _depth;
   }
 
  private:
+  static constexpr std::size_t kFirstStretch = 4096;
+  static constexpr std::size_t kLongestStretch = 1 << 20;
+
+  // Whether the bytes [start, end) hold a "/"; `start` never goes back between calls.
+  bool holdsSlash(std::size_t start, std::size_t end) {
+    while (true) {
+      if (_slash != std::string_view::npos && _slash >= start) return _slash < end;
+      if (_searchedTo >= end) return false;
+      const std::size_t from = std::max(start, _searchedTo);
+      const std::size_t to = std::min(_text.size(), std::max(end, from + _stretch));
+      _stretch = std::min(_stretch * 2, kLongestStretch);
+      const void* found = std::memchr(_text.data() + from, '/', to - from);
+      _slash = found == nullptr
+                   ? std::string_view::npos
+                   : static_cast<std::size_t>(static_cast<const char*>(found) - _text.data());
+      _searchedTo = found == nullptr ? to : _slash + 1;
+    }
+  }
+
   // The start of a line; past the last one, just past the end of the text.
   std::size_t lineStart(std::int64_t line) const {
     return line < static_cast<std::int64_t>(_starts.size())
@@ -149,10 +165,11 @@ class DepthWalk {
   BlockCommentScanner _scanner;
   std::int64_t _line;
   BlockDepth _depth;
-  // The first "/" at or after the start of the line it was searched from (the text's length
-  // when there is none).
-  bool _searched = false;
-  std::size_t _nextSlash = 0;
+  // The last "/" found (npos for none), and how far the text has been searched: the bytes
+  // searched hold no other "/".
+  std::size_t _slash = std::string_view::npos;
+  std::size_t _searchedTo = 0;
+  std::size_t _stretch = kFirstStretch;
 };
 
 }  // namespace
