@@ -1,26 +1,29 @@
 // Zanfo's code editor beside two peers on the same pretty-printed JSON document: QScintilla with
-// its JSON lexer and Qt's QPlainTextEdit. Each editor runs in a child process of its own (a fresh
-// heap for its memory figure), in a window of 1000 x 700 with a 13 px fixed font, driven through
-// the event loop with real QKeyEvents; Zanfo's editor is the application's widget, polled by the
-// run loop's own service timer. Measured per editor, with one key at a time and a pause of 0 to
-// 16 ms (the same seeded sequence for every editor) before each key:
+// its JSON lexer (and line numbers) and Qt's QPlainTextEdit, both in the system's fixed font at
+// 13 px. Each editor runs in a child process of its own (a fresh heap for its memory figure), in
+// a window of 1000 x 700, driven through the event loop with real QKeyEvents; Zanfo's editor is
+// the application's widget, made as the document editor makes it (font size 13) and polled by
+// the run loop's own service timer. Measured per editor, with one key at a time and a pause of
+// 0 to 16 ms (the same seeded sequence for every editor) before each key:
 //   load         creating the editor with the text to its first painted frame; and the resident
 //                memory it added (the source text released), counter unit MB
 //   key near the start, key at the end
 //                200 keys (x, then Backspace) at the end of the second line and at the end of
 //                the text, each from its event to the end of the paint that shows it
-//   PageDown     from 200 pages above the end (Ctrl+End, then PageUp) down to the end, each
-//                PageDown to the end of the paint that shows the new page
-// Each row's time is Zanfo's figure; the counters are each editor's figure and Zanfo's over each
-// peer's (x_qsci, x_plain), the peers being the baselines of the same run.
+//   PageDown     from 200 pages above the end (Ctrl+End, then 200 PageUp at once) down to the
+//                end, each PageDown to the end of the paint that shows the caret's new page
+// An editor whose frames are slow stops a phase after 30 s; the counter *_frames says how many
+// keys it took. Each row's time is Zanfo's figure; the counters are each editor's figure and
+// Zanfo's over each peer's (x_qsci, x_plain), the peers being the baselines of the same run.
 //
 // One command per size in MB (1, 10 and 50 make 1x, 10x and 50x), from a Release build:
 //   build/release/bench/app/editor_peer_bench 1
 //   build/release/bench/app/editor_peer_bench 10
-//   build/release/bench/app/editor_peer_bench 50      (a minute or two)
-// Without a display it draws offscreen; under scripts/with-test-session it draws on the session's
-// display (DISPLAY=$ZANFO_TEST_DISPLAY). QScintilla is a benchmark-only dependency: this program
-// is the only one that links it, and it is built only where its package is installed.
+//   build/release/bench/app/editor_peer_bench 50      (a few minutes, most of them QScintilla's)
+// With DISPLAY unset it draws offscreen; to draw on an X server set DISPLAY (inside
+// scripts/with-test-session: DISPLAY=$ZANFO_TEST_DISPLAY). QScintilla is a benchmark-only
+// dependency: this program is the only one that links it, and it is built only where its
+// package is installed.
 #include <Qsci/qscilexerjson.h>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
@@ -69,6 +72,8 @@ constexpr int kFontPixels = 13;
 constexpr int kKeys = 200;
 constexpr int kPagesAboveEnd = 200;
 constexpr double kFrameMs = 16;
+// A phase of keys stops early once it has taken this long, so that a slow editor's run ends.
+constexpr double kPhaseBudgetMs = 30'000;
 // A key whose frame has not come by then counts with this time.
 constexpr int kFrameDeadlineMs = 20'000;
 
@@ -252,10 +257,21 @@ std::optional<double> keyToFrame(BenchedEditor& editor, Qt::Key key, const QStri
   return untilFrame(start, [&] { return !(editor.shown() == before); });
 }
 
-// A key whose frame the bench does not time (it may show no change): given time to settle.
-void keyAndSettle(BenchedEditor& editor, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-  postKey(editor.view(), key, {}, modifiers);
-  runEventLoopFor(60);
+// Runs the event loop until what the editor shows has stopped changing.
+void settle(BenchedEditor& editor) {
+  Shown before;
+  do {
+    before = editor.shown();
+    runEventLoopFor(100);
+  } while (!(editor.shown() == before));
+}
+
+// Keys whose frames the bench does not time (they may show no change), queued at once.
+void keysAndSettle(BenchedEditor& editor, Qt::Key key, int times = 1,
+                   Qt::KeyboardModifiers modifiers = {}) {
+  for (int i = 0; i < times; ++i)
+    postKey(editor.view(), key, {}, modifiers);
+  settle(editor);
 }
 
 struct Times {
@@ -275,11 +291,18 @@ struct Times {
   }
 };
 
-// 200 keys, x and Backspace by turns, each after a pause the seeded sequence gives.
+// Whether a phase that started at `start` has used up its time.
+bool pastBudget(Clock::time_point start) {
+  return msBetween(start, Clock::now()) > kPhaseBudgetMs;
+}
+
+// 200 keys, x and Backspace by turns, each after a pause the seeded sequence gives; fewer (whole
+// pairs) when the editor's frames use up the phase's time first.
 Times typeKeys(BenchedEditor& editor, std::mt19937& pauses) {
   Times times;
   std::uniform_real_distribution<double> pause(0, kFrameMs);
-  for (int i = 0; i < kKeys; ++i) {
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kKeys && !(i % 2 == 0 && pastBudget(start)); ++i) {
     runEventLoopFor(pause(pauses));
     const std::optional<double> taken = i % 2 == 0
                                             ? keyToFrame(editor, Qt::Key_X, QStringLiteral("x"))
@@ -336,17 +359,18 @@ int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t me
 
   std::mt19937 pauses(30);
   // Near the start: the end of the second line.
-  keyAndSettle(*editor, Qt::Key_Home, Qt::ControlModifier);
-  keyAndSettle(*editor, Qt::Key_Down);
-  keyAndSettle(*editor, Qt::Key_End);
+  keysAndSettle(*editor, Qt::Key_Home, 1, Qt::ControlModifier);
+  keysAndSettle(*editor, Qt::Key_Down);
+  keysAndSettle(*editor, Qt::Key_End);
   addTimes(figures, "key_start", typeKeys(*editor, pauses));
-  keyAndSettle(*editor, Qt::Key_End, Qt::ControlModifier);
+  keysAndSettle(*editor, Qt::Key_End, 1, Qt::ControlModifier);
   addTimes(figures, "key_end", typeKeys(*editor, pauses));
 
-  for (int page = 0; page < kPagesAboveEnd && editor->shown().firstLine > 0; ++page)
-    keyToFrame(*editor, Qt::Key_PageUp);
+  // 200 pages above the end, the keys queued at once: getting there is not timed.
+  keysAndSettle(*editor, Qt::Key_PageUp, kPagesAboveEnd);
   Times pageDown;
-  while (!editor->atEnd() && pageDown.ms.size() < 4 * kPagesAboveEnd) {
+  const Clock::time_point pagingStart = Clock::now();
+  while (!editor->atEnd() && pageDown.ms.size() < 4 * kPagesAboveEnd && !pastBudget(pagingStart)) {
     const std::optional<double> taken = keyToFrame(*editor, Qt::Key_PageDown);
     if (!taken) break;  // nothing moved: the end is in view
     pageDown.ms.push_back(*taken);
@@ -419,8 +443,9 @@ int main(int argc, char** argv) {
   benchmark::AddCustomContext("document_MB", std::to_string(megabytes));
   for (const char* figure :
        {"load_ms", "load_rss_MB", "key_start_median_ms", "key_start_max_ms", "key_start_over_16ms",
-        "key_end_median_ms", "key_end_max_ms", "key_end_over_16ms", "page_down_median_ms",
-        "page_down_max_ms", "page_down_over_16ms", "page_down_frames"})
+        "key_start_frames", "key_end_median_ms", "key_end_max_ms", "key_end_over_16ms",
+        "key_end_frames", "page_down_median_ms", "page_down_max_ms", "page_down_over_16ms",
+        "page_down_frames"})
     registerRow(figure, byEditor);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
