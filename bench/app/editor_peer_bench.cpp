@@ -33,8 +33,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,9 +83,14 @@ double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// The system's fixed font, kFontPixels high on this screen. Given in points: QScintilla takes a
+// font's point size, which a font sized in pixels does not have, and then draws its text at a
+// few pixels, many more lines to a frame than the other editors show.
 QFont benchFont() {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPixelSize(kFontPixels);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dotsPerInch = screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+  font.setPointSizeF(kFontPixels * 72 / dotsPerInch);
   return font;
 }
 
@@ -148,8 +155,10 @@ class QScintillaEditor final : public BenchedEditor {
   void load(QWidget* slot, std::string text) override {
     editor_ = new QsciScintilla(slot);
     auto* lexer = new QsciLexerJSON(editor_);
-    lexer->setFont(benchFont());
+    lexer->setDefaultFont(benchFont());
+    lexer->setFont(benchFont());  // every style of the lexer
     editor_->setLexer(lexer);
+    editor_->setMarginsFont(benchFont());
     // A gutter of line numbers, as Zanfo's editor shows.
     editor_->setMarginLineNumbers(0, true);
     editor_->setMarginWidth(0, QStringLiteral("00000000"));
