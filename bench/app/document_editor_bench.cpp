@@ -5,8 +5,9 @@
 //   one typed key, its poll tick and its paint  against the same on a document of 1 KB
 //   scrolling from the top to the end, one wheel step, poll tick and paint a frame
 //                                               against painting an unchanged frame
-// Each frame's worst time is the counter max_ms, the frames longer than 16 ms over_16ms. Run the
-// Release build.
+// Each frame's worst time is the counter max_ms, the frames longer than 16 ms over_16ms. And the
+// resident memory that opening a document of 1, 10 and 50 MB adds, against the document's size
+// (counters MB and x_document). Run the Release build.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -22,12 +23,14 @@
 #include "app/module_state.h"
 #include "editor/zorva/editor_module_state.h"
 #include "editor/zorva/widget.h"
+#include "resident_memory.h"
 #include "runtime/run_loop_interval_timers.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/document_id.h"
 #include "screens/workspace/format_json.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "stored_document.h"
 #include "ui/ui.h"
 
 namespace zanfo::bench {
@@ -41,22 +44,6 @@ namespace de = document_editor;
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// One stored document as a find answers it, compact, of about `bytes`: an identifier, a few
-// fields and an array of order lines, each a nested object of about 200 bytes.
-std::string documentOfBytes(std::int64_t bytes) {
-  std::string text =
-      R"({"_id":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"},"customer":"Ada Lovelace","status":"open",)"
-      R"("createdAt":{"$date":"2024-01-15T10:30:00Z"},"lines":[)";
-  for (std::int64_t i = 0; static_cast<std::int64_t>(text.size()) < bytes; ++i) {
-    if (i > 0) text += ',';
-    text += R"({"sku":"SKU-)" + std::to_string(100000 + i) +
-            R"(","name":"Oak desk, hand finished",)" + R"("qty":)" + std::to_string(i % 7 + 1) +
-            R"(,"price":)" + std::to_string(i % 997) + R"(.5,"tags":["home","office"],"gift":)" +
-            (i % 2 == 0 ? "true" : "false") + R"(,"size":{"w":120,"h":45,"d":60}})";
-  }
-  return text + "]}";
 }
 
 // The workspace shown offscreen at the starting window size with one result card, the editor's
@@ -139,7 +126,7 @@ std::int64_t bytesOf(const benchmark::State& state) {
 }
 
 void BM_EditToFirstFrame(benchmark::State& state) {
-  const std::string document = documentOfBytes(bytesOf(state));
+  const std::string document = storedDocumentOfBytes(bytesOf(state));
   Workspace workspace;
   workspace.showCardOf(document);
   double baseline = 0;
@@ -163,6 +150,25 @@ void BM_EditToFirstFrame(benchmark::State& state) {
   state.counters["x_baseline"] = subject / baseline;
   state.counters["max_ms"] = worst;
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(document.size()));
+}
+
+// What "Edit" adds to the resident memory once the first frame is painted, the document itself
+// being held by the results before.
+void BM_OpenRssGrowth(benchmark::State& state) {
+  const std::string document = storedDocumentOfBytes(bytesOf(state));
+  Workspace workspace;
+  workspace.showCardOf(document);
+  double grown = 0;
+  for (auto _ : state) {
+    const double before = residentBytes();
+    const Clock::time_point start = Clock::now();
+    workspace.openAndPaint();
+    state.SetIterationTime(msSince(start) / 1000);
+    grown = residentBytes() - before;
+    workspace.close();
+  }
+  state.counters["MB"] = grown / (1024 * 1024);
+  state.counters["x_document"] = grown / static_cast<double>(document.size());
 }
 
 // One key and its frame, taken back with Backspace and its frame, at the start of the document
@@ -199,8 +205,8 @@ void placeCursor(bool atEnd) {
 
 void BM_TypeOneKeyPerFrame(benchmark::State& state) {
   const bool atEnd = state.range(1) == 1;
-  const std::string document = documentOfBytes(bytesOf(state));
-  const std::string small = documentOfBytes(1024);
+  const std::string document = storedDocumentOfBytes(bytesOf(state));
+  const std::string small = storedDocumentOfBytes(1024);
   Workspace subjectScreen;
   subjectScreen.showCardOf(document);
   subjectScreen.openAndPaint();
@@ -241,7 +247,7 @@ void BM_TypeOneKeyPerFrame(benchmark::State& state) {
 
 // From the top to the last line in frames of one wheel step each, every frame polled and painted.
 void BM_ScrollTopToEnd(benchmark::State& state) {
-  const std::string document = documentOfBytes(bytesOf(state));
+  const std::string document = storedDocumentOfBytes(bytesOf(state));
   Workspace workspace;
   workspace.showCardOf(document);
   workspace.openAndPaint();
@@ -291,6 +297,13 @@ BENCHMARK(BM_EditToFirstFrame)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRssGrowth)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(500)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeOneKeyPerFrame)

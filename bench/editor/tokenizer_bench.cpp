@@ -144,9 +144,17 @@ void overText(benchmark::State& state, const std::string& text, std::string_view
   state.SetBytesProcessed(state.iterations() * buffer.getLength());
 }
 
+// The first parse of a text, as an editor's engine makes it when the document opens: later
+// parses follow only the lines changed since.
+bool parseAfresh(const KeywordSyntaxEngine& like, const TextBuffer& buffer) {
+  KeywordSyntaxEngine engine;
+  engine.setLanguage(like.languageId());
+  return engine.parse(buffer);
+}
+
 void BM_Text_Parse(benchmark::State& state) {
   overText(state, jsonOfSize(state.range(0)), "json", [](auto& engine, const auto& buffer) {
-    benchmark::DoNotOptimize(engine.parse(buffer));
+    benchmark::DoNotOptimize(parseAfresh(engine, buffer));
   });
 }
 BENCHMARK(BM_Text_Parse)->Apply(textSizes);
@@ -157,7 +165,7 @@ void BM_Text_ParseCommentDense(benchmark::State& state) {
   while (static_cast<std::int64_t>(text.size()) < state.range(0))
     text += "x = \"a /* b\" + 'c'; /* one\n  two */ y = z / 2 * 3; // note */ here\n";
   overText(state, text, "c", [](auto& engine, const auto& buffer) {
-    benchmark::DoNotOptimize(engine.parse(buffer));
+    benchmark::DoNotOptimize(parseAfresh(engine, buffer));
   });
 }
 BENCHMARK(BM_Text_ParseCommentDense)->Apply(textSizes);

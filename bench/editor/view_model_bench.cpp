@@ -5,12 +5,15 @@
 //   of 1, 10 and 50 MB                                    <= 2 ms at 1 MB, <= 16 ms at 10 MB
 //   the first undo and redo of a 10,000-key typing run    <= 16 ms each at 10 MB (counters
 //                                                          undo_ms, redo_ms and their x_baseline)
+//   the keyword engine's parse after an edit near the start and after taking it back, a
+//   character, a line break and a comment opener     it follows the lines the edit changed
 //   the fast-path history's memory after 10,000 keys     <= 2x the text (counter x_text), keys
 //   joining one step (100 ms apart) and each its own step (600 ms apart)
 // Arguments: the text's size in MB.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 
@@ -84,12 +87,32 @@ void BM_Keystroke(benchmark::State& state) {
 }
 
 // What the bookkeeping of an edit may ask of the keyword engine: a parse, the fold ranges.
+// The parse after one edit near the start of the text and after taking it back, against making
+// and taking back the same edit alone: a character, a line break (every later line moves), and
+// "/*", which puts every later line inside a comment. Second argument: which edit.
 void BM_EngineParse(benchmark::State& state) {
-  const TextBuffer buffer(jsonTextOfMegabytes(state.range(0)));
+  TextBuffer buffer(jsonTextOfMegabytes(state.range(0)));
+  TextBuffer twin(buffer.getText());
+  const std::string edit = std::array<const char*, 3>{"a", "\n", "/*"}[state.range(1)];
+  const auto length = static_cast<std::int64_t>(edit.size());
+  const std::int64_t at = buffer.getLineOffset(2) + 1;
   KeywordSyntaxEngine engine;
   engine.setLanguage("json");
-  for (auto _ : state)
-    engine.parse(buffer);
+  engine.parse(buffer);
+  PairedTiming timing;
+  for (auto _ : state) {
+    timing.baseline([&] {
+      twin.insert(at, edit);
+      twin.remove(at, length);
+    });
+    timing.subject(state, [&] {
+      buffer.insert(at, edit);
+      engine.parse(buffer);
+      buffer.remove(at, length);
+      engine.parse(buffer);
+    });
+  }
+  timing.report(state);
 }
 
 void BM_EngineFoldRanges(benchmark::State& state) {
@@ -174,7 +197,10 @@ BENCHMARK(BM_Keystroke)
     ->ArgsProduct({{1, 10, 50}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineParse)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineParse)
+    ->ArgsProduct({{1, 10, 50}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFoldRanges)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoTypingRun)
     ->Arg(1)

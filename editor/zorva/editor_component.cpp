@@ -33,7 +33,7 @@ Editor::Editor(double width, double height, EditorOptions options)
       ffi_(interfaceFor(std::move(options.ffi))),
       width_(width),
       height_(height),
-      doc_("untitled", options_.content, options_.language),
+      doc_("untitled", takeContent(options), options_.language),
       engine_(std::make_shared<KeywordSyntaxEngine>()),
       vm_(doc_, editorThemeFor(options_), engine_, viewModelServicesFor(view_)),
       frameSource_(vm_, view_),
@@ -67,8 +67,7 @@ Editor::Editor(double width, double height, EditorOptions options)
   // Every key the view model binds reaches it; the view leaves the others to the application.
   ffi_->setKeyFilter(view_.handle, hostTakesKey);
   if (options_.readOnly) setReadOnly(true);
-  module.lastDocumentText = options_.content;
-  directRenderOnTouch(options_.content);
+  directRenderOnTouch();
   coordinator_.clearLineCache();
   acquirePollSlot(this);
 }
@@ -107,8 +106,7 @@ void Editor::setContent(std::string_view text) {
   vm_.touch();
   // A listener set with onChange renders nothing: the next tick draws the new text then.
   requestFrameOnNextTick(view_);
-  editorModuleState().lastDocumentText = text;
-  directRenderOnTouch(text);
+  directRenderOnTouch();
 }
 
 // One letter per line: F for a line inside a fenced block (its closing fence included), N for
@@ -193,8 +191,13 @@ void Editor::withView(const std::function<void(native::EditorFFI&, KoltEditorHan
   if (!disposed_ && view_.isSet()) call(*view_.ffi, view_.handle);
 }
 
-void Editor::directRenderOnTouch(std::string_view text) {
-  if (isIOS_ > 0 && view_.isSet()) directRenderText(view_, vm_, text);
+void Editor::directRenderOnTouch() {
+  if (isIOS_ <= 0) return;
+  // Only the touch platform reads the text back; elsewhere a copy would double the memory a
+  // large document takes.
+  EditorModuleState& module = editorModuleState();
+  module.lastDocumentText = doc_.buffer.getText();
+  if (view_.isSet()) directRenderText(view_, vm_, module.lastDocumentText);
 }
 
 }  // namespace zanfo::editor::zorva

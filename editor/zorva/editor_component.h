@@ -125,7 +125,8 @@ class Editor final : public PolledEditor {
   void withView(const std::function<void(native::EditorFFI&, KoltEditorHandle)>& call);
   // The direct text render draws the whole text at once, on the touch platform only: elsewhere
   // the view keeps the lines of earlier frames and the coordinator's frames draw the text.
-  void directRenderOnTouch(std::string_view text);
+  // There it also keeps the text as the module's last document text, which it reads back.
+  void directRenderOnTouch();
   void rebuildFenceMap();
 
   ResolvedEditorOptions options_;

@@ -1,6 +1,7 @@
 #include "editor/zorva/editor_options.h"
 
 #include <cmath>
+#include <utility>
 
 #include "editor/view_model/theme.h"
 
@@ -15,7 +16,6 @@ void takeText(const std::optional<std::string>& given, std::string& into) {
 
 ResolvedEditorOptions resolveEditorOptions(const EditorOptions& options) {
   ResolvedEditorOptions resolved;
-  takeText(options.content, resolved.content);
   takeText(options.language, resolved.language);
   resolved.light = options.theme == "light";
   if (options.fontSize && *options.fontSize > 0 && std::isfinite(*options.fontSize)) {
@@ -24,6 +24,11 @@ ResolvedEditorOptions resolveEditorOptions(const EditorOptions& options) {
   takeText(options.fontFamily, resolved.fontFamily);
   resolved.readOnly = options.readOnly.value_or(false);
   return resolved;
+}
+
+std::string takeContent(EditorOptions& options) {
+  if (!options.content) return {};
+  return std::exchange(*options.content, {});
 }
 
 EditorTheme editorThemeFor(const ResolvedEditorOptions& options) {

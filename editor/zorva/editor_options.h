@@ -28,9 +28,9 @@ struct EditorOptions {
   std::shared_ptr<native::EditorFFI> ffi;
 };
 
-// The options with every default applied.
+// The options with every default applied, but for the content, which the editor's buffer takes
+// over (see takeContent) instead of keeping a copy for the editor's life.
 struct ResolvedEditorOptions {
-  std::string content;
   std::string language = "typescript";
   bool light = false;
   double fontSize = 14;
@@ -39,6 +39,9 @@ struct ResolvedEditorOptions {
 };
 
 ResolvedEditorOptions resolveEditorOptions(const EditorOptions& options);
+
+// The options' content, moved out of them; "" when absent.
+std::string takeContent(EditorOptions& options);
 
 // The built-in theme the options name, its font following the options, so that the view
 // model's line height (font size × 1.5) is the one the frames are drawn with.

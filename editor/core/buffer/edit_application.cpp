@@ -25,7 +25,7 @@ void TextBuffer::applyEdits(const std::vector<TextEdit>& edits) {
 
 void TextBuffer::applyEditSet(const EditSet& set) {
   if (set.empty()) return;
-  _changes.record(getOffsetLine(set.front().offset));
+  recordChange(set.front().offset, set.back().offset + set.back().deleteCount);
   std::string& text = _text.bytesForChange();
   EditSet inverse;
   if (_text.keepsWayBack()) inverse = invertEditSet(set, text);

@@ -26,19 +26,28 @@ LineChangeJournal& LineChangeJournal::operator=(const LineChangeJournal& other) 
   return *this;
 }
 
-void LineChangeJournal::record(std::int64_t line) {
+void LineChangeJournal::record(std::int64_t line, std::int64_t unchangedTailLines) {
   ++_version;
-  _firstLines[_version % remembered] = std::max<std::int64_t>(line, 0);
+  _stretches[_version % remembered] = {std::max<std::int64_t>(line, 0),
+                                       std::max<std::int64_t>(unchangedTailLines, 0)};
+}
+
+std::optional<LineChangeJournal::Stretch> LineChangeJournal::changedSince(Mark mark) const {
+  if (mark.journal != _journal || mark.version > _version) return Stretch{};
+  if (mark.version == _version) return std::nullopt;
+  if (_version - mark.version > remembered) return Stretch{};
+  Stretch widest = _stretches[_version % remembered];
+  for (std::uint64_t v = mark.version + 1; v < _version; ++v) {
+    const Stretch& one = _stretches[v % remembered];
+    widest.firstLine = std::min(widest.firstLine, one.firstLine);
+    widest.unchangedTailLines = std::min(widest.unchangedTailLines, one.unchangedTailLines);
+  }
+  return widest;
 }
 
 std::optional<std::int64_t> LineChangeJournal::firstChangedLineSince(Mark mark) const {
-  if (mark.journal != _journal || mark.version > _version) return 0;
-  if (mark.version == _version) return std::nullopt;
-  if (_version - mark.version > remembered) return 0;
-  std::int64_t first = _firstLines[_version % remembered];
-  for (std::uint64_t v = mark.version + 1; v < _version; ++v)
-    first = std::min(first, _firstLines[v % remembered]);
-  return first;
+  if (const std::optional<Stretch> changed = changedSince(mark)) return changed->firstLine;
+  return std::nullopt;
 }
 
 }  // namespace zanfo::editor

@@ -6,10 +6,13 @@
 
 namespace zanfo::editor {
 
-// Where a buffer's recent changes began, so that a cache of per-line state can tell from which
-// line on its entries may be stale without being told of every edit: a change records the first
-// line whose text it touched and raises the version. The state at the start of a line depends
-// only on the lines above it, so entries up to and including that line stay valid.
+// Where a buffer's recent changes began and ended, so that a cache of per-line state can tell
+// which of its entries may be stale without being told of every edit: a change records the first
+// line whose text it touched, how many lines at the end of the text it left as they were, and
+// raises the version. The state at the start of a line depends only on the lines above it, so
+// entries up to and including the first line stay valid; the untouched lines at the end have the
+// same text before and after the change, so once a scan reaches them with the state it had
+// there before, every later entry is the old one again (moved by the change of the line count).
 //
 // A journal belongs to one buffer. A copy (and the target of an assignment) is a journal of its
 // own, so a mark taken from one buffer never counts as current for another.
@@ -21,18 +24,32 @@ class LineChangeJournal {
     std::uint64_t version = 0;
   };
 
+  // The lines that one change, or all changes since a mark, may have touched: from firstLine
+  // (counted from the start) to the last line before the unchangedTailLines lines that end the
+  // text both before and after.
+  struct Stretch {
+    std::int64_t firstLine = 0;
+    std::int64_t unchangedTailLines = 0;
+
+    bool operator==(const Stretch&) const = default;
+  };
+
   LineChangeJournal();
   LineChangeJournal(const LineChangeJournal&);
   LineChangeJournal& operator=(const LineChangeJournal&);
   ~LineChangeJournal() = default;
 
-  // A change whose first touched line is `line`; negative lines count as 0.
-  void record(std::int64_t line);
+  // A change whose first touched line is `line` and which left the last `unchangedTailLines`
+  // lines of the text alone; negative numbers count as 0.
+  void record(std::int64_t line, std::int64_t unchangedTailLines = 0);
 
   Mark mark() const { return {_journal, _version}; }
 
-  // Nothing when no change came after the mark; otherwise the lowest first line of the changes
-  // since, or 0 when the mark is another journal's or older than what is remembered.
+  // Nothing when no change came after the mark; otherwise the widest stretch of the changes since
+  // (the lowest first line, the fewest untouched lines at the end), or the whole text (line 0, no
+  // untouched lines) when the mark is another journal's or older than what is remembered.
+  std::optional<Stretch> changedSince(Mark mark) const;
+  // The first line of changedSince.
   std::optional<std::int64_t> firstChangedLineSince(Mark mark) const;
 
  private:
@@ -41,8 +58,8 @@ class LineChangeJournal {
 
   std::uint64_t _journal;
   std::uint64_t _version = 0;
-  // The first line of change v (counted from 1) at index v % remembered.
-  std::array<std::int64_t, remembered> _firstLines{};
+  // The stretch of change v (counted from 1) at index v % remembered.
+  std::array<Stretch, remembered> _stretches{};
 };
 
 }  // namespace zanfo::editor

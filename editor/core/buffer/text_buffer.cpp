@@ -18,13 +18,25 @@ std::size_t spareCapacityFor(std::size_t size) {
   return size / 16 + 64;
 }
 
-// The content with its line breaks made "\n", and room to type in.
-std::string bufferTextOf(std::string_view content) {
+// Enough room for a few thousand keys; a text handed over with less gets spareCapacityFor.
+constexpr std::size_t kLeastSpareCapacity = 4096;
+
+// A copy of the content with room to type in, its line breaks made "\n".
+std::string normalisedCopy(std::string_view content) {
   std::string text;
   text.reserve(content.size() + spareCapacityFor(content.size()));
-  text.append(content);
+  text.assign(content);
   normaliseLineBreaks(text);
   return text;
+}
+
+// The content itself, its line breaks made "\n". It keeps the room it came with; only a text
+// with hardly any room left is copied into a bigger block now, not by the first key.
+std::string normalisedInPlace(std::string content) {
+  normaliseLineBreaks(content);
+  if (content.capacity() - content.size() < kLeastSpareCapacity)
+    content.reserve(content.size() + spareCapacityFor(content.size()));
+  return content;
 }
 
 // The offset of the first byte at which the texts differ (one ending early counts), or none when
@@ -39,6 +51,20 @@ std::optional<std::int64_t> firstDifference(std::string_view a, std::string_view
     ++at;
   if (at == common && a.size() == b.size()) return std::nullopt;
   return static_cast<std::int64_t>(at);
+}
+
+// How many bytes the texts end with alike, counting no further back than `from` in either.
+std::int64_t commonEndLength(std::string_view a, std::string_view b, std::size_t from) {
+  constexpr std::size_t block = 4096;
+  const std::size_t common = std::min(a.size(), b.size());
+  const std::size_t most = common - std::min(from, common);
+  std::size_t same = 0;
+  while (same + block <= most && std::memcmp(a.data() + a.size() - same - block,
+                                             b.data() + b.size() - same - block, block) == 0)
+    same += block;
+  while (same < most && a[a.size() - same - 1] == b[b.size() - same - 1])
+    ++same;
+  return static_cast<std::int64_t>(same);
 }
 
 }  // namespace
@@ -64,7 +90,13 @@ void normaliseLineBreaks(std::string& text) {
 }
 
 TextBuffer::TextBuffer(std::string_view content)
-    : rope(std::make_shared<PieceTable>("")), _text(bufferTextOf(content)) {
+    : rope(std::make_shared<PieceTable>("")), _text(normalisedCopy(content)) {
+  _rebuildLineStarts();
+  rebuildAuxiliaryModels();
+}
+
+TextBuffer::TextBuffer(std::string&& content)
+    : rope(std::make_shared<PieceTable>("")), _text(normalisedInPlace(std::move(content))) {
   _rebuildLineStarts();
   rebuildAuxiliaryModels();
 }
@@ -79,7 +111,7 @@ void TextBuffer::rebuildAuxiliaryModels() {
 std::int64_t TextBuffer::insert(std::int64_t offset, std::string_view text) {
   if (text.empty()) return 0;
   const std::int64_t at = std::clamp<std::int64_t>(offset, 0, getLength());
-  _changes.record(getOffsetLine(at));
+  recordChange(at, at);
   _text.bytesForChange().insert(static_cast<std::size_t>(at), text);
   if (_text.keepsWayBack())
     _text.recordWayBack({TextEdit{at, static_cast<std::int64_t>(text.size()), {}}});
@@ -95,7 +127,7 @@ std::string TextBuffer::remove(std::int64_t offset, std::int64_t count) {
   const std::int64_t from = std::clamp<std::int64_t>(offset, 0, length);
   const std::int64_t to = clampedEnd(offset, count, length);
   if (to <= from) return {};
-  _changes.record(getOffsetLine(from));
+  recordChange(from, to);
   std::string& bytes = _text.bytesForChange();
   std::string removed =
       bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
@@ -136,15 +168,27 @@ std::int64_t TextBuffer::getOffsetLine(std::int64_t offset) const {
   return static_cast<std::int64_t>(after - _lineStarts.begin()) - 1;
 }
 
+void TextBuffer::recordChange(std::int64_t from, std::int64_t to) {
+  // The line holding `to` is touched too: a removal joins it to the line of `from`, an insertion
+  // at `from` == `to` changes it.
+  const std::int64_t firstLine = getOffsetLine(from);
+  _changes.record(firstLine, _lineCount - 1 - std::max(firstLine, getOffsetLine(to)));
+}
+
 BufferSnapshot TextBuffer::snapshot() const {
   ++snapshotCounter;
   return BufferSnapshot(snapshotCounter, _text.share(), _lineCount);
 }
 
 void TextBuffer::restoreSnapshot(const BufferSnapshot& snapshot) {
-  // Lines above the first byte that differs keep their text.
-  if (const auto differ = firstDifference(getText(), snapshot.getText()))
-    _changes.record(getOffsetLine(*differ));
+  // Lines above the first byte that differs, and the whole lines of the end both texts share,
+  // keep their text.
+  const std::string& restored = snapshot.getText();
+  if (const auto differ = firstDifference(getText(), restored)) {
+    const std::int64_t sameEnd =
+        commonEndLength(getText(), restored, static_cast<std::size_t>(*differ));
+    recordChange(*differ, getLength() - sameEnd);
+  }
   _text.restore(snapshot.moment());
   _rebuildLineStarts();
   rebuildAuxiliaryModels();

@@ -36,6 +36,9 @@ class TextBuffer {
   // Turns every "\r\n" and every lone "\r" of the content into "\n"; text that arrives later is
   // stored unchanged.
   explicit TextBuffer(std::string_view content = {});
+  explicit TextBuffer(const char* content) : TextBuffer(std::string_view(content)) {}
+  // Takes the content's bytes over instead of copying them (a large document is then held once).
+  explicit TextBuffer(std::string&& content);
 
   // Built over the text at construction and at each restored snapshot; never read or updated by
   // the buffer's own operations.
@@ -84,11 +87,13 @@ class TextBuffer {
   // of the changes made since the snapshot, not of the text.
   std::optional<EditSet> editsBackTo(const BufferSnapshot& snapshot) const;
 
-  // Every change of the text, with the first line it touched (see LineChangeJournal).
+  // Every change of the text, with the lines it touched (see LineChangeJournal).
   const LineChangeJournal& changes() const { return _changes; }
 
  private:
   void rebuildAuxiliaryModels();
+  // Notes in the journal a change of the bytes [from, to) of the present text, before it is made.
+  void recordChange(std::int64_t from, std::int64_t to);
   // A list in its plain form: one pass over the text and one over the line-start table.
   void applyEditSet(const EditSet& set);
   void updateLineStartsFor(const EditSet& set);

@@ -4,13 +4,30 @@
 
 namespace zanfo::editor {
 
+namespace {
+
+std::string languageOf(const std::string& uri, std::optional<std::string>& given) {
+  return given && !given->empty() ? std::move(*given) : EditorDocument::detectLanguage(uri);
+}
+
+}  // namespace
+
 EditorDocument::EditorDocument(std::string name, std::string_view content,
                                std::optional<std::string> language)
     : uri(std::move(name)),
-      buffer(content),
-      languageId(language && !language->empty() ? std::move(*language) : detectLanguage(uri)),
       encoding("utf-8"),
       lineEnding(detectLineEnding(content)),
+      buffer(content),
+      languageId(languageOf(uri, language)),
+      _savedSnapshot(buffer.snapshot()) {}
+
+EditorDocument::EditorDocument(std::string name, std::string&& content,
+                               std::optional<std::string> language)
+    : uri(std::move(name)),
+      encoding("utf-8"),
+      lineEnding(detectLineEnding(content)),
+      buffer(std::move(content)),
+      languageId(languageOf(uri, language)),
       _savedSnapshot(buffer.snapshot()) {}
 
 std::vector<TextEdit> EditorDocument::edit(const EditCallback& callback) {

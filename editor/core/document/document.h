@@ -24,12 +24,19 @@ class EditorDocument {
   // An absent or empty language id is derived from the name.
   EditorDocument(std::string uri, std::string_view content,
                  std::optional<std::string> languageId = std::nullopt);
+  EditorDocument(std::string uri, const char* content,
+                 std::optional<std::string> languageId = std::nullopt)
+      : EditorDocument(std::move(uri), std::string_view(content), std::move(languageId)) {}
+  // The buffer takes the content's bytes over instead of copying them.
+  EditorDocument(std::string uri, std::string&& content,
+                 std::optional<std::string> languageId = std::nullopt);
 
   const std::string uri;
+  const std::string encoding;
+  // Read from the content before the buffer makes its line breaks "\n".
+  const std::string lineEnding;
   TextBuffer buffer;
   std::string languageId;
-  const std::string encoding;
-  const std::string lineEnding;
 
   // Queues edits through a fresh builder and applies them as one set. When the callback throws,
   // nothing is applied. Answers the queued edits in queueing order.

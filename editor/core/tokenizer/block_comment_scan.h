@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/core/buffer/line_change_journal.h"
 #include "editor/core/buffer/text_buffer.h"
 
 namespace zanfo::editor {
@@ -75,6 +76,16 @@ class BlockCommentScanner {
 // The depth at the start of every line of the buffer, in line order; entry 0 is always 0.
 std::vector<BlockDepth> buildBlockDepthCache(const TextBuffer& buffer,
                                              std::string_view lineComment);
+
+// Brings `depths`, the table built with the same line comment for the buffer's text before the
+// changes `changed` spans, up to date with the buffer, in place: the entries up to the first
+// changed line stay, those of the untouched lines at the end move with the change of the line
+// count, and the lines from the first changed line on are scanned again until one of the
+// untouched end starts at the depth it started at before; from there on nothing differs. So an
+// edit costs the lines it touched plus those whose depth it changed, and a move of the entries
+// behind it when it adds or removes lines.
+void updateBlockDepthCache(std::vector<BlockDepth>& depths, const TextBuffer& buffer,
+                           LineChangeJournal::Stretch changed, std::string_view lineComment);
 
 // The depth at the start of `line`, from scanning the lines above it; 0 for a line of 0 or
 // less. A line at or past the end answers the depth the buffer ends with.

@@ -5,10 +5,7 @@
 namespace zanfo::editor {
 
 bool KeywordSyntaxEngine::parse(const TextBuffer& buffer) {
-  if (_languageId != "python") {
-    _blockDepthCache = buildBlockDepthCache(buffer, _lineComment);
-    _blockDepthLineCount = buffer.getLineCount();
-  }
+  if (_languageId != "python") updateBlockDepths(buffer);
   if (_isMarkdown) {
     // Cleared first, so that the fence table is rebuilt even when the line count is unchanged.
     _mdFenceLineCount = 0;
@@ -16,6 +13,22 @@ bool KeywordSyntaxEngine::parse(const TextBuffer& buffer) {
     buildMarkdownFenceCache(buffer);
   }
   return true;
+}
+
+void KeywordSyntaxEngine::updateBlockDepths(const TextBuffer& buffer) {
+  // A table read with another line comment, or for another buffer, is built afresh; one of this
+  // buffer follows the changes made since it was last brought up to date.
+  const bool readAlike = !_blockDepthCache.empty() && _blockDepthLineComment == _lineComment;
+  const std::optional<LineChangeJournal::Stretch> changed =
+      readAlike ? buffer.changes().changedSince(_blockDepthSeen) : LineChangeJournal::Stretch{};
+  if (changed == LineChangeJournal::Stretch{}) {
+    _blockDepthCache = buildBlockDepthCache(buffer, _lineComment);
+  } else if (changed) {
+    updateBlockDepthCache(_blockDepthCache, buffer, *changed, _lineComment);
+  }
+  _blockDepthLineCount = buffer.getLineCount();
+  _blockDepthSeen = buffer.changes().mark();
+  _blockDepthLineComment = _lineComment;
 }
 
 BlockDepth KeywordSyntaxEngine::blockCommentDepth(const TextBuffer& buffer,

@@ -16,10 +16,12 @@ namespace zanfo::editor {
 // The editor's syntax engine: one per editor, set to one language at a time. It colours single
 // lines by keyword tables and a hand-written scanner (markdown by markdown rules), keeps two
 // per-buffer tables (the block-comment depth and the markdown fence state at every line start,
-// rebuilt by parse), and finds fold ranges and matching brackets.
+// brought up to date by parse), and finds fold ranges and matching brackets.
 //
 // The tables are keyed by the buffer's line count only: after an edit that keeps the count they
-// answer from the last parse until the next one.
+// answer from the last parse until the next one. Parse brings the block-depth table up to date
+// from the first line changed since the last parse (the buffer's change journal tells which),
+// so its cost follows the edit, not the text.
 class KeywordSyntaxEngine final : public SyntaxEngine {
  public:
   // No language: no keywords and "//" as the line comment; no tables.
@@ -29,8 +31,8 @@ class KeywordSyntaxEngine final : public SyntaxEngine {
   // mode for "markdown"), any other one gets a new empty list and "//". The tables stay as they
   // are until the next parse.
   void setLanguage(std::string_view languageId) override;
-  // Rebuilds the block-depth table (for every language but "python") and, in markdown mode, the
-  // fence table. Always true.
+  // Brings the block-depth table up to date (for every language but "python") and, in markdown
+  // mode, rebuilds the fence table. Always true.
   bool parse(const TextBuffer& buffer) override;
   // Empty for a line outside the buffer and for an empty line. Outside markdown mode the tokens
   // cover the line from its first byte to its last without gaps or overlaps.
@@ -67,12 +69,18 @@ class KeywordSyntaxEngine final : public SyntaxEngine {
   std::int64_t mdFenceLineCount() const { return _mdFenceLineCount; }
 
  private:
+  void updateBlockDepths(const TextBuffer& buffer);
+
   std::string _languageId;
   std::shared_ptr<const KeywordList> _keywords;
   std::string _lineComment;
   bool _isMarkdown = false;
   std::vector<BlockDepth> _blockDepthCache;
   std::int64_t _blockDepthLineCount = 0;
+  // How far the block-depth table has followed its buffer's changes, and the line comment it
+  // was read with.
+  LineChangeJournal::Mark _blockDepthSeen;
+  std::string _blockDepthLineComment;
   std::int64_t _mdFenceLineCount = 0;
   std::string _mdFenceCache;
 };

@@ -55,10 +55,11 @@ std::shared_ptr<OpenDocument>& openDocument() {
   return open;
 }
 
-std::unique_ptr<KoltCodeEditorWidget> makeEditor(const std::string& text) {
+// The editor takes the text over: a large document is held once, by the editor's buffer.
+std::unique_ptr<KoltCodeEditorWidget> makeEditor(std::string text) {
   const app::ModuleState& state = app::moduleState();
   EditorOptions options;
-  options.content = text;
+  options.content = std::move(text);
   options.language = "json";
   options.theme = state.isDark ? "dark" : "light";
   options.fontSize = kEditorFontSize;

@@ -70,6 +70,20 @@ TEST_F(EditorComponent, TheViewIsSetUpInOrderWithoutDrawingTheTextDirectly) {
                                  "setGutterWidth(1, 52)", "isIos()", "setTsMode(1, 1)",
                                  "setKeyFilter(1)", "setReadOnly(1, 1)"));
   EXPECT_THAT(logOf("renderLine"), IsEmpty());
+  // Nothing here reads the text back, so no copy of it is kept.
+  EXPECT_EQ(editorModuleState().lastDocumentText, "");
+}
+
+// The document is held once: its buffer has the very bytes the options brought.
+TEST_F(EditorComponent, TheBufferTakesTheOptionsContentOver) {
+  std::string text = "{\n  \"a\": 1\n}";
+  text.reserve(64 * 1024);
+  const char* const bytes = text.data();
+  EditorOptions options;
+  options.content = std::move(text);
+  auto editor = make(std::move(options));
+  EXPECT_EQ(editor->document().buffer.getText().data(), bytes);
+  EXPECT_EQ(editor->content(), "{\n  \"a\": 1\n}");
 }
 
 TEST_F(EditorComponent, OnTheTouchPlatformTheTextIsAlsoDrawnDirectly) {
@@ -81,6 +95,10 @@ TEST_F(EditorComponent, OnTheTouchPlatformTheTextIsAlsoDrawnDirectly) {
   EXPECT_THAT(logOf("renderLine"), ElementsAre("renderLine(1, 1, \"a\", \"[]\", 0)",
                                                "renderLine(1, 2, \"bc\", \"[]\", 21)",
                                                "renderLine(1, 3, \"\", \"[]\", 42)"));
+  // The touch platform reads the text it shows back, so it keeps it.
+  EXPECT_EQ(editorModuleState().lastDocumentText, "a\nbc\n");
+  editor->setContent("x");
+  EXPECT_EQ(editorModuleState().lastDocumentText, "x");
 }
 
 struct OptionsCase {
@@ -174,7 +192,7 @@ TEST_F(EditorComponent, SetContentReplacesTheTextScrollsToTheTopAndPutsTheCursor
     EXPECT_EQ(editor->viewModel().viewport.totalLines(), c.lineCount);
     EXPECT_EQ(editor->viewModel().viewport.scroll.scrollTop(), 0);
     EXPECT_EQ(marked(*editor).find('|'), 0u);
-    EXPECT_EQ(editorModuleState().lastDocumentText, c.text);
+    EXPECT_EQ(editorModuleState().lastDocumentText, "");  // read back on the touch platform only
     // The view's line cache is emptied first, and the change's frame sends every line.
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0], "clearLineCache(1)");

@@ -299,7 +299,7 @@ TEST_F(PollEvents, TheTouchPlatformKeepsTheTextItShowsAfterAnEdit) {
   PolledTestEditor editor("ab|");
   editor.queueText('c');
   editor.poll();
-  EXPECT_EQ(editorModuleState().lastDocumentText, "ab");  // nothing reads it here
+  EXPECT_EQ(editorModuleState().lastDocumentText, "");  // nothing reads it here
   editorModuleState().isIOSPlatform = 1;
   editor.queueText('d');
   editor.poll();

@@ -58,6 +58,22 @@ TEST(FormatJson, DeepIndentationIsWrittenInFull) {
 }
 
 // Escapes and quotes at every position around the 16-byte steps of the string scan.
+// A large document's layout is handed to the editor whole, so the text carries little room it
+// never uses (room takes memory: the writer fills it first), however much more than half longer
+// than its input it grows.
+TEST(FormatJson, LeavesLittleUnusedRoomWhenTheLayoutGrowsALot) {
+  for (const char* item : {R"({"a":[1,{"b":{"c":2}}]})", R"("k":1)"}) {
+    SCOPED_TRACE(item);
+    std::string input = "[";
+    for (int i = 0; i < 20000; ++i)
+      input += std::string(i > 0 ? "," : "") + item;
+    input += "]";
+    const std::string laidOut = formatJson(input);
+    EXPECT_GT(laidOut.size(), input.size() * 3 / 2);
+    EXPECT_LE(laidOut.capacity(), laidOut.size() + laidOut.size() / 5);
+  }
+}
+
 TEST(FormatJson, FindsTheClosingQuoteAtEveryPosition) {
   for (std::size_t length = 0; length <= 40; ++length) {
     for (std::size_t escape = 0; escape <= length; ++escape) {

@@ -23,14 +23,37 @@ void PrintTo(const ConstructionCase& c, std::ostream* os) {
 
 class Construction : public testing::TestWithParam<ConstructionCase> {};
 
+// The same whether the buffer copies the content or takes its bytes over.
 TEST_P(Construction, NormalisesLineBreaksAndBuildsTheTable) {
   const ConstructionCase& c = GetParam();
-  TextBuffer buffer(c.content);
-  EXPECT_EQ(buffer.getText(), c.text);
-  EXPECT_EQ(buffer.getLineStarts(), c.starts);
-  EXPECT_EQ(buffer.getLineCount(), static_cast<std::int64_t>(c.starts.size()));
-  EXPECT_EQ(buffer.rope.getFullText(), c.text);
-  EXPECT_EQ(buffer.lineIndex.lineCount(), 1);
+  for (const bool takenOver : {false, true}) {
+    SCOPED_TRACE(takenOver ? "taken over" : "copied");
+    std::string content = c.content;
+    TextBuffer buffer = takenOver ? TextBuffer(std::move(content)) : TextBuffer(content);
+    EXPECT_EQ(buffer.getText(), c.text);
+    EXPECT_EQ(buffer.getLineStarts(), c.starts);
+    EXPECT_EQ(buffer.getLineCount(), static_cast<std::int64_t>(c.starts.size()));
+    EXPECT_EQ(buffer.rope.getFullText(), c.text);
+    EXPECT_EQ(buffer.lineIndex.lineCount(), 1);
+  }
+}
+
+// A large document is held once: the buffer keeps the bytes it was handed, and the first key
+// typed into it finds room without moving them.
+TEST(TextBuffer, ContentHandedOverKeepsItsBytesAndRoomToType) {
+  std::string roomy(5000, 'x');
+  roomy.reserve(20000);
+  const char* const roomyBytes = roomy.data();
+  TextBuffer kept(std::move(roomy));
+  EXPECT_EQ(kept.getText().data(), roomyBytes);
+
+  std::string tight(5000, 'y');
+  tight.shrink_to_fit();
+  TextBuffer grown(std::move(tight));
+  const char* const grownBytes = grown.getText().data();
+  grown.insert(2500, "z");
+  EXPECT_EQ(grown.getText().data(), grownBytes);
+  EXPECT_EQ(grown.getLength(), 5001);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ConstructionCase{"\r", "\n", {0, 1}}, ConstructionCase{"x\r", "x\n", {0, 2}},
                     ConstructionCase{"\xC3\xA9\r\n\xE2\x82\xAC", "\xC3\xA9\n\xE2\x82\xAC", {0, 3}},
                     ConstructionCase{"a\r\n\r\nb\rc", "a\n\nb\nc", {0, 2, 3, 5}},
+                    ConstructionCase{"a\r\r\nb\rc\r\n\rd", "a\n\nb\nc\n\nd", {0, 2, 3, 5, 7, 8}},
                     ConstructionCase{"no breaks", "no breaks", {0}}));
 
 TEST(TextBuffer, EmptyBufferAnswersOneEmptyLine) {

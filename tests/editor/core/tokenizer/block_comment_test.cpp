@@ -199,5 +199,69 @@ TEST_F(BlockCommentProperty, LineColoursAgreeWithTheDepthOfTheNextLine) {
   }
 }
 
+// The depth at every line start from reading each line in turn, the plain way.
+std::vector<BlockDepth> depthsLineByLine(const TextBuffer& buffer, std::string_view lineComment) {
+  const BlockCommentScanner scanner(lineComment);
+  std::vector<BlockDepth> depths{0};
+  for (std::int64_t line = 0; line + 1 < buffer.getLineCount(); ++line)
+    depths.push_back(scanner.scanLine(buffer.getLineView(line), depths.back()));
+  return depths;
+}
+
+// The table that parse brings up to date after random edits is the table a whole rescan of the
+// buffer gives: edits of every kind (single and several at once, restored snapshots), one or
+// many between two parses (more than the buffer's journal remembers too), and a change of
+// language between them; in short texts and in long ones with few delimiters, where the walk
+// steps over stretches of lines.
+TEST_F(BlockCommentProperty, ParseAfterEditsAgreesWithAWholeRescan) {
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  auto below = [this](std::int64_t bound) {
+    return std::uniform_int_distribution<std::int64_t>(0, bound)(random);
+  };
+  const char* languages[] = {"typescript", "shell", "json", "python"};
+  for (int round = 0; round < 25; ++round) {
+    std::string start;
+    for (int piece = 0; piece < 4; ++piece) {
+      start += randomText() + "\n";
+      for (int plain = round % 5 == 0 ? 500 : 0; plain > 0; --plain)
+        start += "\"k\": 1,\n";
+    }
+    TextBuffer buffer(start);
+    KeywordSyntaxEngine engine;
+    engine.setLanguage(languages[below(3)]);
+    engine.parse(buffer);
+    BufferSnapshot snapshot = buffer.snapshot();
+    const int steps = round % 5 == 0 ? 30 : 100;
+    for (int step = 0; step < steps; ++step) {
+      const int edits = below(10) == 0 ? 70 : static_cast<int>(below(3)) + 1;
+      for (int e = 0; e < edits; ++e) {
+        const std::int64_t at = below(buffer.getLength());
+        switch (below(5)) {
+          case 0:
+            buffer.remove(at, below(12));
+            break;
+          case 1: {
+            const std::int64_t later = at + below(buffer.getLength() - at);
+            buffer.applyEdits({{at, below(3), randomText().substr(0, 8)}, {later, 0, "/*\n"}});
+            break;
+          }
+          case 2:
+            buffer.restoreSnapshot(snapshot);
+            snapshot = buffer.snapshot();
+            break;
+          default:
+            buffer.insert(at, randomText().substr(0, static_cast<std::size_t>(below(8))));
+        }
+      }
+      if (below(20) == 0) engine.setLanguage(languages[below(3)]);
+      engine.parse(buffer);
+      if (engine.languageId() == "python") continue;
+      ASSERT_EQ(engine.blockDepthCache(), depthsLineByLine(buffer, engine.lineComment()))
+          << engine.languageId() << " after step " << step << " of |" << buffer.getText() << "|";
+      ASSERT_EQ(engine.blockDepthLineCount(), buffer.getLineCount());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zanfo::editor

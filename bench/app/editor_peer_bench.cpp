@@ -1,0 +1,462 @@
+// Zanfo's code editor beside two peers on the same pretty-printed JSON document: QScintilla with
+// its JSON lexer (and line numbers) and Qt's QPlainTextEdit, both in the system's fixed font at
+// 13 px. Each editor runs in a child process of its own (a fresh heap for its memory figure), in
+// a window of 1000 x 700, driven through the event loop with real QKeyEvents; Zanfo's editor is
+// the application's widget, made as the document editor makes it (font size 13) and polled by
+// the run loop's own service timer. Measured per editor, with one key at a time and a pause of
+// 0 to 16 ms (the same seeded sequence for every editor) before each key:
+//   load         creating the editor with the text to its first painted frame; and the resident
+//                memory it added (the source text released), counter unit MB
+//   key near the start, key at the end
+//                200 keys (x, then Backspace) at the end of the second line and at the end of
+//                the text, each from its event to the end of the paint that shows it
+//   PageDown     from 200 pages above the end (Ctrl+End, then 200 PageUp at once) down to the
+//                end, each PageDown to the end of the paint that shows the caret's new page
+// An editor whose frames are slow stops a phase after 30 s; the counter *_frames says how many
+// keys it took. Each row's time is Zanfo's figure; the counters are each editor's figure and
+// Zanfo's over each peer's (x_qsci, x_plain), the peers being the baselines of the same run.
+//
+// One command per size in MB (1, 10 and 50 make 1x, 10x and 50x), from a Release build:
+//   build/release/bench/app/editor_peer_bench 1
+//   build/release/bench/app/editor_peer_bench 10
+//   build/release/bench/app/editor_peer_bench 50      (a few minutes, most of them QScintilla's)
+// With DISPLAY unset it draws offscreen; to draw on an X server set DISPLAY (inside
+// scripts/with-test-session: DISPLAY=$ZANFO_TEST_DISPLAY). QScintilla is a benchmark-only
+// dependency: this program is the only one that links it, and it is built only where its
+// package is installed.
+#include <Qsci/qscilexerjson.h>
+#include <Qsci/qsciscintilla.h>
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/module_setup.h"
+#include "bench/headless_platform.h"
+#include "child_process.h"
+#include "editor/zorva/widget.h"
+#include "resident_memory.h"
+#include "runtime/run_loop.h"
+#include "stored_document.h"
+
+namespace zanfo::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWindowWidth = 1000;
+constexpr int kWindowHeight = 700;
+constexpr int kFontPixels = 13;
+constexpr int kKeys = 200;
+constexpr int kPagesAboveEnd = 200;
+constexpr double kFrameMs = 16;
+// A phase of keys stops early once it has taken this long, so that a slow editor's run ends.
+constexpr double kPhaseBudgetMs = 30'000;
+// A key whose frame has not come by then counts with this time.
+constexpr int kFrameDeadlineMs = 20'000;
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The system's fixed font, kFontPixels high on this screen. Given in points: QScintilla takes a
+// font's point size, which a font sized in pixels does not have, and then draws its text at a
+// few pixels, many more lines to a frame than the other editors show.
+QFont benchFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dotsPerInch = screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+  font.setPointSizeF(kFontPixels * 72 / dotsPerInch);
+  return font;
+}
+
+// What a frame must show for a key to count as painted: the text's length, the first line in
+// view and the caret's line, of which every key and page move of the bench changes one.
+struct Shown {
+  std::int64_t length = 0;
+  std::int64_t firstLine = 0;
+  std::int64_t caretLine = 0;
+  bool operator==(const Shown&) const = default;
+};
+
+// One editor under test, as the bench drives it.
+class BenchedEditor {
+ public:
+  virtual ~BenchedEditor() = default;
+  // Creates the editor in `slot` with the text, taken over where the editor's interface lets it.
+  virtual void load(QWidget* slot, std::string text) = 0;
+  // The widget that takes the keys; its paints (and its children's) are the editor's frames.
+  virtual QWidget* view() = 0;
+  virtual Shown shown() = 0;
+  // Whether the last line is in view.
+  virtual bool atEnd() = 0;
+};
+
+class ZanfoEditor final : public BenchedEditor {
+ public:
+  ZanfoEditor() {
+    app::setUpEditorModules();
+    // The application's run loop: its service timer drives the editors' poll interval.
+    runtime::startServiceTimer();
+  }
+
+  void load(QWidget* slot, std::string text) override {
+    editor::zorva::EditorOptions options;
+    options.content = std::move(text);
+    options.language = "json";
+    options.theme = "dark";
+    options.fontSize = kFontPixels;
+    options.fontFamily = "Menlo";
+    widget_ = std::make_unique<editor::zorva::KoltCodeEditorWidget>(kWindowWidth, kWindowHeight,
+                                                                    std::move(options));
+    slot->layout()->addWidget(widget_->widget());
+  }
+  QWidget* view() override { return widget_->widget(); }
+  Shown shown() override {
+    editor::zorva::Editor& editor = widget_->editor();
+    return {editor.document().buffer.getLength(), editor.getViewportRange().startLine,
+            editor.getCursorLine()};
+  }
+  bool atEnd() override {
+    editor::zorva::Editor& editor = widget_->editor();
+    return editor.getViewportRange().endLine >= editor.document().buffer.getLineCount();
+  }
+
+ private:
+  std::unique_ptr<editor::zorva::KoltCodeEditorWidget> widget_;
+};
+
+class QScintillaEditor final : public BenchedEditor {
+ public:
+  void load(QWidget* slot, std::string text) override {
+    editor_ = new QsciScintilla(slot);
+    auto* lexer = new QsciLexerJSON(editor_);
+    lexer->setDefaultFont(benchFont());
+    lexer->setFont(benchFont());  // every style of the lexer
+    editor_->setLexer(lexer);
+    editor_->setMarginsFont(benchFont());
+    // A gutter of line numbers, as Zanfo's editor shows.
+    editor_->setMarginLineNumbers(0, true);
+    editor_->setMarginWidth(0, QStringLiteral("00000000"));
+    editor_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    slot->layout()->addWidget(editor_);
+  }
+  QWidget* view() override { return editor_; }
+  Shown shown() override {
+    int line = 0;
+    int index = 0;
+    editor_->getCursorPosition(&line, &index);
+    return {editor_->length(), editor_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE),
+            line};
+  }
+  bool atEnd() override {
+    const long first = editor_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = editor_->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    return first + onScreen >= editor_->lines();
+  }
+
+ private:
+  QsciScintilla* editor_ = nullptr;
+};
+
+class PlainTextEditor final : public BenchedEditor {
+ public:
+  void load(QWidget* slot, std::string text) override {
+    editor_ = new QPlainTextEdit(slot);
+    editor_->setFont(benchFont());
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    slot->layout()->addWidget(editor_);
+  }
+  QWidget* view() override { return editor_; }
+  Shown shown() override {
+    return {editor_->document()->characterCount(), editor_->verticalScrollBar()->value(),
+            editor_->textCursor().blockNumber()};
+  }
+  bool atEnd() override {
+    const QScrollBar* bar = editor_->verticalScrollBar();
+    return bar->value() >= bar->maximum();
+  }
+
+ private:
+  QPlainTextEdit* editor_ = nullptr;
+};
+
+// Tells when a paint of the watched widget, or of a widget inside it, has ended.
+class FrameWatchingApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    const bool frame =
+        event->type() == QEvent::Paint && watched != nullptr && receiver->isWidgetType() &&
+        (receiver == watched || watched->isAncestorOf(static_cast<QWidget*>(receiver)));
+    const bool handled = QApplication::notify(receiver, event);
+    if (frame && onFrame) onFrame();
+    return handled;
+  }
+
+  QWidget* watched = nullptr;
+  std::function<void()> onFrame;
+};
+
+FrameWatchingApplication& application() {
+  return *static_cast<FrameWatchingApplication*>(QCoreApplication::instance());
+}
+
+// Runs the event loop for `ms`, as an editor sees the time between two keys.
+void runEventLoopFor(double ms) {
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(std::lround(ms)), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Runs the event loop from `start` until a frame has ended whose state `done` accepts; answers
+// the time from `start` to the end of that frame, nothing when none came before the deadline.
+std::optional<double> untilFrame(Clock::time_point start, const std::function<bool()>& done) {
+  QEventLoop loop;
+  std::optional<Clock::time_point> painted;
+  application().onFrame = [&] {
+    if (painted || !done()) return;
+    painted = Clock::now();
+    loop.quit();
+  };
+  QTimer::singleShot(kFrameDeadlineMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  application().onFrame = nullptr;
+  if (!painted) return std::nullopt;
+  return msBetween(start, *painted);
+}
+
+void postKey(QWidget* target, Qt::Key key, const QString& text = {},
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+}
+
+// A key through the event loop, timed to the end of the first frame that shows its effect.
+std::optional<double> keyToFrame(BenchedEditor& editor, Qt::Key key, const QString& text = {}) {
+  const Shown before = editor.shown();
+  const Clock::time_point start = Clock::now();
+  postKey(editor.view(), key, text);
+  return untilFrame(start, [&] { return !(editor.shown() == before); });
+}
+
+// Runs the event loop until what the editor shows has stopped changing.
+void settle(BenchedEditor& editor) {
+  Shown before;
+  do {
+    before = editor.shown();
+    runEventLoopFor(100);
+  } while (!(editor.shown() == before));
+}
+
+// Keys whose frames the bench does not time (they may show no change), queued at once.
+void keysAndSettle(BenchedEditor& editor, Qt::Key key, int times = 1,
+                   Qt::KeyboardModifiers modifiers = {}) {
+  for (int i = 0; i < times; ++i)
+    postKey(editor.view(), key, {}, modifiers);
+  settle(editor);
+}
+
+struct Times {
+  std::vector<double> ms;
+
+  double median() const {
+    if (ms.empty()) return 0;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  }
+  double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+  double overFrame() const {
+    return static_cast<double>(
+        std::count_if(ms.begin(), ms.end(), [](double t) { return t > kFrameMs; }));
+  }
+};
+
+// Whether a phase that started at `start` has used up its time.
+bool pastBudget(Clock::time_point start) {
+  return msBetween(start, Clock::now()) > kPhaseBudgetMs;
+}
+
+// 200 keys, x and Backspace by turns, each after a pause the seeded sequence gives; fewer (whole
+// pairs) when the editor's frames use up the phase's time first.
+Times typeKeys(BenchedEditor& editor, std::mt19937& pauses) {
+  Times times;
+  std::uniform_real_distribution<double> pause(0, kFrameMs);
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kKeys && !(i % 2 == 0 && pastBudget(start)); ++i) {
+    runEventLoopFor(pause(pauses));
+    const std::optional<double> taken = i % 2 == 0
+                                            ? keyToFrame(editor, Qt::Key_X, QStringLiteral("x"))
+                                            : keyToFrame(editor, Qt::Key_Backspace);
+    times.ms.push_back(taken.value_or(kFrameDeadlineMs));
+  }
+  return times;
+}
+
+using Figures = std::map<std::string, double>;
+
+void addTimes(Figures& figures, const std::string& name, const Times& times) {
+  figures[name + "_median_ms"] = times.median();
+  figures[name + "_max_ms"] = times.max();
+  figures[name + "_over_16ms"] = times.overFrame();
+  figures[name + "_frames"] = static_cast<double>(times.ms.size());
+}
+
+std::unique_ptr<BenchedEditor> editorNamed(const std::string& name) {
+  if (name == "zanfo") return std::make_unique<ZanfoEditor>();
+  if (name == "qsci") return std::make_unique<QScintillaEditor>();
+  if (name == "plain") return std::make_unique<PlainTextEditor>();
+  return nullptr;
+}
+
+// One editor's whole run, in a child process; prints "figure value" lines.
+int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t megabytes) {
+  drawOffscreenWithoutDisplay();
+  FrameWatchingApplication app(argc, argv);
+  std::unique_ptr<BenchedEditor> editor = editorNamed(name);
+  if (!editor) return 2;
+
+  QWidget window;
+  window.resize(kWindowWidth, kWindowHeight);
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  window.show();
+  runEventLoopFor(200);
+  const double residentBefore = residentBytes();
+
+  Figures figures;
+  {
+    std::string text = prettyDocumentOfBytes(megabytes * 1024 * 1024);
+    figures["text_MB"] = static_cast<double>(text.size()) / (1024 * 1024);
+    const Clock::time_point start = Clock::now();
+    editor->load(&window, std::move(text));
+    application().watched = editor->view();
+    figures["load_ms"] = untilFrame(start, [] { return true; }).value_or(kFrameDeadlineMs);
+  }
+  editor->view()->setFocus();
+  window.activateWindow();
+  runEventLoopFor(500);
+  figures["load_rss_MB"] = (residentBytes() - residentBefore) / (1024 * 1024);
+
+  std::mt19937 pauses(30);
+  // Near the start: the end of the second line.
+  keysAndSettle(*editor, Qt::Key_Home, 1, Qt::ControlModifier);
+  keysAndSettle(*editor, Qt::Key_Down);
+  keysAndSettle(*editor, Qt::Key_End);
+  addTimes(figures, "key_start", typeKeys(*editor, pauses));
+  keysAndSettle(*editor, Qt::Key_End, 1, Qt::ControlModifier);
+  addTimes(figures, "key_end", typeKeys(*editor, pauses));
+
+  // 200 pages above the end, the keys queued at once: getting there is not timed.
+  keysAndSettle(*editor, Qt::Key_PageUp, kPagesAboveEnd);
+  Times pageDown;
+  const Clock::time_point pagingStart = Clock::now();
+  while (!editor->atEnd() && pageDown.ms.size() < 4 * kPagesAboveEnd && !pastBudget(pagingStart)) {
+    const std::optional<double> taken = keyToFrame(*editor, Qt::Key_PageDown);
+    if (!taken) break;  // nothing moved: the end is in view
+    pageDown.ms.push_back(*taken);
+  }
+  addTimes(figures, "page_down", pageDown);
+
+  for (const auto& [figure, value] : figures)
+    std::printf("%s %.6f\n", figure.c_str(), value);
+  std::fflush(stdout);
+  // The editors and their documents need no orderly teardown.
+  std::_Exit(0);
+}
+
+// The figures of one editor, from its child process.
+Figures measureInChild(const std::string& self, const std::string& name, std::int64_t megabytes) {
+  const Child child =
+      spawnChild({self, "--editor=" + name, std::to_string(megabytes)}, /*captureOutput=*/true);
+  Figures figures;
+  std::array<char, 256> line{};
+  while (std::fgets(line.data(), line.size(), child.output) != nullptr) {
+    std::array<char, 128> figure{};
+    double value = 0;
+    if (std::sscanf(line.data(), "%127s %lf", figure.data(), &value) == 2)
+      figures[figure.data()] = value;
+  }
+  std::fclose(child.output);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  if (figures.empty()) std::fprintf(stderr, "the %s run gave no figures\n", name.c_str());
+  return figures;
+}
+
+// One row: Zanfo's figure as its time, every editor's figure and Zanfo's over each peer's.
+void registerRow(const std::string& figure, const std::map<std::string, Figures>& byEditor) {
+  benchmark::RegisterBenchmark(
+      ("BM_" + figure).c_str(),
+      [figure, byEditor](benchmark::State& state) {
+        auto valueOf = [&](const std::string& editor) {
+          const Figures& figures = byEditor.at(editor);
+          const auto found = figures.find(figure);
+          return found == figures.end() ? std::nan("") : found->second;
+        };
+        const double zanfo = valueOf("zanfo");
+        for (auto _ : state)
+          state.SetIterationTime(figure.ends_with("_ms") ? zanfo / 1000 : 0);
+        state.counters["zanfo"] = zanfo;
+        state.counters["qsci"] = valueOf("qsci");
+        state.counters["plain"] = valueOf("plain");
+        state.counters["x_qsci"] = zanfo / valueOf("qsci");
+        state.counters["x_plain"] = zanfo / valueOf("plain");
+      })
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+}  // namespace zanfo::bench
+
+int main(int argc, char** argv) {
+  using namespace zanfo::bench;
+  if (argc >= 3 && std::strncmp(argv[1], "--editor=", 9) == 0)
+    return runOneEditor(argc, argv, argv[1] + 9, std::stoll(argv[2]));
+
+  benchmark::Initialize(&argc, argv);
+  const std::int64_t megabytes = argc >= 2 ? std::stoll(argv[1]) : 1;
+  std::map<std::string, Figures> byEditor;
+  for (const char* name : {"zanfo", "qsci", "plain"})
+    byEditor[name] = measureInChild("/proc/self/exe", name, megabytes);
+  benchmark::AddCustomContext("document_MB", std::to_string(megabytes));
+  for (const char* figure :
+       {"load_ms", "load_rss_MB", "key_start_median_ms", "key_start_max_ms", "key_start_over_16ms",
+        "key_start_frames", "key_end_median_ms", "key_end_max_ms", "key_end_over_16ms",
+        "key_end_frames", "page_down_median_ms", "page_down_max_ms", "page_down_over_16ms",
+        "page_down_frames"})
+    registerRow(figure, byEditor);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
