@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 namespace zanfo::platform {
 namespace {
 
+using testing::bytesOf;
 using testing::canonical;
 using testing::canonicalOfJson;
+using testing::readBack;
 using testing::writeJson;
 
 bson_oid_t oidOf(const char* hex) {
@@ -81,6 +84,20 @@ std::vector<ValueCase> valueCases() {
       {"int64",
        [](bson_t* b) { bson_append_int64(b, "v", -1, std::numeric_limits<std::int64_t>::max()); },
        R"({"v":9223372036854775807})"},
+      {"int64 lowest",
+       [](bson_t* b) { bson_append_int64(b, "v", -1, std::numeric_limits<std::int64_t>::min()); },
+       R"({"v":-9223372036854775808})"},
+      {"int64 just beyond int32", [](bson_t* b) { bson_append_int64(b, "v", -1, 2147483648); },
+       R"({"v":2147483648})"},
+      // A plain number that fits 32 bits reads back as an Int32: the wrapper keeps it an Int64.
+      {"int64 small", [](bson_t* b) { bson_append_int64(b, "v", -1, 5); },
+       R"({"v":{"$numberLong":"5"}})"},
+      {"int64 at int32's bounds",
+       [](bson_t* b) {
+         bson_append_int64(b, "v", -1, std::numeric_limits<std::int32_t>::min());
+         bson_append_int64(b, "w", -1, std::numeric_limits<std::int32_t>::max());
+       },
+       R"({"v":{"$numberLong":"-2147483648"},"w":{"$numberLong":"2147483647"}})"},
       {"decimal128",
        [](bson_t* b) {
          bson_decimal128_t value;
@@ -178,11 +195,15 @@ TEST_P(WriterValueTest, WritesCompactRelaxedJsonThatReadsBackAsTheSameDocument) 
   const std::string ours = writeJson(*document.get());
   EXPECT_EQ(ours, c.expected);
   EXPECT_EQ(canonicalOfJson(ours), canonical(*document.get()));
+  EXPECT_EQ(bytesOf(readBack(ours)), bytesOf(*document.get())) << "our reader gives the very bytes";
 
   // libbson's own relaxed form, read back, is the same document as ours read back.
   char* theirs = bson_as_relaxed_extended_json(document.get(), nullptr);
   ASSERT_NE(theirs, nullptr);
-  if (std::string(c.name) != "date after 9999") {  // libbson writes a year it cannot read back
+  // libbson writes a year it cannot read back, and small Int64 values as plain numbers.
+  const std::string name = c.name;
+  if (name != "date after 9999" && !name.starts_with("int64 small") &&
+      name != "int64 at int32's bounds") {
     EXPECT_EQ(canonicalOfJson(ours), canonicalOfJson(theirs)) << theirs;
   }
   bson_free(theirs);
@@ -219,6 +240,10 @@ std::string prefixed(char letter, unsigned long number) {
   return name;
 }
 
+// Set when a value of appendRandomValue is an Int64 that also fits 32 bits, which libbson's
+// relaxed form writes as a plain number (read back as an Int32).
+bool smallInt64Written = false;
+
 void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& random, int depth) {
   static const char* const kTexts[] = {
       "", "plain", "quote\" and \\", "tab\tnew\nline", "Grüße, 世界 🌍", "\x01\x02"};
@@ -244,7 +269,12 @@ void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& rando
       bson_append_int32(into, k, -1, std::int32_t(random()));
       break;
     case 5:
-      bson_append_int64(into, k, -1, (std::int64_t(random()) << 31) ^ random());
+      if (random() % 2 == 0) {
+        bson_append_int64(into, k, -1, (std::int64_t(random()) << 31) ^ random());
+      } else {
+        bson_append_int64(into, k, -1, std::int32_t(random()));
+        smallInt64Written = true;
+      }
       break;
     case 6: {
       bson_decimal128_t value{random(), random()};
@@ -275,8 +305,7 @@ void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& rando
       }
       const int members = static_cast<int>(random() % 5);
       for (int i = 0; i < members; ++i) {
-        appendRandomValue(&child,
-                          isArray ? std::to_string(i) : prefixed('k', random() % 100),
+        appendRandomValue(&child, isArray ? std::to_string(i) : prefixed('k', random() % 100),
                           random, depth + 1);
       }
       if (isArray) {
@@ -288,17 +317,42 @@ void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& rando
   }
 }
 
+// Whether a document, or one nested in it, names a member twice.
+bool hasRepeatedNames(const bson_t& document) {
+  std::function<bool(bson_iter_t&, bool)> repeats = [&](bson_iter_t& iter, bool isArray) {
+    std::set<std::string> names;
+    while (bson_iter_next(&iter)) {
+      if (!isArray && !names.insert(bson_iter_key(&iter)).second) return true;
+      bson_iter_t child;
+      if ((BSON_ITER_HOLDS_DOCUMENT(&iter) || BSON_ITER_HOLDS_ARRAY(&iter)) &&
+          bson_iter_recurse(&iter, &child) && repeats(child, BSON_ITER_HOLDS_ARRAY(&iter))) {
+        return true;
+      }
+    }
+    return false;
+  };
+  bson_iter_t iter;
+  return bson_iter_init(&iter, &document) && repeats(iter, false);
+}
+
 TEST(WriterTest, RandomDocumentsReadBackAsTheSameDocumentAndAsLibbsonsOutputDoes) {
   const unsigned seed = 1214;
   std::mt19937 random(seed);
   for (int n = 0; n < 500; ++n) {
     BsonDocument document(bson_new());
     const int members = 1 + static_cast<int>(random() % 8);
+    smallInt64Written = false;
     for (int i = 0; i < members; ++i) {
       appendRandomValue(document.get(), prefixed('f', i), random, 0);
     }
     const std::string ours = writeJson(*document.get());
     ASSERT_EQ(canonicalOfJson(ours), canonical(*document.get())) << "seed " << seed << ": " << ours;
+    // The JSON reader keeps one member per name, the last one written.
+    if (!hasRepeatedNames(*document.get())) {
+      ASSERT_EQ(bytesOf(readBack(ours)), bytesOf(*document.get()))
+          << "seed " << seed << ": " << ours;
+    }
+    if (smallInt64Written) continue;
     char* theirs = bson_as_relaxed_extended_json(document.get(), nullptr);
     ASSERT_EQ(canonicalOfJson(ours), canonicalOfJson(theirs)) << "seed " << seed;
     bson_free(theirs);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "platform/mongo/json_text.h"
@@ -19,6 +20,19 @@ void appendInteger(std::string& out, Integer value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
+}
+
+// A plain number that fits 32 bits reads back as an Int32, so such an Int64 keeps its wrapper;
+// a larger one can only read back as an Int64.
+void appendInt64(std::string& out, std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    appendInteger(out, value);
+    return;
+  }
+  out += R"({"$numberLong":")";
+  appendInteger(out, value);
+  out += R"("})";
 }
 
 void appendPadded(std::string& out, unsigned value, int width) {
@@ -270,7 +284,7 @@ class Writer {
         return true;
       }
       case BSON_TYPE_INT64:
-        appendInteger(out_, bson_iter_int64(&iter));
+        appendInt64(out_, bson_iter_int64(&iter));
         return true;
       case BSON_TYPE_DECIMAL128: {
         bson_decimal128_t value;

@@ -39,6 +39,8 @@ class WireServer {
   void insert(const std::string& db, const std::string& coll, const bson_t* document);
   // Canonical extended JSON in stored order; empty when the collection does not exist.
   std::vector<std::string> documentsJson(const std::string& db, const std::string& coll) const;
+  // The stored documents' BSON bytes, for comparisons that no JSON form can blur.
+  std::vector<std::string> documentsBson(const std::string& db, const std::string& coll) const;
   std::size_t count(const std::string& db, const std::string& coll) const;
 
   // Faults, keyed by command name as the client sends it ("find", "hello", "isMaster", ...).
