@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bson_names.h"
 #include "bson_test_util.h"
 
 namespace zanfo::platform {
@@ -317,24 +316,6 @@ void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& rando
   }
 }
 
-// Whether a document, or one nested in it, names a member twice.
-bool hasRepeatedNames(const bson_t& document) {
-  std::function<bool(bson_iter_t&, bool)> repeats = [&](bson_iter_t& iter, bool isArray) {
-    std::set<std::string> names;
-    while (bson_iter_next(&iter)) {
-      if (!isArray && !names.insert(bson_iter_key(&iter)).second) return true;
-      bson_iter_t child;
-      if ((BSON_ITER_HOLDS_DOCUMENT(&iter) || BSON_ITER_HOLDS_ARRAY(&iter)) &&
-          bson_iter_recurse(&iter, &child) && repeats(child, BSON_ITER_HOLDS_ARRAY(&iter))) {
-        return true;
-      }
-    }
-    return false;
-  };
-  bson_iter_t iter;
-  return bson_iter_init(&iter, &document) && repeats(iter, false);
-}
-
 TEST(WriterTest, RandomDocumentsReadBackAsTheSameDocumentAndAsLibbsonsOutputDoes) {
   const unsigned seed = 1214;
   std::mt19937 random(seed);
@@ -348,7 +329,7 @@ TEST(WriterTest, RandomDocumentsReadBackAsTheSameDocumentAndAsLibbsonsOutputDoes
     const std::string ours = writeJson(*document.get());
     ASSERT_EQ(canonicalOfJson(ours), canonical(*document.get())) << "seed " << seed << ": " << ours;
     // The JSON reader keeps one member per name, the last one written.
-    if (!hasRepeatedNames(*document.get())) {
+    if (!testsupport::namesAMemberTwice(*document.get())) {
       ASSERT_EQ(bytesOf(readBack(ours)), bytesOf(*document.get()))
           << "seed " << seed << ": " << ours;
     }

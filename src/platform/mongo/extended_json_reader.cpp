@@ -1,11 +1,11 @@
 #include "platform/mongo/extended_json_reader.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 
+#include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 
 namespace zanfo::platform {
@@ -13,27 +13,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// First member names that make an object a value of a BSON type for libbson's reader.
-constexpr std::string_view kTypeKeys[] = {
-    "$binary", "$code",          "$date",         "$dbPointer",         "$maxKey",
-    "$minKey", "$numberDecimal", "$numberDouble", "$numberInt",         "$numberLong",
-    "$oid",    "$options",       "$regex",        "$regularExpression", "$scope",
-    "$symbol", "$timestamp",     "$type",         "$undefined",         "$uuid"};
-
-bool namesAType(const Json& object) {
-  if (object.empty()) return false;
-  const std::string& first = object.begin().key();
-  return std::find(std::begin(kTypeKeys), std::end(kTypeKeys), first) != std::end(kTypeKeys);
-}
-
-// {"$code": text, "$scope": object} in either order, the code without a NUL character (libbson
-// takes code as a C string).
-bool isCodeWithScope(const Json& object) {
-  if (object.size() != 2) return false;
-  const auto code = object.find("$code");
-  const auto scope = object.find("$scope");
-  return code != object.end() && scope != object.end() && code->is_string() &&
-         code->get_ref<const std::string&>().find('\0') == std::string::npos && scope->is_object();
+// Code with scope that libbson's API can take: code without a NUL character (a C string).
+bool isCStringCodeWithScope(const Json& object) {
+  return isCodeWithScope(object) &&
+         object.at("$code").get_ref<const std::string&>().find('\0') == std::string::npos;
 }
 
 class Reader {
@@ -117,14 +100,14 @@ class Reader {
   }
 
   bool appendObject(bson_t& out, const char* key, int length, const Json& object) {
-    if (isCodeWithScope(object)) {
+    if (isCStringCodeWithScope(object)) {
       BsonDocument scope(bson_new());
       if (!appendMembers(*scope.get(), object.at("$scope"))) return false;
       return appended(bson_append_code_with_scope(
           &out, key, length, object.at("$code").get_ref<const std::string&>().c_str(),
           scope.get()));
     }
-    if (namesAType(object)) return appendTyped(out, key, length, object);
+    if (namesBsonType(object)) return appendTyped(out, key, length, object);
     bson_t child;
     if (!appended(bson_append_document_begin(&out, key, length, &child))) return false;
     const bool members = appendMembers(child, object);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/json_reading.h"
+#include "screens/document_editor/number_types.h"
 
 namespace zanfo::document_editor {
 namespace {
@@ -36,6 +37,24 @@ std::unordered_map<std::string, std::string> openedMembers(std::string_view open
   return members;
 }
 
+// Whether "$set" writes a member of this name at its own name: a "." would make it a path into
+// other members, and a leading "$" an operator.
+bool addressable(const std::string& key) {
+  return key.find('.') == std::string::npos && !key.starts_with('$');
+}
+
+// Whether `value` differs from the opened member's text, after the numbers the user edited have
+// taken back the types they were opened with. The opened member is read again only when its text
+// differs, so a large document costs this only for the members the user changed.
+bool differs(Json& value, const std::string& openedText) {
+  std::string text = value.dump();
+  if (text == openedText) return false;
+  platform::JsonReading opened = platform::readOutsideJson(openedText);
+  if (!opened.value) return true;
+  keepNumberTypes(value, *opened.value);
+  return value.dump() != openedText;
+}
+
 }  // namespace
 
 DocumentUpdate setUpdateFor(std::string_view content, std::string_view opened) {
@@ -49,13 +68,13 @@ DocumentUpdate setUpdateFor(std::string_view content, std::string_view opened) {
   // The reader takes only valid UTF-8, so the writer has nothing to replace.
   std::string set;
   for (auto& [key, value] : read.value->items()) {
-    std::string text = value.dump();
     const auto found = before.find(key);
-    if (found != before.end() && found->second == text) continue;
+    if (found != before.end() && !differs(value, found->second)) continue;
+    if (!addressable(key)) return {DocumentUpdate::Outcome::kInvalid, {}, "Cannot save: " + key};
     set += set.empty() ? "{" : ",";
     set += Json(key).dump();
     set += ':';
-    set += text;
+    set += value.dump();
   }
   if (set.empty()) return {DocumentUpdate::Outcome::kUnchanged, {}, {}};
   return {DocumentUpdate::Outcome::kSend, "{\"$set\":" + set + "}}", {}};

@@ -1,7 +1,7 @@
 // Saving writes back exactly what the user did not change: every BSON type, nested in the member
-// the user edited, reaches the server as it was stored, and a number the user edits keeps its
-// numeric type where that type holds the new value. Checked against the BSON bytes that the
-// wire-protocol test server stored.
+// the user edited, reaches the server as it was stored; a number the user edits keeps its numeric
+// type where that type holds the new value; and a member is written at its own name or not at
+// all. Checked against the BSON bytes that the wire-protocol test server stored.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -300,6 +300,146 @@ TEST_F(SavedTypesTest, EveryTypeNextToAnEditedMemberIsStoredAsItWas) {
     }
     EXPECT_NE(after.back().second, before.back().second) << member << ": the edit is saved";
   }
+}
+
+// One member edited from `before` to the value text `typed`; `after` is what must be stored.
+struct NumberEdit {
+  const char* name;
+  Append before;
+  const char* typed;
+  Append after;
+};
+
+TEST_F(SavedTypesTest, ANumberTheUserEditsKeepsItsTypeWhereTheTypeHoldsTheNewValue) {
+  const NumberEdit edits[] = {
+      {"int64 edited in its wrapper",
+       [](bson_t* b, const char* k) { bson_append_int64(b, k, -1, 5); }, R"({"$numberLong": "6"})",
+       [](bson_t* b, const char* k) { bson_append_int64(b, k, -1, 6); }},
+      {"int64 retyped as a plain number",
+       [](bson_t* b, const char* k) { bson_append_int64(b, k, -1, 5); }, "6",
+       [](bson_t* b, const char* k) { bson_append_int64(b, k, -1, 6); }},
+      {"large int64 edited to a small value",
+       [](bson_t* b, const char* k) { bson_append_int64(b, k, -1, 5000000000); }, "7",
+       [](bson_t* b, const char* k) { bson_append_int64(b, k, -1, 7); }},
+      {"int64 edited to a fraction",
+       [](bson_t* b, const char* k) { bson_append_int64(b, k, -1, 5); }, "2.5",
+       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 2.5); }},
+      {"double edited to a whole number",
+       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 2.5); }, "3",
+       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 3.0); }},
+      {"double edited beyond what it holds exactly",
+       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 2.5); }, "9007199254740993",
+       [](bson_t* b, const char* k) { bson_append_int64(b, k, -1, 9007199254740993); }},
+      {"int32 edited", [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 7); }, "8",
+       [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 8); }},
+      {"int32 edited beyond its range",
+       [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 7); }, "5000000000",
+       [](bson_t* b, const char* k) { bson_append_int64(b, k, -1, 5000000000); }},
+      {"int32 edited to a fraction",
+       [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 7); }, "7.5",
+       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 7.5); }},
+      {"int32 written with a zero fraction",
+       [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 7); }, "9.0",
+       [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 9); }},
+      {"decimal128 retyped as a plain number",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); }, "2.25",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "2.25"); }},
+      {"number retyped as a string",
+       [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 7); }, R"("7")",
+       [](bson_t* b, const char* k) { bson_append_utf8(b, k, -1, "7", -1); }},
+      {"int64 inside an object, retyped",
+       [](bson_t* b, const char* k) {
+         bson_t child;
+         bson_append_document_begin(b, k, -1, &child);
+         bson_append_int64(&child, "n", -1, 5);
+         bson_append_document_end(b, &child);
+       },
+       R"({"n": 6})",
+       [](bson_t* b, const char* k) {
+         bson_t child;
+         bson_append_document_begin(b, k, -1, &child);
+         bson_append_int64(&child, "n", -1, 6);
+         bson_append_document_end(b, &child);
+       }},
+      {"double inside an array, retyped",
+       [](bson_t* b, const char* k) {
+         bson_t child;
+         bson_append_array_begin(b, k, -1, &child);
+         bson_append_double(&child, "0", -1, 0.5);
+         bson_append_array_end(b, &child);
+       },
+       "[1]",
+       [](bson_t* b, const char* k) {
+         bson_t child;
+         bson_append_array_begin(b, k, -1, &child);
+         bson_append_double(&child, "0", -1, 1.0);
+         bson_append_array_end(b, &child);
+       }},
+  };
+  bson_t* original = bson_new();
+  bson_t* expected = bson_new();
+  bson_oid_t id;
+  bson_oid_init_from_string(&id, "65a1f0c2e4b0a1b2c3d4e5f6");
+  bson_append_oid(original, "_id", 3, &id);
+  bson_append_oid(expected, "_id", 3, &id);
+  std::string typed = "{";
+  for (std::size_t i = 0; i < std::size(edits); ++i) {
+    const std::string key = "e" + std::to_string(i);
+    edits[i].before(original, key.c_str());
+    edits[i].after(expected, key.c_str());
+    typed += (i > 0 ? ", \"" : "\"") + key + "\": " + edits[i].typed;
+  }
+  typed += "}";
+  open(original);
+  bson_destroy(original);
+  saveText(typed);
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+
+  const std::string want(reinterpret_cast<const char*>(bson_get_data(expected)), expected->len);
+  bson_destroy(expected);
+  const std::string saved = stored();
+  bson_t savedDoc, wantDoc;
+  bson_init_static(&savedDoc, reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
+  bson_init_static(&wantDoc, reinterpret_cast<const std::uint8_t*>(want.data()), want.size());
+  for (std::size_t i = 0; i < std::size(edits); ++i) {
+    const std::string key = "e" + std::to_string(i);
+    bson_iter_t got, wanted;
+    ASSERT_TRUE(bson_iter_init_find(&got, &savedDoc, key.c_str())) << edits[i].name;
+    ASSERT_TRUE(bson_iter_init_find(&wanted, &wantDoc, key.c_str()));
+    EXPECT_EQ(valueBytes(got), valueBytes(wanted))
+        << edits[i].name << ": stored " << typeName(valueBytes(got)) << ", want "
+        << typeName(valueBytes(wanted));
+  }
+}
+
+// "$set" reads a name with "." as a path into other members and one with a leading "$" as an
+// operator: such a member is never sent, and the save says which one it is.
+TEST_F(SavedTypesTest, AMemberThatSetCannotAddressIsRefusedAndNothingIsSent) {
+  server_.insertJson("shop", "items",
+                     R"({"_id": 1, "a": {"b": "nested"}, "a.b": "dotted", "$x": "dollar"})");
+  workspace::runQuery("shop", "items", "{}");
+  settle();
+  editCard(0);
+  const std::vector<std::string> before = server_.documentsBson("shop", "items");
+  const int updates = server_.commandCount("update");
+  for (const auto& [text, member] :
+       {std::pair{R"({"a": {"b": "nested"}, "a.b": "edited", "$x": "dollar"})", "a.b"},
+        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "edited"})", "$x"},
+        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "dollar", "c.d": 1})", "c.d"}}) {
+    saveText(text);
+    EXPECT_EQ(services::lastStatus().text, std::string("Cannot save: ") + member);
+    EXPECT_TRUE(services::lastStatus().isError);
+    EXPECT_TRUE(isDocumentEditorOpen());
+  }
+  EXPECT_EQ(server_.commandCount("update"), updates);
+  EXPECT_EQ(server_.documentsBson("shop", "items"), before);
+
+  // A member beside them is saved at its own name.
+  saveText(R"({"a": {"b": "changed"}, "a.b": "dotted", "$x": "dollar"})");
+  EXPECT_EQ(services::lastStatus().text, "Document saved");
+  const std::vector<std::string> after = server_.documentsJson("shop", "items");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_THAT(after[0], HasSubstr(R"("a" : { "b" : "changed" }, "a.b" : "dotted")"));
 }
 
 }  // namespace
