@@ -14,6 +14,7 @@
 #include "screens/workspace/connection_mask.h"
 #include "screens/workspace/document_card.h"
 #include "screens/workspace/lazy_card_list.h"
+#include "screens/workspace/results_heading.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/service_state.h"
 #include "ui/ui.h"
@@ -91,9 +92,9 @@ void appendMessageCard(const ui::Widget& list, const std::string& message) {
   ui::addChild(list, messageCard);
 }
 
-ui::Widget countText(std::size_t count) {
+ui::Widget countText(std::size_t count, bool cut) {
   const app::ModuleState& state = app::moduleState();
-  ui::Widget text = ui::label(std::to_string(count) + " document" + (count == 1 ? "" : "s"));
+  ui::Widget text = ui::label(documentCountText(static_cast<std::int64_t>(count), cut));
   ui::setFontSize(text, 13);
   ui::setFontFamily(text, state.uiFont);
   ui::setFontWeight(text, 0.5, 13);
@@ -101,7 +102,7 @@ ui::Widget countText(std::size_t count) {
   return text;
 }
 
-ui::Widget headerRow(std::size_t count) {
+ui::Widget headerRow(std::size_t count, bool cut) {
   const app::ModuleState& state = app::moduleState();
   ui::Widget row = ui::horizontalStack(8);
   ui::Widget heading =
@@ -109,7 +110,7 @@ ui::Widget headerRow(std::size_t count) {
   ui::setTextFit(heading, ui::TextFit::kElided);
   ui::addChild(row, heading);
   ui::addChild(row, ui::spacer());
-  ui::addChild(row, countText(count));
+  ui::addChild(row, countText(count, cut));
   return row;
 }
 
@@ -181,6 +182,8 @@ void renderResults(platform::FindAnswer found) {
   } else if (startsAnArray(answerText)) {
     model->documents = indexArrayElements(answerText);
     model->rewriteDocuments = true;
+    // A companion's answer is held to the bound of the application's own.
+    found.cut = keepWithinAnswerBound(model->documents) || found.cut;
   } else {
     const Json answer = Json::parse(answerText, nullptr, /*allow_exceptions=*/false);
     if (answer.is_object()) {
@@ -197,7 +200,7 @@ void renderResults(platform::FindAnswer found) {
   }
 
   const std::size_t count = model->documents.size();
-  ui::addChild(widgets.resultsList, headerRow(count));
+  ui::addChild(widgets.resultsList, headerRow(count, found.cut));
   if (count == 0) {
     appendMessageCard(widgets.resultsList, "No documents match the query.");
     return;

@@ -76,6 +76,24 @@ TEST_F(QueryRunnerTest, QueryWithFilterShowsTheMatchingDocuments) {
   EXPECT_EQ(queryEvents(1), 1);
 }
 
+// A collection without end (a cursor the server never closes): the query stops at the answer's
+// bound, shows the documents read and says the rest was left out; the window keeps working.
+TEST_F(QueryRunnerTest, ACollectionWithoutEndShowsTheFirstDocumentsAndSaysSo) {
+  server_.serveEndlessly("shop", "items");
+  server_.setBatchSize(10000);
+  connect();
+  runQuery("shop", "items", "{}");
+  const std::vector<std::string> shown = results();
+  ASSERT_GE(shown.size(), 1u);
+  EXPECT_EQ(
+      shown[0],
+      "(shop.items|~|Showing the first 100,000 documents; narrow the filter to see the rest)");
+  EXPECT_EQ(renderedDocumentCount(), 100000);
+  // The three documents round after round: the last one read is the first of them.
+  EXPECT_EQ(describe(childAt(documentCardAt(99999), 1)), "(name|~|lamp)");
+  EXPECT_EQ(server_.commandCount("killCursors"), 1);
+}
+
 TEST_F(QueryRunnerTest, WhileTheFindRunsTheListHoldsOnlyQuerying) {
   connect();
   server_.setDelayMs("find", 80);

@@ -63,6 +63,11 @@ std::vector<std::string> WireServer::documentsBson(const std::string& db,
   return bytes;
 }
 
+void WireServer::serveEndlessly(const std::string& db, const std::string& coll) {
+  std::lock_guard lock(state_->mutex);
+  state_->store.serveEndlessly(db, coll);
+}
+
 std::size_t WireServer::count(const std::string& db, const std::string& coll) const {
   std::lock_guard lock(state_->mutex);
   const DocumentStore::Documents* documents = state_->store.documents(db, coll);

@@ -56,6 +56,10 @@ class WireServer {
   // Replies to the command with `count` as its "n" and "nModified", whatever it changed, as a
   // server that miscounts would; clearFailures() ends it.
   void stateCount(const std::string& commandName, int count);
+  // Finds on the collection answer a cursor that never ends: its batches repeat the matching
+  // documents round after round until the client kills it (a collection without end). Stays
+  // for the server's life.
+  void serveEndlessly(const std::string& db, const std::string& coll);
   // Documents per batch when the client names no batchSize; below 1 restores 101.
   void setBatchSize(int documentsPerBatch);
 

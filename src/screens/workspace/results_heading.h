@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zanfo::workspace {
+
+// The count at the right of the results' header row: "1 document", "25 documents" (no full
+// stop). For an answer cut at its bound (see platform::AnswerBound): "Showing the first 100,000
+// documents; narrow the filter to see the rest", with the number of documents it holds.
+std::string documentCountText(std::int64_t count, bool cut);
+
+// A whole number with its digits in groups of three: 73512 gives "73,512".
+std::string groupedDigits(std::int64_t number);
+
+}  // namespace zanfo::workspace
