@@ -40,12 +40,12 @@ bool isPort(std::string_view text) {
 }
 
 // A host name with an optional port after its first ":", or a bracketed address with an optional
-// port after the "]".
+// port after the "]". A "[" that no "]" closes begins a name, as libmongoc reads it.
 bool isHost(std::string_view host) {
   if (host.empty() || host.find('@') != kNone) return false;
-  if (host.front() == '[') {
+  if (host.front() == '[' && host.find(']') != kNone) {
     const std::size_t close = host.find(']');
-    if (close == kNone || close == 1) return false;
+    if (close == 1) return false;
     const std::string_view rest = host.substr(close + 1);
     return rest.empty() || (rest.front() == ':' && isPort(rest.substr(1)));
   }

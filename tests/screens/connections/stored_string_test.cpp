@@ -53,6 +53,7 @@ const std::vector<std::string> kWrittenStrings = {
     "mongodb://h/?tls=true;tlsCertificateKeyFilePassword=k3ypass",
     "mongodb://h/?appName=a;proxyPassword=s3cretpw&w=1",
     "mongodb://h/?tlsCertificateKeyFilePassword=k3ypass;appName=x&w=1",
+    "mongodb://us3r:p?s3cret@[2s,h08",
 };
 
 // Every combination of these parts, as a table of a few thousand strings.

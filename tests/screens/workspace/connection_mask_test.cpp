@@ -53,6 +53,8 @@ constexpr MaskCase kMaskCases[] = {
     {"secret option after ; inside another option, before more options",
      "mongodb://u:p@db/?appName=a;proxyPassword=s3cret&w=1",
      "mongodb://u" MASK "@db/?appName=a;proxyPassword=" BULLETS "&w=1"},
+    {"a host that opens a bracket and never closes it", "mongodb://u:p?x@[2s,h08",
+     "mongodb://u" MASK "@[2s,h08"},
     {"only the first :// counts", "a://b c://u:p@h", "a://b c" MASK "@h"},
     {"multi-byte user and password", "mongodb://j\xC3\xBCrgen:p\xC3\xA4ss\xE2\x82\xAC@db",
      "mongodb://j\xC3\xBCrgen" MASK "@db"},
