@@ -65,7 +65,8 @@ void BM_Find_MongoFind(benchmark::State& state) {
         services::mongoFindAnswer(kBenchDatabase, collectionOf(state), "{}");
     peakExtra = std::max(peakExtra, peakBytes() - before);
     answerBytes = 0;
-    for (const std::string& piece : answer.pieces) answerBytes += piece.size();
+    for (const std::string& piece : answer.pieces)
+      answerBytes += piece.size();
     documents = answer.documents ? static_cast<std::int64_t>(answer.documents->size()) : 0;
     if (answerBytes < 1000) state.SkipWithError(answer.pieces.front().c_str());
     state.counters["cut"] = answer.cut ? 1 : 0;
@@ -97,8 +98,7 @@ void BM_Find_RawLibmongocWithLibbsonJson(benchmark::State& state) {
     bool first = true;
     documents = 0;
     // As many documents as the application's answer holds at most.
-    while (documents < platform::kAnswerBound.documents &&
-           mongoc_cursor_next(cursor, &document)) {
+    while (documents < platform::kAnswerBound.documents && mongoc_cursor_next(cursor, &document)) {
       ++documents;
       if (!first) answer.push_back(',');
       first = false;

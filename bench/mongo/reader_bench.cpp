@@ -16,6 +16,8 @@
 namespace zanfo::bench {
 namespace {
 
+constexpr benchmark::TimeUnit kMs = benchmark::kMillisecond;
+
 // {"n":1,"docs":[<count bench documents>]} as the application's writer writes it.
 const std::string& documentText(std::int64_t count) {
   static std::map<std::int64_t, std::string> texts;
@@ -49,7 +51,7 @@ void BM_Read_Ours(benchmark::State& state) {
   }
   setCounters(state, text);
 }
-BENCHMARK(BM_Read_Ours)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Ours)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
 
 void BM_Read_Libbson(benchmark::State& state) {
   const std::string& text = documentText(state.range(0));
@@ -62,13 +64,11 @@ void BM_Read_Libbson(benchmark::State& state) {
   }
   setCounters(state, text);
 }
-BENCHMARK(BM_Read_Libbson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_Libbson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
 
-// The edited text changes the one small member "n"; the large array is left as it was.
-void BM_SaveUpdate_SmallMemberEdited(benchmark::State& state) {
-  const std::string& opened = documentText(state.range(0));
-  std::string edited = opened;
-  edited.replace(edited.find("\"n\":1"), 5, "\"n\":2");
+// The update Save builds from `edited` against the document as it was opened.
+void measureSaveUpdate(benchmark::State& state, const std::string& edited,
+                       const std::string& opened) {
   for (auto _ : state) {
     const document_editor::DocumentUpdate update = document_editor::setUpdateFor(edited, opened);
     if (!update.sends()) state.SkipWithError("nothing to send");
@@ -76,31 +76,24 @@ void BM_SaveUpdate_SmallMemberEdited(benchmark::State& state) {
   }
   setCounters(state, opened);
 }
-BENCHMARK(BM_SaveUpdate_SmallMemberEdited)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
+
+// The edited text changes the one small member "n"; the large array is left as it was.
+void BM_SaveUpdate_SmallMemberEdited(benchmark::State& state) {
+  const std::string& opened = documentText(state.range(0));
+  // Built by joining: GCC 12 warns falsely about std::string::replace here.
+  const std::size_t at = opened.find("\"n\":1");
+  measureSaveUpdate(state, opened.substr(0, at) + "\"n\":2" + opened.substr(at + 5), opened);
+}
+BENCHMARK(BM_SaveUpdate_SmallMemberEdited)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
 
 // The edited text changes the large array (a digit of its first document): the whole member is
 // compared, given back its numbers' types and sent.
 void BM_SaveUpdate_LargeMemberEdited(benchmark::State& state) {
   const std::string& opened = documentText(state.range(0));
-  std::string edited = opened;
-  const std::size_t number = edited.find_first_of("0123456789", edited.find("\"docs\""));
-  edited.insert(number, "1");
-  for (auto _ : state) {
-    const document_editor::DocumentUpdate update = document_editor::setUpdateFor(edited, opened);
-    if (!update.sends()) state.SkipWithError("nothing to send");
-    benchmark::DoNotOptimize(update.update.data());
-  }
-  setCounters(state, opened);
+  const std::size_t number = opened.find_first_of("0123456789", opened.find("\"docs\""));
+  measureSaveUpdate(state, opened.substr(0, number) + "1" + opened.substr(number), opened);
 }
-BENCHMARK(BM_SaveUpdate_LargeMemberEdited)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUpdate_LargeMemberEdited)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
 
 // The least any save does: read the edited text and write it again.
 void BM_SaveUpdate_BaselineReadAndWrite(benchmark::State& state) {
@@ -112,11 +105,7 @@ void BM_SaveUpdate_BaselineReadAndWrite(benchmark::State& state) {
   }
   setCounters(state, opened);
 }
-BENCHMARK(BM_SaveUpdate_BaselineReadAndWrite)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUpdate_BaselineReadAndWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
 
 }  // namespace
 }  // namespace zanfo::bench

@@ -24,9 +24,11 @@ std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t t
   return kNone;
 }
 
-// A port as libmongoc reads one, the way strtol does: blanks, a "+", digits, and whatever follows
-// the digits ignored ("27017x" is port 27017); the number must lie in 1..65535.
-bool isPort(std::string_view text) {
+// A port as libmongoc reads one, %-decoded and then the way strtol does: blanks, a "+", digits,
+// and whatever follows the digits ignored ("27017x" and "%2027017" are port 27017); the number
+// must lie in 1..65535.
+bool isPort(std::string_view written) {
+  const std::string text = percentDecoded(written);
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0)
     ++i;

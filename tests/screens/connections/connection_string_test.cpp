@@ -154,8 +154,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://u\\:v:p@host", "mongodb://u\\:v@host"},
       // A raw "?" in the password.
       {"mongodb://u:1?x@host/db", "mongodb://u@host/db"},
-      // The driver takes a host that opens a bracket and never closes it for a name.
+      // The driver takes a host that opens a bracket and never closes it for a name, and reads a
+      // port %-decoded.
       {"mongodb://u:p?x@[2s,h08", "mongodb://u@[2s,h08"},
+      {"mongodb://u?x:p@h:%2027017,k", "mongodb://u?x@h:%2027017,k"},
       // A password that looks like a second connection string goes whole at once, so a second
       // stripping finds nothing more to take.
       {"mo://user:p%40://user:p%40ss@host1:270ss@host1:270", "mo://user@host1:270"},

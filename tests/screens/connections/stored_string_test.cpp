@@ -54,6 +54,7 @@ const std::vector<std::string> kWrittenStrings = {
     "mongodb://h/?appName=a;proxyPassword=s3cretpw&w=1",
     "mongodb://h/?tlsCertificateKeyFilePassword=k3ypass;appName=x&w=1",
     "mongodb://us3r:p?s3cret@[2s,h08",
+    "mongodb://us3r?x:s3cretpw@st1:%201od0,h2",
 };
 
 // Every combination of these parts, as a table of a few thousand strings.
