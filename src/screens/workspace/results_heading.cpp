@@ -13,12 +13,13 @@ std::string groupedDigits(std::int64_t number) {
   return grouped;
 }
 
-std::string documentCountText(std::int64_t count, bool cut) {
-  if (cut) {
-    return "Showing the first " + groupedDigits(count) +
-           " documents; narrow the filter to see the rest";
-  }
+std::string documentCountText(std::int64_t count) {
   return std::to_string(count) + " document" + (count == 1 ? "" : "s");
+}
+
+std::string cutAnswerText(std::int64_t count) {
+  return "Showing the first " + groupedDigits(count) +
+         " documents; narrow the filter to see the rest";
 }
 
 }  // namespace zanfo::workspace

@@ -83,11 +83,10 @@ TEST_F(QueryRunnerTest, ACollectionWithoutEndShowsTheFirstDocumentsAndSaysSo) {
   server_.setBatchSize(10000);
   connect();
   runQuery("shop", "items", "{}");
-  const std::vector<std::string> shown = results();
-  ASSERT_GE(shown.size(), 1u);
-  EXPECT_EQ(
-      shown[0],
-      "(shop.items|~|Showing the first 100,000 documents; narrow the filter to see the rest)");
+  EXPECT_THAT(results(),
+              ElementsAre("(shop.items|~|100000 documents)",
+                          "Showing the first 100,000 documents; narrow the filter to see the rest",
+                          ::testing::_));
   EXPECT_EQ(renderedDocumentCount(), 100000);
   // The three documents round after round: the last one read is the first of them.
   EXPECT_EQ(describe(childAt(documentCardAt(99999), 1)), "(name|~|lamp)");
@@ -193,14 +192,17 @@ TEST_F(QueryRunnerTest, BlankFilterRunsAsTheEmptyFilter) {
   }
 }
 
-TEST_F(QueryRunnerTest, FilterAtTheNestingLimitIsTheDriversToJudge) {
+TEST_F(QueryRunnerTest, FilterAtTheNestingLimitIsTheServersToJudge) {
   connect();
-  // Within the limit the text reaches libbson, whose own limit (100 levels) then speaks.
+  // Within the limit the filter is sent as it is written; the server's own limit then speaks.
+  const int finds = server_.commandCount("find");
   runQuery("shop", "items", nestedFilter(512));
-  const std::vector<std::string> shown = results();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_THAT(shown[0], StartsWith("Invalid JSON: "));
-  EXPECT_THAT(shown[0], HasSubstr("LEVELS_EXCEEDED"));
+  EXPECT_EQ(server_.commandCount("find"), finds + 1);
+  server_.failCommand("find", 15, "Exceeded depth limit of 100 when converting BSON", 1);
+  runQuery("shop", "items", nestedFilter(512));
+  EXPECT_THAT(
+      results(),
+      ElementsAre("(Error: Find failed: Exceeded depth limit of 100 when converting BSON)"));
   runQuery("shop", "items", nestedFilter(20));
   EXPECT_THAT(results(),
               ElementsAre("(shop.items|~|0 documents)", "(No documents match the query.)"));

@@ -5,25 +5,16 @@
 namespace zanfo::workspace {
 namespace {
 
-TEST(ResultsHeadingTest, CountsDocumentsOrSaysTheAnswerWasCut) {
-  struct Case {
-    std::int64_t count;
-    bool cut;
-    const char* text;
-  };
-  for (const Case& c : {
-           Case{0, false, "0 documents"},
-           Case{1, false, "1 document"},
-           Case{25, false, "25 documents"},
-           Case{100000, false, "100000 documents"},
-           Case{100000, true,
-                "Showing the first 100,000 documents; narrow the filter to see the rest"},
-           Case{73512, true,
-                "Showing the first 73,512 documents; narrow the filter to see the rest"},
-           Case{0, true, "Showing the first 0 documents; narrow the filter to see the rest"},
-       }) {
-    EXPECT_EQ(documentCountText(c.count, c.cut), c.text);
-  }
+TEST(ResultsHeadingTest, CountsDocumentsAndSaysWhenTheAnswerWasCut) {
+  EXPECT_EQ(documentCountText(0), "0 documents");
+  EXPECT_EQ(documentCountText(1), "1 document");
+  EXPECT_EQ(documentCountText(25), "25 documents");
+  EXPECT_EQ(documentCountText(100000), "100000 documents");
+  EXPECT_EQ(cutAnswerText(100000),
+            "Showing the first 100,000 documents; narrow the filter to see the rest");
+  EXPECT_EQ(cutAnswerText(73512),
+            "Showing the first 73,512 documents; narrow the filter to see the rest");
+  EXPECT_EQ(cutAnswerText(0), "Showing the first 0 documents; narrow the filter to see the rest");
 }
 
 TEST(ResultsHeadingTest, GroupsDigitsInThrees) {
