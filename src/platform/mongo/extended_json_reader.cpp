@@ -7,6 +7,7 @@
 
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/common_typed_values.h"
 
 namespace zanfo::platform {
 namespace {
@@ -117,6 +118,8 @@ class Reader {
   // A value of one BSON type, read by libbson from {"v": value}: outside any array, where its
   // reader is exact, and with all of its forms and its messages.
   bool appendTyped(bson_t& out, const char* key, int length, const Json& object) {
+    // The common ones are built directly, which spares a read of their text for each.
+    if (appendCommonTypedValue(out, key, length, object)) return true;
     const std::string text =
         Json{{"v", object}}.dump(-1, ' ', false, Json::error_handler_t::replace);
     bson_error_t error;
