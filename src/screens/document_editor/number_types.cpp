@@ -99,25 +99,32 @@ std::optional<Json> asType(const Json& number, NumberType type) {
 
 }  // namespace
 
-void keepNumberTypes(Json& edited, const Json& opened) {
+bool keepNumberTypes(Json& edited, const Json& opened) {
   if (edited.is_number()) {
-    if (std::optional<Json> kept = asType(edited, numberTypeOf(opened))) edited = std::move(*kept);
-    return;
+    std::optional<Json> kept = asType(edited, numberTypeOf(opened));
+    // The kind of number counts: nlohmann's == holds 3 and 3.0 for equal.
+    if (!kept || (kept->type() == edited.type() && *kept == edited)) return false;
+    edited = std::move(*kept);
+    return true;
   }
+  bool changed = false;
   if (edited.is_array() && opened.is_array()) {
     for (std::size_t i = 0; i < edited.size() && i < opened.size(); ++i) {
-      keepNumberTypes(edited[i], opened[i]);
+      changed = keepNumberTypes(edited[i], opened[i]) || changed;
     }
-    return;
+    return changed;
   }
-  if (!edited.is_object() || !opened.is_object()) return;
+  if (!edited.is_object() || !opened.is_object()) return false;
   // The numbers of other typed values are part of their form, not numbers the user sees.
   const bool scoped = platform::isCodeWithScope(edited) && platform::isCodeWithScope(opened);
-  if (!scoped && (platform::namesBsonType(edited) || platform::namesBsonType(opened))) return;
+  if (!scoped && (platform::namesBsonType(edited) || platform::namesBsonType(opened))) {
+    return false;
+  }
   for (auto& [key, value] : edited.items()) {
     const auto before = opened.find(key);
-    if (before != opened.end()) keepNumberTypes(value, *before);
+    if (before != opened.end()) changed = keepNumberTypes(value, *before) || changed;
   }
+  return changed;
 }
 
 }  // namespace zanfo::document_editor

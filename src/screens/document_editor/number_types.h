@@ -10,7 +10,7 @@ namespace zanfo::document_editor {
 // a number with a fraction (3.0), Int32 as a plain integer, Decimal128 as {"$numberDecimal":
 // text}. A number that type cannot hold (2.5 for an Int32, 2^53 + 1 for a Double), a value that
 // was no number, and the numbers inside other typed values ($timestamp, $date, ...) keep the type
-// their text gives.
-void keepNumberTypes(nlohmann::ordered_json& edited, const nlohmann::ordered_json& opened);
+// their text gives. Answers whether it changed anything.
+bool keepNumberTypes(nlohmann::ordered_json& edited, const nlohmann::ordered_json& opened);
 
 }  // namespace zanfo::document_editor
