@@ -403,6 +403,15 @@ TEST(WriterTest, RefusesCorruptAndTooDeeplyNestedDocuments) {
   why.clear();
   EXPECT_FALSE(appendRelaxedJson(out, unknown, &why));
   EXPECT_FALSE(why.empty());
+  // An array whose last byte is not the zero that ends it: libbson's iterator reads its members
+  // all the same.
+  const std::uint8_t unended[] = {20, 0,    0,   0, 0x04, 'a', 0, 12, 0,    0,
+                                  0,  0x10, '0', 0, 1,    0,   0, 0,  0x7f, 0};
+  bson_t unendedArray;
+  ASSERT_TRUE(bson_init_static(&unendedArray, unended, sizeof unended));
+  why.clear();
+  EXPECT_FALSE(appendRelaxedJson(out, unendedArray, &why));
+  EXPECT_EQ(why, "its BSON data is corrupt");
 
   // kMaxJsonDepth levels are written; one more is refused.
   const auto nestedJson = [](int levels) {

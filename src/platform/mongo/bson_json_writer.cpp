@@ -191,8 +191,20 @@ class Writer {
   }
 
   bool writeNested(const bson_iter_t& iter, bool isArray, int depth) {
+    std::uint32_t length = 0;
+    const std::uint8_t* data = nullptr;
+    if (isArray) {
+      bson_iter_array(&iter, &length, &data);
+    } else {
+      bson_iter_document(&iter, &length, &data);
+    }
+    // bson_init_static checks the zero that ends the nested document; the iterator does not.
+    bson_t nested;
     bson_iter_t child;
-    if (!bson_iter_recurse(&iter, &child)) return fail(kCorrupt);
+    if (data == nullptr || !bson_init_static(&nested, data, length) ||
+        !bson_iter_init(&child, &nested)) {
+      return fail(kCorrupt);
+    }
     return writeContainer(child, isArray, depth + 1);
   }
 
