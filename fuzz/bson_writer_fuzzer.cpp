@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "bson_names.h"
 #include "fuzz_check.h"
 #include "platform/json_reading.h"
+#include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "platform/mongo/json_array_builder.h"
 
@@ -19,6 +21,14 @@ namespace {
 using namespace zanfo;
 
 using fuzzing::check;
+
+// libbson's canonical form, which tells every type and value apart (arrays without their keys).
+std::string canonical(const bson_t& document) {
+  char* text = bson_as_canonical_extended_json(&document, nullptr);
+  std::string result = text != nullptr ? text : "";
+  bson_free(text);
+  return result;
+}
 
 }  // namespace
 
@@ -41,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const platform::JsonReading read = platform::readOutsideJson(written);
   check(read.value && read.value->is_object(), "what is written reads back as one object");
+
+  // Read back by the application's reader, the text is the same document, value for value and
+  // type for type, unless it had to replace bytes that are not UTF-8 or names a member twice
+  // (the JSON reader keeps the last).
+  if (written.find("\\ufffd") == std::string::npos && !testsupport::namesAMemberTwice(document)) {
+    const platform::JsonObjectParse parsed = platform::parseJsonObject(written);
+    const auto* reread = std::get_if<platform::BsonDocument>(&parsed);
+    check(reread != nullptr && canonical(*reread->get()) == canonical(document),
+          "what is written reads back as the same document");
+  }
 
   // The same document twice in an answer array: each span is the document's own text.
   platform::JsonArrayBuilder builder;

@@ -44,9 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkMasked(masked);
   checkMasked(workspace::maskSecrets(uri, uri));
 
-  // libmongoc's own reading, where the application's agrees with it.
+  // libmongoc's own reading, where the application's agrees with it: not where the driver reads
+  // a secret option after a ";" as part of the value before it, which the copy leaves out.
   const auto original = testsupport::driverUriReading(uri);
   if (!original || original->severalAtsBeforeHosts) return 0;
+  if (const auto layout = connections::layoutOf(uri)) {
+    for (const connections::ConnectionOption& option : layout->options) {
+      if (option.secretAfterSemicolon()) return 0;
+    }
+  }
   const auto copy = testsupport::driverUriReading(stripped);
   check(copy.has_value(), "the driver accepts the stored copy");
   check(copy->publicPart == original->publicPart, "the driver reads the same from the copy");

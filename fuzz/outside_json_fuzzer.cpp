@@ -11,6 +11,7 @@
 #include "fuzz_check.h"
 #include "platform/json_reading.h"
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/bson_json_writer.h"
 #include "screens/document_editor/document_update.h"
 #include "screens/workspace/document_id.h"
 #include "screens/workspace/query_runner.h"
@@ -21,6 +22,10 @@ namespace {
 using namespace zanfo;
 
 using fuzzing::check;
+
+std::string_view bytesOf(const bson_t& document) {
+  return {reinterpret_cast<const char*>(bson_get_data(&document)), document.len};
+}
 
 }  // namespace
 
@@ -38,6 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a filter that passes is blank or one extended JSON object");
   }
   services::isSelectiveFilter(text);
+
+  // What the reader builds, the writer writes, and that text reads back as the very document.
+  const platform::JsonObjectParse parsed = platform::parseJsonObject(text);
+  if (const auto* document = std::get_if<platform::BsonDocument>(&parsed)) {
+    std::string written;
+    check(platform::appendRelaxedJson(written, *document->get()), "a document read is written");
+    const platform::JsonObjectParse again = platform::parseJsonObject(written);
+    const auto* reread = std::get_if<platform::BsonDocument>(&again);
+    check(reread != nullptr && bytesOf(*reread->get()) == bytesOf(*document->get()),
+          "what is written reads back as the very document");
+  }
 
   // A card's document.
   if (const workspace::IdFilter filter = workspace::idFilterOf(text)) {
@@ -63,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "an update sets members as the text holds them");
     }
   } else if (update.outcome == Outcome::kInvalid) {
-    check(update.error.starts_with("Invalid JSON: "), "a refusal says the JSON is invalid");
+    check(update.error.starts_with("Invalid JSON: ") || update.error.starts_with("Cannot save: "),
+          "a refusal says the JSON is invalid or which member cannot be saved");
   }
   return 0;
 }

@@ -26,6 +26,7 @@ std::string startBenchServer() {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the benchmark
     testsupport::WireServer server;
     server.setBatchSize(kBenchBatchSize);
+    server.serveEndlessly(kBenchDatabase, kBenchEndlessCollection);
     int inserted = 0;
     for (const auto& document : makeBenchDocuments(kBenchDocuments)) {
       server.insert(kBenchDatabase, kBenchCollection, document.get());
@@ -34,6 +35,7 @@ std::string startBenchServer() {
       }
       if (inserted++ < kBenchSmallDocuments) {
         server.insert(kBenchDatabase, kBenchSmallCollection, document.get());
+        server.insert(kBenchDatabase, kBenchEndlessCollection, document.get());
       }
     }
     const std::uint16_t port = server.port();

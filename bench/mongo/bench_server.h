@@ -14,6 +14,9 @@ inline constexpr int kBenchSmallDocuments = 10000;
 // The first kBenchTinyDocuments, for costs at a hundredth of the full count.
 inline constexpr const char* kBenchTinyCollection = "customers1k";
 inline constexpr int kBenchTinyDocuments = 1000;
+// A collection without end: its cursor repeats the first kBenchSmallDocuments documents round
+// after round, as one of tens of millions of documents would go on.
+inline constexpr const char* kBenchEndlessCollection = "customersEndless";
 // Documents per reply batch: about 6 MB, near what a real server packs into a 16 MB batch of
 // such documents, so the run measures the client more than round trips.
 inline constexpr int kBenchBatchSize = 10000;

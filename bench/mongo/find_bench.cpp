@@ -1,6 +1,8 @@
-// A find of every bench document through mongoFind, against a plain libmongoc loop over the
-// same query that converts each document with libbson and appends it. Both report the peak of
-// memory allocated during one find beyond what was allocated before it, per byte of answer.
+// A find of every document of a collection through mongoFind, against a plain libmongoc loop
+// over the same query that converts each document with libbson and appends it, on 1,000, 10,000
+// and 100,000 documents and on a collection without end (both stop at the answer's bound there).
+// Both report the peak of memory allocated during one find beyond what was allocated before it,
+// per byte of answer.
 #include <benchmark/benchmark.h>
 #include <mongoc/mongoc.h>
 
@@ -20,8 +22,25 @@ extern std::string benchServerUri;
 
 namespace {
 
-void reportMemory(benchmark::State& state, std::size_t peakExtra, std::size_t answerBytes) {
-  state.SetItemsProcessed(state.iterations() * kBenchDocuments);
+// The collections by the benchmark's argument: 1,000, 10,000 and 100,000 documents (1x, 10x,
+// 100x), and one without end, whose answer stops at its bound.
+const char* collectionOf(const benchmark::State& state) {
+  switch (state.range(0)) {
+    case 0:
+      return kBenchTinyCollection;
+    case 1:
+      return kBenchSmallCollection;
+    case 2:
+      return kBenchCollection;
+    default:
+      return kBenchEndlessCollection;
+  }
+}
+
+void reportMemory(benchmark::State& state, std::size_t peakExtra, std::size_t answerBytes,
+                  std::int64_t documents) {
+  state.SetItemsProcessed(state.iterations() * documents);
+  state.counters["documents"] = static_cast<double>(documents);
   state.counters["answer_MB"] = static_cast<double>(answerBytes) / 1e6;
   state.counters["peak_extra_MB"] = static_cast<double>(peakExtra) / 1e6;
   state.counters["peak_extra_per_answer"] =
@@ -38,26 +57,37 @@ void BM_Find_MongoFind(benchmark::State& state) {
   services::serviceState().mongoClient = connecting.value();
   std::size_t peakExtra = 0;
   std::size_t answerBytes = 0;
+  std::int64_t documents = 0;
   for (auto _ : state) {
     const std::size_t before = liveBytes();
     resetPeak();
-    const std::string answer = services::mongoFind(kBenchDatabase, kBenchCollection, "{}");
+    const platform::FindAnswer answer =
+        services::mongoFindAnswer(kBenchDatabase, collectionOf(state), "{}");
     peakExtra = std::max(peakExtra, peakBytes() - before);
-    answerBytes = answer.size();
-    if (answer.size() < 1000) state.SkipWithError(answer.c_str());
+    answerBytes = 0;
+    for (const std::string& piece : answer.pieces)
+      answerBytes += piece.size();
+    documents = answer.documents ? static_cast<std::int64_t>(answer.documents->size()) : 0;
+    if (answerBytes < 1000) state.SkipWithError(answer.pieces.front().c_str());
+    state.counters["cut"] = answer.cut ? 1 : 0;
   }
-  reportMemory(state, peakExtra, answerBytes);
+  reportMemory(state, peakExtra, answerBytes, documents);
   services::serviceState().mongoClient = nullptr;
 }
-BENCHMARK(BM_Find_MongoFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Find_MongoFind)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_Find_RawLibmongocWithLibbsonJson(benchmark::State& state) {
   mongoc_client_t* client = mongoc_client_new(benchServerUri.c_str());
   mongoc_collection_t* collection =
-      mongoc_client_get_collection(client, kBenchDatabase, kBenchCollection);
+      mongoc_client_get_collection(client, kBenchDatabase, collectionOf(state));
   bson_t* filter = bson_new();
   std::size_t peakExtra = 0;
   std::size_t answerBytes = 0;
+  std::int64_t documents = 0;
   for (auto _ : state) {
     const std::size_t before = liveBytes();
     resetPeak();
@@ -66,7 +96,10 @@ void BM_Find_RawLibmongocWithLibbsonJson(benchmark::State& state) {
         mongoc_collection_find_with_opts(collection, filter, nullptr, nullptr);
     const bson_t* document = nullptr;
     bool first = true;
-    while (mongoc_cursor_next(cursor, &document)) {
+    documents = 0;
+    // As many documents as the application's answer holds at most.
+    while (documents < platform::kAnswerBound.documents && mongoc_cursor_next(cursor, &document)) {
+      ++documents;
       if (!first) answer.push_back(',');
       first = false;
       std::size_t length = 0;
@@ -81,12 +114,13 @@ void BM_Find_RawLibmongocWithLibbsonJson(benchmark::State& state) {
     peakExtra = std::max(peakExtra, peakBytes() - before);
     answerBytes = answer.size();
   }
-  reportMemory(state, peakExtra, answerBytes);
+  reportMemory(state, peakExtra, answerBytes, documents);
   bson_destroy(filter);
   mongoc_collection_destroy(collection);
   mongoc_client_destroy(client);
 }
 BENCHMARK(BM_Find_RawLibmongocWithLibbsonJson)
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

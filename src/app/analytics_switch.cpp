@@ -4,6 +4,7 @@
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
+#include "data/telemetry/telemetry.h"
 #include "screens/connections/status_line.h"
 #include "ui/ui.h"
 
@@ -17,8 +18,9 @@ void showSwitchState(const AnalyticsSwitchWidgets& widgets, bool enabled) {
 }
 
 void switchAnalytics(const AnalyticsSwitchWidgets& widgets, bool enabled) {
-  if (!setAnalyticsEnabled(enabled)) {
-    connections::setStatus(kAnalyticsNotSaved, true);
+  const data::StoreChange saved = setAnalyticsEnabled(enabled);
+  if (!saved) {
+    connections::setStatus(std::string(kAnalyticsNotSaved) + saved.message, true);
     return;
   }
   showSwitchState(widgets, enabled);
@@ -47,11 +49,10 @@ ui::Widget buildSwitchRow(const ShellWidgets& shell, bool isHandset) {
 }  // namespace
 
 bool isAnalyticsEnabled() {
-  const std::string value = data::getState("analyticsEnabled");
-  return value != "0" && value != "false";
+  return data::usageStatisticsOn();
 }
 
-bool setAnalyticsEnabled(bool enabled) {
+data::StoreChange setAnalyticsEnabled(bool enabled) {
   return data::trySaveState("analyticsEnabled", enabled ? "1" : "0");
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <string_view>
+
+#include "data/connection_store/store_database.h"
 #include "ui/widget.h"
 
 namespace zanfo::app {
 
 // The usage-statistics setting, kept under "analyticsEnabled" and never cached: only the
 // exact texts "0" and "false" read as off; a missing key, the empty text and anything else
-// read as on.
+// read as on. A setting the store cannot read is off (see data::usageStatisticsOn).
 bool isAnalyticsEnabled();
 
-// Writes "1" or "0"; answers whether the store took the value.
-bool setAnalyticsEnabled(bool enabled);
+// Writes "1" or "0"; answers whether the store took the value, and when not, why.
+data::StoreChange setAnalyticsEnabled(bool enabled);
 
 // What the two buttons change, captured when they are made.
 struct AnalyticsSwitchWidgets {
@@ -30,7 +33,8 @@ void onEnableAnalyticsPressed(const AnalyticsSwitchWidgets& widgets);
 // leading end, or on a handset the title above the state text and the button.
 void buildAnalyticsSwitch();
 
-inline constexpr const char* kAnalyticsNotSaved =
-    "Usage statistics unchanged: the setting could not be saved to the local store.";
+// Followed by the store's reason.
+inline constexpr std::string_view kAnalyticsNotSaved =
+    "Usage statistics unchanged: the setting could not be saved to the local store: ";
 
 }  // namespace zanfo::app

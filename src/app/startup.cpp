@@ -19,6 +19,7 @@
 #include "runtime/run_loop.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/load_connections.h"
+#include "screens/connections/status_line.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/workspace_operations.h"
 #include "services/server_link.h"
@@ -29,16 +30,18 @@ namespace zanfo::app {
 namespace {
 
 // The flags, palette and fonts, every other value of the module state, and the first load of
-// the saved connections, before any widget exists.
-void setUpModuleState(const StartupOptions& options) {
+// the saved connections, before any widget exists. Answers what the connection screen must say
+// about a store that could not be read, once the status line exists.
+std::string setUpModuleState(const StartupOptions& options) {
   initModuleState(options.queries);
   services::initServiceState(options.queries.platformId);
   services::initServerLink({});
   connections::setConnectionKeychain(options.keychain);
-  connections::loadConnections();
+  std::string unreadStore = connections::loadConnections();
   installShellOperations();
   workspace::installWorkspaceOperations();
   document_editor::installDocumentEditorOperations();
+  return unreadStore;
 }
 
 void buildScreens() {
@@ -66,9 +69,10 @@ StartupOptions buildStartupOptions() {
 
 std::unique_ptr<QWidget> startUp(const StartupOptions& options) {
   if (options.setUpModules) options.setUpModules();
-  setUpModuleState(options);
+  const std::string unreadStore = setUpModuleState(options);
   ui::installWaitGuard(endProgramDuringWait);
   buildScreens();
+  if (!unreadStore.empty()) connections::setStatus(unreadStore, true);
   buildRootStack();
   std::unique_ptr<QWidget> window = createAppWindow(appWindowOptions());
   // Shown before the restore waits for its server, so "Reconnecting..." is seen and a close

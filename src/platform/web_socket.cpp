@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
+#include <algorithm>
 
 #include "runtime/run_loop.h"
 
@@ -29,8 +30,15 @@ class WebSocketConnection::SocketSide : public QObject {
  public:
   explicit SocketSide(std::shared_ptr<Relay> relay) : relay_(std::move(relay)) {}
 
-  void start(const QUrl& url, std::int64_t tickIntervalMs) {
+  void start(const QUrl& url, std::int64_t tickIntervalMs, std::int64_t maxMessageBytes) {
     socket_ = std::make_unique<QWebSocket>();
+    if (maxMessageBytes > 0) {
+      maxMessageBytes_ = maxMessageBytes;
+      const auto limit = static_cast<quint64>(maxMessageBytes);
+      socket_->setMaxAllowedIncomingMessageSize(limit);
+      socket_->setMaxAllowedIncomingFrameSize(
+          std::min(limit, socket_->maxAllowedIncomingFrameSize()));
+    }
     QObject::connect(socket_.get(), &QWebSocket::connected, this, [this] {
       Relay::post(relay_, [](WebSocketHandlers& h) {
         if (h.onOpen) h.onOpen();
@@ -80,14 +88,25 @@ class WebSocketConnection::SocketSide : public QObject {
   void reportClose() {
     if (closeReported_) return;
     closeReported_ = true;
-    Relay::post(relay_, [](WebSocketHandlers& h) {
-      if (h.onClose) h.onClose();
+    std::string reason;
+    if (socket_ && socket_->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+      reason = "a message was larger than " + megabytes(maxMessageBytes_);
+    }
+    Relay::post(relay_, [reason](WebSocketHandlers& h) {
+      if (h.onClose) h.onClose(reason);
     });
+  }
+
+  // "256 MB" for 256 MiB, rounded up.
+  static std::string megabytes(std::int64_t bytes) {
+    constexpr std::int64_t kMegabyte = std::int64_t{1} << 20;
+    return std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB";
   }
 
   std::shared_ptr<Relay> relay_;
   std::unique_ptr<QWebSocket> socket_;
   std::unique_ptr<QTimer> tick_;
+  std::int64_t maxMessageBytes_ = 0;
   bool closeReported_ = false;
 };
 
@@ -95,7 +114,8 @@ WebSocketConnection::WebSocketConnection() = default;
 
 std::unique_ptr<WebSocketConnection> WebSocketConnection::open(const std::string& address,
                                                                WebSocketHandlers handlers,
-                                                               std::int64_t tickIntervalMs) {
+                                                               std::int64_t tickIntervalMs,
+                                                               std::int64_t maxMessageBytes) {
   const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
   const QString scheme = url.scheme();
   if (!url.isValid() || url.host().isEmpty() || (scheme != "ws" && scheme != "wss")) {
@@ -111,7 +131,10 @@ std::unique_ptr<WebSocketConnection> WebSocketConnection::open(const std::string
   connection->thread_->start();
   SocketSide* side = connection->side_.get();
   QMetaObject::invokeMethod(
-      side, [side, url, tickIntervalMs] { side->start(url, tickIntervalMs); },
+      side,
+      [side, url, tickIntervalMs, maxMessageBytes] {
+        side->start(url, tickIntervalMs, maxMessageBytes);
+      },
       Qt::QueuedConnection);
   return connection;
 }

@@ -14,8 +14,9 @@ namespace zanfo::platform {
 // runtime's completion queue, so it also runs while a caller waits in place.
 struct WebSocketHandlers {
   std::function<void()> onOpen;
-  // Once per connection: after an open that later drops, and after an attempt that fails.
-  std::function<void()> onClose;
+  // Once per connection: after an open that later drops, and after an attempt that fails. The
+  // reason is empty but for a connection closed because a message outgrew the connection's limit.
+  std::function<void(const std::string& reason)> onClose;
   // The text of each received text frame (UTF-8).
   std::function<void(const std::string&)> onMessage;
   // Every tickIntervalMs while the connection object lives, when an interval is given.
@@ -27,10 +28,13 @@ struct WebSocketHandlers {
 class WebSocketConnection {
  public:
   // Starts connecting to `address` and answers at once; null when the address is not a valid
-  // "ws:" or "wss:" URL. Whether the connection opens is learnt from onOpen or onClose.
+  // "ws:" or "wss:" URL. Whether the connection opens is learnt from onOpen or onClose. A
+  // message longer than `maxMessageBytes` (when above 0) is not taken in: the connection closes
+  // with a reason that says so, before it holds more than that much of it.
   static std::unique_ptr<WebSocketConnection> open(const std::string& address,
                                                    WebSocketHandlers handlers,
-                                                   std::int64_t tickIntervalMs = 0);
+                                                   std::int64_t tickIntervalMs = 0,
+                                                   std::int64_t maxMessageBytes = 0);
 
   // Closes the socket and stops the worker; no handler runs after this, not even onClose.
   ~WebSocketConnection();

@@ -20,14 +20,16 @@ namespace zanfo::services {
 bool mongoConnect(const std::string& uri);
 
 // The JSON text of the array of the documents that match `filterText` ("{}" when absent; a
-// text that is not one JSON object matches every document), or {"error":"..."} with the
-// failure's message ("not connected" without a client, "query failed" for an empty message).
+// text that is not one JSON object matches every document), at most platform::kAnswerBound of
+// them, or {"error":"..."} with the failure's message ("not connected" without a client, "query
+// failed" for an empty message).
 std::string mongoFind(const std::string& db, const std::string& coll,
                       std::optional<std::string> filterText);
 
 // mongoFind's answer with, when the MongoDB client's own writer made it, where each document
-// stands in it, so that the result list never reads the text again to find them. The web
-// build's answers and the error answers come without.
+// stands in it, so that the result list never reads the text again to find them, and whether it
+// stopped at its bound. The web build's answers and the error answers come without; the result
+// list holds the web build's to the same bound.
 platform::FindAnswer mongoFindAnswer(const std::string& db, const std::string& coll,
                                      std::optional<std::string> filterText);
 

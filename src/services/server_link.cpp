@@ -85,11 +85,14 @@ void connectServer() {
   const ServerStatusCallback statusCallback = state.serverStatusCallback;
   platform::WebSocketHandlers handlers;
   handlers.onOpen = [statusCallback] { onServerSocketOpen(statusCallback); };
-  handlers.onClose = [statusCallback] { onServerSocketClose(statusCallback); };
+  handlers.onClose = [statusCallback](const std::string& reason) {
+    onServerSocketClose(statusCallback, reason);
+  };
   handlers.onMessage = [](const std::string& frame) { onServerSocketMessage(frame); };
   handlers.onTick = [] { expireOverdueRequests(); };
   state.serverSocket = platform::WebSocketConnection::open(
-      *address, std::move(handlers), expiryTickMs(state.settings.requestTimeoutMs));
+      *address, std::move(handlers), expiryTickMs(state.settings.requestTimeoutMs),
+      state.settings.maxReplyBytes);
 }
 
 void onServerSocketOpen(const ServerStatusCallback& statusCallback) {
@@ -97,7 +100,7 @@ void onServerSocketOpen(const ServerStatusCallback& statusCallback) {
   if (statusCallback) statusCallback(true);
 }
 
-void onServerSocketClose(const ServerStatusCallback& statusCallback) {
+void onServerSocketClose(const ServerStatusCallback& statusCallback, const std::string& reason) {
   ServerLinkState& state = serverLink();
   // Copied first: resetting the socket destroys the connection whose handler runs here.
   const ServerStatusCallback callback = statusCallback;
@@ -110,7 +113,11 @@ void onServerSocketClose(const ServerStatusCallback& statusCallback) {
     onServerReconnectTimer();
   });
   // Their replies can no longer come; their callers would otherwise wait in place for ever.
-  rejectPendingRequests();
+  if (reason.empty()) {
+    rejectPendingRequests();
+  } else {
+    rejectPendingRequests("the server's answer is too long (" + reason + "); narrow the filter");
+  }
 }
 
 void onServerReconnectTimer() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/mongo/find_answer.h"
 #include "platform/web_socket.h"
 #include "runtime/run_loop.h"
 #include "services/server_rpc.h"
@@ -32,6 +33,9 @@ struct ServerLinkSettings {
   std::int64_t reconnectDelayMs = 3000;
   // A request without a reply for this long fails as if the link had gone.
   std::int64_t requestTimeoutMs = 30000;
+  // A reply longer than this closes the link and fails what is pending, saying so: the largest
+  // answer a find holds (platform::kAnswerBound) and room for the reply around it.
+  std::int64_t maxReplyBytes = platform::kAnswerBound.jsonBytes + (std::int64_t{1} << 20);
 };
 
 // The link's part of the application's module state.
@@ -77,7 +81,10 @@ void connectServer();
 
 // The connection's event handlers; the status callback is the one held when it was opened.
 void onServerSocketOpen(const ServerStatusCallback& statusCallback);
-void onServerSocketClose(const ServerStatusCallback& statusCallback);
+// `reason` is empty but for a link closed because a reply was too long; then the requests it
+// leaves unanswered fail with a message that says so.
+void onServerSocketClose(const ServerStatusCallback& statusCallback,
+                         const std::string& reason = {});
 void onServerReconnectTimer();
 
 }  // namespace zanfo::services

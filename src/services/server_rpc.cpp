@@ -50,9 +50,9 @@ std::string errorMessageOf(const Json& error) {
 
 // Takes the entries out before settling any, so that a settle can never see a half-changed
 // table.
-void rejectAll(std::vector<PendingRequest> requests) {
+void rejectAll(std::vector<PendingRequest> requests, const std::string& message) {
   for (auto& request : requests)
-    request.reject(kNotConnectedToServer);
+    request.reject(message);
 }
 
 }  // namespace
@@ -147,13 +147,13 @@ void onServerSocketMessage(const std::string& frame) {
   request.resolve(data != value.end() ? *data : Json());
 }
 
-void rejectPendingRequests() {
+void rejectPendingRequests(const std::string& message) {
   auto& pending = serverLink().pendingRequests;
   std::vector<PendingRequest> requests;
   for (auto& [id, request] : pending)
     requests.push_back(std::move(request));
   pending.clear();
-  rejectAll(std::move(requests));
+  rejectAll(std::move(requests), message);
 }
 
 void expireOverdueRequests() {
@@ -168,7 +168,7 @@ void expireOverdueRequests() {
       ++it;
     }
   }
-  rejectAll(std::move(overdue));
+  rejectAll(std::move(overdue), kNotConnectedToServer);
 }
 
 }  // namespace zanfo::services

@@ -35,8 +35,8 @@ runtime::Pending<nlohmann::ordered_json> serverRpc(const std::string& action,
 // than 512 levels", a push is dropped.
 void onServerSocketMessage(const std::string& frame);
 
-// Fails every pending request with "Not connected to server" (the link has closed).
-void rejectPendingRequests();
+// Fails every pending request with `message` (the link has closed).
+void rejectPendingRequests(const std::string& message = kNotConnectedToServer);
 
 // Fails the pending requests whose time is up.
 void expireOverdueRequests();

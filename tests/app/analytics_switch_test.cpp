@@ -78,7 +78,8 @@ TEST_F(AnalyticsSwitchTest, AnUnwrittenSettingLeavesTheSwitchAndSaysWhy) {
   EXPECT_TRUE(isAnalyticsEnabled());
   EXPECT_EQ(shownState(), "Enabled +Disable");
   EXPECT_TRUE(shown(shell().statusLabel));
-  EXPECT_EQ(ui::textOf(shell().statusLabel), kAnalyticsNotSaved);
+  EXPECT_EQ(ui::textOf(shell().statusLabel),
+            std::string(kAnalyticsNotSaved) + "read-only (" + data::storeFile().string() + ")");
   EXPECT_EQ(probe::textColor(shell().statusLabel), probe::rgba(0.91, 0.341, 0.165));
 }
 

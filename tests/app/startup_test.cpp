@@ -14,6 +14,7 @@
 #include "data/connection_store/app_state.h"
 #include "runtime/run_loop.h"
 #include "shell_fixture.h"
+#include "store_damage.h"
 #include "ui/placement.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
@@ -158,6 +159,49 @@ TEST_F(StartupTest, ARestoredSessionSendsConnectQueryThenLaunch) {
   EXPECT_EQ(restart, (std::vector<std::string>{"app_launch", "connect", "query"}));
   EXPECT_TRUE(shown(shell().workspaceScreen));
 }
+
+// A damaged store, or a link in its place: the start says once, in the status line, what is wrong
+// and where; the welcome view does not take the unreadable notice flag for a first run; no usage
+// event goes out on a setting that cannot be read; and the file is kept byte for byte.
+class DamagedStoreStartupTest : public StartupTest,
+                                public ::testing::WithParamInterface<testsupport::StoreDamage> {};
+
+TEST_P(DamagedStoreStartupTest, SaysOnceWhatIsWrongAndWhereAndKeepsTheFile) {
+  const testsupport::StoreDamage& damage = GetParam();
+  EventRecorder recorder;
+  telemetryEndpoint_ = recorder.endpoint();
+  start();
+  waitForEvents(recorder, 1);
+  for (int i = 0; i < 30; ++i)
+    data::saveState("filler" + std::to_string(i), std::string(300, 'f'));
+  stop();
+  const std::filesystem::path file = dir_.path() / "zanfo.db";
+  const std::filesystem::path spare = dir_.path() / "spare";
+  std::filesystem::create_directories(spare);
+  damage.apply(file, spare);
+  const std::string before = testsupport::fileBytes(file);
+
+  start();
+  EXPECT_TRUE(shown(shell().connectionsScreen));
+  ASSERT_TRUE(shown(shell().statusLabel));
+  EXPECT_EQ(ui::textOf(shell().statusLabel),
+            "The saved connections could not be read: " + std::string(damage.reason) + " (" +
+                file.string() + ")");
+  EXPECT_EQ(probe::textColor(shell().statusLabel), probe::rgba(0.91, 0.341, 0.165));
+  EXPECT_TRUE(probe::allWithText(shell().connectionsScreen,
+                                 "Zanfo sends anonymous usage statistics to help improve the app. "
+                                 "You can change this in About.")
+                  .empty());
+  QTest::qWait(300);
+  runtime::servicePass();
+  EXPECT_EQ(recorder.events(), std::vector<std::string>{"app_launch"}) << "none since the damage";
+  stop();
+  EXPECT_EQ(testsupport::fileBytes(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedStoreStartupTest,
+                         ::testing::ValuesIn(testsupport::kStoreDamages),
+                         [](const auto& info) { return testsupport::damageTestName(info.param); });
 
 }  // namespace
 }  // namespace zanfo::app

@@ -187,7 +187,7 @@ TEST_F(StoreDatabaseTest, ALockedStoreCostsOneWaitPerTurnAndRemovalSaysWhy) {
   }
   const auto elapsed = std::chrono::steady_clock::now() - started;
   EXPECT_FALSE(removed.ok);
-  EXPECT_EQ(removed.message, "database is locked");
+  EXPECT_EQ(removed.message, "database is locked (" + storeFile().string() + ")");
   EXPECT_EQ(storeStats().busyGiveUps, 1);
   // Twenty-one statements, of which only the first waited for the lock.
   EXPECT_LT(elapsed, std::chrono::milliseconds(2000));

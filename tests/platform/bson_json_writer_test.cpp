@@ -3,20 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bson_names.h"
 #include "bson_test_util.h"
 
 namespace zanfo::platform {
 namespace {
 
+using testing::bytesOf;
 using testing::canonical;
 using testing::canonicalOfJson;
+using testing::readBack;
 using testing::writeJson;
 
 bson_oid_t oidOf(const char* hex) {
@@ -81,6 +83,20 @@ std::vector<ValueCase> valueCases() {
       {"int64",
        [](bson_t* b) { bson_append_int64(b, "v", -1, std::numeric_limits<std::int64_t>::max()); },
        R"({"v":9223372036854775807})"},
+      {"int64 lowest",
+       [](bson_t* b) { bson_append_int64(b, "v", -1, std::numeric_limits<std::int64_t>::min()); },
+       R"({"v":-9223372036854775808})"},
+      {"int64 just beyond int32", [](bson_t* b) { bson_append_int64(b, "v", -1, 2147483648); },
+       R"({"v":2147483648})"},
+      // A plain number that fits 32 bits reads back as an Int32: the wrapper keeps it an Int64.
+      {"int64 small", [](bson_t* b) { bson_append_int64(b, "v", -1, 5); },
+       R"({"v":{"$numberLong":"5"}})"},
+      {"int64 at int32's bounds",
+       [](bson_t* b) {
+         bson_append_int64(b, "v", -1, std::numeric_limits<std::int32_t>::min());
+         bson_append_int64(b, "w", -1, std::numeric_limits<std::int32_t>::max());
+       },
+       R"({"v":{"$numberLong":"-2147483648"},"w":{"$numberLong":"2147483647"}})"},
       {"decimal128",
        [](bson_t* b) {
          bson_decimal128_t value;
@@ -178,11 +194,15 @@ TEST_P(WriterValueTest, WritesCompactRelaxedJsonThatReadsBackAsTheSameDocument) 
   const std::string ours = writeJson(*document.get());
   EXPECT_EQ(ours, c.expected);
   EXPECT_EQ(canonicalOfJson(ours), canonical(*document.get()));
+  EXPECT_EQ(bytesOf(readBack(ours)), bytesOf(*document.get())) << "our reader gives the very bytes";
 
   // libbson's own relaxed form, read back, is the same document as ours read back.
   char* theirs = bson_as_relaxed_extended_json(document.get(), nullptr);
   ASSERT_NE(theirs, nullptr);
-  if (std::string(c.name) != "date after 9999") {  // libbson writes a year it cannot read back
+  // libbson writes a year it cannot read back, and small Int64 values as plain numbers.
+  const std::string name = c.name;
+  if (name != "date after 9999" && !name.starts_with("int64 small") &&
+      name != "int64 at int32's bounds") {
     EXPECT_EQ(canonicalOfJson(ours), canonicalOfJson(theirs)) << theirs;
   }
   bson_free(theirs);
@@ -219,6 +239,10 @@ std::string prefixed(char letter, unsigned long number) {
   return name;
 }
 
+// Set when a value of appendRandomValue is an Int64 that also fits 32 bits, which libbson's
+// relaxed form writes as a plain number (read back as an Int32).
+bool smallInt64Written = false;
+
 void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& random, int depth) {
   static const char* const kTexts[] = {
       "", "plain", "quote\" and \\", "tab\tnew\nline", "Grüße, 世界 🌍", "\x01\x02"};
@@ -244,7 +268,12 @@ void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& rando
       bson_append_int32(into, k, -1, std::int32_t(random()));
       break;
     case 5:
-      bson_append_int64(into, k, -1, (std::int64_t(random()) << 31) ^ random());
+      if (random() % 2 == 0) {
+        bson_append_int64(into, k, -1, (std::int64_t(random()) << 31) ^ random());
+      } else {
+        bson_append_int64(into, k, -1, std::int32_t(random()));
+        smallInt64Written = true;
+      }
       break;
     case 6: {
       bson_decimal128_t value{random(), random()};
@@ -275,8 +304,7 @@ void appendRandomValue(bson_t* into, const std::string& key, std::mt19937& rando
       }
       const int members = static_cast<int>(random() % 5);
       for (int i = 0; i < members; ++i) {
-        appendRandomValue(&child,
-                          isArray ? std::to_string(i) : prefixed('k', random() % 100),
+        appendRandomValue(&child, isArray ? std::to_string(i) : prefixed('k', random() % 100),
                           random, depth + 1);
       }
       if (isArray) {
@@ -294,11 +322,18 @@ TEST(WriterTest, RandomDocumentsReadBackAsTheSameDocumentAndAsLibbsonsOutputDoes
   for (int n = 0; n < 500; ++n) {
     BsonDocument document(bson_new());
     const int members = 1 + static_cast<int>(random() % 8);
+    smallInt64Written = false;
     for (int i = 0; i < members; ++i) {
       appendRandomValue(document.get(), prefixed('f', i), random, 0);
     }
     const std::string ours = writeJson(*document.get());
     ASSERT_EQ(canonicalOfJson(ours), canonical(*document.get())) << "seed " << seed << ": " << ours;
+    // The JSON reader keeps one member per name, the last one written.
+    if (!testsupport::namesAMemberTwice(*document.get())) {
+      ASSERT_EQ(bytesOf(readBack(ours)), bytesOf(*document.get()))
+          << "seed " << seed << ": " << ours;
+    }
+    if (smallInt64Written) continue;
     char* theirs = bson_as_relaxed_extended_json(document.get(), nullptr);
     ASSERT_EQ(canonicalOfJson(ours), canonicalOfJson(theirs)) << "seed " << seed;
     bson_free(theirs);
@@ -368,6 +403,15 @@ TEST(WriterTest, RefusesCorruptAndTooDeeplyNestedDocuments) {
   why.clear();
   EXPECT_FALSE(appendRelaxedJson(out, unknown, &why));
   EXPECT_FALSE(why.empty());
+  // An array whose last byte is not the zero that ends it: libbson's iterator reads its members
+  // all the same.
+  const std::uint8_t unended[] = {20, 0,    0,   0, 0x04, 'a', 0, 12, 0,    0,
+                                  0,  0x10, '0', 0, 1,    0,   0, 0,  0x7f, 0};
+  bson_t unendedArray;
+  ASSERT_TRUE(bson_init_static(&unendedArray, unended, sizeof unended));
+  why.clear();
+  EXPECT_FALSE(appendRelaxedJson(out, unendedArray, &why));
+  EXPECT_EQ(why, "its BSON data is corrupt");
 
   // kMaxJsonDepth levels are written; one more is refused.
   const auto nestedJson = [](int levels) {

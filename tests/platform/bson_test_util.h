@@ -31,4 +31,18 @@ inline std::string canonicalOfJson(const std::string& json) {
   return canonical(*parsed.get());
 }
 
+// The application's own reading of a JSON text; the empty document when it refuses it.
+inline BsonDocument readBack(const std::string& json) {
+  JsonObjectParse parsed = parseJsonObject(json);
+  if (auto* document = std::get_if<BsonDocument>(&parsed)) return std::move(*document);
+  return BsonDocument(bson_new());
+}
+
+inline std::string bytesOf(const bson_t& document) {
+  return std::string(reinterpret_cast<const char*>(bson_get_data(&document)), document.len);
+}
+inline std::string bytesOf(const BsonDocument& document) {
+  return bytesOf(*document.get());
+}
+
 }  // namespace zanfo::platform::testing

@@ -178,6 +178,60 @@ TEST_F(MongoClientTest, ALongAnswerComesInPiecesWithEveryDocumentWholeInOne) {
   EXPECT_EQ(whole.size(), 3000u);
 }
 
+struct BoundCase {
+  const char* name;
+  AnswerBound bound;
+  std::size_t kept;
+  bool cut;
+};
+
+// Documents {"_id":N} of 9 or 10 bytes: the answer of the first k is "[" + k documents with
+// their commas + "]". A bound of either kind holds the answer whole up to exactly its size; one
+// byte or one document less cuts it, and the cursor is killed on the server.
+TEST_F(MongoClientTest, FindStopsAtTheFirstBoundItReachesAndSaysItCutTheAnswer) {
+  for (int n = 0; n < 12; ++n) {
+    server_.insertJson("db", "many", R"({"_id":)" + std::to_string(n) + "}");
+  }
+  server_.setBatchSize(5);
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const MongoCollection many = client->database("db").collection("many");
+  const std::string whole = FindAnswer(settled(many.find("{}")).value()).joined();
+  // The brackets, the documents (9 bytes up to _id 9, then 10) and the commas between them.
+  const auto bytesOfFirst = [](std::int64_t k) {
+    const std::int64_t documents = k <= 10 ? 9 * k : 90 + 10 * (k - 10);
+    return 2 + documents + std::max<std::int64_t>(0, k - 1);
+  };
+  ASSERT_EQ(bytesOfFirst(12), static_cast<std::int64_t>(whole.size()));
+  const BoundCase cases[] = {
+      {"documents: exactly all", {12, 1 << 20}, 12, false},
+      {"documents: one fewer", {11, 1 << 20}, 11, true},
+      {"documents: none", {0, 1 << 20}, 0, true},
+      {"bytes: exactly all", {1000, bytesOfFirst(12)}, 12, false},
+      {"bytes: one fewer", {1000, bytesOfFirst(12) - 1}, 11, true},
+      {"bytes: exactly eleven", {1000, bytesOfFirst(11)}, 11, true},
+      {"bytes: not even one", {1000, 5}, 0, true},
+      {"both: documents first", {5, bytesOfFirst(11)}, 5, true},
+  };
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int killed = server_.commandCount("killCursors");
+    const auto& found = settled(many.find("{}", c.bound));
+    ASSERT_TRUE(found.isFulfilled()) << found.error();
+    const FindAnswer& answer = found.value();
+    EXPECT_EQ(answer.cut, c.cut);
+    ASSERT_TRUE(answer.documents.has_value());
+    EXPECT_EQ(answer.documents->size(), c.kept);
+    const std::string text = FindAnswer(answer).joined();
+    EXPECT_EQ(nlohmann::json::parse(text).size(), c.kept);
+    EXPECT_LE(static_cast<std::int64_t>(text.size()), c.bound.jsonBytes);
+    // Only a cut leaves an open cursor behind on the server; the client kills it.
+    EXPECT_EQ(server_.commandCount("killCursors") - killed, c.cut && c.kept < 10 ? 1 : 0);
+  }
+  EXPECT_EQ(kAnswerBound.documents, 100000);
+  EXPECT_EQ(kAnswerBound.jsonBytes, 256 * 1024 * 1024);
+}
+
 TEST_F(MongoClientTest, FindTakesATextThatIsNotOneJsonObjectAsTheEmptyFilter) {
   server_.insertJson("db", "c", R"({"_id":1,"k":"a"})");
   server_.insertJson("db", "c", R"({"_id":2,"k":"b"})");

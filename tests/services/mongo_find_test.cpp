@@ -121,6 +121,51 @@ TEST_F(MongoFindTest, AClosedClientAnswersInvalidCollectionHandle) {
   EXPECT_EQ(mongoFind("shop", "items", "{}"), R"({"error":"Invalid collection handle"})");
 }
 
+// Inserts documents {"_id": first .. first + count - 1} into db.coll.
+void insertNumbered(testsupport::WireServer& server, const char* coll, std::int64_t first,
+                    std::int64_t count) {
+  for (std::int64_t n = first; n < first + count; ++n) {
+    bson_t* document = bson_new();
+    bson_append_int64(document, "_id", 3, n);
+    server.insert("big", coll, document);
+    bson_destroy(document);
+  }
+}
+
+// A query reads at most platform::kAnswerBound documents: at the bound the answer is whole; one
+// document past it, or against a cursor that never ends, it holds the first 100,000 and says it
+// was cut, and a cursor still open on the server is killed.
+TEST_F(MongoFindTest, AnAnswerHoldsAtMostItsBoundOfDocumentsAndSaysWhenItWasCut) {
+  const std::int64_t bound = platform::kAnswerBound.documents;
+  insertNumbered(server_, "exact", 0, bound);
+  insertNumbered(server_, "over", 0, bound + 1);
+  insertNumbered(server_, "endless", 0, 3);
+  server_.serveEndlessly("big", "endless");
+  server_.setBatchSize(10000);
+  connectToServer();
+
+  struct Case {
+    const char* coll;
+    bool cut;
+    int kills;  // of a cursor still open on the server when reading stopped
+  };
+  for (const Case& c : {Case{"exact", false, 0}, Case{"over", true, 0}, Case{"endless", true, 1}}) {
+    SCOPED_TRACE(c.coll);
+    const int killed = server_.commandCount("killCursors");
+    platform::FindAnswer answer = mongoFindAnswer("big", c.coll, "{}");
+    EXPECT_EQ(answer.cut, c.cut);
+    ASSERT_TRUE(answer.documents.has_value());
+    EXPECT_EQ(static_cast<std::int64_t>(answer.documents->size()), bound);
+    const Json documents = Json::parse(std::move(answer).joined());
+    ASSERT_EQ(static_cast<std::int64_t>(documents.size()), bound);
+    const std::int64_t last = c.coll == std::string("endless") ? (bound - 1) % 3 : bound - 1;
+    EXPECT_EQ(documents.front()["_id"].dump(), R"({"$numberLong":"0"})");
+    EXPECT_EQ(documents.back()["_id"].dump(), R"({"$numberLong":")" + std::to_string(last) + "\"}");
+    EXPECT_EQ(server_.commandCount("killCursors") - killed, c.kills);
+  }
+  EXPECT_FALSE(lastStatus().shown);
+}
+
 TEST_F(MongoFindTest, TheWebBuildAsksNoMongoClient) {
   connectToServer();
   serviceState().isWeb = true;

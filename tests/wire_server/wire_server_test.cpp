@@ -109,6 +109,36 @@ TEST_F(WireServerTest, AbandonedCursorIsKilled) {
   EXPECT_EQ(stale.code, 43U);
 }
 
+TEST_F(WireServerTest, AnEndlessCollectionRepeatsItsDocumentsUntilTheCursorIsKilled) {
+  server.insertJson("db", "endless", R"({"n": 1})");
+  server.insertJson("db", "endless", R"({"n": 2})");
+  server.insertJson("db", "endless", R"({"n": 3, "skip": true})");
+  server.serveEndlessly("db", "endless");
+  const auto collection = collectionOf(client.get(), "db", "endless");
+  bson_t filter = BSON_INITIALIZER;
+  BSON_APPEND_BOOL(&filter, "skip", false);  // matches no document: the filter still applies
+  mongoc_cursor_t* none =
+      mongoc_collection_find_with_opts(collection.get(), &filter, nullptr, nullptr);
+  const bson_t* document = nullptr;
+  EXPECT_FALSE(mongoc_cursor_next(none, &document));
+  mongoc_cursor_destroy(none);
+  bson_reinit(&filter);
+  mongoc_cursor_t* cursor =
+      mongoc_collection_find_with_opts(collection.get(), &filter, nullptr, nullptr);
+  std::int64_t sum = 0;
+  for (int read = 0; read < 1000; ++read) {
+    ASSERT_TRUE(mongoc_cursor_next(cursor, &document)) << "after " << read;
+    bson_iter_t n;
+    ASSERT_TRUE(bson_iter_init_find(&n, document, "n"));
+    sum += bson_iter_as_int64(&n);
+  }
+  EXPECT_EQ(sum, 333 * (1 + 2 + 3) + 1);  // the three documents in order, round after round
+  EXPECT_GE(server.commandCount("getMore"), 9);
+  mongoc_cursor_destroy(cursor);
+  bson_destroy(&filter);
+  EXPECT_EQ(server.commandCount("killCursors"), 1);
+}
+
 TEST_F(WireServerTest, LimitSkipSortAndProjection) {
   for (int n : {3, 1, 2, 5, 4}) {
     server.insertJson(

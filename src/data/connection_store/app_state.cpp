@@ -11,31 +11,41 @@ std::string webKey(const std::string& key) {
 
 }  // namespace
 
-bool trySaveState(const std::string& key, const std::string& value) {
+StoreChange trySaveState(const std::string& key, const std::string& value) {
   if (storeIsWeb()) {
-    if (webTransient()) return true;  // by design nothing is kept in this mode
-    return webStorage().setItem(webKey(key), value);
+    if (webTransient()) return {};  // by design nothing is kept in this mode
+    if (webStorage().setItem(webKey(key), value)) return {};
+    return {false, "the browser's storage refused the change"};
   }
   StoreDb& db = getDb();
-  return db.run("INSERT OR REPLACE INTO app_state (key, value) VALUES (?, ?)", {key, value});
+  return db.change(
+      db.run("INSERT OR REPLACE INTO app_state (key, value) VALUES (?, ?)", {key, value}));
 }
 
 void saveState(const std::string& key, const std::string& value) {
   trySaveState(key, value);
 }
 
-std::string getState(const std::string& key) {
+std::optional<std::string> readState(const std::string& key, std::string* failure) {
   if (storeIsWeb()) {
     auto value = webStorage().getItem(webKey(key));
     return value ? *value : std::string();
   }
   StoreDb& db = getDb();
   auto row = db.get("SELECT value FROM app_state WHERE key = ?", {key});
-  if (!row) return {};
+  if (!db.lastError().empty()) {
+    if (failure != nullptr) *failure = db.failure();
+    return std::nullopt;
+  }
+  if (!row) return std::string();
   auto it = row->find("value");
-  if (it == row->end()) return {};
+  if (it == row->end()) return std::string();
   const auto* text = std::get_if<std::string>(&it->second);
   return text != nullptr ? *text : std::string();
+}
+
+std::string getState(const std::string& key) {
+  return readState(key).value_or(std::string());
 }
 
 void setWebTransient(bool flag) {

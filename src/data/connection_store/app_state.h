@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "data/connection_store/store_database.h"
 
 namespace zanfo::data {
 
@@ -8,9 +11,13 @@ namespace zanfo::data {
 void saveState(const std::string& key, const std::string& value);
 std::string getState(const std::string& key);
 
-// Like saveState, but answers whether the value was written (for settings whose caller must
-// not pretend a change took effect).
-bool trySaveState(const std::string& key, const std::string& value);
+// Like getState, but nothing when the store could not be read, with why in `failure`: a value
+// that cannot be read is not one that was never set.
+std::optional<std::string> readState(const std::string& key, std::string* failure = nullptr);
+
+// Like saveState, but answers whether the value was written and, when not, why (for settings
+// whose caller must not pretend a change took effect).
+StoreChange trySaveState(const std::string& key, const std::string& value);
 
 // Web build: switches its storage off for the rest of the run (values stored before still read).
 void setWebTransient(bool flag);

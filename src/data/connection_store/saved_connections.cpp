@@ -11,6 +11,7 @@ constexpr const char* kConnectionsKey = "zanfo-connections";
 constexpr const char* kDefaultMechanism = "SCRAM-SHA-256";
 constexpr const char* kDefaultColor = "#FF9F1C";
 constexpr std::int64_t kDefaultPort = 27017;
+constexpr const char* kWebStorageRefused = "the browser's storage refused the change";
 
 std::int64_t nowMs() {
   using namespace std::chrono;
@@ -139,13 +140,17 @@ SavedConnection rowToConnection(const Row& row) {
   return c;
 }
 
-std::optional<CreatedConnection> createConnection(const NewConnectionInput& input) {
+std::optional<CreatedConnection> createConnection(const NewConnectionInput& input,
+                                                  std::string* failure) {
   CreatedConnection record = withFallbacks(input);
   if (storeIsWeb()) {
     if (webTransient()) return record;
     auto list = loadLocalConnections();
     list.push_back(toJson(record));
-    if (!saveLocalConnections(list)) return std::nullopt;
+    if (!saveLocalConnections(list)) {
+      if (failure != nullptr) *failure = kWebStorageRefused;
+      return std::nullopt;
+    }
     return record;
   }
   StoreDb& db = getDb();
@@ -157,24 +162,36 @@ std::optional<CreatedConnection> createConnection(const NewConnectionInput& inpu
       {record.id, record.name, record.host, record.port,
        std::int64_t{record.connectionString.empty() ? 0 : 1}, record.connectionString,
        record.createdAt, record.updatedAt});
-  if (!written) return std::nullopt;
+  if (!written) {
+    if (failure != nullptr) *failure = db.failure();
+    return std::nullopt;
+  }
   return record;
 }
 
-std::vector<SavedConnection> getAllConnections() {
-  std::vector<SavedConnection> connections;
+ConnectionsRead readAllConnections() {
+  ConnectionsRead read;
   if (storeIsWeb()) {
     for (const auto& entry : loadLocalConnections()) {
-      if (entry.is_object()) connections.push_back(fromJson(entry));
+      if (entry.is_object()) read.connections.push_back(fromJson(entry));
     }
-    return connections;
+    return read;
   }
   StoreDb& db = getDb();
-  for (const Row& row : db.all("SELECT * FROM connections ORDER BY updated_at DESC")) {
-    if (textColumn(row, "id").empty()) continue;
-    connections.push_back(rowToConnection(row));
+  const std::vector<Row> rows = db.all("SELECT * FROM connections ORDER BY updated_at DESC");
+  if (!db.lastError().empty()) {
+    read.failure = db.failure();
+    return read;
   }
-  return connections;
+  for (const Row& row : rows) {
+    if (textColumn(row, "id").empty()) continue;
+    read.connections.push_back(rowToConnection(row));
+  }
+  return read;
+}
+
+std::vector<SavedConnection> getAllConnections() {
+  return readAllConnections().connections;
 }
 
 StoreChange removeConnection(const std::string& id) {
@@ -186,11 +203,10 @@ StoreChange removeConnection(const std::string& id) {
       if (!matches) kept.push_back(entry);
     }
     if (saveLocalConnections(kept)) return {};
-    return {false, "the browser's storage refused the change"};
+    return {false, kWebStorageRefused};
   }
   StoreDb& db = getDb();
-  if (db.run("DELETE FROM connections WHERE id = ?", {id})) return {};
-  return {false, db.lastError()};
+  return db.change(db.run("DELETE FROM connections WHERE id = ?", {id}));
 }
 
 bool deleteConnection(const std::string& id) {

@@ -50,21 +50,25 @@ struct CreatedConnection {
 };
 
 // Creates a saved connection with a fresh id. Answers nothing when the record could not be
-// written, so the caller can say so. In the web build's transient mode nothing is stored, by
-// design, and the record is answered all the same.
-std::optional<CreatedConnection> createConnection(const NewConnectionInput& input);
+// written, with the reason in `failure` (see StoreDb::failure), so the caller can say so. In the
+// web build's transient mode nothing is stored, by design, and the record is answered all the
+// same.
+std::optional<CreatedConnection> createConnection(const NewConnectionInput& input,
+                                                  std::string* failure = nullptr);
 
 // Newest first from SQLite; oldest first from the web build's list.
 std::vector<SavedConnection> getAllConnections();
 
+// The saved connections, or why the store could not be read (SQLite's reason and the file's
+// path; empty after a read that succeeded, also one that found none).
+struct ConnectionsRead {
+  std::vector<SavedConnection> connections;
+  std::string failure;
+};
+ConnectionsRead readAllConnections();
+
 // Always true: a missing id or a failing store changes nothing.
 bool deleteConnection(const std::string& id);
-
-// Whether a change of the store took effect, and when not, why.
-struct StoreChange {
-  bool ok = true;
-  std::string message;
-};
 
 // deleteConnection that tells whether the record is gone (also when there was none) and, when
 // it is not, why.

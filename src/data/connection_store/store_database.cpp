@@ -204,19 +204,25 @@ class StoreDb::Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-StoreDb::StoreDb(const std::filesystem::path& file) {
+StoreDb::StoreDb(const std::filesystem::path& file) : file_(file) {
   makePrivateDirectory(file.parent_path());
   if (sqlite3_open_v2(file.c_str(), &db_,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                       nullptr) != SQLITE_OK) {
-    lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : "the store file cannot be opened";
+    openError_ = db_ != nullptr ? sqlite3_errmsg(db_) : "unable to open database file";
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      openError_ += ": it is a symbolic link, which the store never follows";
+    }
+    lastError_ = openError_;
     sqlite3_close(db_);
     db_ = nullptr;
     return;
   }
   struct stat info {};
   if (!makePrivateFile(file, info)) {
-    lastError_ = "the store file is not a private file";
+    openError_ = "the store file is not a regular file of its owner";
+    lastError_ = openError_;
     sqlite3_close(db_);
     db_ = nullptr;
     return;
@@ -228,6 +234,11 @@ StoreDb::StoreDb(const std::filesystem::path& file) {
 
 StoreDb::~StoreDb() {
   sqlite3_close(db_);
+}
+
+std::string StoreDb::failure() const {
+  return (lastError_.empty() ? std::string("unknown error") : lastError_) + " (" + file_.string() +
+         ")";
 }
 
 bool StoreDb::isAt(const std::filesystem::path& file) const {
@@ -252,7 +263,7 @@ void StoreDb::noteResult(int rc) {
 bool StoreDb::prepare(Statement& statement, const std::string& sql,
                       const std::vector<SqlParameter>& parameters) {
   if (db_ == nullptr) {
-    lastError_ = "the store file cannot be opened";
+    lastError_ = openError_;
     return false;
   }
   sqlite3_busy_timeout(db_, gaveUpThisTurn() ? 0 : module().settings.busyTimeoutMs);

@@ -29,15 +29,25 @@ using ColumnValue = std::variant<std::monostate, std::int64_t, double, std::stri
 using Row = std::map<std::string, ColumnValue>;
 using SqlParameter = std::variant<std::monostate, std::int64_t, std::string>;
 
+// Whether a change of the store took effect, and when not, why: SQLite's reason and the file's
+// path, "database is locked (/home/me/.local/share/zanfo/zanfo.db)".
+struct StoreChange {
+  bool ok = true;
+  std::string message;
+
+  explicit operator bool() const { return ok; }
+};
+
 // An open store database; closes itself. `valid()` is false when the file could not be opened, and
 // then every statement on it fails quietly (runs change nothing, reads answer no rows).
 //
 // Opening makes the file's folder and the file readable by their owner only, also when they
 // exist already with wider rights, and never follows a symbolic link in the file's place: a link
-// there leaves the store unavailable. While another process holds a lock on the file, the first
-// statement of a turn of the run loop (a user action, a service pass, start-up) waits up to the
-// store's busy time-out; once one has given up, the others of that turn fail at once, so that a
-// locked store costs a user one wait, not one per statement.
+// there leaves the store unavailable. A file that is no SQLite database, or a damaged one, is
+// never written: SQLite refuses every statement on it, with its reason. While another process holds
+// a lock on the file, the first statement of a turn of the run loop (a user action, a service pass,
+// start-up) waits up to the store's busy time-out; once one has given up, the others of that turn
+// fail at once, so that a locked store costs a user one wait, not one per statement.
 class StoreDb {
  public:
   explicit StoreDb(const std::filesystem::path& file);
@@ -60,6 +70,9 @@ class StoreDb {
   // Why the last statement failed, in SQLite's words ("database is locked"); empty after one that
   // succeeded.
   const std::string& lastError() const { return lastError_; }
+  // lastError() and the file's path: "database is locked (/path/zanfo.db)".
+  std::string failure() const;
+  StoreChange change(bool ok) const { return ok ? StoreChange{} : StoreChange{false, failure()}; }
 
  private:
   class Statement;
@@ -69,6 +82,9 @@ class StoreDb {
   // Notes the outcome of a step or prepare: a lock that outlasted the wait, or any failure.
   void noteResult(int rc);
 
+  std::filesystem::path file_;
+  // Why the file could not be opened; every statement on it fails with this.
+  std::string openError_;
   sqlite3* db_ = nullptr;
   dev_t device_ = 0;
   ino_t inode_ = 0;

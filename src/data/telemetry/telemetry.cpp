@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <mutex>
+#include <optional>
 
 #include "data/connection_store/app_state.h"
 #include "platform/http_client.h"
@@ -75,15 +76,20 @@ const std::string& platformName() {
   return module().platformName;
 }
 
-bool telemetryConfigured() { return !isUnconfigured(module().endpoint); }
+bool telemetryConfigured() {
+  return !isUnconfigured(module().endpoint);
+}
 
 void ignoreTelemetryError(const std::string&) {}
 
+bool usageStatisticsOn() {
+  const std::optional<std::string> setting = readState("analyticsEnabled");
+  return setting && *setting != "0" && *setting != "false";
+}
+
 void sendEvent(const std::string& eventName, const std::string& dimsText) {
   try {
-    const std::string setting = getState("analyticsEnabled");
-    if (setting == "0" || setting == "false") return;
-    if (isUnconfigured(module().endpoint)) return;
+    if (!usageStatisticsOn() || isUnconfigured(module().endpoint)) return;
     const std::string event = "{\"event\":\"" + eventName + "\",\"dims\":" + dimsText + "}";
     platform::httpRequest(module().endpoint, "GET", event, "{}")
         .onSettled([](const runtime::Pending<platform::HttpResponse>& result) {

@@ -4,7 +4,13 @@
 
 namespace zanfo::data {
 
-// Usage events: fire and forget, never sent while "analyticsEnabled" is "0" or "false".
+// Whether usage statistics are on: "analyticsEnabled" read as anything but "0" or "false", the
+// empty text of a setting never saved included. A setting the store cannot read counts as off:
+// then the first-run notice cannot be kept either, so nothing would tell the user that events go
+// out, and a user who had switched them off would have them sent.
+bool usageStatisticsOn();
+
+// Usage events: fire and forget, never sent while usage statistics are off.
 void trackAppLaunch();
 void trackConnect();
 void trackQuery();

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "platform/json_reading.h"
+#include "platform/mongo/extended_json_reader.h"
+
 namespace zanfo::platform {
 namespace {
 
@@ -10,8 +13,8 @@ bool isJsonSpace(char c) {
 }
 
 // The end of the JSON value that opens at `start` with '{', found by matching brackets outside
-// strings; nullopt when it never closes. libbson reads only the first value of a text, so
-// this is what tells "{} x" and "{}{}" apart from a single object.
+// strings; nullopt when it never closes. It says in plain words what is wrong with "{} x",
+// "{}{}" or an object that never closes, before the reader sees them.
 std::optional<std::size_t> objectEnd(std::string_view text, std::size_t start) {
   std::int64_t depth = 0;
   bool inString = false;
@@ -46,11 +49,11 @@ JsonObjectParse parseJsonObject(std::string_view text) {
   for (std::size_t i = *end; i < text.size(); ++i) {
     if (!isJsonSpace(text[i])) return std::string("unexpected text after the JSON object");
   }
-  bson_error_t error;
-  const std::string_view object = text.substr(start, *end - start);
-  BsonDocument document(bson_new_from_json(reinterpret_cast<const std::uint8_t*>(object.data()),
-                                           static_cast<ssize_t>(object.size()), &error));
-  if (!document) return std::string(error.message);
+  const JsonReading read = readOutsideJson(text.substr(start, *end - start));
+  if (!read.value) return read.error;
+  BsonDocument document(bson_new());
+  std::string failure;
+  if (!appendExtendedJson(*document.get(), *read.value, failure)) return failure;
   return document;
 }
 

@@ -38,8 +38,9 @@ class BsonDocument {
   bson_t* document_ = nullptr;
 };
 
-// A JSON text read as one extended JSON object ({"$oid": hex} an object identifier, and so on),
-// or the reason it could not be. White space may surround the object; anything else may not.
+// A JSON text read as one extended JSON object ({"$oid": hex} an object identifier, and so on;
+// see extended_json_reader.h), or the reason it could not be. White space may surround the
+// object; anything else may not, and it is refused as json_reading.h refuses outside texts.
 using JsonObjectParse = std::variant<BsonDocument, std::string>;
 JsonObjectParse parseJsonObject(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "platform/mongo/json_text.h"
@@ -19,6 +20,19 @@ void appendInteger(std::string& out, Integer value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
+}
+
+// A plain number that fits 32 bits reads back as an Int32, so such an Int64 keeps its wrapper;
+// a larger one can only read back as an Int64.
+void appendInt64(std::string& out, std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    appendInteger(out, value);
+    return;
+  }
+  out += R"({"$numberLong":")";
+  appendInteger(out, value);
+  out += R"("})";
 }
 
 void appendPadded(std::string& out, unsigned value, int width) {
@@ -177,8 +191,20 @@ class Writer {
   }
 
   bool writeNested(const bson_iter_t& iter, bool isArray, int depth) {
+    std::uint32_t length = 0;
+    const std::uint8_t* data = nullptr;
+    if (isArray) {
+      bson_iter_array(&iter, &length, &data);
+    } else {
+      bson_iter_document(&iter, &length, &data);
+    }
+    // bson_init_static checks the zero that ends the nested document; the iterator does not.
+    bson_t nested;
     bson_iter_t child;
-    if (!bson_iter_recurse(&iter, &child)) return fail(kCorrupt);
+    if (data == nullptr || !bson_init_static(&nested, data, length) ||
+        !bson_iter_init(&child, &nested)) {
+      return fail(kCorrupt);
+    }
     return writeContainer(child, isArray, depth + 1);
   }
 
@@ -270,7 +296,7 @@ class Writer {
         return true;
       }
       case BSON_TYPE_INT64:
-        appendInteger(out_, bson_iter_int64(&iter));
+        appendInt64(out_, bson_iter_int64(&iter));
         return true;
       case BSON_TYPE_DECIMAL128: {
         bson_decimal128_t value;

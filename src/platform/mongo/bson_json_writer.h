@@ -7,10 +7,12 @@
 namespace zanfo::platform {
 
 // Writes BSON documents as relaxed extended JSON, compactly (no blanks between tokens), with
-// members in stored order. Numbers that JSON holds exactly are plain numbers (doubles in their
-// shortest round-trip form, always with a fraction or exponent so they read back as doubles);
-// every other MongoDB type takes its extended JSON object form. Invalid UTF-8 in strings and
-// keys is written as the escape \ufffd rather than refused (see json_text.h).
+// members in stored order, so that the text reads back (platform::parseJsonObject) as the very
+// same values and types. Numbers that JSON holds exactly are plain numbers: Int32, Int64 beyond
+// 32 bits, doubles in their shortest round-trip form, always with a fraction or exponent so they
+// read back as doubles. An Int64 that fits 32 bits is {"$numberLong":"5"}, since a plain 5 reads
+// back as an Int32. Every other MongoDB type takes its extended JSON object form. Invalid UTF-8 in
+// strings and keys is written as the escape \ufffd rather than refused (see json_text.h).
 //
 // Answers false, leaving `out` with a partial document appended, when the BSON is corrupt,
 // nested deeper than kMaxJsonDepth or holds a type that BSON does not define; `failure`, when

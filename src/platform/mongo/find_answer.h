@@ -18,6 +18,15 @@ struct DocumentSpan {
   bool operator==(const DocumentSpan&) const = default;
 };
 
+// How much of a find's answer is read: a query that matches more (a collection of tens of
+// millions of documents, a cursor that never ends) stops at whichever bound it reaches first, so
+// that memory and the wait stay bounded.
+struct AnswerBound {
+  std::int64_t documents = 0;
+  std::int64_t jsonBytes = 0;  // of the answer's JSON text
+};
+inline constexpr AnswerBound kAnswerBound{100'000, std::int64_t{256} << 20};
+
 // A find's answer: the JSON text of the array of documents (or of an {"error": ...} object) and,
 // when the application's own writer wrote it, where each document stands in it. Such a text is
 // well-formed by construction and is never read again to find its documents; a text from
@@ -28,6 +37,8 @@ struct DocumentSpan {
 struct FindAnswer {
   std::vector<std::string> pieces;
   std::optional<std::vector<DocumentSpan>> documents;
+  // More documents matched than the answer holds: it stopped at its bound.
+  bool cut = false;
 
   // A text from elsewhere: one piece, no documents.
   static FindAnswer ofText(std::string text) {

@@ -33,6 +33,7 @@ bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
   // chunk simply makes its chunk grow.
   const std::size_t estimate = 2 * std::size_t{document.len} + 64;
   if (current_.size() > 1 && current_.size() + estimate > current_.capacity()) {
+    fullBytes_ += current_.size();
     full_.push_back(std::move(current_));
     startChunk();
   }
@@ -44,6 +45,18 @@ bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
   return true;
 }
 
+JsonArrayBuilder::Appended JsonArrayBuilder::appendWithin(const bson_t& document,
+                                                          std::int64_t jsonBytes,
+                                                          std::string* failure) {
+  if (!append(document, failure)) return Appended::kFailed;
+  // With its closing bracket.
+  const std::size_t total = fullBytes_ + current_.size() + 1;
+  if (static_cast<std::int64_t>(total) <= jsonBytes) return Appended::kYes;
+  current_.resize(static_cast<std::size_t>(documents_.back().begin) - (documents_.size() > 1));
+  documents_.pop_back();
+  return Appended::kFull;
+}
+
 FindAnswer JsonArrayBuilder::take() {
   current_.push_back(']');
   current_.shrink_to_fit();  // a short answer keeps no chunk's worth of room
@@ -52,6 +65,7 @@ FindAnswer JsonArrayBuilder::take() {
   answer.pieces.push_back(std::move(current_));
   answer.documents = std::move(documents_);
   full_.clear();
+  fullBytes_ = 0;
   current_.clear();
   documents_.clear();
   return answer;

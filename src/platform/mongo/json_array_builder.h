@@ -21,6 +21,14 @@ class JsonArrayBuilder {
   // appendRelaxedJson); the builder is then unusable.
   bool append(const bson_t& document, std::string* failure = nullptr);
 
+  enum class Appended { kYes, kFull, kFailed };
+  // As append, but a document that would make the array's text longer than `jsonBytes` is left
+  // out (kFull), and the builder stays as it was.
+  Appended appendWithin(const bson_t& document, std::int64_t jsonBytes,
+                        std::string* failure = nullptr);
+
+  std::size_t documentCount() const { return documents_.size(); }
+
   // The array's text in pieces with every document's span; the builder is empty afterwards.
   FindAnswer take();
 
@@ -30,6 +38,7 @@ class JsonArrayBuilder {
   void startChunk();
 
   std::vector<std::string> full_;
+  std::size_t fullBytes_ = 0;  // of the chunks in full_
   std::string current_;
   std::vector<DocumentSpan> documents_;
 };

@@ -25,7 +25,8 @@ std::string documentName(const bson_t& document, std::int64_t place) {
   return "document " + std::to_string(place) + " of the answer";
 }
 
-Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& filterText) {
+Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& filterText,
+                            AnswerBound bound) {
   // A filter that is not exactly one JSON object matches every document.
   JsonObjectParse parsed = parseJsonObject(filterText);
   BsonDocument filter = std::holds_alternative<BsonDocument>(parsed)
@@ -35,23 +36,37 @@ Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& 
       mongoc_collection_find_with_opts(&collection, filter.get(), nullptr, nullptr));
   JsonArrayBuilder answer;
   std::int64_t read = 0;
+  bool cut = false;
   const bson_t* document = nullptr;
   while (mongoc_cursor_next(cursor.get(), &document)) {
+    // One document past the bound tells that more matched; it is not kept.
+    if (read == bound.documents) {
+      cut = true;
+      break;
+    }
     ++read;
     std::string failure;
-    if (!answer.append(*document, &failure)) {
+    const auto appended = answer.appendWithin(*document, bound.jsonBytes, &failure);
+    if (appended == JsonArrayBuilder::Appended::kFull) {
+      cut = true;
+      break;
+    }
+    if (appended == JsonArrayBuilder::Appended::kFailed) {
       // An answer without it would look complete; the rest is not read.
       return Outcome<FindAnswer>::failure("Cannot show " + documentName(*document, read) + ": " +
                                           failure);
     }
   }
   bson_error_t error;
-  if (mongoc_cursor_error(cursor.get(), &error)) {
+  if (!cut && mongoc_cursor_error(cursor.get(), &error)) {
     // The first batch comes with the find command itself; a failure after it is the cursor's.
     return Outcome<FindAnswer>::failure((read > 0 ? "Cursor error: " : "Find failed: ") +
                                         describe(error));
   }
-  return Outcome<FindAnswer>::success(answer.take());
+  // Destroying the cursor kills it on the server, so a cut answer leaves nothing open there.
+  FindAnswer found = answer.take();
+  found.cut = cut;
+  return Outcome<FindAnswer>::success(std::move(found));
 }
 
 std::int64_t countFromReply(const bson_t& reply, const char* field) {
@@ -128,9 +143,11 @@ runtime::Pending<T> MongoCollection::runOnCollection(Operation operation) const 
       });
 }
 
-runtime::Pending<FindAnswer> MongoCollection::find(const std::string& filterText) const {
-  return runOnCollection<FindAnswer>(
-      [filterText](mongoc_collection_t& collection) { return findAll(collection, filterText); });
+runtime::Pending<FindAnswer> MongoCollection::find(const std::string& filterText,
+                                                   AnswerBound bound) const {
+  return runOnCollection<FindAnswer>([filterText, bound](mongoc_collection_t& collection) {
+    return findAll(collection, filterText, bound);
+  });
 }
 
 runtime::Pending<std::int64_t> MongoCollection::updateOne(const std::string& filterText,

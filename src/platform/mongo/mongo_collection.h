@@ -18,13 +18,15 @@ class MongoCollection {
  public:
   MongoCollection() = default;
 
-  // Every document that matches `filterText`, read as an extended JSON object (a text that is
+  // The documents that match `filterText`, read as an extended JSON object (a text that is
   // not exactly one JSON object counts as the empty filter), written as one compact relaxed
-  // extended JSON array in the server's order, with where each document stands in it. Fails
-  // with "Find failed: ..." when the query cannot run, "Cursor error: ..." when reading later
-  // batches fails, and "Cannot show the document {"_id":...}: <why>" (or "... document N of the
-  // answer: ...") when a document cannot be written as JSON (corrupt, or nested too deep).
-  runtime::Pending<FindAnswer> find(const std::string& filterText) const;
+  // extended JSON array in the server's order, with where each document stands in it. Reading
+  // stops at `bound`: then the answer says it was cut, and the cursor is killed on the server.
+  // Fails with "Find failed: ..." when the query cannot run, "Cursor error: ..." when reading
+  // later batches fails, and "Cannot show the document {"_id":...}: <why>" (or "... document N
+  // of the answer: ...") when a document cannot be written as JSON (corrupt, or nested too deep).
+  runtime::Pending<FindAnswer> find(const std::string& filterText,
+                                    AnswerBound bound = kAnswerBound) const;
 
   // Updates the first document that matches, without upsert; answers the modified count (0 or
   // 1, whatever count the server's reply holds). Fails with "Invalid filter JSON: ...", "Invalid

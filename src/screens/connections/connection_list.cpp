@@ -179,10 +179,7 @@ void onConfirmRemoveConnectionPressed(const std::string& id) {
   // that connects without its password.
   const data::StoreChange removed = data::removeConnection(id);
   if (!removed.ok) {
-    setStatus("Could not remove the connection: " +
-                  (removed.message.empty() ? std::string("the local store is unavailable")
-                                           : removed.message),
-              true);
+    setStatus("Could not remove the connection: " + removed.message, true);
     return;
   }
   platform::KeychainStatus keychainRemoval;
@@ -191,14 +188,16 @@ void onConfirmRemoveConnectionPressed(const std::string& id) {
       keychainRemoval = keychain->remove(platform::connectionKeychainKey(id));
     }
   }
-  loadConnections();
+  const std::string unread = loadConnections();
   // Reconnecting at start-up must not reach for a connection that is gone.
   if (data::getState("lastConnId") == id || app::moduleState().connectionIds.empty()) {
     for (const char* key : kLastConnectionKeys)
       data::saveState(key, "");
   }
   renderConnectionList();
-  if (!keychainRemoval.ok) {
+  if (!unread.empty()) {
+    setStatus(unread, true);
+  } else if (!keychainRemoval.ok) {
     setStatus("The connection was removed, but not its keychain item: " +
                   (keychainRemoval.message.empty() ? std::string("the keychain refused")
                                                    : keychainRemoval.message),

@@ -42,10 +42,11 @@ HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 double portFromText(std::string_view portText);
 
 // `uri` without its secrets, for every place that keeps a connection string outside the
-// keychain: the password goes together with its ":" (the user name stays), and every secret
-// option goes whole, with its "&". Everything else stays byte for byte, so the driver reads the
-// same hosts, user, database and options from the result. A text with no secret comes back
-// unchanged, so stripping twice changes nothing.
+// keychain: the password goes together with its ":" (the user name stays), every secret option
+// goes whole, with its "&", and one written after a ";" inside another option goes from its
+// ";". Everything else stays byte for byte, so the driver reads the same hosts, user, database
+// and options from the result (but the part after such a ";", which it read as a value). A text
+// with no secret comes back unchanged, so stripping twice changes nothing.
 std::string stripPassword(std::string_view uri);
 
 }  // namespace zanfo::connections

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace zanfo::connections {
 namespace {
@@ -23,9 +24,11 @@ std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t t
   return kNone;
 }
 
-// A port as libmongoc reads one, the way strtol does: blanks, a "+", digits, and whatever follows
-// the digits ignored ("27017x" is port 27017); the number must lie in 1..65535.
-bool isPort(std::string_view text) {
+// A port as libmongoc reads one, %-decoded and then the way strtol does: blanks, a "+", digits,
+// and whatever follows the digits ignored ("27017x" and "%2027017" are port 27017); the number
+// must lie in 1..65535.
+bool isPort(std::string_view written) {
+  const std::string text = percentDecoded(written);
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0)
     ++i;
@@ -39,12 +42,12 @@ bool isPort(std::string_view text) {
 }
 
 // A host name with an optional port after its first ":", or a bracketed address with an optional
-// port after the "]".
+// port after the "]". A "[" that no "]" closes begins a name, as libmongoc reads it.
 bool isHost(std::string_view host) {
   if (host.empty() || host.find('@') != kNone) return false;
-  if (host.front() == '[') {
+  if (host.front() == '[' && host.find(']') != kNone) {
     const std::size_t close = host.find(']');
-    if (close == kNone || close == 1) return false;
+    if (close == 1) return false;
     const std::string_view rest = host.substr(close + 1);
     return rest.empty() || (rest.front() == ':' && isPort(rest.substr(1)));
   }
@@ -151,6 +154,38 @@ void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
   }
 }
 
+// Whether the key=value text in [keyBegin, end) is a secret option; then where its value begins.
+std::optional<std::size_t> secretValueAt(std::string_view uri, std::size_t keyBegin,
+                                         std::size_t end) {
+  const std::size_t equals = findUnescaped(uri, keyBegin, end, "=");
+  if (equals == kNone) return std::nullopt;
+  const std::string_view key = uri.substr(keyBegin, equals - keyBegin);
+  if (!isSecretOption(key, percentDecoded(uri.substr(equals + 1, end - equals - 1)))) {
+    return std::nullopt;
+  }
+  return equals + 1;
+}
+
+// Marks the option secret when its own key names a secret, or else when a secret option stands
+// in it after a ";".
+void markSecret(std::string_view uri, ConnectionOption& option) {
+  if (const std::optional<std::size_t> value = secretValueAt(uri, option.begin, option.end)) {
+    option.secret = true;
+    option.secretBegin = *value;
+    option.cutBegin = option.begin;
+    return;
+  }
+  for (std::size_t semicolon = findUnescaped(uri, option.begin, option.end, ";");
+       semicolon != kNone; semicolon = findUnescaped(uri, semicolon + 1, option.end, ";")) {
+    if (const std::optional<std::size_t> value = secretValueAt(uri, semicolon + 1, option.end)) {
+      option.secret = true;
+      option.secretBegin = *value;
+      option.cutBegin = semicolon;
+      return;
+    }
+  }
+}
+
 void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
   if (layout.hostsEnd >= uri.size()) return;
   std::size_t question = layout.hostsEnd;
@@ -166,11 +201,7 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
     const std::size_t equals = findUnescaped(uri, begin, option.end, "=");
     option.valueBegin = equals == kNone ? option.end : equals + 1;
     option.keyEnd = equals == kNone ? option.end : equals;
-    const std::string_view key = uri.substr(begin, option.keyEnd - begin);
-    option.secret =
-        equals != kNone &&
-        isSecretOption(
-            key, percentDecoded(uri.substr(option.valueBegin, option.end - option.valueBegin)));
+    markSecret(uri, option);
     layout.options.push_back(option);
     if (amp == kNone) break;
     begin = amp + 1;
@@ -197,7 +228,8 @@ std::optional<ConnectionStringLayout> layoutOf(std::string_view uri) {
 
 bool isSecretOption(std::string_view key, std::string_view decodedValue) {
   if (equalsIgnoringCase(key, "tlsCertificateKeyFilePassword") ||
-      equalsIgnoringCase(key, "sslClientCertificateKeyPassword")) {
+      equalsIgnoringCase(key, "sslClientCertificateKeyPassword") ||
+      equalsIgnoringCase(key, "proxyPassword")) {
     return true;
   }
   return equalsIgnoringCase(key, "authMechanismProperties") &&
@@ -238,7 +270,7 @@ std::vector<std::string> connectionSecrets(std::string_view uri) {
     add(uri.substr(*layout->passwordColon + 1, *layout->userInfoEnd - *layout->passwordColon - 1));
   }
   for (const ConnectionOption& option : layout->options) {
-    if (option.secret) add(uri.substr(option.valueBegin, option.end - option.valueBegin));
+    if (option.secret) add(uri.substr(option.secretBegin, option.end - option.secretBegin));
   }
   return secrets;
 }

@@ -22,12 +22,22 @@
 
 namespace zanfo::connections {
 
+// One option as the driver splits them, at "&". A secret option can also stand inside it after a
+// ";" ("tls=true;tlsCertificateKeyFilePassword=..."): the driver takes that for part of the
+// option's value, and sends it on or refuses the string, so it is hidden and removed all the same.
 struct ConnectionOption {
   std::size_t begin = 0;       // the option's first byte
   std::size_t end = 0;         // one past its last byte (its "&" or the end of the text)
   std::size_t valueBegin = 0;  // after its "=", or `end` when it has none
   std::size_t keyEnd = 0;      // its "=", or `end` when it has none
-  bool secret = false;         // its value is a secret of its own (see isSecretOption)
+  bool secret = false;         // it carries a secret (see isSecretOption)
+  // Where the secret's value begins; it runs to `end`.
+  std::size_t secretBegin = 0;
+  // What removing the secret removes, up to `end`: the whole option (`begin`) when its own key
+  // names a secret, else from the ";" in front of the secret option written inside it.
+  std::size_t cutBegin = 0;
+
+  bool secretAfterSemicolon() const { return secret && cutBegin > begin; }
 };
 
 struct ConnectionStringLayout {
@@ -45,8 +55,8 @@ struct ConnectionStringLayout {
 std::optional<ConnectionStringLayout> layoutOf(std::string_view uri);
 
 // Whether an option (its key compared without regard to case, and its %-decoded value) carries a
-// secret: the password of the TLS client key file under either of its names, or AWS credentials
-// handed in through authMechanismProperties.
+// secret: the password of the TLS client key file under either of its names, the proxy's
+// password, or AWS credentials handed in through authMechanismProperties.
 bool isSecretOption(std::string_view key, std::string_view decodedValue);
 
 // Whether an option key names a TLS setting ("tls…" or the older "ssl…", without regard to

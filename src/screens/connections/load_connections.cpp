@@ -37,13 +37,14 @@ std::string lastConnectionUri() {
   return connectionUriFor(data::getState("lastConnId"), data::getState("lastConnUri"));
 }
 
-void loadConnections() {
-  std::vector<data::SavedConnection> records;
+std::string loadConnections() {
+  data::ConnectionsRead read;
   try {
-    records = data::getAllConnections();
+    read = data::readAllConnections();
   } catch (...) {
-    records.clear();
+    read = {};
   }
+  const std::vector<data::SavedConnection>& records = read.connections;
 
   std::vector<std::string> ids, names, hosts, ports, uris;
   for (const data::SavedConnection& record : records) {
@@ -61,6 +62,8 @@ void loadConnections() {
   state.connectionHosts = std::move(hosts);
   state.connectionPorts = std::move(ports);
   state.connectionUris = std::move(uris);
+  if (read.failure.empty()) return {};
+  return "The saved connections could not be read: " + read.failure;
 }
 
 }  // namespace zanfo::connections

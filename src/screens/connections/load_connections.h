@@ -6,8 +6,10 @@ namespace zanfo::connections {
 
 // Replaces the module state's five connection lists with new ones built from the store
 // (newest first; records without an id left out), with "Untitled", "localhost" and "27017"
-// for a missing name, host or port. Reports nothing: a failing store gives five empty lists.
-void loadConnections();
+// for a missing name, host or port. A store that cannot be read gives five empty lists, and
+// the answer is what the connection screen must say about it: "The saved connections could not
+// be read: " with SQLite's reason and the file's path. Else the empty text.
+std::string loadConnections();
 
 // The connection string to connect with for a saved connection: the keychain item
 // "zanfo-conn-" + id when it holds a text (outside the web build), else `storedUri`, the

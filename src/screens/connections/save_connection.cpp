@@ -36,8 +36,11 @@ std::string firstNonEmpty(const ui::Widget& field, const std::string& formValue,
 // must say about it, or nothing.
 std::optional<std::string> storeConnection(const data::NewConnectionInput& input,
                                            const std::string& fullUri, bool isWeb) {
-  const std::optional<data::CreatedConnection> created = data::createConnection(input);
-  if (!created) throw SaveFailure("the connection could not be written to the local store");
+  std::string failure;
+  const std::optional<data::CreatedConnection> created = data::createConnection(input, &failure);
+  if (!created) {
+    throw SaveFailure("the connection could not be written to the local store: " + failure);
+  }
   if (isWeb) return std::nullopt;
 
   platform::Keychain* keychain = connectionKeychain();
@@ -77,9 +80,13 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const ConnectionWidgets& widgets = connectionWidgets();
   ui::setHidden(widgets.connectionFormBox, true);
   ui::setHidden(widgets.connectionListBox, false);
-  loadConnections();
+  const std::string unread = loadConnections();
   renderConnectionList();
-  if (warning) setStatus(*warning, true);
+  if (!unread.empty()) {
+    setStatus(unread, true);
+  } else if (warning) {
+    setStatus(*warning, true);
+  }
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ ui::Widget buildWelcomeView() {
   ui::addChild(welcome, chips);
   ui::addChild(welcome, newConnection);
 
-  if (data::getState(kNoticeShownKey).empty()) {
+  // A store that cannot be read does not say the notice was never shown.
+  const std::optional<std::string> noticeShown = data::readState(kNoticeShownKey);
+  if (noticeShown && noticeShown->empty()) {
     ui::addChild(welcome, uiText("Zanfo sends anonymous usage statistics to help improve the app. "
                                  "You can change this in About.",
                                  11, colorOf(state.palette.dimColor, 0.8)));

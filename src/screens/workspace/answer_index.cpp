@@ -111,4 +111,16 @@ std::vector<DocumentSpan> indexArrayElements(std::string_view text) {
   return spans;
 }
 
+bool keepWithinAnswerBound(std::vector<DocumentSpan>& documents, platform::AnswerBound bound) {
+  std::size_t kept = 0;
+  // With the array's closing bracket after the last one kept.
+  while (kept < documents.size() && static_cast<std::int64_t>(kept) < bound.documents &&
+         documents[kept].end + 1 <= bound.jsonBytes) {
+    ++kept;
+  }
+  const bool cut = kept < documents.size();
+  documents.resize(kept);
+  return cut;
+}
+
 }  // namespace zanfo::workspace

@@ -21,7 +21,7 @@ std::vector<Replacement> secretSpans(const connections::ConnectionStringLayout& 
   if (layout.passwordColon)
     spans.push_back({*layout.passwordColon, *layout.userInfoEnd, kPasswordMask});
   for (const connections::ConnectionOption& option : layout.options) {
-    if (option.secret) spans.push_back({option.valueBegin, option.end, kSecretMask});
+    if (option.secret) spans.push_back({option.secretBegin, option.end, kSecretMask});
   }
   return spans;
 }

@@ -14,6 +14,7 @@
 #include "screens/workspace/connection_mask.h"
 #include "screens/workspace/document_card.h"
 #include "screens/workspace/lazy_card_list.h"
+#include "screens/workspace/results_heading.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/service_state.h"
 #include "ui/ui.h"
@@ -91,14 +92,15 @@ void appendMessageCard(const ui::Widget& list, const std::string& message) {
   ui::addChild(list, messageCard);
 }
 
-ui::Widget countText(std::size_t count) {
+// The header row's count and the line under it share their look.
+ui::Widget mutedHeading(const std::string& text) {
   const app::ModuleState& state = app::moduleState();
-  ui::Widget text = ui::label(std::to_string(count) + " document" + (count == 1 ? "" : "s"));
-  ui::setFontSize(text, 13);
-  ui::setFontFamily(text, state.uiFont);
-  ui::setFontWeight(text, 0.5, 13);
-  ui::setTextColor(text, opaque(state.palette.mutedColor));
-  return text;
+  ui::Widget label = ui::label(text);
+  ui::setFontSize(label, 13);
+  ui::setFontFamily(label, state.uiFont);
+  ui::setFontWeight(label, 0.5, 13);
+  ui::setTextColor(label, opaque(state.palette.mutedColor));
+  return label;
 }
 
 ui::Widget headerRow(std::size_t count) {
@@ -109,8 +111,16 @@ ui::Widget headerRow(std::size_t count) {
   ui::setTextFit(heading, ui::TextFit::kElided);
   ui::addChild(row, heading);
   ui::addChild(row, ui::spacer());
-  ui::addChild(row, countText(count));
+  ui::addChild(row, mutedHeading(documentCountText(static_cast<std::int64_t>(count))));
   return row;
+}
+
+// Under the header row of an answer cut at its bound: the collection's name keeps its room, and
+// the sentence wraps on a narrow window.
+ui::Widget cutAnswerLine(std::size_t count) {
+  ui::Widget line = mutedHeading(cutAnswerText(static_cast<std::int64_t>(count)));
+  ui::setTextFit(line, ui::TextFit::kWrapped);
+  return line;
 }
 
 int measuredHeight(const ui::Widget& widget) {
@@ -181,6 +191,8 @@ void renderResults(platform::FindAnswer found) {
   } else if (startsAnArray(answerText)) {
     model->documents = indexArrayElements(answerText);
     model->rewriteDocuments = true;
+    // A companion's answer is held to the bound of the application's own.
+    found.cut = keepWithinAnswerBound(model->documents) || found.cut;
   } else {
     const Json answer = Json::parse(answerText, nullptr, /*allow_exceptions=*/false);
     if (answer.is_object()) {
@@ -198,6 +210,11 @@ void renderResults(platform::FindAnswer found) {
 
   const std::size_t count = model->documents.size();
   ui::addChild(widgets.resultsList, headerRow(count));
+  if (found.cut) {
+    ui::Widget line = cutAnswerLine(count);
+    ui::addChild(widgets.resultsList, line);
+    ui::matchParentWidth(line);
+  }
   if (count == 0) {
     appendMessageCard(widgets.resultsList, "No documents match the query.");
     return;

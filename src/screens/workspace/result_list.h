@@ -12,8 +12,10 @@ namespace zanfo::workspace {
 // document editor. A text that does not parse shows the card "Failed to parse response";
 // an object with a truthy "error" member the card "Error: " and the message; anything else that
 // is not an array the card "Unexpected response". An array shows the header row (the current
-// "db.coll" and "N document(s)") and, for no documents, the card "No documents match the
-// query.", else one card per document in the answer's order. Cards are built as they scroll
+// "db.coll" and "N document(s)"), for an answer cut at its bound (which a text from elsewhere is
+// held to as well) the line "Showing the first N documents; narrow the filter to see the rest"
+// under it, and, for no documents, the card "No documents match the query.", else one card per
+// document in the answer's order. Cards are built as they scroll
 // into view, so the first screen shows at once however many documents there are.
 void renderResults(const std::string& answerText);
 

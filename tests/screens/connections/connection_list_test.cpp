@@ -283,7 +283,8 @@ TEST_F(ConnectionList, ALockedStoreKeepsTheRecordAndItsKeychainItemAndSaysSoAfte
   test_support::pressButton(probe::withText(cards().at(0), "Remove"));
   test_support::pressButton(probe::withText(cards().at(0), "Yes, delete"));
   EXPECT_EQ(data::storeStats().busyGiveUps, 1) << "one wait for the whole action";
-  EXPECT_EQ(statusText(), "Could not remove the connection: database is locked");
+  EXPECT_EQ(statusText(), "Could not remove the connection: database is locked (" +
+                              data::storeFile().string() + ")");
   EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
   EXPECT_TRUE(keychain_->items().contains("zanfo-conn-" + id)) << "the card keeps its password";
   EXPECT_EQ(app::moduleState().connectionIds, std::vector<std::string>{id});

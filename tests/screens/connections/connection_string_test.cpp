@@ -127,8 +127,18 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // A secret option goes whole, as the driver reads its value: up to the next "&".
       {"mongodb://h/?tls=false&tlsCertificateKeyFilePassword=a;b&w=1",
        "mongodb://h/?tls=false&w=1"},
-      {"mongodb://h/?w=1;tlsCertificateKeyFilePassword=a",
-       "mongodb://h/?w=1;tlsCertificateKeyFilePassword=a"},
+      // A secret option after ";" goes too, although the driver reads it as part of the value
+      // before it (and refuses some such strings): from its ";" to the option's end.
+      {"mongodb://h/?w=1;tlsCertificateKeyFilePassword=a", "mongodb://h/?w=1"},
+      {"mongodb://h/?tls=true;tlsCertificateKeyFilePassword=k3y", "mongodb://h/?tls=true"},
+      {"mongodb://h/?appName=a;proxyPassword=s3cret&w=1", "mongodb://h/?appName=a&w=1"},
+      {"mongodb://h/?appName=a;b=c;PROXYPASSWORD=s3cret;d=e&w=1", "mongodb://h/?appName=a;b=c&w=1"},
+      {"mongodb://h/?proxyPassword=s3cret;appName=x&w=1", "mongodb://h/?w=1"},
+      {"mongodb://h/?;proxyPassword=s3cret&w=1", "mongodb://h/?w=1"},
+      {"mongodb://h/?a=1;b=2&w=1", "mongodb://h/?a=1;b=2&w=1"},
+      // The proxy's password is a secret like the others.
+      {"mongodb://h/?proxyHost=p&proxyPassword=s3cret&w=1", "mongodb://h/?proxyHost=p&w=1"},
+      {"mongodb://h/?ProxyPassword=s3cret", "mongodb://h/"},
       {"mongodb://h/?ssl=true&tlsCertificateKeyFilePassword=a\\&b&w=1",
        "mongodb://h/?ssl=true&w=1"},
       {"mongodb://h/?sslClientCertificateKeyPassword=x&tlsCertificateKeyFilePassword=y",
@@ -144,6 +154,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://u\\:v:p@host", "mongodb://u\\:v@host"},
       // A raw "?" in the password.
       {"mongodb://u:1?x@host/db", "mongodb://u@host/db"},
+      // The driver takes a host that opens a bracket and never closes it for a name, and reads a
+      // port %-decoded.
+      {"mongodb://u:p?x@[2s,h08", "mongodb://u@[2s,h08"},
+      {"mongodb://u?x:p@h:%2027017,k", "mongodb://u?x@h:%2027017,k"},
       // A password that looks like a second connection string goes whole at once, so a second
       // stripping finds nothing more to take.
       {"mo://user:p%40://user:p%40ss@host1:270ss@host1:270", "mo://user@host1:270"},

@@ -284,7 +284,10 @@ TEST_F(SaveConnection, UnwrittenRecordShowsAnErrorAndKeepsTheFormOpen) {
   }
   saveWith({"Lost", "", "", "", "", ""});
   EXPECT_TRUE(statusShown());
-  EXPECT_EQ(statusText(), "Error saving: the connection could not be written to the local store");
+  EXPECT_EQ(statusText(),
+            "Error saving: the connection could not be written to the local store: table "
+            "connections has no column named id (" +
+                data::storeFile().string() + ")");
   EXPECT_FALSE(ui::isHidden(formBox()));
   EXPECT_TRUE(ui::isHidden(listBox()));
   EXPECT_TRUE(keychain_->items().empty()) << "no item for a record that does not exist";

@@ -3,6 +3,7 @@
 // options, and holds no password and no secret option.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ const std::vector<std::string> kWrittenStrings = {
     "mongodb://h?tlsCertificateKeyFilePassword=x",
     "mongodb://u:90J/a@sb",
     "mongodb://h:1:J,k: +7x/db@x?appName=a@b",
+    "mongodb://u:p@h/?proxyHost=p&proxyPort=1080&proxyUsername=pu&proxyPassword=s3cretpw",
+    "mongodb://h/?PROXYPASSWORD=s3cretpw&w=majority",
+    "mongodb://h/?tls=true;tlsCertificateKeyFilePassword=k3ypass",
+    "mongodb://h/?appName=a;proxyPassword=s3cretpw&w=1",
+    "mongodb://h/?tlsCertificateKeyFilePassword=k3ypass;appName=x&w=1",
+    "mongodb://us3r:p?s3cret@[2s,h08",
+    "mongodb://us3r?x:s3cretpw@st1:%201od0,h2",
 };
 
 // Every combination of these parts, as a table of a few thousand strings.
@@ -61,7 +69,9 @@ std::vector<std::string> combinedStrings() {
                            "tlsCertificateKeyFilePassword=k;e=y",
                            "w=1&tlsCertificateKeyFilePassword=k%26y&authSource=x@y",
                            "authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:t",
-                           "tlsCertificateKeyFile=/k/a@b.pem&readPreference=nearest"};
+                           "tlsCertificateKeyFile=/k/a@b.pem&readPreference=nearest",
+                           "proxyHost=p&proxyPassword=s3cretpw&w=1",
+                           "appName=a;tlsCertificateKeyFilePassword=k3ypass&w=2"};
   std::vector<std::string> all;
   for (const char* scheme : schemes)
     for (const char* user : users)
@@ -73,6 +83,12 @@ std::vector<std::string> combinedStrings() {
             if (!option.empty()) all.push_back(base + (path.empty() ? "/" : path) + "?" + option);
           }
   return all;
+}
+
+bool holdsASecretAfterASemicolon(const std::string& uri) {
+  const auto layout = layoutOf(uri);
+  return layout && std::any_of(layout->options.begin(), layout->options.end(),
+                               [](const ConnectionOption& o) { return o.secretAfterSemicolon(); });
 }
 
 // What the driver accepts: the stored copy must agree with it on everything but the secrets.
@@ -90,7 +106,8 @@ void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accept
     }
   }
   if (!original) return;
-  if (original->severalAtsBeforeHosts) return;
+  // The driver reads a secret after ";" as part of the option before it; the copy leaves it out.
+  if (original->severalAtsBeforeHosts || holdsASecretAfterASemicolon(uri)) return;
   ++accepted;
   const auto copy = driverUriReading(stored);
   ASSERT_TRUE(copy.has_value()) << "the driver refuses the stored copy " << stored;

@@ -32,8 +32,8 @@ TEST(DocumentUpdateTest, ChangedAndNewMembersAreSetInTheTextsOrder) {
       // A change deep inside sets the whole top-level member.
       {R"({"m":{"x":[1,2,{"y":1}]},"n":1})", R"({"m":{"x":[1,2,{"y":2}]},"n":1})",
        R"({"$set":{"m":{"x":[1,2,{"y":2}]}}})"},
-      // Values compare by their text: an integer and a float differ as their stored types do.
-      {R"({"f":3.0,"i":3})", R"({"f":3,"i":3.0})", R"({"$set":{"f":3,"i":3.0}})"},
+      // An edited number keeps its stored type where that holds it: 4 for a double is 4.0.
+      {R"({"f":3.0,"i":3})", R"({"f":4,"i":4.5})", R"({"$set":{"f":4.0,"i":4.5}})"},
       // Extended JSON wrappers travel as they are, for the server's reader.
       {R"({"at":{"$date":"2024-01-02T03:04:05Z"}})",
        R"({"at":{"$date":"2024-01-03T03:04:05Z"},"ref":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"}})",
@@ -108,6 +108,92 @@ TEST(DocumentUpdateTest, TextThatDoesNotParseGivesTheReadersMessage) {
     EXPECT_GT(update.error.size(), std::string("Invalid JSON: ").size() + 4);
     EXPECT_EQ(update.error.find("[json.exception"), std::string::npos) << update.error;
   }
+}
+
+struct KeptTypeCase {
+  const char* opened;
+  const char* content;
+  const char* update;
+};
+
+// A number the user edits keeps the numeric type it was opened with where that type holds the new
+// value exactly; elsewhere it takes the type its text gives.
+TEST(DocumentUpdateTest, AnEditedNumberKeepsItsTypeWhereTheTypeHoldsIt) {
+  const KeptTypeCase cases[] = {
+      // Int64, shown as a wrapper or (beyond 32 bits) as a plain number.
+      {R"({"n":{"$numberLong":"5"}})", R"({"n":6})", R"({"$set":{"n":{"$numberLong":"6"}}})"},
+      {R"({"n":{"$numberLong":"5"}})", R"({"n":{"$numberLong":"6"}})",
+       R"({"$set":{"n":{"$numberLong":"6"}}})"},
+      {R"({"n":5000000000})", R"({"n":7})", R"({"$set":{"n":{"$numberLong":"7"}}})"},
+      {R"({"n":5000000000})", R"({"n":-7.0})", R"({"$set":{"n":{"$numberLong":"-7"}}})"},
+      {R"({"n":5000000000})", R"({"n":6000000000})", R"({"$set":{"n":6000000000}})"},
+      {R"({"n":{"$numberLong":"5"}})", R"({"n":2.5})", R"({"$set":{"n":2.5}})"},
+      // Double.
+      {R"({"d":2.5})", R"({"d":3})", R"({"$set":{"d":3.0}})"},
+      {R"({"d":{"$numberDouble":"NaN"}})", R"({"d":-4})", R"({"$set":{"d":-4.0}})"},
+      {R"({"d":2.5})", R"({"d":9007199254740992})", R"({"$set":{"d":9.007199254740992e+15}})"},
+      {R"({"d":2.5})", R"({"d":9007199254740993})", R"({"$set":{"d":9007199254740993}})"},
+      // Int32.
+      {R"({"i":7})", R"({"i":8})", R"({"$set":{"i":8}})"},
+      {R"({"i":7})", R"({"i":9.0})", R"({"$set":{"i":9}})"},
+      {R"({"i":7})", R"({"i":-0.0})", R"({"$set":{"i":-0.0}})"},
+      {R"({"i":7})", R"({"i":7.5})", R"({"$set":{"i":7.5}})"},
+      {R"({"i":7})", R"({"i":5000000000})", R"({"$set":{"i":5000000000}})"},
+      // Decimal128 takes the number's text.
+      {R"({"m":{"$numberDecimal":"1.5"}})", R"({"m":2.25})",
+       R"({"$set":{"m":{"$numberDecimal":"2.25"}}})"},
+      {R"({"m":{"$numberDecimal":"1.5"}})", R"({"m":-3})",
+       R"({"$set":{"m":{"$numberDecimal":"-3"}}})"},
+      // Nested at the same place, in objects, arrays and a code's scope.
+      {R"({"o":{"a":{"$numberLong":"1"},"b":"x"}})", R"({"o":{"a":2,"b":"x"}})",
+       R"({"$set":{"o":{"a":{"$numberLong":"2"},"b":"x"}}})"},
+      {R"({"l":[0.5,1]})", R"({"l":[1,2,3]})", R"({"$set":{"l":[1.0,2,3]}})"},
+      {R"({"c":{"$code":"x","$scope":{"n":{"$numberLong":"1"}}}})",
+       R"({"c":{"$code":"x","$scope":{"n":2}}})",
+       R"({"$set":{"c":{"$code":"x","$scope":{"n":{"$numberLong":"2"}}}}})"},
+      // Inside other typed values nothing is rewritten: their numbers are their own.
+      {R"({"t":{"$timestamp":{"t":4294967295,"i":1}}})", R"({"t":{"$timestamp":{"t":5,"i":1}}})",
+       R"({"$set":{"t":{"$timestamp":{"t":5,"i":1}}}})"},
+      // Not a number any more, or not one before: the text's own type.
+      {R"({"i":7})", R"({"i":"7"})", R"({"$set":{"i":"7"}})"},
+      {R"({"s":"7"})", R"({"s":7})", R"({"$set":{"s":7}})"},
+  };
+  for (const KeptTypeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.opened) + " -> " + c.content);
+    const DocumentUpdate update = setUpdateFor(c.content, c.opened);
+    ASSERT_EQ(update.outcome, Outcome::kSend) << update.error;
+    EXPECT_EQ(update.update, c.update);
+  }
+  // Only the wrapper taken away: the same value, nothing to save.
+  EXPECT_EQ(setUpdateFor(R"({"n":5})", R"({"n":{"$numberLong":"5"}})").outcome,
+            Outcome::kUnchanged);
+  EXPECT_EQ(setUpdateFor(R"({"d":3})", R"({"d":3.0})").outcome, Outcome::kUnchanged);
+}
+
+// "$set" reads a member name with "." as a path into other members, and one that starts with "$"
+// as an operator: such a member is never sent.
+TEST(DocumentUpdateTest, AChangedMemberThatSetCannotAddressIsRefused) {
+  const RefusedCase cases[] = {
+      {R"({"a.b":2})", "Cannot save: a.b"},
+      {R"({"ok":1,".":2})", "Cannot save: ."},
+      {R"({"$x":2})", "Cannot save: $x"},
+      {R"({"$set":{"a":1}})", "Cannot save: $set"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.content);
+    const DocumentUpdate update = setUpdateFor(c.content, R"({"a.b":1,".":1,"$x":1,"ok":1})");
+    EXPECT_EQ(update.outcome, Outcome::kInvalid);
+    EXPECT_EQ(update.error, c.error);
+    EXPECT_TRUE(update.update.empty());
+  }
+  // Left as they were, such members are not sent, and the others are saved.
+  const DocumentUpdate update = setUpdateFor(R"({"a.b":1,"$x":1,"n":2,"x.y":{"$numberLong":"1"}})",
+                                             R"({"a.b":1,"$x":1,"n":1,"x.y":{"$numberLong":"1"}})");
+  ASSERT_EQ(update.outcome, Outcome::kSend) << update.error;
+  EXPECT_EQ(update.update, R"({"$set":{"n":2}})");
+  // Names inside a member are written as they are: "$set" takes them literally.
+  EXPECT_EQ(setUpdateFor(R"({"m":{"a.b":2,"$c":3}})", R"({"m":{}})").update,
+            R"({"$set":{"m":{"a.b":2,"$c":3}}})");
 }
 
 }  // namespace

@@ -53,6 +53,25 @@ TEST(AnswerIndexTest, FindsEveryElementWithItsShownFieldCount) {
   }
 }
 
+// A text from elsewhere keeps what the application's own answer would: the first documents up to
+// the count, each ending (with the closing bracket after it) within the bytes.
+TEST(AnswerIndexTest, AnAnswerFromElsewhereIsHeldToTheAnswerBound) {
+  const std::string answer = R"([{"_id":1},{"_id":2},{"_id":3}])";  // elements end at 10, 20, 30
+  struct Case {
+    platform::AnswerBound bound;
+    std::size_t kept;
+    bool cut;
+  };
+  for (const Case& c : {Case{{3, 1000}, 3, false}, Case{{2, 1000}, 2, true},
+                        Case{{0, 1000}, 0, true}, Case{{3, 31}, 3, false}, Case{{3, 30}, 2, true},
+                        Case{{3, 21}, 2, true}, Case{{3, 20}, 1, true}, Case{{3, 5}, 0, true}}) {
+    std::vector<DocumentSpan> documents = indexArrayElements(answer);
+    EXPECT_EQ(keepWithinAnswerBound(documents, c.bound), c.cut)
+        << c.bound.documents << " " << c.bound.jsonBytes;
+    EXPECT_EQ(documents.size(), c.kept) << c.bound.documents << " " << c.bound.jsonBytes;
+  }
+}
+
 TEST(AnswerIndexTest, EachElementReadsBackAsTheDocumentTheReaderSees) {
   const std::string answer =
       R"([{"_id":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"},"t":"caf\u00e9 \"q\" \\","a":[{"x":[]}]},)"

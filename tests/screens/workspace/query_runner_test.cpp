@@ -76,6 +76,23 @@ TEST_F(QueryRunnerTest, QueryWithFilterShowsTheMatchingDocuments) {
   EXPECT_EQ(queryEvents(1), 1);
 }
 
+// A collection without end (a cursor the server never closes): the query stops at the answer's
+// bound, shows the documents read and says the rest was left out; the window keeps working.
+TEST_F(QueryRunnerTest, ACollectionWithoutEndShowsTheFirstDocumentsAndSaysSo) {
+  server_.serveEndlessly("shop", "items");
+  server_.setBatchSize(10000);
+  connect();
+  runQuery("shop", "items", "{}");
+  EXPECT_THAT(results(),
+              ElementsAre("(shop.items|~|100000 documents)",
+                          "Showing the first 100,000 documents; narrow the filter to see the rest",
+                          ::testing::_));
+  EXPECT_EQ(renderedDocumentCount(), 100000);
+  // The three documents round after round: the last one read is the first of them.
+  EXPECT_EQ(describe(childAt(documentCardAt(99999), 1)), "(name|~|lamp)");
+  EXPECT_EQ(server_.commandCount("killCursors"), 1);
+}
+
 TEST_F(QueryRunnerTest, WhileTheFindRunsTheListHoldsOnlyQuerying) {
   connect();
   server_.setDelayMs("find", 80);
@@ -175,14 +192,17 @@ TEST_F(QueryRunnerTest, BlankFilterRunsAsTheEmptyFilter) {
   }
 }
 
-TEST_F(QueryRunnerTest, FilterAtTheNestingLimitIsTheDriversToJudge) {
+TEST_F(QueryRunnerTest, FilterAtTheNestingLimitIsTheServersToJudge) {
   connect();
-  // Within the limit the text reaches libbson, whose own limit (100 levels) then speaks.
+  // Within the limit the filter is sent as it is written; the server's own limit then speaks.
+  const int finds = server_.commandCount("find");
   runQuery("shop", "items", nestedFilter(512));
-  const std::vector<std::string> shown = results();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_THAT(shown[0], StartsWith("Invalid JSON: "));
-  EXPECT_THAT(shown[0], HasSubstr("LEVELS_EXCEEDED"));
+  EXPECT_EQ(server_.commandCount("find"), finds + 1);
+  server_.failCommand("find", 15, "Exceeded depth limit of 100 when converting BSON", 1);
+  runQuery("shop", "items", nestedFilter(512));
+  EXPECT_THAT(
+      results(),
+      ElementsAre("(Error: Find failed: Exceeded depth limit of 100 when converting BSON)"));
   runQuery("shop", "items", nestedFilter(20));
   EXPECT_THAT(results(),
               ElementsAre("(shop.items|~|0 documents)", "(No documents match the query.)"));

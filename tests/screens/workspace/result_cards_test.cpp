@@ -19,6 +19,7 @@
 namespace zanfo::workspace::testing {
 namespace {
 
+using ::testing::_;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
@@ -86,6 +87,35 @@ TEST_F(ResultCardsTest, CountTextIsSingularOnlyForOne) {
   EXPECT_EQ(describe(childAt(list(), 0)), "(shop.items|~|1 document)");
   renderResults(R"([{"_id":1},{"_id":2}])");
   EXPECT_EQ(describe(childAt(list(), 0)), "(shop.items|~|2 documents)");
+}
+
+// An answer cut at its bound says so under the header row, with the number it holds.
+TEST_F(ResultCardsTest, ACutAnswerSaysItShowsTheFirstDocumentsAndHowToSeeTheRest) {
+  platform::FindAnswer cut = platform::FindAnswer::ofText(R"([{"_id":1},{"_id":2}])");
+  cut.documents = std::vector<platform::DocumentSpan>{{1, 10, 0, 0}, {11, 20, 0, 0}};
+  cut.cut = true;
+  renderResults(std::move(cut));
+  EXPECT_THAT(childTexts(list()),
+              ElementsAre("(shop.items|~|2 documents)",
+                          "Showing the first 2 documents; narrow the filter to see the rest", _));
+  EXPECT_EQ(renderedDocumentCount(), 2);
+
+  // A companion's answer (a text from elsewhere) is held to the same bound.
+  const std::int64_t bound = platform::kAnswerBound.documents;
+  std::string many = "[";
+  for (std::int64_t n = 0; n <= bound; ++n)
+    many += (n > 0 ? ",{\"_id\":" : "{\"_id\":") + std::to_string(n) + "}";
+  many += "]";
+  renderResults(many);
+  EXPECT_THAT(
+      childTexts(list()),
+      ElementsAre("(shop.items|~|100000 documents)",
+                  "Showing the first 100,000 documents; narrow the filter to see the rest", _));
+  EXPECT_EQ(renderedDocumentCount(), bound);
+  many.erase(many.rfind(','));
+  renderResults(many + "]");
+  EXPECT_THAT(childTexts(list()), ElementsAre("(shop.items|~|100000 documents)", _));
+  EXPECT_EQ(renderedDocumentCount(), bound);
 }
 
 TEST_F(ResultCardsTest, RenderingShowsContentPaneAndHidesEditorPanel) {

@@ -132,6 +132,21 @@ TEST_F(WebServicesTest, FindFailsWhenTheLinkClosesWhileItWaits) {
   EXPECT_FALSE(serverLink().serverConnected);
 }
 
+// A reply longer than the link takes is not read: the link closes, and the find it answered
+// fails with a message that says why.
+TEST_F(WebServicesTest, AReplyLongerThanTheLinkTakesFailsTheFindAndSaysWhy) {
+  ServerLinkSettings settings = settingsFor(serverPage());
+  settings.maxReplyBytes = std::int64_t{1} << 20;
+  resetServerLink(settings);
+  startServerLink([](bool) {});
+  ASSERT_TRUE(pumpUntil([] { return serverLink().serverConnected; }));
+  server_->replyData("find", Json::array({Json{{"text", std::string(1100000, 'x')}}}));
+  EXPECT_EQ(mongoFind("db", "coll", "{}"),
+            R"({"error":"the server's answer is too long (a message was larger than 1 MB); )"
+            R"(narrow the filter"})");
+  EXPECT_FALSE(serverLink().serverConnected);
+}
+
 TEST_F(WebServicesTest, FindFailsWhenNoReplyComesInTime) {
   serverLink().settings.requestTimeoutMs = 150;
   server_->setSilent(true);

@@ -79,4 +79,12 @@ bool DocumentStore::closeCursor(std::int64_t id) {
   return cursors_.erase(id) > 0;
 }
 
+void DocumentStore::serveEndlessly(const std::string& db, const std::string& coll) {
+  endless_.insert(db + "." + coll);
+}
+
+bool DocumentStore::servesEndlessly(const std::string& ns) const {
+  return endless_.contains(ns);
+}
+
 }  // namespace zanfo::testsupport

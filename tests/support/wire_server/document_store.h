@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class DocumentStore {
   struct Cursor {
     std::string ns;  // "db.collection"
     std::deque<BsonDoc> remaining;
+    // When not empty, the cursor never ends: these documents follow again, round after round,
+    // the next one being cycle[next].
+    std::vector<BsonDoc> cycle;
+    std::size_t next = 0;
   };
 
   void createCollection(const std::string& db, const std::string& coll);
@@ -34,6 +39,10 @@ class DocumentStore {
   std::vector<std::string> collectionNames(const std::string& db) const;
   std::int64_t databaseSize(const std::string& db) const;  // bytes of BSON held
 
+  // Finds on the collection answer cursors that never end (see Cursor::cycle).
+  void serveEndlessly(const std::string& db, const std::string& coll);
+  bool servesEndlessly(const std::string& ns) const;
+
   // Cursor ids are positive and never reused by one store.
   std::int64_t openCursor(Cursor cursor);
   Cursor* cursor(std::int64_t id);
@@ -42,6 +51,7 @@ class DocumentStore {
  private:
   std::map<std::string, std::map<std::string, Documents>> databases_;
   std::map<std::int64_t, Cursor> cursors_;
+  std::set<std::string> endless_;
   std::int64_t nextCursorId_ = 7001;
 };
 

@@ -20,22 +20,32 @@ void appendBatch(bson_t* cursor, const char* key, std::deque<BsonDoc>& remaining
   bson_append_array_end(cursor, &batch);
 }
 
-// {cursor: {<batchKey>: [...], id, ns}, ok: 1}; a cursor stays open while documents remain.
+// Tops the cursor's remaining documents up to `count` from its cycle, round after round.
+void refill(DocumentStore::Cursor& cursor, std::int64_t count) {
+  while (static_cast<std::int64_t>(cursor.remaining.size()) < count) {
+    cursor.remaining.push_back(cursor.cycle[cursor.next]);
+    cursor.next = (cursor.next + 1) % cursor.cycle.size();
+  }
+}
+
+// {cursor: {<batchKey>: [...], id, ns}, ok: 1}; a cursor stays open while documents remain, and
+// for ever when it has a cycle of documents to repeat.
 BsonDoc cursorReply(CommandContext& context, const std::string& ns, const char* batchKey,
-                    std::deque<BsonDoc> remaining, std::int64_t batchSize, bool singleBatch,
+                    DocumentStore::Cursor state, std::int64_t batchSize, bool singleBatch,
                     std::int64_t existingId) {
   bson_t* reply = bson_new();
   BsonDoc owner = BsonDoc::adopt(reply);
   bson_t cursor;
   BSON_APPEND_DOCUMENT_BEGIN(reply, "cursor", &cursor);
-  appendBatch(&cursor, batchKey, remaining, batchSize);
+  if (!state.cycle.empty()) refill(state, batchSize);
+  appendBatch(&cursor, batchKey, state.remaining, batchSize);
   std::int64_t id = 0;
-  if (!remaining.empty() && !singleBatch) {
+  if ((!state.remaining.empty() || !state.cycle.empty()) && !singleBatch) {
     if (existingId != 0) {
       id = existingId;
-      context.store.cursor(id)->remaining = std::move(remaining);
+      *context.store.cursor(id) = std::move(state);
     } else {
-      id = context.store.openCursor({ns, std::move(remaining)});
+      id = context.store.openCursor(std::move(state));
     }
   } else if (existingId != 0) {
     context.store.closeCursor(existingId);
@@ -109,7 +119,8 @@ BsonDoc project(const bson_t* document, const bson_t* projection) {
       keep = keepId;
     } else {
       const bool listed = bson_iter_init_find(&projected, projection, key.c_str());
-      keep = inclusion ? listed && bson_iter_as_bool(&projected) : !listed || bson_iter_as_bool(&projected);
+      keep = inclusion ? listed && bson_iter_as_bool(&projected)
+                       : !listed || bson_iter_as_bool(&projected);
     }
     if (keep) bson_append_iter(out, key.c_str(), -1, &field);
   }
@@ -152,8 +163,14 @@ BsonDoc handleFind(CommandContext& context, const CommandRequest& request) {
                            ? std::move(found[index])
                            : project(found[index].get(), projection.get()));
   }
-  return cursorReply(context, request.database + "." + coll, "firstBatch", std::move(selected),
-                     batchSizeOf(context, command), singleBatch, 0);
+  const std::string ns = request.database + "." + coll;
+  DocumentStore::Cursor state{ns, std::move(selected), {}, 0};
+  if (context.store.servesEndlessly(ns) && limit == 0) {
+    // The matching documents come first, then again and again from the first.
+    state.cycle.assign(state.remaining.begin(), state.remaining.end());
+  }
+  return cursorReply(context, ns, "firstBatch", std::move(state), batchSizeOf(context, command),
+                     singleBatch, 0);
 }
 
 BsonDoc handleGetMore(CommandContext& context, const CommandRequest& request) {
@@ -166,9 +183,9 @@ BsonDoc handleGetMore(CommandContext& context, const CommandRequest& request) {
   }
   std::int64_t batchSize = batchSizeOf(context, command);
   if (batchSize == 0) batchSize = context.batchSize;
-  std::deque<BsonDoc> remaining = std::move(cursor->remaining);
-  const std::string ns = cursor->ns;
-  return cursorReply(context, ns, "nextBatch", std::move(remaining), batchSize, false, id);
+  DocumentStore::Cursor state = std::move(*cursor);
+  const std::string ns = state.ns;
+  return cursorReply(context, ns, "nextBatch", std::move(state), batchSize, false, id);
 }
 
 BsonDoc handleKillCursors(CommandContext& context, const CommandRequest& request) {
@@ -250,8 +267,8 @@ BsonDoc handleListCollections(CommandContext& context, const CommandRequest& req
     if (matchesFilter(entry, filter.get())) entries.push_back(std::move(owned));
   }
   const auto count = static_cast<std::int64_t>(entries.size());
-  return cursorReply(context, request.database + ".$cmd.listCollections", "firstBatch",
-                     std::move(entries), count, true, 0);
+  const std::string ns = request.database + ".$cmd.listCollections";
+  return cursorReply(context, ns, "firstBatch", {ns, std::move(entries), {}, 0}, count, true, 0);
 }
 
 BsonDoc handleCreate(CommandContext& context, const CommandRequest& request) {

@@ -50,6 +50,24 @@ std::vector<std::string> WireServer::documentsJson(const std::string& db,
   return texts;
 }
 
+std::vector<std::string> WireServer::documentsBson(const std::string& db,
+                                                   const std::string& coll) const {
+  std::lock_guard lock(state_->mutex);
+  std::vector<std::string> bytes;
+  if (const DocumentStore::Documents* documents = state_->store.documents(db, coll)) {
+    for (const BsonDoc& document : *documents) {
+      bytes.emplace_back(reinterpret_cast<const char*>(bson_get_data(document.get())),
+                         document.get()->len);
+    }
+  }
+  return bytes;
+}
+
+void WireServer::serveEndlessly(const std::string& db, const std::string& coll) {
+  std::lock_guard lock(state_->mutex);
+  state_->store.serveEndlessly(db, coll);
+}
+
 std::size_t WireServer::count(const std::string& db, const std::string& coll) const {
   std::lock_guard lock(state_->mutex);
   const DocumentStore::Documents* documents = state_->store.documents(db, coll);

@@ -39,6 +39,8 @@ class WireServer {
   void insert(const std::string& db, const std::string& coll, const bson_t* document);
   // Canonical extended JSON in stored order; empty when the collection does not exist.
   std::vector<std::string> documentsJson(const std::string& db, const std::string& coll) const;
+  // The stored documents' BSON bytes, for comparisons that no JSON form can blur.
+  std::vector<std::string> documentsBson(const std::string& db, const std::string& coll) const;
   std::size_t count(const std::string& db, const std::string& coll) const;
 
   // Faults, keyed by command name as the client sends it ("find", "hello", "isMaster", ...).
@@ -54,6 +56,10 @@ class WireServer {
   // Replies to the command with `count` as its "n" and "nModified", whatever it changed, as a
   // server that miscounts would; clearFailures() ends it.
   void stateCount(const std::string& commandName, int count);
+  // Finds on the collection answer a cursor that never ends: its batches repeat the matching
+  // documents round after round until the client kills it (a collection without end). Stays
+  // for the server's life.
+  void serveEndlessly(const std::string& db, const std::string& coll);
   // Documents per batch when the client names no batchSize; below 1 restores 101.
   void setBatchSize(int documentsPerBatch);
 

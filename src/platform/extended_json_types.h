@@ -1,0 +1,35 @@
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace zanfo::platform {
+
+// The first member names that make a JSON object one value of a BSON type in extended JSON, as
+// libbson's reader takes them (the current forms and the older "$regex"/"$options" and
+// "$binary"/"$type" ones). Any other object is an embedded document.
+inline constexpr std::string_view kBsonTypeKeys[] = {
+    "$binary", "$code",          "$date",         "$dbPointer",         "$maxKey",
+    "$minKey", "$numberDecimal", "$numberDouble", "$numberInt",         "$numberLong",
+    "$oid",    "$options",       "$regex",        "$regularExpression", "$scope",
+    "$symbol", "$timestamp",     "$type",         "$undefined",         "$uuid"};
+
+// Whether `value` is an object that stands for one value of a BSON type.
+inline bool namesBsonType(const nlohmann::ordered_json& value) {
+  if (!value.is_object() || value.empty()) return false;
+  const std::string& first = value.begin().key();
+  return std::find(std::begin(kBsonTypeKeys), std::end(kBsonTypeKeys), first) !=
+         std::end(kBsonTypeKeys);
+}
+
+// Whether `value` is {"$code": text, "$scope": object}, in either order.
+inline bool isCodeWithScope(const nlohmann::ordered_json& value) {
+  if (!value.is_object() || value.size() != 2) return false;
+  const auto code = value.find("$code");
+  const auto scope = value.find("$scope");
+  return code != value.end() && scope != value.end() && code->is_string() && scope->is_object();
+}
+
+}  // namespace zanfo::platform

@@ -1,0 +1,147 @@
+#include "platform/mongo/extended_json_reader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "platform/extended_json_types.h"
+#include "platform/mongo/bson_document.h"
+#include "platform/mongo/common_typed_values.h"
+
+namespace zanfo::platform {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Code with scope that libbson's API can take: code without a NUL character (a C string).
+bool isCStringCodeWithScope(const Json& object) {
+  return isCodeWithScope(object) &&
+         object.at("$code").get_ref<const std::string&>().find('\0') == std::string::npos;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string& failure) : failure_(failure) {}
+
+  bool appendMembers(bson_t& out, const Json& object) {
+    for (const auto& [key, value] : object.items()) {
+      if (!appendValue(out, key, value)) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool fail(std::string why) {
+    failure_ = std::move(why);
+    return false;
+  }
+
+  // libbson answers false only when the document would outgrow its size limit.
+  bool appended(bool ok) { return ok || fail("the document is too large"); }
+
+  bool appendValue(bson_t& out, std::string_view key, const Json& value) {
+    if (key.find('\0') != std::string_view::npos) {
+      return fail("a member name holds a NUL character");
+    }
+    const char* k = key.data();
+    const int length = static_cast<int>(key.size());
+    switch (value.type()) {
+      case Json::value_t::null:
+        return appended(bson_append_null(&out, k, length));
+      case Json::value_t::boolean:
+        return appended(bson_append_bool(&out, k, length, value.get<bool>()));
+      case Json::value_t::string: {
+        const auto& text = value.get_ref<const std::string&>();
+        return appended(
+            bson_append_utf8(&out, k, length, text.data(), static_cast<int>(text.size())));
+      }
+      case Json::value_t::number_integer:
+        return appendInteger(out, k, length, value.get<std::int64_t>());
+      case Json::value_t::number_unsigned: {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+          return fail("Number \"" + value.dump() + "\" is out of range");
+        }
+        return appendInteger(out, k, length, static_cast<std::int64_t>(number));
+      }
+      case Json::value_t::number_float: {
+        const double number = value.get<double>();
+        if (!std::isfinite(number)) return fail("a number is out of range");
+        return appended(bson_append_double(&out, k, length, number));
+      }
+      case Json::value_t::array:
+        return appendArray(out, k, length, value);
+      case Json::value_t::object:
+        return appendObject(out, k, length, value);
+      default:
+        return fail("a value has no BSON type");
+    }
+  }
+
+  bool appendInteger(bson_t& out, const char* key, int length, std::int64_t number) {
+    if (number >= std::numeric_limits<std::int32_t>::min() &&
+        number <= std::numeric_limits<std::int32_t>::max()) {
+      return appended(bson_append_int32(&out, key, length, static_cast<std::int32_t>(number)));
+    }
+    return appended(bson_append_int64(&out, key, length, number));
+  }
+
+  bool appendArray(bson_t& out, const char* key, int length, const Json& array) {
+    bson_t child;
+    if (!appended(bson_append_array_begin(&out, key, length, &child))) return false;
+    std::size_t index = 0;
+    for (const Json& element : array) {
+      if (!appendValue(child, std::to_string(index++), element)) {
+        bson_append_array_end(&out, &child);
+        return false;
+      }
+    }
+    return appended(bson_append_array_end(&out, &child));
+  }
+
+  bool appendObject(bson_t& out, const char* key, int length, const Json& object) {
+    if (isCStringCodeWithScope(object)) {
+      BsonDocument scope(bson_new());
+      if (!appendMembers(*scope.get(), object.at("$scope"))) return false;
+      return appended(bson_append_code_with_scope(
+          &out, key, length, object.at("$code").get_ref<const std::string&>().c_str(),
+          scope.get()));
+    }
+    if (namesBsonType(object)) return appendTyped(out, key, length, object);
+    bson_t child;
+    if (!appended(bson_append_document_begin(&out, key, length, &child))) return false;
+    const bool members = appendMembers(child, object);
+    return appended(bson_append_document_end(&out, &child)) && members;
+  }
+
+  // A value of one BSON type, read by libbson from {"v": value}: outside any array, where its
+  // reader is exact, and with all of its forms and its messages.
+  bool appendTyped(bson_t& out, const char* key, int length, const Json& object) {
+    // The common ones are built directly, which spares a read of their text for each.
+    if (appendCommonTypedValue(out, key, length, object)) return true;
+    const std::string text =
+        Json{{"v", object}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+    bson_error_t error;
+    BsonDocument read(bson_new_from_json(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                         static_cast<ssize_t>(text.size()), &error));
+    if (!read) return fail(error.message);
+    bson_iter_t iter;
+    if (!bson_iter_init_find(&iter, read.get(), "v")) return fail("a typed value was not read");
+    return appended(bson_append_iter(&out, key, length, &iter));
+  }
+
+  std::string& failure_;
+};
+
+}  // namespace
+
+bool appendExtendedJson(bson_t& out, const nlohmann::ordered_json& object, std::string& failure) {
+  if (!object.is_object()) {
+    failure = "not a JSON object";
+    return false;
+  }
+  return Reader(failure).appendMembers(out, object);
+}
+
+}  // namespace zanfo::platform

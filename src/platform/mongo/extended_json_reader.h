@@ -1,0 +1,21 @@
+#pragma once
+
+#include <bson/bson.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace zanfo::platform {
+
+// Appends the members of a JSON object that has already been read (within the nesting limit of
+// json_reading.h) to `out`, reading extended JSON as libbson does: an object whose first member
+// names a type ("$oid", "$numberLong", "$date", "$binary", "$regularExpression", "$code", ...,
+// and the older "$regex"/"$options" and "$binary"/"$type" forms) is that type's value, any other
+// object an embedded document; integers are Int32 where they fit, else Int64; other numbers are
+// doubles. Arrays and code with scope are built here, element by element, so that each holds
+// exactly its values (libbson's own reader gives code values inside arrays keys that are not
+// their index). Answers false with the reason in `failure` for a value that no BSON type holds
+// (a member name with a NUL character, a number beyond 64 bits, a malformed type object).
+bool appendExtendedJson(bson_t& out, const nlohmann::ordered_json& object, std::string& failure);
+
+}  // namespace zanfo::platform
