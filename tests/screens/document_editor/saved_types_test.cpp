@@ -19,6 +19,14 @@
 namespace zanfo::document_editor::testing {
 namespace {
 
+// A member's name: the prefix and the number. Appended rather than "m" + std::to_string(i),
+// which GCC 12 at -O3 takes for an overlapping copy (a known false -Wrestrict).
+std::string memberName(const char* prefix, std::size_t i) {
+  std::string name(prefix);
+  name += std::to_string(i);
+  return name;
+}
+
 using ::testing::HasSubstr;
 
 // Appends one value under `key`.
@@ -258,7 +266,7 @@ TEST_F(SavedTypesTest, EveryTypeNextToAnEditedMemberIsStoredAsItWas) {
   bson_t doc, list, scope;
   bson_append_document_begin(original, "doc", -1, &doc);
   for (std::size_t i = 0; i < types.size(); ++i)
-    types[i].append(&doc, ("m" + std::to_string(i)).c_str());
+    types[i].append(&doc, memberName("m", i).c_str());
   bson_append_utf8(&doc, "flag", -1, "doc-before", -1);
   bson_append_document_end(original, &doc);
   bson_append_array_begin(original, "list", -1, &list);
@@ -268,7 +276,7 @@ TEST_F(SavedTypesTest, EveryTypeNextToAnEditedMemberIsStoredAsItWas) {
   bson_append_array_end(original, &list);
   bson_init(&scope);
   for (std::size_t i = 0; i < types.size(); ++i)
-    types[i].append(&scope, ("m" + std::to_string(i)).c_str());
+    types[i].append(&scope, memberName("m", i).c_str());
   bson_append_utf8(&scope, "flag", -1, "scope-before", -1);
   bson_append_code_with_scope(original, "scoped", -1, "m0", &scope);
   bson_destroy(&scope);
@@ -384,7 +392,7 @@ TEST_F(SavedTypesTest, ANumberTheUserEditsKeepsItsTypeWhereTheTypeHoldsTheNewVal
   bson_append_oid(expected, "_id", 3, &id);
   std::string typed = "{";
   for (std::size_t i = 0; i < std::size(edits); ++i) {
-    const std::string key = "e" + std::to_string(i);
+    const std::string key = memberName("e", i);
     edits[i].before(original, key.c_str());
     edits[i].after(expected, key.c_str());
     typed += (i > 0 ? ", \"" : "\"") + key + "\": " + edits[i].typed;
@@ -402,7 +410,7 @@ TEST_F(SavedTypesTest, ANumberTheUserEditsKeepsItsTypeWhereTheTypeHoldsTheNewVal
   bson_init_static(&savedDoc, reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
   bson_init_static(&wantDoc, reinterpret_cast<const std::uint8_t*>(want.data()), want.size());
   for (std::size_t i = 0; i < std::size(edits); ++i) {
-    const std::string key = "e" + std::to_string(i);
+    const std::string key = memberName("e", i);
     bson_iter_t got, wanted;
     ASSERT_TRUE(bson_iter_init_find(&got, &savedDoc, key.c_str())) << edits[i].name;
     ASSERT_TRUE(bson_iter_init_find(&wanted, &wantDoc, key.c_str()));
