@@ -159,27 +159,35 @@ PreparedLine::PreparedLine(std::string_view text, const std::vector<RenderToken>
                            const FontSet& fonts, Rgb color, const LinePart& part) {
   if (part.from_byte >= text.size()) return;
   DecodedText decoded = decode_text(text.substr(part.from_byte), part.max_units);
-  layout_ = lay_out(decoded, tokens, fonts, color, part);
-  QTextLine line = layout_->lineAt(0);
+  std::unique_ptr<QTextLayout> layout = lay_out(decoded, tokens, fonts, color, part);
+  QTextLine line = layout->lineAt(0);
   // Each coloured span is drawn on its own, so the part beyond the edge is laid out again
   // without it rather than drawn for nothing.
   if (line.isValid() && line.naturalTextWidth() > part.max_width) {
     const int edge = line.xToCursor(part.max_width, QTextLine::CursorOnCharacter);
     if (keep_units(decoded, edge + kUnitsBeyondTheEdge)) {
-      layout_ = lay_out(decoded, tokens, fonts, color, part);
-      line = layout_->lineAt(0);
+      layout = lay_out(decoded, tokens, fonts, color, part);
+      line = layout->lineAt(0);
     }
   }
-  if (!line.isValid()) {
-    layout_.reset();
-    return;
-  }
+  if (!line.isValid()) return;
   line_ascent_ = line.ascent();
+  // QTextLayout::draw looks up every span's format and font on every draw; the glyphs of each
+  // span, taken once, draw the same pixels without that.
+  for (const QTextLayout::FormatRange& range : layout->formats()) {
+    const QColor colour = range.format.foreground().color();
+    for (QGlyphRun& glyphs : layout->glyphRuns(range.start, range.length))
+      runs_.push_back(ColouredRun{colour, std::move(glyphs)});
+  }
 }
 
 void PreparedLine::draw(QPainter& painter, double x, double y, double ascent) const {
-  // The layout puts the baseline at its own ascent below the point it is drawn at.
-  if (layout_) layout_->draw(&painter, QPointF(x, y + ascent - line_ascent_));
+  // The glyphs stand on the layout's baseline, its own ascent below the point it is drawn at.
+  const QPointF origin(x, y + ascent - line_ascent_);
+  for (const ColouredRun& run : runs_) {
+    painter.setPen(run.colour);
+    painter.drawGlyphRun(origin, run.glyphs);
+  }
 }
 
 void draw_line(QPainter& painter, std::string_view text, const std::vector<RenderToken>& tokens,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QGlyphRun>
 #include <QList>
 #include <QPainter>
 #include <QTextLayout>
@@ -31,7 +33,8 @@ struct LinePart {
 };
 
 // One line, or one part of it, laid out once, to be drawn at any place, as often as it is shown.
-// The layout keeps its shaped glyphs, so drawing it again shapes nothing.
+// It keeps the shaped glyphs of each coloured span, so drawing it again neither shapes nor looks
+// up formats: it only places glyphs.
 // Text outside every token is regular and in color. A token covers the characters whose bytes
 // lie in [s, min(e, size)) and is skipped when that range is empty. It sets its colour, and its
 // font unless its style is "normal" ("bold", "italic", "heading-lg", "heading-md"; any other
@@ -46,7 +49,11 @@ class PreparedLine {
   void draw(QPainter& painter, double x, double y, double ascent) const;
 
  private:
-  std::unique_ptr<QTextLayout> layout_;
+  struct ColouredRun {
+    QColor colour;
+    QGlyphRun glyphs;
+  };
+  std::vector<ColouredRun> runs_;
   double line_ascent_ = 0;
 };
 
