@@ -20,7 +20,6 @@
 #include <string>
 
 #include "app/module_setup.h"
-#include "app/module_state.h"
 #include "editor/zorva/editor_module_state.h"
 #include "editor/zorva/widget.h"
 #include "resident_memory.h"
@@ -30,6 +29,7 @@
 #include "screens/workspace/format_json.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "shell_state/module_state.h"
 #include "stored_document.h"
 #include "ui/ui.h"
 
@@ -51,7 +51,7 @@ double msSince(Clock::time_point start) {
 class Workspace {
  public:
   Workspace() {
-    app::initModuleState(app::SystemQueries{4, [] { return 0; }, [] { return 0; }});
+    shell_state::initModuleState(shell_state::SystemQueries{4, [] { return 0; }, [] { return 0; }});
     app::setUpEditorModules();
     de::installDocumentEditorOperations();
     root_ = workspace::buildMinimalWorkspaceWidgets(1100, 750);

@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "allocation_counter.h"
-#include "app/module_state.h"
 #include "bench_server.h"
 #include "platform/mongo/mongoc_handles.h"
 #include "runtime/run_loop.h"
@@ -25,6 +24,7 @@
 #include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
+#include "shell_state/module_state.h"
 
 namespace zanfo::bench {
 namespace {
@@ -238,7 +238,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // The application's client, connected once; the answers' sizes are what every run divides by.
-  zanfo::app::initModuleState(zanfo::app::SystemQueries{4, [] { return 0; }, [] { return 0; }});
+  zanfo::shell_state::initModuleState(
+      zanfo::shell_state::SystemQueries{4, [] { return 0; }, [] { return 0; }});
   zanfo::services::initServiceState(4);
   if (!zanfo::services::mongoConnect(zanfo::bench::serverUri)) return 1;
   for (const int count : {zanfo::bench::kBenchTinyDocuments, zanfo::bench::kBenchSmallDocuments,

@@ -18,10 +18,10 @@
 #include <random>
 #include <string>
 
-#include "app/module_state.h"
 #include "screens/workspace/document_card.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "shell_state/module_state.h"
 #include "ui/ui.h"
 
 namespace {
@@ -81,12 +81,13 @@ long residentAfterTrim() {
 // The workspace window, shown offscreen at the application's window size.
 struct Workspace {
   Workspace() {
-    zanfo::app::initModuleState(zanfo::app::SystemQueries{4, [] { return 0; }, [] { return 0; }});
+    zanfo::shell_state::initModuleState(
+        zanfo::shell_state::SystemQueries{4, [] { return 0; }, [] { return 0; }});
     window = ws::buildMinimalWorkspaceWidgets(1100, 750);
     window->show();
     settle();
-    zanfo::app::moduleState().currentDatabase = "shop";
-    zanfo::app::moduleState().currentCollection = "items";
+    zanfo::shell_state::moduleState().currentDatabase = "shop";
+    zanfo::shell_state::moduleState().currentCollection = "items";
   }
   ~Workspace() {
     ws::renderResults("[]");

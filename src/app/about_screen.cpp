@@ -1,9 +1,9 @@
 #include "app/about_screen.h"
 
 #include "app/about_navigation.h"
-#include "app/module_state.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
+#include "shell_state/module_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::app {
@@ -23,7 +23,8 @@ void composeProductCard(ShellWidgets& shell, bool isHandset) {
                                   shell.aboutMakerText, shell.aboutWebsiteText}) {
     ui::addChild(shell.aboutProductCard, child);
   }
-  ui::setBackgroundColor(shell.aboutProductCard, withAlpha(moduleState().palette.surfaceColor));
+  ui::setBackgroundColor(shell.aboutProductCard,
+                         withAlpha(shell_state::moduleState().palette.surfaceColor));
   ui::setCornerRadius(shell.aboutProductCard, 14);
   ui::setInsets(shell.aboutProductCard, {28, 32, 24, 32});
 }
@@ -33,7 +34,8 @@ void composeAnalyticsCard(ShellWidgets& shell) {
   ui::addChild(shell.analyticsCard, shell.analyticsSwitchRow);
   ui::addChild(shell.analyticsCard, shell.analyticsDescriptionText);
   ui::matchParentWidth(shell.analyticsSwitchRow);  // so its spacer pushes the switch right
-  ui::setBackgroundColor(shell.analyticsCard, withAlpha(moduleState().palette.surfaceColor));
+  ui::setBackgroundColor(shell.analyticsCard,
+                         withAlpha(shell_state::moduleState().palette.surfaceColor));
   ui::setCornerRadius(shell.analyticsCard, 14);
   ui::setInsets(shell.analyticsCard, {20, 28, 20, 28});
 }
@@ -42,7 +44,7 @@ void composeAnalyticsCard(ShellWidgets& shell) {
 
 void buildAboutProductBlock() {
   ShellWidgets& shell = shellWidgets();
-  const Palette& palette = moduleState().palette;
+  const shell_state::Palette& palette = shell_state::moduleState().palette;
   shell.aboutLogoImage = ui::image(kLogoPath);
   ui::setWidth(shell.aboutLogoImage, 80);
   ui::setHeight(shell.aboutLogoImage, 80);
@@ -50,7 +52,7 @@ void buildAboutProductBlock() {
   shell.aboutVersionText =
       shellLabel("Version 1.0.0", 13, std::nullopt, withAlpha(palette.mutedColor));
   shell.aboutTaglineText =
-      shellLabel("MongoDB, finally fast.", 15, std::nullopt, withAlpha(kAccent));
+      shellLabel("MongoDB, finally fast.", 15, std::nullopt, withAlpha(shell_state::kAccent));
   shell.aboutMakerText = shellLabel(kAboutMakerText, 13, std::nullopt, withAlpha(palette.dimColor));
   shell.aboutWebsiteText =
       shellLabel(kAboutWebsiteText, 13, std::nullopt, withAlpha(palette.mutedColor));
@@ -59,11 +61,11 @@ void buildAboutProductBlock() {
 
 void buildAboutLayout() {
   ShellWidgets& shell = shellWidgets();
-  const ModuleState& state = moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   const bool isHandset = state.isHandset;
 
   shell.aboutBackButton = plainButton(
-      "< Back", [] { onAboutBackPressed(); }, withAlpha(kAccent));
+      "< Back", [] { onAboutBackPressed(); }, withAlpha(shell_state::kAccent));
   if (isHandset) ui::setInsets(shell.aboutBackButton, {8, 4, 8, 4});
 
   composeProductCard(shell, isHandset);

@@ -1,11 +1,11 @@
 #include "app/analytics_switch.h"
 
-#include "app/module_state.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
 #include "data/telemetry/telemetry.h"
 #include "screens/connections/status_line.h"
+#include "shell_state/module_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::app {
@@ -66,30 +66,32 @@ void onEnableAnalyticsPressed(const AnalyticsSwitchWidgets& widgets) {
 
 void buildAnalyticsSwitch() {
   ShellWidgets& shell = shellWidgets();
-  const Palette& palette = moduleState().palette;
+  const shell_state::Palette& palette = shell_state::moduleState().palette;
   const bool enabled = isAnalyticsEnabled();
 
   shell.analyticsTitleText =
       shellLabel("Anonymous usage statistics", 14, std::nullopt, withAlpha(palette.textColor));
   shell.analyticsDescriptionText = shellLabel("Helps improve Zanfo. No personal data is collected.",
                                               12, std::nullopt, withAlpha(palette.dimColor, 0.7));
-  shell.analyticsStateText =
-      shellLabel(enabled ? "Enabled" : "Disabled", 13, std::nullopt, withAlpha(kAccent));
+  shell.analyticsStateText = shellLabel(enabled ? "Enabled" : "Disabled", 13, std::nullopt,
+                                        withAlpha(shell_state::kAccent));
   shell.disableAnalyticsBox = ui::verticalStack(0);
   shell.enableAnalyticsBox = ui::verticalStack(0);
 
   const AnalyticsSwitchWidgets captured{shell.analyticsStateText, shell.disableAnalyticsBox,
                                         shell.enableAnalyticsBox};
   shell.disableAnalyticsButton = plainButton(
-      "Disable", [captured] { onDisableAnalyticsPressed(captured); }, withAlpha(kError));
+      "Disable", [captured] { onDisableAnalyticsPressed(captured); },
+      withAlpha(shell_state::kError));
   ui::addChild(shell.disableAnalyticsBox, shell.disableAnalyticsButton);
   shell.enableAnalyticsButton = plainButton(
-      "Enable", [captured] { onEnableAnalyticsPressed(captured); }, withAlpha(kSuccess));
+      "Enable", [captured] { onEnableAnalyticsPressed(captured); },
+      withAlpha(shell_state::kSuccess));
   ui::addChild(shell.enableAnalyticsBox, shell.enableAnalyticsButton);
 
   ui::setHidden(shell.disableAnalyticsBox, !enabled);
   ui::setHidden(shell.enableAnalyticsBox, enabled);
-  shell.analyticsSwitchRow = buildSwitchRow(shell, moduleState().isHandset);
+  shell.analyticsSwitchRow = buildSwitchRow(shell, shell_state::moduleState().isHandset);
 }
 
 }  // namespace zanfo::app

@@ -3,18 +3,18 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
 #include "app/status_lines.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "ui/ui.h"
 
 namespace zanfo::app {
 
 void buildRootStack() {
   ShellWidgets& shell = shellWidgets();
-  const ModuleState& state = moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   shell.rootStack = ui::verticalStack(0);
   const ui::Widget screens[] = {shell.connectionsScreen, shell.workspaceScreen, shell.aboutScreen};
   for (const ui::Widget& screen : screens)
@@ -45,7 +45,7 @@ std::unique_ptr<QWidget> createAppWindow(const AppWindowOptions& options) {
   ui::setApplicationIcon(options.icon);
   ui::installStandardMenus(*window);
   // Closing the window, and Quit, which closes it first, would drop an edited document.
-  ui::guardWindowClose(*window, [] { return confirmDiscardChanges(); });
+  ui::guardWindowClose(*window, [] { return shell_state::confirmDiscardChanges(); });
   // The menu bar sits inside the window here; the content keeps the size asked for.
   if (const auto* bar = window->findChild<QMenuBar*>()) {
     window->resize(window->width(), window->height() + bar->sizeHint().height());

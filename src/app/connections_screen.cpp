@@ -1,11 +1,11 @@
 #include "app/connections_screen.h"
 
 #include "app/about_navigation.h"
-#include "app/module_state.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
 #include "screens/connections/connection_list.h"
 #include "screens/connections/connection_widgets.h"
+#include "shell_state/module_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::app {
@@ -20,7 +20,7 @@ struct HeaderLook {
 };
 
 // The header tests the handset first and the tablet only when it is not one.
-HeaderLook headerLook(const ModuleState& state) {
+HeaderLook headerLook(const shell_state::ModuleState& state) {
   if (state.isHandset) return {40, 28, 14, {60, 24, 28, 24}, {20, 16, 32, 16}};
   if (state.isTablet) return {56, 38, 16, {60, 120, 36, 120}, {28, 60, 32, 60}};
   return {56, 38, 16, {44, 380, 36, 380}, {28, 60, 32, 60}};
@@ -36,7 +36,7 @@ constexpr int kHorizontal = 1;
 
 void buildConnectionsScreen() {
   ShellWidgets& shell = shellWidgets();
-  const ModuleState& state = moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   const HeaderLook look = headerLook(state);
 
   // The boxes come with the status line from the connection screens, the form box hidden.
@@ -86,7 +86,8 @@ void buildConnectionsScreen() {
 void buildConnectionsFooter() {
   ShellWidgets& shell = shellWidgets();
   shell.connectionsAboutButton = plainButton(
-      "About", [] { onConnectionsAboutPressed(); }, withAlpha(moduleState().palette.dimColor));
+      "About", [] { onConnectionsAboutPressed(); },
+      withAlpha(shell_state::moduleState().palette.dimColor));
   shell.connectionsFooterRow = ui::horizontalStack(0);
   ui::addChild(shell.connectionsFooterRow, ui::spacer());
   ui::addChild(shell.connectionsFooterRow, shell.connectionsAboutButton);

@@ -1,11 +1,11 @@
 #include "app/disconnect.h"
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "app/screen_switching.h"
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
 #include "services/service_state.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
@@ -28,11 +28,11 @@ void closeClient() {
 // the next server with this one's identifiers) and the document editor panel.
 void dropServerContent() {
   const ShellWidgets& shell = shellWidgets();
-  const ModuleState& state = moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   ui::removeAllChildren(shell.resultsList);
   ui::setText(shell.queryTargetLabel, "");
   ui::setHidden(shell.queryTargetLabel, true);
-  closeDocumentEditor();
+  shell_state::closeDocumentEditor();
   ui::removeAllChildren(shell.documentEditorPanel);
   ui::setHidden(shell.documentEditorPanel, true);
   // On a handset an explorer that is shown keeps the body to itself.
@@ -43,16 +43,16 @@ void dropServerContent() {
 
 void onDisconnectPressed() {
   // The open document goes with the server; its edits only when the user says so.
-  if (!confirmDiscardChanges()) return;
+  if (!shell_state::confirmDiscardChanges()) return;
   closeClient();
 
-  ModuleState& state = moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   state.databases = {};
   state.expandedDatabaseIndex = -1;
   state.collectionDbIndexes = {};
   state.collectionNames = {};
   state.emptyCollectionListings = {};
-  renderExplorer();
+  shell_state::renderExplorer();
   dropServerContent();
 
   for (const char* key : {"lastConnId", "lastConnUri", "lastConnName", "lastDb", "lastColl"}) {

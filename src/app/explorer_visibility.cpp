@@ -1,14 +1,14 @@
 #include "app/explorer_visibility.h"
 
-#include "app/module_state.h"
 #include "app/shell_widgets.h"
+#include "shell_state/module_state.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 
 namespace zanfo::app {
 
 void showExplorerPane() {
-  ModuleState& state = moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   const ShellWidgets& shell = shellWidgets();
   state.explorerVisible = true;
   ui::setHidden(shell.explorerPane, false);
@@ -19,7 +19,7 @@ void showExplorerPane() {
 }
 
 void hideExplorerPane() {
-  ModuleState& state = moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   const ShellWidgets& shell = shellWidgets();
   state.explorerVisible = false;
   ui::setHidden(shell.explorerPane, true);
@@ -31,7 +31,7 @@ void hideExplorerPane() {
 }
 
 void onExplorerTogglePressed() {
-  if (moduleState().explorerVisible) {
+  if (shell_state::moduleState().explorerVisible) {
     hideExplorerPane();
   } else {
     showExplorerPane();

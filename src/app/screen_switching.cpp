@@ -14,8 +14,10 @@ void showScreenNumber(int index) {
 }
 
 void installShellOperations() {
-  Operations& table = operations();
-  table.showScreen = [](ScreenIndex index) { showScreenNumber(static_cast<int>(index)); };
+  shell_state::Operations& table = shell_state::operations();
+  table.showScreen = [](shell_state::ScreenIndex index) {
+    showScreenNumber(static_cast<int>(index));
+  };
   table.showExplorer = [] { showExplorerPane(); };
   table.hideExplorer = [] { hideExplorerPane(); };
 }

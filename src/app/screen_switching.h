@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/operations.h"
+#include "shell_state/operations.h"
 
 namespace zanfo::app {
 

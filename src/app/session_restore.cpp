@@ -4,8 +4,6 @@
 #include <string>
 
 #include "app/explorer_visibility.h"
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "app/screen_switching.h"
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
@@ -14,6 +12,8 @@
 #include "screens/workspace/connection_mask.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "ui/text.h"
 
 namespace zanfo::app {
@@ -48,14 +48,14 @@ bool reconnect(const std::string& uri) {
 }
 
 void openWorkspace(const std::string& name) {
-  ModuleState& state = moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   const ShellWidgets& shell = shellWidgets();
   connections::hideStatus();
   state.connectedName = name;
   ui::setText(shell.workspaceTitle, state.connectedName);
   showScreenNumber(1);
 
-  loadDatabases();
+  shell_state::loadDatabases();
   if (state.isHandset && !state.explorerVisible) showExplorerPane();
 
   const std::string db = data::getState("lastDb");
@@ -67,7 +67,7 @@ void openWorkspace(const std::string& name) {
   state.queryCollectionText = coll;
   ui::setText(shell.databaseField, db);
   ui::setText(shell.collectionField, coll);
-  runQuery(db, coll, "{}");
+  shell_state::runQuery(db, coll, "{}");
   // Rendering the results brings the content pane back; on a handset they wait behind the
   // explorer, which the restore opened.
   if (state.isHandset && state.explorerVisible) showExplorerPane();

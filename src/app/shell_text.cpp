@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/module_state.h"
+#include "shell_state/module_state.h"
 #include "ui/buttons.h"
 #include "ui/text.h"
 
@@ -12,13 +12,13 @@ ui::Widget shellLabel(const std::string& text, double size, std::optional<double
                       std::optional<ui::Color> color) {
   ui::Widget label = ui::label(text);
   ui::setFontSize(label, size);
-  ui::setFontFamily(label, moduleState().uiFont);
+  ui::setFontFamily(label, shell_state::moduleState().uiFont);
   if (weight) ui::setFontWeight(label, *weight, size);
   if (color) ui::setTextColor(label, *color);
   return label;
 }
 
-ui::Color withAlpha(const Rgb& rgb, double alpha) {
+ui::Color withAlpha(const shell_state::Rgb& rgb, double alpha) {
   return {rgb.r, rgb.g, rgb.b, alpha};
 }
 

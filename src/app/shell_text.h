@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/palette.h"
+#include "shell_state/palette.h"
 #include "ui/widget.h"
 
 namespace zanfo::app {
@@ -15,7 +15,7 @@ ui::Widget shellLabel(const std::string& text, double size, std::optional<double
                       std::optional<ui::Color> color);
 
 // A palette role or a literal colour with the alpha a widget passes.
-ui::Color withAlpha(const Rgb& rgb, double alpha = 1);
+ui::Color withAlpha(const shell_state::Rgb& rgb, double alpha = 1);
 
 // A borderless button with a title colour.
 ui::Widget plainButton(const std::string& title, ui::Action onPress, ui::Color titleColor);

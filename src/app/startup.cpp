@@ -7,7 +7,6 @@
 #include "app/app_window.h"
 #include "app/connections_screen.h"
 #include "app/module_setup.h"
-#include "app/operations.h"
 #include "app/prompt_exit.h"
 #include "app/screen_switching.h"
 #include "app/session_restore.h"
@@ -24,6 +23,7 @@
 #include "screens/workspace/workspace_operations.h"
 #include "services/server_link.h"
 #include "services/service_state.h"
+#include "shell_state/operations.h"
 #include "ui/wait_guard.h"
 
 namespace zanfo::app {
@@ -33,7 +33,7 @@ namespace {
 // the saved connections, before any widget exists. Answers what the connection screen must say
 // about a store that could not be read, once the status line exists.
 std::string setUpModuleState(const StartupOptions& options) {
-  initModuleState(options.queries);
+  shell_state::initModuleState(options.queries);
   services::initServiceState(options.queries.platformId);
   services::initServerLink({});
   connections::setConnectionKeychain(options.keychain);
@@ -92,7 +92,7 @@ void runApplication(QWidget& window) {
   showApplication(window);
   QApplication::exec();
   // An open document's editor goes while the window and the application it lives in are there.
-  closeDocumentEditor();
+  shell_state::closeDocumentEditor();
 }
 
 }  // namespace zanfo::app

@@ -4,14 +4,14 @@
 #include <functional>
 #include <memory>
 
-#include "app/module_state.h"
 #include "platform/keychain.h"
+#include "shell_state/module_state.h"
 
 namespace zanfo::app {
 
 struct StartupOptions {
   // The platform constant and the system's answers: the build's own, or a test's.
-  SystemQueries queries;
+  shell_state::SystemQueries queries;
   // Sets up every module's state once, in the fixed order.
   std::function<void()> setUpModules;
   // Where saved connections keep their full connection strings.

@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-#include "app/module_state.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/status_line.h"
 #include "services/server_link.h"
 #include "services/server_status.h"
+#include "shell_state/module_state.h"
 #include "ui/text.h"
 
 namespace zanfo::app {
@@ -25,14 +25,14 @@ void buildStatusLines() {
 
   shell.serverStatusLabel = {};
   shell.serverStatusCallback = nullptr;
-  const ModuleState& state = moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   if (!state.isWeb) return;
 
-  shell.serverStatusLabel =
-      shellLabel(services::kServerUnavailableText, 12, std::nullopt, withAlpha(kError));
+  shell.serverStatusLabel = shellLabel(services::kServerUnavailableText, 12, std::nullopt,
+                                       withAlpha(shell_state::kError));
   const ui::Widget label = shell.serverStatusLabel;
-  const Rgb error = state.palette.errorColor;
-  const Rgb success = state.palette.successColor;
+  const shell_state::Rgb error = state.palette.errorColor;
+  const shell_state::Rgb success = state.palette.successColor;
   shell.serverStatusCallback = services::makeOnServerStatus(
       error.r, error.g, error.b, success.r, success.g, success.b,
       services::StatusLabelWriter{

@@ -12,8 +12,8 @@ int darkModeOf(const QPalette& palette) {
   return window < text ? 1 : 0;
 }
 
-SystemQueries buildSystemQueries() {
-  SystemQueries queries;
+shell_state::SystemQueries buildSystemQueries() {
+  shell_state::SystemQueries queries;
   queries.platformId = build::kPlatform;
   queries.deviceIdiom = [] { return 0; };
   queries.darkMode = [] { return darkModeOf(QApplication::palette()); };

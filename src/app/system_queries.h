@@ -2,7 +2,7 @@
 
 #include <QPalette>
 
-#include "app/module_state.h"
+#include "shell_state/module_state.h"
 
 namespace zanfo::app {
 
@@ -14,6 +14,6 @@ int darkModeOf(const QPalette& palette);
 // What start-up asks of the system in this build: the build's platform constant, the device
 // idiom (0: no tablets here) and the dark mode of the application palette. Needs a
 // QApplication.
-SystemQueries buildSystemQueries();
+shell_state::SystemQueries buildSystemQueries();
 
 }  // namespace zanfo::app

@@ -3,13 +3,13 @@
 #include "app/about_navigation.h"
 #include "app/disconnect.h"
 #include "app/explorer_visibility.h"
-#include "app/module_state.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/query_runner.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "shell_state/module_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::app {
@@ -49,7 +49,7 @@ void handOver(const ShellWidgets& shell) {
 
 void buildResultsArea() {
   ShellWidgets& shell = shellWidgets();
-  const bool isHandset = moduleState().isHandset;
+  const bool isHandset = shell_state::moduleState().isHandset;
 
   shell.resultsList = ui::verticalStack(10);
   ui::setInsets(shell.resultsList, {4, 4, 16, 4});
@@ -58,7 +58,8 @@ void buildResultsArea() {
   ui::setHugging(shell.resultsScroll, ui::kHuggingLowest);
   // The screen's own colour: the results look as they would on the screen itself, and an
   // opaque view scrolls by moving what it shows instead of painting all of it again.
-  ui::setBackgroundColor(shell.resultsScroll, withAlpha(moduleState().palette.bgColor));
+  ui::setBackgroundColor(shell.resultsScroll,
+                         withAlpha(shell_state::moduleState().palette.bgColor));
 
   shell.documentEditorPanel = ui::verticalStack(16);
   ui::setInsets(shell.documentEditorPanel,
@@ -69,33 +70,36 @@ void buildResultsArea() {
 
 void buildWorkspaceControls() {
   ShellWidgets& shell = shellWidgets();
-  ModuleState& state = moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   const bool isHandset = state.isHandset;
-  const Palette& palette = state.palette;
+  const shell_state::Palette& palette = state.palette;
 
   shell.resultsPlaceholderText =
       connections::dimText("Enter a database and collection, then run a query.", 13);
   ui::addChild(shell.resultsList, shell.resultsPlaceholderText);
 
-  shell.workspaceTitle = shellLabel("Connected", 11, 0.5, withAlpha(kSuccess));
+  shell.workspaceTitle = shellLabel("Connected", 11, 0.5, withAlpha(shell_state::kSuccess));
   // Names of any length: they give way rather than push the top bar's buttons off the window.
   ui::setTextFit(shell.workspaceTitle, ui::TextFit::kElided);
   shell.disconnectButton = connections::dangerButton("Disconnect", [] { onDisconnectPressed(); });
   shell.workspaceLogoImage = ui::image(kLogoPath);
   ui::setWidth(shell.workspaceLogoImage, 24);
   ui::setHeight(shell.workspaceLogoImage, 24);
-  shell.workspaceNameText = shellLabel("Zanfo", 18, 0.7, withAlpha(kAccent));
+  shell.workspaceNameText = shellLabel("Zanfo", 18, 0.7, withAlpha(shell_state::kAccent));
 
   // The field actions keep the module state's copies of the texts; "Run Query" reads the
   // fields themselves when pressed.
-  shell.databaseField = ui::textField(
-      "database", [](const std::string& text) { moduleState().queryDatabaseText = text; });
-  shell.collectionField = ui::textField(
-      "collection", [](const std::string& text) { moduleState().queryCollectionText = text; });
-  shell.filterField = ui::textField(
-      "filter: {}", [](const std::string& text) { moduleState().queryFilterText = text; });
+  shell.databaseField = ui::textField("database", [](const std::string& text) {
+    shell_state::moduleState().queryDatabaseText = text;
+  });
+  shell.collectionField = ui::textField("collection", [](const std::string& text) {
+    shell_state::moduleState().queryCollectionText = text;
+  });
+  shell.filterField = ui::textField("filter: {}", [](const std::string& text) {
+    shell_state::moduleState().queryFilterText = text;
+  });
 
-  shell.queryTargetLabel = shellLabel("", 12, 0.5, withAlpha(kAccent));
+  shell.queryTargetLabel = shellLabel("", 12, 0.5, withAlpha(shell_state::kAccent));
   ui::setTextFit(shell.queryTargetLabel, ui::TextFit::kElided);
   ui::setHidden(shell.queryTargetLabel, true);
   shell.runQueryButton =
@@ -115,7 +119,7 @@ void buildWorkspaceControls() {
   state.explorerVisible = !isHandset;
 
   shell.explorerToggleButton = plainButton(
-      "Explorer", [] { onExplorerTogglePressed(); }, withAlpha(kAccent));
+      "Explorer", [] { onExplorerTogglePressed(); }, withAlpha(shell_state::kAccent));
   if (!isHandset) ui::setHidden(shell.explorerToggleButton, true);
   shell.workspaceAboutButton = plainButton(
       "About", [] { onWorkspaceAboutPressed(); }, withAlpha(palette.dimColor));

@@ -1,11 +1,11 @@
 #include "app/workspace_layout.h"
 
-#include "app/module_state.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "shell_state/module_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::app {
@@ -30,7 +30,8 @@ ui::Widget buildQueryFieldRow(const ShellWidgets& shell, bool isHandset) {
 
 void buildQueryCard(ShellWidgets& shell, bool isHandset) {
   shell.queryCard = ui::verticalStack(8);
-  ui::setBackgroundColor(shell.queryCard, withAlpha(moduleState().palette.surfaceColor));
+  ui::setBackgroundColor(shell.queryCard,
+                         withAlpha(shell_state::moduleState().palette.surfaceColor));
   ui::setCornerRadius(shell.queryCard, 12);
   ui::setInsets(shell.queryCard, {16, 20, 16, 20});
   shell.queryHeadingText = connections::headingText("Query", 14, true);
@@ -57,7 +58,7 @@ void buildQueryCard(ShellWidgets& shell, bool isHandset) {
 
 void buildWorkspaceLayout() {
   ShellWidgets& shell = shellWidgets();
-  const ModuleState& state = moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   const bool isHandset = state.isHandset;
   const double paneTop = isHandset ? 12 : 20;
   const double paneSide = isHandset ? 10 : 24;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/module_state.h"
 #include "shell_fixture.h"
+#include "shell_state/module_state.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
 #include "widget_probe.h"
@@ -17,7 +17,7 @@ namespace probe = connections::probe;
 
 class AboutScreenTest : public ShellFixture {};
 
-QColor roleColor(const Rgb& rgb, double alpha = 1) {
+QColor roleColor(const shell_state::Rgb& rgb, double alpha = 1) {
   return probe::rgba(rgb.r, rgb.g, rgb.b, alpha);
 }
 
@@ -26,7 +26,7 @@ TEST_F(AboutScreenTest, ProductBlockTextsSizesAndColoursInBothAppearances) {
     SCOPED_TRACE(dark);
     start(4, dark);
     const ShellWidgets& s = shell();
-    const Palette& p = moduleState().palette;
+    const shell_state::Palette& p = shell_state::moduleState().palette;
     struct Line {
       ui::Widget widget;
       const char* text;

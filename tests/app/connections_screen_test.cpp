@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <vector>
 
-#include "app/module_state.h"
 #include "shell_fixture.h"
+#include "shell_state/module_state.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
 #include "widget_probe.h"
@@ -106,10 +106,11 @@ TEST_F(ConnectionsScreenTest, HeaderColoursAreTheSameInBothAppearancesAndTheScre
     const ShellWidgets& s = shell();
     EXPECT_EQ(probe::textColor(s.connectionsNameText), probe::rgba(1, 1, 1));
     EXPECT_EQ(probe::textColor(s.connectionsTaglineText), probe::rgba(1, 1, 1, 0.85));
-    const Rgb bg = moduleState().palette.bgColor;
+    const shell_state::Rgb bg = shell_state::moduleState().palette.bgColor;
     EXPECT_EQ(probe::backgroundColor(s.connectionsScreen), probe::rgba(bg.r, bg.g, bg.b));
-    EXPECT_EQ(bg, dark ? (Rgb{0.169, 0.176, 0.259}) : (Rgb{1.0, 0.973, 0.941}));
-    const Rgb dim = moduleState().palette.dimColor;
+    EXPECT_EQ(
+        bg, dark ? (shell_state::Rgb{0.169, 0.176, 0.259}) : (shell_state::Rgb{1.0, 0.973, 0.941}));
+    const shell_state::Rgb dim = shell_state::moduleState().palette.dimColor;
     EXPECT_EQ(probe::textColor(s.connectionsAboutButton), probe::rgba(dim.r, dim.g, dim.b));
   }
 }

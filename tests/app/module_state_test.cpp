@@ -1,4 +1,4 @@
-#include "app/module_state.h"
+#include "shell_state/module_state.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,9 @@ TEST(ModuleStateTest, FlagsAndFontsFollowThePlatform) {
   };
   for (const auto& c : cases) {
     int idiomAsked = 0;
-    initModuleState({c.platformId, [&] { return ++idiomAsked, c.idiom; }, [] { return 0; }});
-    const ModuleState& s = moduleState();
+    shell_state::initModuleState(
+        {c.platformId, [&] { return ++idiomAsked, c.idiom; }, [] { return 0; }});
+    const shell_state::ModuleState& s = shell_state::moduleState();
     SCOPED_TRACE(c.platformId);
     EXPECT_EQ(s.isIOS, c.isIOS);
     EXPECT_EQ(s.isWeb, c.isWeb);
@@ -41,19 +42,19 @@ TEST(ModuleStateTest, FlagsAndFontsFollowThePlatform) {
 }
 
 TEST(ModuleStateTest, PaletteFollowsTheAppearanceAtStartUp) {
-  initModuleState({4, nullptr, [] { return 1; }});
-  EXPECT_EQ(moduleState().palette.bgColor, (Rgb{0.169, 0.176, 0.259}));
-  EXPECT_EQ(moduleState().palette.dimColor, paletteFor(false).mutedColor);
-  initModuleState({4, nullptr, [] { return 0; }});
-  EXPECT_EQ(moduleState().palette.bgColor, (Rgb{1.0, 0.973, 0.941}));
-  EXPECT_EQ(moduleState().palette.textColor, paletteFor(true).bgColor);
+  shell_state::initModuleState({4, nullptr, [] { return 1; }});
+  EXPECT_EQ(shell_state::moduleState().palette.bgColor, (shell_state::Rgb{0.169, 0.176, 0.259}));
+  EXPECT_EQ(shell_state::moduleState().palette.dimColor, shell_state::paletteFor(false).mutedColor);
+  shell_state::initModuleState({4, nullptr, [] { return 0; }});
+  EXPECT_EQ(shell_state::moduleState().palette.bgColor, (shell_state::Rgb{1.0, 0.973, 0.941}));
+  EXPECT_EQ(shell_state::moduleState().palette.textColor, shell_state::paletteFor(true).bgColor);
 }
 
 TEST(ModuleStateTest, InitialValuesAreTheNeutralOnes) {
-  moduleState().expandedDatabaseIndex = 3;
-  moduleState().formPort = std::string("1");
-  initModuleState({4, nullptr, nullptr});
-  const ModuleState& s = moduleState();
+  shell_state::moduleState().expandedDatabaseIndex = 3;
+  shell_state::moduleState().formPort = std::string("1");
+  shell_state::initModuleState({4, nullptr, nullptr});
+  const shell_state::ModuleState& s = shell_state::moduleState();
   EXPECT_EQ(s.expandedDatabaseIndex, -1);
   EXPECT_EQ(s.queryFilterText, "{}");
   EXPECT_EQ(s.currentFilter, "{}");

@@ -2,10 +2,10 @@
 
 #include "app/about_navigation.h"
 #include "app/explorer_visibility.h"
-#include "app/module_state.h"
 #include "app/screen_switching.h"
 #include "data/connection_store/app_state.h"
 #include "shell_fixture.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 
@@ -34,7 +34,7 @@ TEST_F(NavigationTest, ShowScreenShowsExactlyTheNamedScreen) {
     EXPECT_EQ(shownScreens(), expected) << "index " << index;
   }
   // The slot the other screens call reaches the same operation.
-  app::showScreen(ScreenIndex::Workspace);
+  shell_state::showScreen(shell_state::ScreenIndex::Workspace);
   EXPECT_EQ(shownScreens(), "w");
 }
 
@@ -67,10 +67,10 @@ TEST_F(NavigationTest, BackGoesToTheWorkspaceOnlyForExactlyOne) {
 
 TEST_F(NavigationTest, OutsideHandsetsTheExplorerAloneShowsAndHides) {
   start(4);
-  EXPECT_TRUE(moduleState().explorerVisible);
+  EXPECT_TRUE(shell_state::moduleState().explorerVisible);
   EXPECT_FALSE(shown(shell().explorerToggleButton));
   hideExplorerPane();
-  EXPECT_FALSE(moduleState().explorerVisible);
+  EXPECT_FALSE(shell_state::moduleState().explorerVisible);
   EXPECT_FALSE(shown(shell().explorerPane));
   EXPECT_TRUE(shown(shell().contentPane));
   showExplorerPane();
@@ -80,7 +80,7 @@ TEST_F(NavigationTest, OutsideHandsetsTheExplorerAloneShowsAndHides) {
 
 TEST_F(NavigationTest, OnAHandsetTheExplorerTakesTheBodyInTurnWithTheContent) {
   start(2);
-  EXPECT_FALSE(moduleState().explorerVisible);
+  EXPECT_FALSE(shell_state::moduleState().explorerVisible);
   EXPECT_FALSE(shown(shell().explorerPane));
   EXPECT_TRUE(shown(shell().contentPane));
 
@@ -91,7 +91,7 @@ TEST_F(NavigationTest, OnAHandsetTheExplorerTakesTheBodyInTurnWithTheContent) {
   for (int press = 0; press < 4; ++press) {
     test_support::pressButton(shell().explorerToggleButton);
     const bool explorer = press % 2 == 0;
-    EXPECT_EQ(moduleState().explorerVisible, explorer) << "press " << press;
+    EXPECT_EQ(shell_state::moduleState().explorerVisible, explorer) << "press " << press;
     EXPECT_EQ(shown(shell().explorerPane), explorer);
     EXPECT_EQ(shown(shell().contentPane), !explorer);
     EXPECT_FALSE(shown(shell().documentEditorPanel));
@@ -99,7 +99,7 @@ TEST_F(NavigationTest, OnAHandsetTheExplorerTakesTheBodyInTurnWithTheContent) {
   // Another path changes the state; the next press still does the opposite.
   showExplorerPane();
   test_support::pressButton(shell().explorerToggleButton);
-  EXPECT_FALSE(moduleState().explorerVisible);
+  EXPECT_FALSE(shell_state::moduleState().explorerVisible);
 }
 
 }  // namespace

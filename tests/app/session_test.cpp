@@ -5,7 +5,6 @@
 
 #include "app/disconnect.h"
 #include "app/explorer_visibility.h"
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "editor/zorva/editor_module_state.h"
 #include "editor/zorva/widget.h"
@@ -14,6 +13,7 @@
 #include "screens/workspace/result_list.h"
 #include "services/service_state.h"
 #include "shell_fixture.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/question.h"
 #include "ui/sizing.h"
@@ -69,11 +69,11 @@ TEST_F(SessionTest, RestoreReconnectsWithTheKeychainsStringAndQueriesTheLastColl
   EXPECT_FALSE(shown(s.connectionsScreen));
   EXPECT_FALSE(shown(s.statusLabel));
   EXPECT_EQ(ui::textOf(s.workspaceTitle), "Local");
-  EXPECT_EQ(moduleState().databases.size(), 2u);
+  EXPECT_EQ(shell_state::moduleState().databases.size(), 2u);
   EXPECT_EQ(ui::textOf(s.databaseField), "shop");
   EXPECT_EQ(ui::textOf(s.collectionField), "orders");
   EXPECT_EQ(ui::textOf(s.filterField), "");
-  EXPECT_EQ(moduleState().currentCollection, "orders");
+  EXPECT_EQ(shell_state::moduleState().currentCollection, "orders");
   EXPECT_EQ(workspace::renderedDocumentCount(), 2);
   EXPECT_EQ(services::serviceState().connectedUri, server_.uri());
 }
@@ -92,7 +92,7 @@ TEST_F(SessionTest, RestoreWithoutACollectionOpensTheDatabasesOnly) {
 TEST_F(SessionTest, OnAHandsetTheRestoredWorkspaceShowsTheExplorer) {
   rememberSession("shop", "orders");
   start(2);
-  EXPECT_TRUE(moduleState().explorerVisible);
+  EXPECT_TRUE(shell_state::moduleState().explorerVisible);
   EXPECT_TRUE(shown(shell().explorerPane));
   EXPECT_FALSE(shown(shell().contentPane));
   EXPECT_EQ(workspace::renderedDocumentCount(), 2);
@@ -124,8 +124,8 @@ TEST_F(SessionTest, DisconnectForgetsTheServerAndTheNextStartStaysOnConnections)
 
   const ShellWidgets& s = shell();
   EXPECT_FALSE(services::serviceState().mongoClient);
-  EXPECT_TRUE(moduleState().databases.empty());
-  EXPECT_EQ(moduleState().expandedDatabaseIndex, -1);
+  EXPECT_TRUE(shell_state::moduleState().databases.empty());
+  EXPECT_EQ(shell_state::moduleState().expandedDatabaseIndex, -1);
   EXPECT_EQ(explorerTexts(), (std::vector<std::string>{"Explorer", "No databases"}));
   EXPECT_TRUE(shown(s.connectionsScreen));
   EXPECT_FALSE(shown(s.workspaceScreen));
@@ -148,10 +148,10 @@ TEST_F(SessionTest, DisconnectForgetsTheServerAndTheNextStartStaysOnConnections)
 }
 
 TEST_F(SessionTest, DisconnectWithoutAClientStillClearsEverything) {
-  moduleState().databases = {"stale"};
+  shell_state::moduleState().databases = {"stale"};
   data::saveState("lastConnUri", "mongodb://x");
   onDisconnectPressed();
-  EXPECT_TRUE(moduleState().databases.empty());
+  EXPECT_TRUE(shell_state::moduleState().databases.empty());
   EXPECT_EQ(data::getState("lastConnUri"), "");
   EXPECT_TRUE(shown(shell().connectionsScreen));
 }

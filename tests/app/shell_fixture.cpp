@@ -1,7 +1,6 @@
 #include "shell_fixture.h"
 
 #include "app/module_setup.h"
-#include "app/operations.h"
 #include "app/startup.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
@@ -11,6 +10,7 @@
 #include "runtime/run_loop_interval_timers.h"
 #include "services/service_state.h"
 #include "services/status.h"
+#include "shell_state/operations.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 
@@ -47,10 +47,10 @@ void ShellFixture::start(int platformId, int dark, int deviceIdiom) {
 }
 
 void ShellFixture::stop() {
-  closeDocumentEditor();  // its editor would outlive the window
+  shell_state::closeDocumentEditor();  // its editor would outlive the window
   window_.reset();
   services::resetServiceState();
-  operations() = {};
+  shell_state::operations() = {};
   test_support::deleteDroppedWidgets();
 }
 

@@ -12,8 +12,6 @@
 #include <QTextDocumentFragment>
 #include <QToolTip>
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "app/screen_switching.h"
 #include "editor/zorva/widget.h"
 #include "screens/document_editor/document_editor_screen.h"
@@ -22,6 +20,8 @@
 #include "services/service_state.h"
 #include "services/status.h"
 #include "shell_fixture.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "support/layout_check.h"
 #include "support/ui_input.h"
 #include "ui/ui.h"
@@ -86,7 +86,7 @@ TEST_F(StatusLineTest, ALongMessageWrapsWithinTheWindow) {
   for (int i = 0; i < 12; ++i)
     message += " the field qty of the document must be an integer of at least 0";
   message += " " + std::string(300, 'x');
-  runQuery("shop", "orders", "{}");
+  shell_state::runQuery("shop", "orders", "{}");
 
   for (const bool least : {false, true}) {
     SCOPED_TRACE(least ? "least size, document open" : "starting size, results");
@@ -131,7 +131,7 @@ TEST_F(StatusLineTest, ATextWrittenOnAnotherScreenStaysThere) {
 }
 
 TEST_F(StatusLineTest, ACollectionsLoadingTextGoesOnceItsResultsAreShown) {
-  loadDatabases();
+  shell_state::loadDatabases();
   test_support::pressButton(probe::withText(shell().explorerTree, "shop"));
   test_support::pressButton(probe::withText(shell().explorerTree, "orders"));
   EXPECT_EQ(workspace::renderedDocumentCount(), 1);
@@ -144,7 +144,7 @@ TEST_F(StatusLineTest, ACollectionsLoadingTextGoesOnceItsResultsAreShown) {
 // document.
 TEST_F(StatusLineTest, ARefusedSaveSaysWhyOnTheWorkspaceAndTheKeysGoBackToTheEditor) {
   window_->show();
-  runQuery("shop", "orders", "{}");
+  shell_state::runQuery("shop", "orders", "{}");
   test_support::pressButton(probe::withText(workspace::documentCardAt(0), "Edit"));
   ASSERT_TRUE(document_editor::isDocumentEditorOpen());
   document_editor::openDocumentEditorWidget()->setContent("{\"item\": ");

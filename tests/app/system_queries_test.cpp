@@ -34,7 +34,7 @@ TEST(DarkModeTest, AWindowDarkerThanItsTextIsADarkAppearance) {
 }
 
 TEST(DarkModeTest, TheBuildsQueriesAskNoIdiomAndTakeThePlatformConstant) {
-  const SystemQueries queries = buildSystemQueries();
+  const shell_state::SystemQueries queries = buildSystemQueries();
   EXPECT_EQ(queries.platformId, 4);
   ASSERT_TRUE(queries.deviceIdiom);
   EXPECT_EQ(queries.deviceIdiom(), 0);

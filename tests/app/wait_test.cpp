@@ -15,7 +15,6 @@
 #include <string>
 #include <thread>
 
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
@@ -23,6 +22,7 @@
 #include "runtime/run_loop.h"
 #include "services/service_state.h"
 #include "shell_fixture.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
@@ -115,7 +115,7 @@ TEST_F(WaitTest, ARemoveClickedDuringAConnectIsNotCarriedOutAfterIt) {
   deliverPendingEvents();
 
   EXPECT_EQ(ui::textOf(shell().statusLabel).rfind("Connection failed: ", 0), 0u);
-  EXPECT_EQ(moduleState().connectionIds.size(), 2u);
+  EXPECT_EQ(shell_state::moduleState().connectionIds.size(), 2u);
   EXPECT_EQ(data::getAllConnections().size(), 2u);
   EXPECT_TRUE(keychain_->items().contains(platform::connectionKeychainKey(other)));
   (void)failing;
@@ -141,7 +141,7 @@ TEST_F(WaitTest, ACollectionClickedDuringAQueryDoesNotRunAnotherQueryAfterIt) {
   deliverPendingEvents();
 
   EXPECT_EQ(server_.commandCount("find"), findsBefore + 1);
-  EXPECT_EQ(moduleState().currentCollection, "orders");
+  EXPECT_EQ(shell_state::moduleState().currentCollection, "orders");
   EXPECT_EQ(ui::textOf(shell().collectionField), "orders");
 }
 

@@ -8,13 +8,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "data/connection_store/saved_connections.h"
 #include "screens/connections/connection_form.h"
 #include "screens/connections/status_line.h"
 #include "screens/workspace/result_list.h"
 #include "shell_fixture.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "support/layout_check.h"
 #include "support/ui_input.h"
 #include "ui/ui.h"
@@ -110,16 +110,16 @@ TEST_P(WindowLayoutTest, AtItsMinimumSizeNoScreenSqueezesOrOverlaps) {
   connections::showNewConnectionForm();
   collect("new connection form");
 
-  showScreen(ScreenIndex::Workspace);
-  moduleState().currentDatabase = "shop";
-  moduleState().currentCollection = "items";
+  shell_state::showScreen(shell_state::ScreenIndex::Workspace);
+  shell_state::moduleState().currentDatabase = "shop";
+  shell_state::moduleState().currentCollection = "items";
   workspace::renderResults(kAnswer);
   collect("workspace");
   workspace::renderResults(R"({"error":"No suitable servers found: )" + std::string(300, 'x') +
                            R"("})");
   collect("workspace message");
 
-  showScreen(ScreenIndex::About);
+  shell_state::showScreen(shell_state::ScreenIndex::About);
   collect("about");
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }
@@ -140,13 +140,13 @@ bool near(const QColor& a, const QColor& b) {
 TEST_P(WindowLayoutTest, TheResultsShowTheScreensBackground) {
   start(4, dark());
   showAt(window_->size());
-  showScreen(ScreenIndex::Workspace);
-  moduleState().currentDatabase = "shop";
-  moduleState().currentCollection = "items";
+  shell_state::showScreen(shell_state::ScreenIndex::Workspace);
+  shell_state::moduleState().currentDatabase = "shop";
+  shell_state::moduleState().currentCollection = "items";
   workspace::renderResults(kAnswer);
   settleLayout();
 
-  const Rgb bg = moduleState().palette.bgColor;
+  const shell_state::Rgb bg = shell_state::moduleState().palette.bgColor;
   const QColor expected = QColor::fromRgbF(static_cast<float>(bg.r), static_cast<float>(bg.g),
                                            static_cast<float>(bg.b));
   const ui::Widget scroll = shell().resultsScroll;

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <vector>
 
-#include "app/module_state.h"
 #include "shell_fixture.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
@@ -61,7 +61,7 @@ TEST_F(WorkspaceScreenTest, TopBarOutsideHandsets) {
   EXPECT_EQ(s.explorerPane->maximumWidth(), 240);
   EXPECT_TRUE(shown(s.explorerPane));
   EXPECT_FALSE(shown(s.explorerToggleButton));
-  EXPECT_TRUE(moduleState().explorerVisible);
+  EXPECT_TRUE(shell_state::moduleState().explorerVisible);
 }
 
 TEST_F(WorkspaceScreenTest, TopBarOnAHandset) {
@@ -75,7 +75,7 @@ TEST_F(WorkspaceScreenTest, TopBarOnAHandset) {
   EXPECT_EQ(ui::textOf(s.explorerToggleButton), "Explorer");
   EXPECT_TRUE(shown(s.explorerToggleButton));
   EXPECT_FALSE(shown(s.explorerPane));
-  EXPECT_FALSE(moduleState().explorerVisible);
+  EXPECT_FALSE(shell_state::moduleState().explorerVisible);
 }
 
 TEST_F(WorkspaceScreenTest, QueryCardByPlatform) {
@@ -108,9 +108,9 @@ TEST_F(WorkspaceScreenTest, FieldsKeepTheirTextsInTheModuleState) {
   test_support::typeInto(s.databaseField, "shop");
   test_support::typeInto(s.collectionField, "orders");
   test_support::typeInto(s.filterField, "{\"a\":1}");
-  EXPECT_EQ(moduleState().queryDatabaseText, "shop");
-  EXPECT_EQ(moduleState().queryCollectionText, "orders");
-  EXPECT_EQ(moduleState().queryFilterText, "{\"a\":1}");
+  EXPECT_EQ(shell_state::moduleState().queryDatabaseText, "shop");
+  EXPECT_EQ(shell_state::moduleState().queryCollectionText, "orders");
+  EXPECT_EQ(shell_state::moduleState().queryFilterText, "{\"a\":1}");
 }
 
 TEST_F(WorkspaceScreenTest, StartsHiddenWithTheHintAndAnEmptyEditorPanel) {

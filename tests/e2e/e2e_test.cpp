@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/module_setup.h"
-#include "app/operations.h"
 #include "app/shell_widgets.h"
 #include "app/startup.h"
 #include "data/connection_store/app_state.h"
@@ -29,6 +28,7 @@
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
 #include "services/service_state.h"
+#include "shell_state/operations.h"
 #include "support/dialog_driver.h"
 #include "support/layout_check.h"
 #include "temp_dir.h"
@@ -119,10 +119,10 @@ class EndToEndTest : public ::testing::Test {
   }
 
   void quit() {
-    app::closeDocumentEditor();  // its editor would outlive the window
+    shell_state::closeDocumentEditor();  // its editor would outlive the window
     window_.reset();
     services::resetServiceState();
-    app::operations() = {};
+    shell_state::operations() = {};
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 

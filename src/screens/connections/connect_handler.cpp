@@ -1,7 +1,5 @@
 #include "screens/connections/connect_handler.h"
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "data/connection_store/app_state.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_widgets.h"
@@ -9,6 +7,8 @@
 #include "screens/workspace/connection_mask.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "ui/text.h"
 
 namespace zanfo::connections {
@@ -25,7 +25,7 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
   data::saveState("lastConnId", id);
   // Outside the web build the full string stays in the keychain only; reconnecting takes it
   // from there by "lastConnId".
-  data::saveState("lastConnUri", app::moduleState().isWeb ? uri : stripPassword(uri));
+  data::saveState("lastConnUri", shell_state::moduleState().isWeb ? uri : stripPassword(uri));
   data::saveState("lastConnName", name);
 }
 
@@ -62,17 +62,17 @@ void onConnectPressed(const ConnectCard& card) {
   }
 
   hideStatus();
-  app::ModuleState& state = app::moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   state.connectedName = shownName(name, "Server");
   ui::setText(connectionWidgets().workspaceTitle, state.connectedName);
   rememberConnection(card.lists->ids[i], uri, state.connectedName);
-  app::showScreen(app::ScreenIndex::Workspace);
+  shell_state::showScreen(shell_state::ScreenIndex::Workspace);
   try {
-    app::loadDatabases();
+    shell_state::loadDatabases();
   } catch (...) {
     return;
   }
-  if (card.isHandset && !app::moduleState().explorerVisible) app::showExplorer();
+  if (card.isHandset && !shell_state::moduleState().explorerVisible) shell_state::showExplorer();
 }
 
 }  // namespace zanfo::connections

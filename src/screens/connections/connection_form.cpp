@@ -1,10 +1,10 @@
 #include "screens/connections/connection_form.h"
 
-#include "app/module_state.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/save_connection.h"
 #include "screens/connections/widget_factories.h"
+#include "shell_state/module_state.h"
 #include "ui/elements.h"
 #include "ui/fields.h"
 #include "ui/sizing.h"
@@ -24,31 +24,31 @@ ui::Widget fieldLabel(const std::string& text) {
 }  // namespace
 
 void onNameFieldChanged(const std::string& text) {
-  app::moduleState().formName = text;
+  shell_state::moduleState().formName = text;
 }
 
 void onHostFieldChanged(const std::optional<std::string>& text) {
-  app::moduleState().formHost = text.value_or(std::string(kDefaultHost));
+  shell_state::moduleState().formHost = text.value_or(std::string(kDefaultHost));
 }
 
 void onPortFieldChanged(const std::optional<std::string>& text) {
-  app::moduleState().formPort = text.value_or(std::string(kDefaultPortText));
+  shell_state::moduleState().formPort = text.value_or(std::string(kDefaultPortText));
 }
 
 void onUsernameFieldChanged(const std::string& text) {
-  app::moduleState().formUsername = text;
+  shell_state::moduleState().formUsername = text;
 }
 
 void onPasswordFieldChanged(const std::string& text) {
-  app::moduleState().formPassword = text;
+  shell_state::moduleState().formPassword = text;
 }
 
 void onConnectionStringFieldChanged(const std::string& text) {
-  app::moduleState().formConnectionString = text;
+  shell_state::moduleState().formConnectionString = text;
 }
 
 void resetFormValues() {
-  app::ModuleState& state = app::moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   state.formName.clear();
   state.formHost = std::string(kDefaultHost);
   state.formPort = std::string(kDefaultPortText);
@@ -70,7 +70,7 @@ void showNewConnectionForm() {
   ui::setHidden(widgets.connectionFormBox, false);
 
   ui::Widget formCard = ui::verticalStack(12);
-  ui::setBackgroundColor(formCard, colorOf(app::moduleState().palette.surfaceColor));
+  ui::setBackgroundColor(formCard, colorOf(shell_state::moduleState().palette.surfaceColor));
   ui::setCornerRadius(formCard, 12);
   ui::setInsets(formCard, {20, 24, 20, 24});
 
@@ -87,7 +87,7 @@ void showNewConnectionForm() {
   ui::Widget buttons = ui::horizontalStack(8);
   ui::addChild(buttons, mutedButton("Cancel", onCancelConnectionFormPressed));
   ui::addChild(buttons, ui::spacer());
-  const bool isWeb = app::moduleState().isWeb;
+  const bool isWeb = shell_state::moduleState().isWeb;
   ui::addChild(buttons, accentButton("Save Connection",
                                      [fields, isWeb] { onSaveConnectionPressed(fields, isWeb); }));
 

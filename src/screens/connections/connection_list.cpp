@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "screens/connections/connect_handler.h"
@@ -14,6 +13,7 @@
 #include "screens/connections/status_line.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/connection_mask.h"
+#include "shell_state/module_state.h"
 #include "ui/buttons.h"
 #include "ui/elements.h"
 #include "ui/sizing.h"
@@ -56,7 +56,7 @@ void onListNewConnectionPressed() {
 }
 
 std::shared_ptr<const ConnectionLists> currentLists() {
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   auto lists = std::make_shared<ConnectionLists>();
   lists->ids = state.connectionIds;
   lists->names = state.connectionNames;
@@ -72,10 +72,10 @@ std::string secondLineOf(const ConnectionLists& lists, std::size_t i) {
 }
 
 ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::size_t i) {
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
 
   ui::Widget accentBar = ui::verticalStack(0);
-  ui::setBackgroundColor(accentBar, colorOf(app::kAccent));
+  ui::setBackgroundColor(accentBar, colorOf(shell_state::kAccent));
   ui::setCornerRadius(accentBar, 3);
   ui::setInsets(accentBar, {20, 3, 20, 3});
 
@@ -98,13 +98,13 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
   confirmation->text = ui::label("");
   ui::setFontSize(confirmation->text, 11);
   ui::setFontFamily(confirmation->text, state.uiFont);
-  ui::setTextColor(confirmation->text, colorOf(app::kError));
+  ui::setTextColor(confirmation->text, colorOf(shell_state::kError));
   ui::setHidden(confirmation->text, true);
 
   const std::string id = lists->ids[i];
   confirmation->confirm = ui::button("Yes, delete", [id] { onConfirmRemoveConnectionPressed(id); });
   ui::setBorderless(confirmation->confirm);
-  ui::setTitleColor(confirmation->confirm, colorOf(app::kError));
+  ui::setTitleColor(confirmation->confirm, colorOf(shell_state::kError));
   ui::setHidden(confirmation->confirm, true);
 
   confirmation->cancel =
@@ -152,7 +152,7 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
 void renderConnectionList() {
   const ui::Widget& listBox = connectionWidgets().connectionListBox;
   ui::removeAllChildren(listBox);
-  if (app::moduleState().connectionNames.empty()) {
+  if (shell_state::moduleState().connectionNames.empty()) {
     ui::Widget welcome = buildWelcomeView();
     ui::addChild(listBox, welcome);
     ui::matchParentWidth(welcome);
@@ -170,7 +170,7 @@ void renderConnectionList() {
     ui::matchParentWidth(cardStack);
   }
   ui::Widget newConnection = ui::button("+ New Connection", onListNewConnectionPressed);
-  ui::setTitleColor(newConnection, colorOf(app::kAccent));
+  ui::setTitleColor(newConnection, colorOf(shell_state::kAccent));
   ui::addChild(listBox, newConnection);
 }
 
@@ -183,14 +183,14 @@ void onConfirmRemoveConnectionPressed(const std::string& id) {
     return;
   }
   platform::KeychainStatus keychainRemoval;
-  if (!app::moduleState().isWeb) {
+  if (!shell_state::moduleState().isWeb) {
     if (platform::Keychain* keychain = connectionKeychain()) {
       keychainRemoval = keychain->remove(platform::connectionKeychainKey(id));
     }
   }
   const std::string unread = loadConnections();
   // Reconnecting at start-up must not reach for a connection that is gone.
-  if (data::getState("lastConnId") == id || app::moduleState().connectionIds.empty()) {
+  if (data::getState("lastConnId") == id || shell_state::moduleState().connectionIds.empty()) {
     for (const char* key : kLastConnectionKeys)
       data::saveState(key, "");
   }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/module_state.h"
+#include "shell_state/module_state.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
@@ -25,7 +25,7 @@ ConnectionWidgets& connectionWidgets() {
 ui::Widget statusLineLabel() {
   ui::Widget label = ui::label("");
   ui::setFontSize(label, 12);
-  ui::setFontFamily(label, app::moduleState().uiFont);
+  ui::setFontFamily(label, shell_state::moduleState().uiFont);
   ui::setTextFit(label, ui::TextFit::kWrapped);
   ui::setHidden(label, true);
   return label;

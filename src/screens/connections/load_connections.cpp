@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "screens/connections/connection_widgets.h"
+#include "shell_state/module_state.h"
 
 namespace zanfo::connections {
 namespace {
@@ -21,7 +21,7 @@ std::string orDefault(const std::string& text, const char* fallback) {
 }  // namespace
 
 std::string connectionUriFor(const std::string& id, const std::string& storedUri) {
-  if (app::moduleState().isWeb || id.empty()) return storedUri;
+  if (shell_state::moduleState().isWeb || id.empty()) return storedUri;
   platform::Keychain* keychain = connectionKeychain();
   if (keychain == nullptr) return storedUri;
   try {
@@ -56,7 +56,7 @@ std::string loadConnections() {
     uris.push_back(connectionUriFor(record.id, record.connectionString));
   }
 
-  app::ModuleState& state = app::moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   state.connectionIds = std::move(ids);
   state.connectionNames = std::move(names);
   state.connectionHosts = std::move(hosts);

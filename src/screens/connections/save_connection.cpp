@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/module_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_list.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/status_line.h"
+#include "shell_state/module_state.h"
 #include "ui/sizing.h"
 #include "ui/text.h"
 
@@ -54,7 +54,7 @@ std::optional<std::string> storeConnection(const data::NewConnectionInput& input
 }
 
 void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   const std::string name = firstNonEmpty(fields.name, state.formName, "Untitled");
   const std::string host = firstNonEmpty(fields.host, state.formHost, std::string(kDefaultHost));
   const std::string portText =

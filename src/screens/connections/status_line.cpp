@@ -1,11 +1,11 @@
 #include "screens/connections/status_line.h"
 
-#include "app/palette.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/connection_mask.h"
 #include "services/service_state.h"
 #include "services/status.h"
+#include "shell_state/palette.h"
 #include "ui/sizing.h"
 #include "ui/text.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 void writeLine(const ui::Widget& label, const std::string& text, bool isError) {
   ui::setText(label, text);
-  ui::setTextColor(label, colorOf(isError ? app::kError : app::kSuccess));
+  ui::setTextColor(label, colorOf(isError ? shell_state::kError : shell_state::kSuccess));
   ui::setHidden(label, false);
 }
 

@@ -1,8 +1,8 @@
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_list.h"
 #include "screens/connections/widget_factories.h"
+#include "shell_state/module_state.h"
 #include "ui/buttons.h"
 #include "ui/stacks.h"
 #include "ui/styling.h"
@@ -17,7 +17,7 @@ constexpr const char* kNoticeShownKey = "analyticsNoticeShown";
 ui::Widget uiText(const std::string& text, double size, const ui::Color& color) {
   ui::Widget widget = ui::label(text);
   ui::setFontSize(widget, size);
-  ui::setFontFamily(widget, app::moduleState().uiFont);
+  ui::setFontFamily(widget, shell_state::moduleState().uiFont);
   ui::setTextColor(widget, color);
   ui::setTextFit(widget, ui::TextFit::kWrapped);
   return widget;
@@ -37,7 +37,7 @@ void onWelcomeNewConnectionPressed() {
 }  // namespace
 
 ui::Widget makeFeatureChip(const std::string& label) {
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   ui::Widget text = ui::label(label);
   ui::setFontSize(text, 12);
   ui::setFontFamily(text, state.uiFont);
@@ -54,7 +54,7 @@ ui::Widget makeFeatureChip(const std::string& label) {
 }
 
 ui::Widget buildWelcomeView() {
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   ui::Widget welcome = ui::verticalStack(16);
   ui::setBackgroundColor(welcome, colorOf(state.palette.surfaceColor));
   ui::setCornerRadius(welcome, 14);
@@ -77,7 +77,7 @@ ui::Widget buildWelcomeView() {
 
   ui::Widget newConnection = ui::button("+ New Connection", onWelcomeNewConnectionPressed);
   ui::setTitleColor(newConnection, {1, 1, 1, 1});
-  ui::setBackgroundColor(newConnection, colorOf(app::kAccent));
+  ui::setBackgroundColor(newConnection, colorOf(shell_state::kAccent));
   ui::setCornerRadius(newConnection, 8);
   ui::setInsets(newConnection, {12, 20, 12, 20});
 

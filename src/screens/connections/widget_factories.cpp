@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/module_state.h"
+#include "shell_state/module_state.h"
 #include "ui/buttons.h"
 #include "ui/stacks.h"
 #include "ui/styling.h"
@@ -12,7 +12,7 @@ namespace zanfo::connections {
 namespace {
 
 ui::Widget styledText(const std::string& text, double size, const std::string& family,
-                      const app::Rgb& color) {
+                      const shell_state::Rgb& color) {
   ui::Widget widget = ui::label(text);
   ui::setFontSize(widget, size);
   ui::setFontFamily(widget, family);
@@ -20,39 +20,39 @@ ui::Widget styledText(const std::string& text, double size, const std::string& f
   return widget;
 }
 
-const app::Palette& palette() {
-  return app::moduleState().palette;
+const shell_state::Palette& palette() {
+  return shell_state::moduleState().palette;
 }
 
 }  // namespace
 
-ui::Color colorOf(const app::Rgb& rgb, double alpha) {
+ui::Color colorOf(const shell_state::Rgb& rgb, double alpha) {
   return {rgb.r, rgb.g, rgb.b, alpha};
 }
 
 ui::Widget headingText(const std::string& text, double size, bool bold) {
   ui::Widget widget = ui::label(text);
   ui::setFontSize(widget, size);
-  ui::setFontFamily(widget, app::moduleState().uiFont);
+  ui::setFontFamily(widget, shell_state::moduleState().uiFont);
   if (bold) ui::setFontWeight(widget, 0.5, size);
   ui::setTextColor(widget, colorOf(palette().textColor));
   return widget;
 }
 
 ui::Widget dimText(const std::string& text, double size) {
-  return styledText(text, size, app::moduleState().uiFont, palette().dimColor);
+  return styledText(text, size, shell_state::moduleState().uiFont, palette().dimColor);
 }
 
 ui::Widget mutedText(const std::string& text, double size) {
-  return styledText(text, size, app::moduleState().uiFont, palette().mutedColor);
+  return styledText(text, size, shell_state::moduleState().uiFont, palette().mutedColor);
 }
 
 ui::Widget monoText(const std::string& text, double size) {
-  return styledText(text, size, app::moduleState().monoFont, palette().textColor);
+  return styledText(text, size, shell_state::moduleState().monoFont, palette().textColor);
 }
 
 ui::Widget dimMonoText(const std::string& text, double size) {
-  return styledText(text, size, app::moduleState().monoFont, palette().dimColor);
+  return styledText(text, size, shell_state::moduleState().monoFont, palette().dimColor);
 }
 
 ui::Widget card(double spacing) {
@@ -65,7 +65,7 @@ ui::Widget card(double spacing) {
 
 ui::Widget accentButton(const std::string& label, ui::Action onPress) {
   ui::Widget button = ui::button(label, std::move(onPress));
-  ui::setTitleColor(button, colorOf(app::kAccent));
+  ui::setTitleColor(button, colorOf(shell_state::kAccent));
   return button;
 }
 
@@ -79,7 +79,7 @@ ui::Widget mutedButton(const std::string& label, ui::Action onPress) {
 ui::Widget dangerButton(const std::string& label, ui::Action onPress) {
   ui::Widget button = ui::button(label, std::move(onPress));
   ui::setBorderless(button);
-  ui::setTitleColor(button, colorOf(app::kError));
+  ui::setTitleColor(button, colorOf(shell_state::kError));
   return button;
 }
 

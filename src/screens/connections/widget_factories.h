@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/palette.h"
+#include "shell_state/palette.h"
 #include "ui/widget.h"
 
 // The shared styles of every screen's labels, cards and buttons. Each factory makes one new
@@ -12,7 +12,7 @@
 namespace zanfo::connections {
 
 // A palette role or literal colour with the alpha a widget passes.
-ui::Color colorOf(const app::Rgb& rgb, double alpha = 1);
+ui::Color colorOf(const shell_state::Rgb& rgb, double alpha = 1);
 
 // Text widgets, styled in the order size, family, weight, colour (the order decides the font).
 // A bold heading ends in the system font at weight 0.5; every other text in its family.

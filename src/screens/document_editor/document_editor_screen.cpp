@@ -3,8 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "editor/zorva/widget.h"
 #include "screens/document_editor/document_update.h"
 #include "screens/document_editor/editor_card.h"
@@ -15,6 +13,8 @@
 #include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "services/status.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "ui/question.h"
 #include "ui/ui.h"
 
@@ -57,7 +57,7 @@ std::shared_ptr<OpenDocument>& openDocument() {
 
 // The editor takes the text over: a large document is held once, by the editor's buffer.
 std::unique_ptr<KoltCodeEditorWidget> makeEditor(std::string text) {
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   EditorOptions options;
   options.content = std::move(text);
   options.language = "json";
@@ -67,13 +67,14 @@ std::unique_ptr<KoltCodeEditorWidget> makeEditor(std::string text) {
   auto widget =
       std::make_unique<KoltCodeEditorWidget>(kEditorWidth, kEditorSlotHeight, std::move(options));
 
-  const app::Palette& palette = state.palette;
+  const shell_state::Palette& palette = state.palette;
   auto& editor = widget->editor();
   editor.setBgColor(palette.surfaceColor.r, palette.surfaceColor.g, palette.surfaceColor.b);
   editor.setFgColor(palette.textColor.r, palette.textColor.g, palette.textColor.b);
   editor.setGutterFgColor(palette.mutedColor.r, palette.mutedColor.g, palette.mutedColor.b);
-  editor.setCursorColor(app::kAccent.r, app::kAccent.g, app::kAccent.b);
-  editor.setSelectionColor(app::kAccent.r, app::kAccent.g, app::kAccent.b, kSelectionAlpha);
+  editor.setCursorColor(shell_state::kAccent.r, shell_state::kAccent.g, shell_state::kAccent.b);
+  editor.setSelectionColor(shell_state::kAccent.r, shell_state::kAccent.g, shell_state::kAccent.b,
+                           kSelectionAlpha);
   return widget;
 }
 
@@ -165,7 +166,7 @@ ui::Action onOpenDocument(const std::shared_ptr<OpenDocument>& document,
 void openDocumentEditor(const std::string& documentText) {
   closeDocumentEditor();
   const workspace::WorkspaceWidgets& widgets = workspace::workspaceWidgets();
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
 
   auto document = std::make_shared<OpenDocument>();
   document->db = state.currentDatabase;
@@ -233,7 +234,7 @@ bool confirmDiscardChanges() {
 }
 
 void installDocumentEditorOperations() {
-  app::Operations& operations = app::operations();
+  shell_state::Operations& operations = shell_state::operations();
   operations.openDocumentEditor = [](const std::string& text) { openDocumentEditor(text); };
   operations.closeDocumentEditor = [] { closeDocumentEditor(); };
   operations.confirmDiscardChanges = [] { return confirmDiscardChanges(); };

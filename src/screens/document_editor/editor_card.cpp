@@ -1,7 +1,7 @@
 #include "screens/document_editor/editor_card.h"
 
-#include "app/module_state.h"
 #include "screens/connections/widget_factories.h"
+#include "shell_state/module_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::document_editor {
@@ -49,7 +49,8 @@ void addRow(const ui::Widget& card, const ui::Widget& row) {
 
 ui::Widget buildEditorCard(const EditorCardContent& content) {
   ui::Widget card = ui::verticalStack(12);
-  ui::setBackgroundColor(card, connections::colorOf(app::moduleState().palette.surfaceColor));
+  ui::setBackgroundColor(card,
+                         connections::colorOf(shell_state::moduleState().palette.surfaceColor));
   ui::setCornerRadius(card, 12);
   ui::setInsets(card, {16, 20, 16, 20});
   addRow(card, headerRow(content.idLabel));

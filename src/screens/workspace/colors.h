@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/palette.h"
+#include "shell_state/palette.h"
 #include "ui/widget.h"
 
 namespace zanfo::workspace {
 
 // A palette colour with alpha 1, as every colour of the workspace screens is set.
-inline ui::Color opaque(const app::Rgb& color) {
+inline ui::Color opaque(const shell_state::Rgb& color) {
   return {color.r, color.g, color.b, 1.0};
 }
 

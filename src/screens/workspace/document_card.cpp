@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/colors.h"
 #include "screens/workspace/document_id.h"
@@ -11,6 +9,8 @@
 #include "screens/workspace/top_level_fields.h"
 #include "services/mongo_service.h"
 #include "services/status.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -27,7 +27,7 @@ void showConfirmation(const DeleteConfirmation& confirmation, bool shown) {
 void showRefusal(const DeleteConfirmation& confirmation, const std::string& reason) {
   ui::setText(confirmation.label, reason);
   ui::setToolTip(confirmation.label, reason);
-  ui::setTextColor(confirmation.label, opaque(app::kError));
+  ui::setTextColor(confirmation.label, opaque(shell_state::kError));
   ui::setHidden(confirmation.confirmButton, true);
 }
 
@@ -61,7 +61,7 @@ ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& q
   const std::vector<TopLevelField> fields = splitTopLevelFields(documentText);
 
   ui::Widget cardStack = ui::verticalStack(0);
-  ui::setBackgroundColor(cardStack, opaque(app::moduleState().palette.surfaceColor));
+  ui::setBackgroundColor(cardStack, opaque(shell_state::moduleState().palette.surfaceColor));
   ui::setCornerRadius(cardStack, 10);
   ui::setInsets(cardStack, {12, 16, 12, 16});
 
@@ -72,7 +72,7 @@ ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& q
   ui::setTextFit(idText, ui::TextFit::kElided);
   ui::Widget edit = ui::button("Edit", [documentText] { onEditDocumentPressed(documentText); });
   ui::setBorderless(edit);
-  ui::setTitleColor(edit, opaque(app::kAccent));
+  ui::setTitleColor(edit, opaque(shell_state::kAccent));
   confirmation->label = connections::dimText(kQuestion, 11);
   ui::setTextFit(confirmation->label, ui::TextFit::kElided);
   ui::setHidden(confirmation->label, true);
@@ -107,7 +107,7 @@ ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& q
 }
 
 void onEditDocumentPressed(const std::string& documentText) {
-  app::openDocumentEditor(documentText);
+  shell_state::openDocumentEditor(documentText);
 }
 
 void onDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state) {
@@ -124,7 +124,7 @@ void onCancelDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardS
 void onConfirmDeleteDocumentPressed(const std::string& documentText, const CardQuery& query,
                                     const DeleteConfirmation& confirmation, CardState& state) {
   ui::setText(confirmation.label, "Deleting...");
-  ui::setTextColor(confirmation.label, opaque(app::moduleState().palette.dimColor));
+  ui::setTextColor(confirmation.label, opaque(shell_state::moduleState().palette.dimColor));
 
   // "{}" or a filter that does not parse would delete some other document.
   const IdFilter filter = idFilterOf(documentText);

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/module_state.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/explorer_tree.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
+#include "shell_state/module_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -35,7 +35,7 @@ void loadDatabases() {
 
   std::vector<std::string> names = namesOf(services::mongoListDatabases());
 
-  app::ModuleState& state = app::moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   state.databases = std::move(names);
   state.expandedDatabaseIndex = -1;
   state.collectionDbIndexes = {};
@@ -45,7 +45,7 @@ void loadDatabases() {
 }
 
 void loadCollections(std::int64_t dbIndex) {
-  const app::ModuleState& before = app::moduleState();
+  const shell_state::ModuleState& before = shell_state::moduleState();
   if (dbIndex < 0 || dbIndex >= static_cast<std::int64_t>(before.databases.size())) return;
   const std::string name = before.databases[static_cast<std::size_t>(dbIndex)];
 
@@ -53,7 +53,7 @@ void loadCollections(std::int64_t dbIndex) {
   const std::string failure = services::serviceState().lastListingError;
 
   // The lists are read after the wait, as they stand now.
-  app::ModuleState& state = app::moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   std::vector<std::int64_t> indexes;
   std::vector<std::string> collections;
   for (std::size_t k = 0; k < state.collectionDbIndexes.size(); ++k) {
@@ -78,14 +78,14 @@ void loadCollections(std::int64_t dbIndex) {
 }
 
 bool hasCollections(std::int64_t dbIndex) {
-  for (const std::int64_t index : app::moduleState().collectionDbIndexes) {
+  for (const std::int64_t index : shell_state::moduleState().collectionDbIndexes) {
     if (index == dbIndex) return true;
   }
   return false;
 }
 
 std::vector<std::string> collectionsOf(std::int64_t dbIndex) {
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   std::vector<std::string> names;
   for (std::size_t k = 0; k < state.collectionDbIndexes.size(); ++k) {
     if (state.collectionDbIndexes[k] == dbIndex) names.push_back(state.collectionNames[k]);

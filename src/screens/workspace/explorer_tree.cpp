@@ -1,7 +1,5 @@
 #include "screens/workspace/explorer_tree.h"
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "data/connection_store/app_state.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/colors.h"
@@ -9,6 +7,8 @@
 #include "screens/workspace/query_runner.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/status.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -21,7 +21,7 @@ constexpr const char* kCollectionBullet = "\xE2\x97\xA6";  // U+25E6 white bulle
 ui::Widget rowButton(const std::string& title, ui::Action onPress) {
   ui::Widget button = ui::button(title, std::move(onPress));
   ui::setBorderless(button);
-  ui::setTitleColor(button, opaque(app::moduleState().palette.textColor));
+  ui::setTitleColor(button, opaque(shell_state::moduleState().palette.textColor));
   return button;
 }
 
@@ -31,7 +31,7 @@ ui::Widget databaseRow(std::int64_t index, const std::string& name, bool expande
   ui::Widget chevron = ui::label(expanded ? kExpandedChevron : kCollapsedChevron);
   ui::setFontSize(chevron, 14);
   ui::setFontWeight(chevron, 0.3, 14);
-  ui::setTextColor(chevron, opaque(app::moduleState().palette.dimColor));
+  ui::setTextColor(chevron, opaque(shell_state::moduleState().palette.dimColor));
   // Both chevrons take the same room, so every database name starts at one left edge.
   ui::reserveWidthFor(chevron, {kExpandedChevron, kCollapsedChevron});
   ui::addChild(row, chevron);
@@ -45,7 +45,7 @@ ui::Widget collectionRow(CollectionRow target) {
   ui::setInsets(row, {3, 36, 3, 36});
   ui::Widget bullet = ui::label(kCollectionBullet);
   ui::setFontSize(bullet, 10);
-  ui::setTextColor(bullet, opaque(app::moduleState().palette.mutedColor));
+  ui::setTextColor(bullet, opaque(shell_state::moduleState().palette.mutedColor));
   ui::addChild(row, bullet);
   const std::string title = target.coll;
   ui::addChild(row,
@@ -57,14 +57,14 @@ ui::Widget collectionRow(CollectionRow target) {
 // What stands under an expanded database without names: "Loading..." until its listing has
 // answered, then why it gave none.
 ui::Widget emptyListingNote(std::int64_t dbIndex) {
-  const auto& listings = app::moduleState().emptyCollectionListings;
+  const auto& listings = shell_state::moduleState().emptyCollectionListings;
   const auto listed = listings.find(dbIndex);
   if (listed == listings.end()) return connections::dimText("Loading...", 11);
   if (listed->second.empty()) return connections::dimText("No collections", 11);
   ui::Widget failure = ui::label(listed->second);
   ui::setFontSize(failure, 11);
-  ui::setFontFamily(failure, app::moduleState().uiFont);
-  ui::setTextColor(failure, opaque(app::kError));
+  ui::setFontFamily(failure, shell_state::moduleState().uiFont);
+  ui::setTextColor(failure, opaque(shell_state::kError));
   ui::setTextFit(failure, ui::TextFit::kWrapped);  // a driver's message can be long
   return failure;
 }
@@ -79,7 +79,7 @@ void renderExplorer() {
   ui::setInsets(heading, {6, 12, 10, 12});
   ui::addChild(tree, heading);
 
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   if (state.databases.empty()) {
     ui::Widget empty = connections::dimText("No databases", 12);
     ui::setInsets(empty, {4, 12, 4, 12});
@@ -113,7 +113,7 @@ void renderExplorer() {
 }
 
 void onDatabaseRowPressed(std::int64_t dbIndex) {
-  app::ModuleState& state = app::moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   if (state.expandedDatabaseIndex == dbIndex) {
     // Collapsing keeps the loaded names for the next expansion.
     state.expandedDatabaseIndex = -1;
@@ -130,8 +130,8 @@ void onDatabaseRowPressed(std::int64_t dbIndex) {
 
 void onCollectionRowPressed(const CollectionRow& row) {
   // The query's results take the open document's place; its edits go only when the user says so.
-  if (!app::confirmDiscardChanges()) return;
-  app::ModuleState& state = app::moduleState();
+  if (!shell_state::confirmDiscardChanges()) return;
+  shell_state::ModuleState& state = shell_state::moduleState();
   state.currentDatabase = row.db;
   state.currentCollection = row.coll;
   // The shell's copies of the field texts follow the fields, which a program write does not
@@ -145,7 +145,7 @@ void onCollectionRowPressed(const CollectionRow& row) {
   ui::setText(row.collectionField, row.coll);
   // The query runs with the empty filter; the field says so, so that field and results agree.
   ui::setText(workspaceWidgets().filterField, "{}");
-  if (row.isHandset) app::hideExplorer();
+  if (row.isHandset) shell_state::hideExplorer();
   services::setStatus("Loading " + row.db + "." + row.coll + "...", false);
   runQuery(row.db, row.coll, "{}");
   services::hideStatus();

@@ -1,7 +1,5 @@
 #include "screens/workspace/query_runner.h"
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "data/telemetry/telemetry.h"
 #include "platform/json_reading.h"
 #include "platform/mongo/bson_document.h"
@@ -11,6 +9,8 @@
 #include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -62,7 +62,7 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
     return;
   }
 
-  app::ModuleState& state = app::moduleState();
+  shell_state::ModuleState& state = shell_state::moduleState();
   state.currentDatabase = db;
   state.currentCollection = coll;
   state.currentFilter = filterText;
@@ -78,7 +78,7 @@ ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collec
                                      ui::Widget filterField) {
   return [databaseField, collectionField, filterField] {
     // The results take the open document's place; its edits go only when the user says so.
-    if (!app::confirmDiscardChanges()) return;
+    if (!shell_state::confirmDiscardChanges()) return;
     const std::string db = ui::textOf(databaseField);
     const std::string coll = ui::textOf(collectionField);
     std::string filter = ui::textOf(filterField);

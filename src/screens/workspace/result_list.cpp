@@ -6,8 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/answer_index.h"
 #include "screens/workspace/colors.h"
@@ -17,6 +15,8 @@
 #include "screens/workspace/results_heading.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/service_state.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -94,7 +94,7 @@ void appendMessageCard(const ui::Widget& list, const std::string& message) {
 
 // The header row's count and the line under it share their look.
 ui::Widget mutedHeading(const std::string& text) {
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   ui::Widget label = ui::label(text);
   ui::setFontSize(label, 13);
   ui::setFontFamily(label, state.uiFont);
@@ -104,7 +104,7 @@ ui::Widget mutedHeading(const std::string& text) {
 }
 
 ui::Widget headerRow(std::size_t count) {
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   ui::Widget row = ui::horizontalStack(8);
   ui::Widget heading =
       connections::headingText(state.currentDatabase + "." + state.currentCollection, 14, true);
@@ -140,7 +140,7 @@ struct CardMetrics {
 CardMetrics cardMetrics() {
   static std::string fontsMeasured;
   static CardMetrics metrics;
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   const std::string fonts = state.uiFont + '\n' + state.monoFont;
   if (fontsMeasured == fonts && metrics.base > 0) return metrics;
   const auto prototypeState = std::make_shared<CardState>();
@@ -169,7 +169,7 @@ void renderResults(platform::FindAnswer found) {
   const WorkspaceWidgets& widgets = workspaceWidgets();
   ui::setHidden(widgets.contentPane, false);
   // New results close the document editor, and its edits with it.
-  app::closeDocumentEditor();
+  shell_state::closeDocumentEditor();
   ui::setHidden(widgets.documentEditorPanel, true);
   ui::removeAllChildren(widgets.resultsList);
 
@@ -220,7 +220,7 @@ void renderResults(platform::FindAnswer found) {
     return;
   }
 
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   model->query = {state.currentDatabase, state.currentCollection, state.currentFilter};
 
   const CardMetrics metrics = cardMetrics();

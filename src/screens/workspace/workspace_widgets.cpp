@@ -1,7 +1,7 @@
 #include "screens/workspace/workspace_widgets.h"
 
-#include "app/module_state.h"
 #include "screens/connections/connection_widgets.h"
+#include "shell_state/module_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -22,7 +22,7 @@ std::unique_ptr<QWidget> buildMinimalWorkspaceWidgets(int width, int height) {
   w.filterField = ui::textField("filter: {}", [](const std::string&) {});
   w.queryTargetLabel = ui::label("");
   ui::setFontSize(w.queryTargetLabel, 12);
-  ui::setFontFamily(w.queryTargetLabel, app::moduleState().uiFont);
+  ui::setFontFamily(w.queryTargetLabel, shell_state::moduleState().uiFont);
   ui::setHidden(w.queryTargetLabel, true);
 
   w.resultsList = ui::verticalStack(10);
@@ -30,7 +30,7 @@ std::unique_ptr<QWidget> buildMinimalWorkspaceWidgets(int width, int height) {
   ui::Widget resultsScroll = ui::scrollView();
   ui::setScrollContent(resultsScroll, w.resultsList);
   ui::setHugging(resultsScroll, ui::kHuggingLowest);
-  const app::Rgb& bg = app::moduleState().palette.bgColor;
+  const shell_state::Rgb& bg = shell_state::moduleState().palette.bgColor;
   ui::setBackgroundColor(resultsScroll, {bg.r, bg.g, bg.b, 1});
 
   w.contentPane = ui::verticalStack(12);

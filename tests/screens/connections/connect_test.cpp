@@ -1,9 +1,9 @@
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "runtime/run_loop.h"
 #include "screen_fixture.h"
 #include "screens/connections/connect_handler.h"
 #include "services/service_state.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -37,7 +37,7 @@ class Connect : public ScreenFixture {
   // Presses the card's "Connect" and records what the title and status line showed while the
   // connect was waited for.
   void pressConnectOf(const std::string& name) {
-    const auto& names = app::moduleState().connectionNames;
+    const auto& names = shell_state::moduleState().connectionNames;
     const auto at = std::find(names.begin(), names.end(), name);
     ASSERT_NE(at, names.end());
     ui::Widget card = cards().at(static_cast<std::size_t>(at - names.begin()));
@@ -72,12 +72,13 @@ TEST_F(Connect, SuccessRemembersTheConnectionAndOpensTheWorkspace) {
   EXPECT_EQ(statusDuringWait_.front(), "Connecting...");
   EXPECT_EQ(ui::textOf(title_), "Local test");
   EXPECT_FALSE(statusShown());
-  EXPECT_EQ(app::moduleState().connectedName, "Local test");
+  EXPECT_EQ(shell_state::moduleState().connectedName, "Local test");
   EXPECT_EQ(ui::textOf(workspaceTitle_), "Local test");
   EXPECT_EQ(data::getState("lastConnId"), id);
   EXPECT_EQ(data::getState("lastConnUri"), server_.uri());
   EXPECT_EQ(data::getState("lastConnName"), "Local test");
-  EXPECT_EQ(shownScreens_, std::vector<app::ScreenIndex>{app::ScreenIndex::Workspace});
+  EXPECT_EQ(shownScreens_,
+            std::vector<shell_state::ScreenIndex>{shell_state::ScreenIndex::Workspace});
   EXPECT_EQ(loadDatabasesCalls_, 1);
   EXPECT_EQ(showExplorerCalls_, 0) << "only a handset shows the explorer here";
   EXPECT_EQ(services::serviceState().connectedUri, server_.uri());
@@ -91,7 +92,7 @@ TEST_F(Connect, EmptyConnectionStringConnectsWithHostAndPort) {
   const std::string expected = "mongodb://127.0.0.1:" + std::to_string(server_.port());
   EXPECT_EQ(data::getState("lastConnUri"), expected);
   EXPECT_EQ(services::serviceState().connectedUri, expected);
-  EXPECT_EQ(app::moduleState().connectedName, "Untitled") << "the name the list loaded";
+  EXPECT_EQ(shell_state::moduleState().connectedName, "Untitled") << "the name the list loaded";
   EXPECT_EQ(ui::textOf(title_), "Untitled");
 }
 
@@ -123,7 +124,7 @@ TEST_F(Connect, FailureShowsThisAttemptsMessageAndStoresNothing) {
   EXPECT_EQ(data::getState("lastConnName"), "Before");
   EXPECT_TRUE(shownScreens_.empty());
   EXPECT_EQ(loadDatabasesCalls_, 0);
-  EXPECT_EQ(app::moduleState().connectedName, "");
+  EXPECT_EQ(shell_state::moduleState().connectedName, "");
 }
 
 TEST_F(Connect, CredentialsStayOutOfTheStateTitlesAndStatusLine) {
@@ -178,7 +179,7 @@ TEST_F(Connect, HandsetShowsTheExplorerOnlyWhenItIsHidden) {
   usePlatform(2);
   storeConnection("Phone", "127.0.0.1", server_.port(), server_.uri());
   startScreens();
-  ASSERT_FALSE(app::moduleState().explorerVisible);
+  ASSERT_FALSE(shell_state::moduleState().explorerVisible);
   pressConnectOf("Phone");
   EXPECT_EQ(showExplorerCalls_, 1);
 

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "app/module_state.h"
 #include "screen_fixture.h"
 #include "screens/connections/connection_widgets.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -90,7 +90,7 @@ TEST_F(ConnectionForm, FieldsKeepTheirTextsInTheFormValues) {
   test_support::typeInto(f.username, "alice");
   test_support::typeInto(f.password, "s3cret");
   test_support::typeInto(f.connectionString, "mongodb://x");
-  const app::ModuleState& s = app::moduleState();
+  const shell_state::ModuleState& s = shell_state::moduleState();
   EXPECT_EQ(s.formName, " Prod ") << "never trimmed";
   EXPECT_EQ(s.formHost, "db.example");
   EXPECT_EQ(s.formPort, "28000");
@@ -117,7 +117,7 @@ TEST_F(ConnectionForm, CancelClosesTheFormAndKeepsWhatWasTyped) {
   test_support::pressButton(probe::withText(formBox(), "Cancel"));
   EXPECT_TRUE(ui::isHidden(formBox()));
   EXPECT_FALSE(ui::isHidden(listBox()));
-  const app::ModuleState& s = app::moduleState();
+  const shell_state::ModuleState& s = shell_state::moduleState();
   EXPECT_EQ(s.formName, "Typed");
   EXPECT_EQ(s.formHost, "db.example");
   EXPECT_EQ(s.formPort, "27017");

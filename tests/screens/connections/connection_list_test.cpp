@@ -1,11 +1,11 @@
 #include "screens/connections/connection_list.h"
 
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "screen_fixture.h"
 #include "screens/connections/connection_widgets.h"
+#include "shell_state/module_state.h"
 #include "store_lock.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
@@ -44,9 +44,9 @@ TEST_F(ConnectionList, WelcomeViewShowsTheNoticeOnce) {
             "documents.");
   EXPECT_EQ(ui::textOf(parts[3]), "+ New Connection");
   EXPECT_EQ(ui::textOf(parts[4]), kNotice);
-  EXPECT_EQ(probe::textColor(parts[4]),
-            rgba(app::moduleState().palette.dimColor.r, app::moduleState().palette.dimColor.g,
-                 app::moduleState().palette.dimColor.b, 0.8));
+  EXPECT_EQ(probe::textColor(parts[4]), rgba(shell_state::moduleState().palette.dimColor.r,
+                                             shell_state::moduleState().palette.dimColor.g,
+                                             shell_state::moduleState().palette.dimColor.b, 0.8));
   EXPECT_EQ(data::getState("analyticsNoticeShown"), "1");
   EXPECT_EQ(probe::spacing(welcome), 16);
   EXPECT_EQ(probe::cornerRadius(welcome), 14.0);
@@ -104,7 +104,7 @@ TEST_F(ConnectionList, ListViewShowsCardsInStoreOrderWithMaskedTexts) {
 
   // Newest first: the store orders by update time, and ids break no ties here, so read the
   // titles in whatever order the lists hold them and check each card against its entry.
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   const auto cardList = cards();
   ASSERT_EQ(cardList.size(), 3u);
   for (std::size_t i = 0; i < cardList.size(); ++i) {
@@ -155,9 +155,9 @@ TEST_F(ConnectionList, DesktopCardIsOneRowWithTheAccentBarFirstAndConnectLast) {
   storeConnection("Local", "localhost", 27017, "");
   startScreens();
   ui::Widget c = cards().at(0);
-  EXPECT_EQ(probe::backgroundColor(c), rgba(app::moduleState().palette.surfaceColor.r,
-                                            app::moduleState().palette.surfaceColor.g,
-                                            app::moduleState().palette.surfaceColor.b));
+  EXPECT_EQ(probe::backgroundColor(c), rgba(shell_state::moduleState().palette.surfaceColor.r,
+                                            shell_state::moduleState().palette.surfaceColor.g,
+                                            shell_state::moduleState().palette.surfaceColor.b));
   EXPECT_EQ(probe::insets(c), (std::vector<int>{12, 16, 12, 16}));
   EXPECT_EQ(probe::cornerRadius(c), 10.0);
   const auto rows = ui::childrenOf(c);
@@ -215,7 +215,7 @@ TEST_F(ConnectionList, RemoveShowsAnInlineConfirmationThatCancelHides) {
   for (const ui::Widget& w : {text, yes, cancel})
     EXPECT_TRUE(ui::isHidden(w));
   EXPECT_EQ(ui::textOf(text), "Remove this connection?") << "the text stays for the next time";
-  EXPECT_EQ(app::moduleState().connectionIds.size(), 1u);
+  EXPECT_EQ(shell_state::moduleState().connectionIds.size(), 1u);
 
   test_support::pressButton(remove);
   test_support::pressButton(remove);
@@ -235,13 +235,13 @@ TEST_F(ConnectionList, YesDeleteRemovesRecordKeychainItemAndLastConnectionKeys) 
   data::saveState("lastColl", "orders");
   startScreens();
 
-  const auto& ids = app::moduleState().connectionIds;
+  const auto& ids = shell_state::moduleState().connectionIds;
   const std::size_t index = ids[0] == gone ? 0 : 1;
   test_support::pressButton(probe::withText(cards().at(index), "Remove"));
   test_support::pressButton(probe::withText(cards().at(index), "Yes, delete"));
   test_support::deleteDroppedWidgets();
 
-  EXPECT_EQ(app::moduleState().connectionIds, std::vector<std::string>{keep});
+  EXPECT_EQ(shell_state::moduleState().connectionIds, std::vector<std::string>{keep});
   EXPECT_EQ(cards().size(), 1u);
   EXPECT_FALSE(keychain_->items().contains("zanfo-conn-" + gone));
   EXPECT_TRUE(keychain_->items().contains("zanfo-conn-" + keep));
@@ -268,7 +268,7 @@ TEST_F(ConnectionList, YesDeleteOnTheOnlyConnectionLeavesTheWelcomeView) {
   startScreens();
   test_support::pressButton(probe::withText(listBox(), "Yes, delete"));
   test_support::deleteDroppedWidgets();
-  EXPECT_TRUE(app::moduleState().connectionIds.empty());
+  EXPECT_TRUE(shell_state::moduleState().connectionIds.empty());
   EXPECT_EQ(ui::textOf(ui::childrenOf(welcomeCard()).at(0)), "Welcome to Zanfo");
 }
 
@@ -287,12 +287,12 @@ TEST_F(ConnectionList, ALockedStoreKeepsTheRecordAndItsKeychainItemAndSaysSoAfte
                               data::storeFile().string() + ")");
   EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
   EXPECT_TRUE(keychain_->items().contains("zanfo-conn-" + id)) << "the card keeps its password";
-  EXPECT_EQ(app::moduleState().connectionIds, std::vector<std::string>{id});
+  EXPECT_EQ(shell_state::moduleState().connectionIds, std::vector<std::string>{id});
   EXPECT_EQ(cards().size(), 1u);
 
   lock.release();
   test_support::pressButton(probe::withText(cards().at(0), "Yes, delete"));
-  EXPECT_TRUE(app::moduleState().connectionIds.empty());
+  EXPECT_TRUE(shell_state::moduleState().connectionIds.empty());
   EXPECT_FALSE(keychain_->items().contains("zanfo-conn-" + id));
 }
 
@@ -302,7 +302,7 @@ TEST_F(ConnectionList, AKeychainItemThatCannotBeRemovedIsNamedInTheStatusLine) {
   startScreens();
   keychain_->failWith("the collection is locked");
   test_support::pressButton(probe::withText(listBox(), "Yes, delete"));
-  EXPECT_TRUE(app::moduleState().connectionIds.empty());
+  EXPECT_TRUE(shell_state::moduleState().connectionIds.empty());
   EXPECT_TRUE(data::getAllConnections().empty());
   EXPECT_TRUE(statusShown());
   EXPECT_EQ(statusText(),
@@ -316,7 +316,7 @@ TEST_F(ConnectionList, WebBuildRemovesWithoutTouchingTheKeychain) {
   keychain_->write("zanfo-conn-" + id, "left alone");
   startScreens();
   onConfirmRemoveConnectionPressed(id);
-  EXPECT_TRUE(app::moduleState().connectionIds.empty());
+  EXPECT_TRUE(shell_state::moduleState().connectionIds.empty());
   EXPECT_TRUE(keychain_->items().contains("zanfo-conn-" + id));
 }
 

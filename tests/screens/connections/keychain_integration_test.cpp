@@ -1,6 +1,5 @@
 // The connection screens against the desktop's real Secret Service (the test session starts an
 // unlocked keyring on a private D-Bus).
-#include "app/module_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "platform/keychain.h"
 #include "screen_fixture.h"
@@ -8,6 +7,7 @@
 #include "screens/connections/connection_list.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/load_connections.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "widget_probe.h"
 
@@ -42,7 +42,7 @@ TEST_F(RealKeychain, SaveLoadAndRemoveKeepTheFullStringInTheKeychainOnly) {
   EXPECT_EQ(records[0].connectionString, "mongodb://dave@real.example:27017");
   EXPECT_EQ(real_->read(platform::connectionKeychainKey(id)), full);
   loadConnections();
-  EXPECT_EQ(app::moduleState().connectionUris, std::vector<std::string>{full});
+  EXPECT_EQ(shell_state::moduleState().connectionUris, std::vector<std::string>{full});
 
   onConfirmRemoveConnectionPressed(id);
   EXPECT_EQ(real_->read(platform::connectionKeychainKey(id)), std::nullopt);

@@ -1,10 +1,10 @@
 #include "screens/connections/load_connections.h"
 
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/store_database.h"
 #include "screen_fixture.h"
 #include "screens/connections/connection_widgets.h"
+#include "shell_state/module_state.h"
 
 namespace zanfo::connections {
 namespace {
@@ -16,7 +16,7 @@ class LoadConnections : public ScreenFixture {
     bool operator==(const Entry&) const = default;
   };
   static std::vector<Entry> entries() {
-    const app::ModuleState& s = app::moduleState();
+    const shell_state::ModuleState& s = shell_state::moduleState();
     EXPECT_EQ(s.connectionNames.size(), s.connectionIds.size());
     EXPECT_EQ(s.connectionHosts.size(), s.connectionIds.size());
     EXPECT_EQ(s.connectionPorts.size(), s.connectionIds.size());

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "screen_fixture.h"
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_widgets.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -162,7 +162,7 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
     EXPECT_EQ(record.connectionString, c.stored);
     EXPECT_EQ(keychainItemOf(record.id), c.full);
     // Loading prefers the keychain, so connecting uses the full string.
-    EXPECT_EQ(app::moduleState().connectionUris, std::vector<std::string>{c.full});
+    EXPECT_EQ(shell_state::moduleState().connectionUris, std::vector<std::string>{c.full});
   }
 }
 
@@ -171,7 +171,7 @@ TEST_F(SaveConnection, SuccessClosesTheFormResetsTheValuesAndShowsTheNewCard) {
   EXPECT_TRUE(ui::isHidden(formBox()));
   EXPECT_FALSE(ui::isHidden(listBox()));
   EXPECT_FALSE(statusShown()) << "a successful save shows no message";
-  const app::ModuleState& s = app::moduleState();
+  const shell_state::ModuleState& s = shell_state::moduleState();
   EXPECT_EQ(s.formName, "");
   EXPECT_EQ(s.formHost, "localhost");
   EXPECT_EQ(s.formPort, "27017");
@@ -188,7 +188,7 @@ TEST_F(SaveConnection, SuccessClosesTheFormResetsTheValuesAndShowsTheNewCard) {
 }
 
 TEST_F(SaveConnection, FormValuesFillEmptyFieldsAndEmptyValuesTakeTheDefaults) {
-  app::ModuleState& s = app::moduleState();
+  shell_state::ModuleState& s = shell_state::moduleState();
   s.formName = "From value";
   s.formHost = "";
   s.formPort = "";
@@ -227,7 +227,7 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithoutSecretsSavesAsUsual) {
     EXPECT_TRUE(ui::isHidden(formBox()));
     const data::SavedConnection record = onlyRecord();
     EXPECT_EQ(record.connectionString, "mongodb://h.example:28000");
-    EXPECT_EQ(app::moduleState().connectionUris,
+    EXPECT_EQ(shell_state::moduleState().connectionUris,
               std::vector<std::string>{"mongodb://h.example:28000"});
     ASSERT_EQ(cards().size(), 1u);
   }
@@ -259,12 +259,12 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
                                 kNoCollection + ")");
     EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
     EXPECT_TRUE(ui::isHidden(formBox())) << "the connection is saved";
-    EXPECT_EQ(app::moduleState().formName, "");
+    EXPECT_EQ(shell_state::moduleState().formName, "");
     EXPECT_TRUE(keychain_->items().empty());
     const data::SavedConnection record = onlyRecord();
     EXPECT_EQ(record.name, c.input.name);
     EXPECT_EQ(record.connectionString, c.stored);
-    EXPECT_EQ(app::moduleState().connectionUris, std::vector<std::string>{c.stored});
+    EXPECT_EQ(shell_state::moduleState().connectionUris, std::vector<std::string>{c.stored});
     ASSERT_EQ(cards().size(), 1u);
   }
 
@@ -291,7 +291,7 @@ TEST_F(SaveConnection, UnwrittenRecordShowsAnErrorAndKeepsTheFormOpen) {
   EXPECT_FALSE(ui::isHidden(formBox()));
   EXPECT_TRUE(ui::isHidden(listBox()));
   EXPECT_TRUE(keychain_->items().empty()) << "no item for a record that does not exist";
-  EXPECT_EQ(app::moduleState().formName, "Lost");
+  EXPECT_EQ(shell_state::moduleState().formName, "Lost");
 }
 
 TEST_F(SaveConnection, WebBuildKeepsTheFullStringInItsRecordAndNoKeychainItem) {
@@ -301,7 +301,7 @@ TEST_F(SaveConnection, WebBuildKeepsTheFullStringInItsRecordAndNoKeychainItem) {
   const data::SavedConnection record = onlyRecord();
   EXPECT_EQ(record.connectionString, "mongodb://u:p@w.example:1");
   EXPECT_TRUE(keychain_->items().empty());
-  EXPECT_EQ(app::moduleState().connectionUris,
+  EXPECT_EQ(shell_state::moduleState().connectionUris,
             std::vector<std::string>{"mongodb://u:p@w.example:1"});
 }
 
@@ -344,7 +344,7 @@ TEST_F(SaveConnection, NoPasswordAnywhereInTheStoreFile) {
   saveWith({"Creds", "db.example", "27017", "alice", password, ""});
   saveWith({"Given", "", "", "", "", "mongodb://bob:Given-S3cret@g.example/?w=1"});
   ASSERT_FALSE(statusShown()) << statusText();
-  ASSERT_EQ(app::moduleState().connectionIds.size(), 2u);
+  ASSERT_EQ(shell_state::moduleState().connectionIds.size(), 2u);
 
   const std::string contents = everythingIn(data::storeFile());
   EXPECT_NE(contents.find("alice"), std::string::npos) << "the read found the rows";

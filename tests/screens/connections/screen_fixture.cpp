@@ -1,6 +1,5 @@
 #include "screen_fixture.h"
 
-#include "app/module_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "screens/connections/connection_list.h"
@@ -9,6 +8,7 @@
 #include "screens/connections/status_line.h"
 #include "services/service_state.h"
 #include "services/status.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -19,8 +19,8 @@ namespace zanfo::connections {
 void ScreenFixture::usePlatform(int platformId, bool dark) {
   webStorage_ = std::make_shared<platform::InMemoryStorage>();
   data::resetConnectionStore(data::StoreSettings{platformId, dir_.path() / "data", webStorage_});
-  app::initModuleState(
-      app::SystemQueries{platformId, [] { return 0; }, [dark] { return dark ? 1 : 0; }});
+  shell_state::initModuleState(
+      shell_state::SystemQueries{platformId, [] { return 0; }, [dark] { return dark ? 1 : 0; }});
   services::resetServiceState();
   services::initServiceState(platformId);
   services::resetStatus();
@@ -43,18 +43,18 @@ void ScreenFixture::usePlatform(int platformId, bool dark) {
 
   shownScreens_.clear();
   loadDatabasesCalls_ = showExplorerCalls_ = 0;
-  app::Operations& ops = app::operations();
+  shell_state::Operations& ops = shell_state::operations();
   ops = {};
-  ops.showScreen = [this](app::ScreenIndex index) { shownScreens_.push_back(index); };
+  ops.showScreen = [this](shell_state::ScreenIndex index) { shownScreens_.push_back(index); };
   ops.loadDatabases = [this] { ++loadDatabasesCalls_; };
   ops.showExplorer = [this] {
     ++showExplorerCalls_;
-    app::moduleState().explorerVisible = true;
+    shell_state::moduleState().explorerVisible = true;
   };
 }
 
 void ScreenFixture::TearDown() {
-  app::operations() = {};
+  shell_state::operations() = {};
   setConnectionKeychain(nullptr);
   services::resetStatus();
   services::resetServiceState();

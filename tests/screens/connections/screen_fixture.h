@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/operations.h"
 #include "platform/web_storage.h"
 #include "screens/connections/connection_widgets.h"
+#include "shell_state/operations.h"
 #include "support/fake_keychain.h"
 #include "temp_dir.h"
 #include "ui/widget.h"
@@ -48,7 +48,7 @@ class ScreenFixture : public ::testing::Test {
   ui::Widget workspaceTitle_;
 
   // What the fake screen operations saw.
-  std::vector<app::ScreenIndex> shownScreens_;
+  std::vector<shell_state::ScreenIndex> shownScreens_;
   int loadDatabasesCalls_ = 0;
   int showExplorerCalls_ = 0;
 };

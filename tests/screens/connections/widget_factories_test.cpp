@@ -2,10 +2,10 @@
 
 #include <QFontDatabase>
 
-#include "app/module_state.h"
 #include "screen_fixture.h"
 #include "screens/connections/status_line.h"
 #include "services/status.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/text.h"
 #include "widget_probe.h"
@@ -15,7 +15,7 @@ namespace {
 
 using probe::rgba;
 
-QColor roleColor(const app::Rgb& rgb) {
+QColor roleColor(const shell_state::Rgb& rgb) {
   return rgba(rgb.r, rgb.g, rgb.b);
 }
 
@@ -24,10 +24,10 @@ class WidgetFactories : public ScreenFixture {};
 TEST_F(WidgetFactories, TextFactoriesTakeTheirFamilyAndPaletteRole) {
   for (const bool dark : {false, true}) {
     usePlatform(4, dark);
-    const app::ModuleState& state = app::moduleState();
+    const shell_state::ModuleState& state = shell_state::moduleState();
     struct Case {
       ui::Widget widget;
-      app::Rgb color;
+      shell_state::Rgb color;
       bool mono;
     };
     const Case cases[] = {
@@ -60,7 +60,7 @@ TEST_F(WidgetFactories, BoldHeadingIsTheSystemFontAtWeightHalf) {
   EXPECT_DOUBLE_EQ(bold->font().pointSizeF(), 16);
   EXPECT_EQ(bold->font().weight(), ui::qtFontWeight(0.5));
   EXPECT_GT(bold->font().weight(), QFont::Bold);
-  EXPECT_EQ(probe::textColor(bold), roleColor(app::moduleState().palette.textColor));
+  EXPECT_EQ(probe::textColor(bold), roleColor(shell_state::moduleState().palette.textColor));
   delete bold.data();
 }
 
@@ -73,7 +73,7 @@ TEST_F(WidgetFactories, CodeTextFallsBackToTheSystemFontOrTheFixedOne) {
   };
   const Case cases[] = {{"No Such Mono Font", system}, {"monospace", fixed}, {"monospaced", fixed}};
   for (const Case& c : cases) {
-    app::moduleState().monoFont = c.family;
+    shell_state::moduleState().monoFont = c.family;
     for (const ui::Widget& w : {monoText("code", 12), dimMonoText("code", 12)}) {
       EXPECT_EQ(w->font().family(), c.expected) << c.family;
       EXPECT_DOUBLE_EQ(w->font().pointSizeF(), 12);
@@ -86,7 +86,7 @@ TEST_F(WidgetFactories, CardIsASurfaceStackWithRadiusAndInsets) {
   ui::Widget c = card(4);
   EXPECT_EQ(probe::spacing(c), 4);
   EXPECT_FALSE(probe::isHorizontal(c));
-  EXPECT_EQ(probe::backgroundColor(c), roleColor(app::moduleState().palette.surfaceColor));
+  EXPECT_EQ(probe::backgroundColor(c), roleColor(shell_state::moduleState().palette.surfaceColor));
   EXPECT_EQ(probe::cornerRadius(c), 10.0);
   EXPECT_EQ(probe::insets(c), (std::vector<int>{14, 16, 14, 16}));
   delete c.data();
@@ -103,7 +103,7 @@ TEST_F(WidgetFactories, ButtonsKeepTheirLookInBothThemesAndCallTheirAction) {
     EXPECT_TRUE(probe::isBorderless(muted));
     EXPECT_TRUE(probe::isBorderless(danger));
     EXPECT_EQ(probe::textColor(accent), rgba(1, 0.624, 0.11));
-    EXPECT_EQ(probe::textColor(muted), roleColor(app::moduleState().palette.mutedColor));
+    EXPECT_EQ(probe::textColor(muted), roleColor(shell_state::moduleState().palette.mutedColor));
     EXPECT_EQ(probe::textColor(danger), rgba(0.91, 0.341, 0.165));
     for (const ui::Widget& b : {accent, muted, danger})
       test_support::pressButton(b);

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "document_editor_fixture.h"
 #include "editor/native/noop_ffi.h"
@@ -25,6 +24,7 @@
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/status.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/question.h"
 #include "ui/ui.h"
@@ -116,7 +116,7 @@ TEST_F(DocumentEditorTest, SaveSetsWhatTheKeysChangedOnThisDocumentAndQueriesAga
   EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 30\n}");
 
   // Another query's names become current meanwhile; the fresh query is the card's.
-  app::moduleState().currentCollection = "elsewhere";
+  shell_state::moduleState().currentCollection = "elsewhere";
   const int findsBefore = server_.commandCount("find");
   test_support::pressButton(button("Save Changes"));
 
@@ -408,9 +408,10 @@ class DiscardQuestionTest : public DocumentEditorTest {
 
   // The button of the explorer row that reads `title`, expanding "shop" first.
   static ui::Widget explorerButton(const std::string& title) {
-    const std::vector<std::string>& names = app::moduleState().databases;
+    const std::vector<std::string>& names = shell_state::moduleState().databases;
     const auto shop = std::find(names.begin(), names.end(), "shop") - names.begin();
-    if (app::moduleState().expandedDatabaseIndex != shop) workspace::onDatabaseRowPressed(shop);
+    if (shell_state::moduleState().expandedDatabaseIndex != shop)
+      workspace::onDatabaseRowPressed(shop);
     for (const ui::Widget& row : ui::childrenOf(widgets().explorerTree)) {
       const ui::Widget button = childAt(row, 1);
       if (ui::textOf(button) == title) return button;
@@ -471,7 +472,7 @@ TEST_F(DiscardQuestionTest, CancelKeepsTheEditsAndTheActionIsNotTaken) {
     EXPECT_FALSE(ui::isHidden(widgets().documentEditorPanel));
     EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 30\n}");
     EXPECT_EQ(server_.commandCount("find"), findsBefore);
-    EXPECT_EQ(app::moduleState().currentCollection, "items");
+    EXPECT_EQ(shell_state::moduleState().currentCollection, "items");
     EXPECT_EQ(ui::textOf(widgets().filterField), R"({"qty":3})");
     EXPECT_EQ(data::getState("lastColl"), "");
     // The keys go back to the document.
@@ -490,7 +491,7 @@ TEST_F(DiscardQuestionTest, DiscardDropsTheEditsAndTakesTheAction) {
     EXPECT_THAT(asked_, ElementsAre(kQuestion));
     expectClosed();
     EXPECT_EQ(server_.commandCount("update"), 0);
-    EXPECT_EQ(app::moduleState().currentCollection,
+    EXPECT_EQ(shell_state::moduleState().currentCollection,
               action.name == std::string("Back to results") ? "items" : "tools");
   }
 }
@@ -525,13 +526,14 @@ class RecordedDocumentEditorTest : public DocumentEditorTest {
 TEST_F(RecordedDocumentEditorTest, TheEditorTakesThePalettesColoursAndTheAccentCursor) {
   for (const int dark : {0, 1}) {
     SCOPED_TRACE(dark);
-    app::initModuleState(app::SystemQueries{4, [] { return 0; }, [dark] { return dark; }});
+    shell_state::initModuleState(
+        shell_state::SystemQueries{4, [] { return 0; }, [dark] { return dark; }});
     recorder_->reset();
     openDocumentEditor(kLamp);
-    const app::Palette& p = app::moduleState().palette;
+    const shell_state::Palette& p = shell_state::moduleState().palette;
     // "setBgColor(<handle>, r, g, b)", as the recorder writes its calls.
     const KoltEditorHandle handle = editorWidget().editor().nativeHandle();
-    const auto call = [handle](const char* method, const app::Rgb& c,
+    const auto call = [handle](const char* method, const shell_state::Rgb& c,
                                std::optional<double> a = {}) {
       editor::native::FfiCall described{method, {handle, c.r, c.g, c.b}};
       if (a) described.args.emplace_back(*a);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/module_state.h"
 #include "runtime/run_loop.h"
 #include "screens/workspace/query_runner.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/status.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/ui.h"
 #include "workspace_fixture.h"
@@ -96,9 +96,9 @@ TEST_F(CardDeleteTest, TheCardKeepsTheQueryThatShowedIt) {
   server_.insertJson("shop", "items", R"({"_id":3,"kind":"b"})");
   runQuery("shop", "items", R"({"kind":"a"})");
   // Something else becomes current meanwhile; the card's delete and fresh find do not follow.
-  app::moduleState().currentDatabase = "other";
-  app::moduleState().currentCollection = "elsewhere";
-  app::moduleState().currentFilter = "{}";
+  shell_state::moduleState().currentDatabase = "other";
+  shell_state::moduleState().currentCollection = "elsewhere";
+  shell_state::moduleState().currentFilter = "{}";
   confirmDelete(0);
   EXPECT_EQ(server_.count("shop", "items"), 2u);
   EXPECT_EQ(renderedDocumentCount(), 1);
@@ -130,8 +130,8 @@ TEST_F(CardDeleteTest, FailedFreshFindShowsTheErrorAndKeepsTheStatus) {
 }
 
 TEST_F(CardDeleteTest, DocumentWithoutUsableIdentifierIsNeverSent) {
-  app::moduleState().currentDatabase = "shop";
-  app::moduleState().currentCollection = "items";
+  shell_state::moduleState().currentDatabase = "shop";
+  shell_state::moduleState().currentCollection = "items";
   server_.insertJson("shop", "items", R"({"_id":1,"v":1})");
   // Answers as a find could never give them: a document without "_id" and one that is not an
   // object. Sending "{}" would delete the stored document instead.

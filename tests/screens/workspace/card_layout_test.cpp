@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/module_state.h"
 #include "screens/workspace/query_runner.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "shell_state/module_state.h"
 #include "support/layout_check.h"
 #include "support/ui_input.h"
 #include "ui/ui.h"
@@ -38,8 +38,8 @@ class CardLayoutTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     WorkspaceFixture::SetUp();
-    app::moduleState().currentDatabase = "shop";
-    app::moduleState().currentCollection = "items";
+    shell_state::moduleState().currentDatabase = "shop";
+    shell_state::moduleState().currentCollection = "items";
   }
 
   // Renders and lays out an answer in the window at `width`.

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/module_state.h"
 #include "data/connection_store/app_state.h"
 #include "mongoc_helpers.h"
 #include "runtime/run_loop.h"
@@ -16,6 +15,7 @@
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/status.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/style_state.h"
 #include "ui/ui.h"
@@ -54,7 +54,7 @@ class ExplorerTest : public WorkspaceFixture {
     return {};
   }
   // The server's own database listing includes "admin" and "local" only when they exist.
-  std::vector<std::string> listed() const { return app::moduleState().databases; }
+  std::vector<std::string> listed() const { return shell_state::moduleState().databases; }
 
   static std::optional<QColor> textColorOf(const ui::Widget& widget) {
     const ui::detail::StyleState* style = ui::detail::findStyle(widget.data());
@@ -89,7 +89,7 @@ TEST_F(ExplorerTest, ExpandCollapseAndSwitchDatabases) {
   EXPECT_THAT(treeTexts(),
               ElementsAre("Explorer", "(" + kOpen + "|alpha|~)", "(" + kBullet + "|a1|~)",
                           "(" + kBullet + "|a2|~)", "(" + kClosed + "|beta|~)", "Refresh"));
-  EXPECT_EQ(app::moduleState().expandedDatabaseIndex, 0);
+  EXPECT_EQ(shell_state::moduleState().expandedDatabaseIndex, 0);
 
   test_support::pressButton(rowButton("(" + kClosed + "|beta|~)"));
   EXPECT_THAT(treeTexts(),
@@ -99,15 +99,15 @@ TEST_F(ExplorerTest, ExpandCollapseAndSwitchDatabases) {
 
   // Collapsing keeps the names: expanding again shows them without a new listing.
   test_support::pressButton(rowButton("(" + kOpen + "|beta|~)"));
-  EXPECT_EQ(app::moduleState().expandedDatabaseIndex, -1);
+  EXPECT_EQ(shell_state::moduleState().expandedDatabaseIndex, -1);
   EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "(" + kClosed + "|alpha|~)",
                                        "(" + kClosed + "|beta|~)", "Refresh"));
   test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));
   EXPECT_THAT(treeTexts()[2], "(" + kBullet + "|a1|~)");
   EXPECT_EQ(server_.commandCount("listCollections"), 2);
   // The runs of both databases stay, the most recently listed last.
-  EXPECT_THAT(app::moduleState().collectionDbIndexes, ElementsAre(0, 0, 1));
-  EXPECT_THAT(app::moduleState().collectionNames, ElementsAre("a1", "a2", "b1"));
+  EXPECT_THAT(shell_state::moduleState().collectionDbIndexes, ElementsAre(0, 0, 1));
+  EXPECT_THAT(shell_state::moduleState().collectionNames, ElementsAre("a1", "a2", "b1"));
 }
 
 TEST_F(ExplorerTest, NamesStartAtOneLeftEdge) {
@@ -146,8 +146,9 @@ TEST_F(ExplorerTest, ListingADatabaseAgainReplacesOnlyItsOwnRun) {
   loadCollections(1);
   server_.insertJson("alpha", "a3", R"({"_id":3})");
   loadCollections(0);
-  EXPECT_THAT(app::moduleState().collectionDbIndexes, ElementsAre(2, 1, 0, 0, 0));
-  EXPECT_THAT(app::moduleState().collectionNames, ElementsAre("g1", "b1", "a1", "a2", "a3"));
+  EXPECT_THAT(shell_state::moduleState().collectionDbIndexes, ElementsAre(2, 1, 0, 0, 0));
+  EXPECT_THAT(shell_state::moduleState().collectionNames,
+              ElementsAre("g1", "b1", "a1", "a2", "a3"));
   EXPECT_TRUE(hasCollections(1));
   EXPECT_FALSE(hasCollections(-1));
   EXPECT_THAT(collectionsOf(-1), IsEmpty());
@@ -164,8 +165,8 @@ TEST_F(ExplorerTest, RefreshListsAgainWithEverythingCollapsed) {
   EXPECT_THAT(treeTexts(),
               ElementsAre("Explorer", "(" + kClosed + "|alpha|~)", "(" + kClosed + "|beta|~)",
                           "(" + kClosed + "|gamma|~)", "Refresh"));
-  EXPECT_EQ(app::moduleState().expandedDatabaseIndex, -1);
-  EXPECT_THAT(app::moduleState().collectionNames, IsEmpty());
+  EXPECT_EQ(shell_state::moduleState().expandedDatabaseIndex, -1);
+  EXPECT_THAT(shell_state::moduleState().collectionNames, IsEmpty());
   EXPECT_EQ(server_.commandCount("listDatabases"), 3);  // connect, load, refresh
 }
 
@@ -177,8 +178,8 @@ TEST_F(ExplorerTest, FailedDatabaseListingShowsNoDatabasesAndTheStatus) {
   loadDatabases();
   EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "No databases"));
   EXPECT_THAT(listed(), IsEmpty());
-  EXPECT_EQ(app::moduleState().expandedDatabaseIndex, -1);
-  EXPECT_THAT(app::moduleState().collectionDbIndexes, IsEmpty());
+  EXPECT_EQ(shell_state::moduleState().expandedDatabaseIndex, -1);
+  EXPECT_THAT(shell_state::moduleState().collectionDbIndexes, IsEmpty());
   EXPECT_THAT(services::lastStatus().text, StartsWith("Failed to list databases: "));
   EXPECT_THAT(services::lastStatus().text, HasSubstr("not authorized"));
   EXPECT_TRUE(services::lastStatus().isError);
@@ -212,7 +213,7 @@ TEST_F(ExplorerTest, ADatabaseWithoutCollectionsSaysSoUntilItIsListedAgain) {
   test_support::pressButton(rowButton("(" + kClosed + "|beta|~)"));
   EXPECT_THAT(treeTexts(), ElementsAre("Explorer", "(" + kClosed + "|alpha|~)",
                                        "(" + kOpen + "|beta|~)", "No collections", "Refresh"));
-  const app::Rgb dim = app::moduleState().palette.dimColor;
+  const shell_state::Rgb dim = shell_state::moduleState().palette.dimColor;
   EXPECT_EQ(textColorOf(childAt(tree(), 3)), QColor::fromRgbF(dim.r, dim.g, dim.b, 1))
       << "dim, as the loading text";
 
@@ -253,17 +254,17 @@ TEST_F(ExplorerTest, CollectionRowOpensTheCollectionWithTheEmptyFilter) {
   EXPECT_EQ(ui::textOf(w.collectionField), "b1");
   // The field shows the filter the results were found with.
   EXPECT_EQ(ui::textOf(w.filterField), "{}");
-  EXPECT_EQ(app::moduleState().queryFilterText, "{}");
+  EXPECT_EQ(shell_state::moduleState().queryFilterText, "{}");
   EXPECT_EQ(data::getState("lastDb"), "beta");
   EXPECT_EQ(data::getState("lastColl"), "b1");
-  EXPECT_EQ(app::moduleState().currentFilter, "{}");
+  EXPECT_EQ(shell_state::moduleState().currentFilter, "{}");
   EXPECT_EQ(renderedDocumentCount(), 1);
   EXPECT_EQ(hideExplorerCalls_, 0);
 }
 
 TEST_F(ExplorerTest, OnAHandsetTheCollectionRowHidesTheExplorerFirst) {
   setPlatform(2);  // Android: a handset
-  ASSERT_TRUE(app::moduleState().isHandset);
+  ASSERT_TRUE(shell_state::moduleState().isHandset);
   connect();
   loadDatabases();
   test_support::pressButton(rowButton("(" + kClosed + "|alpha|~)"));

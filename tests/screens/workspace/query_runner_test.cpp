@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/module_state.h"
 #include "nested_bson.h"
 #include "runtime/run_loop.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/ui.h"
 #include "workspace_fixture.h"
@@ -50,7 +50,7 @@ TEST_F(QueryRunnerTest, NotConnectedWinsOverEmptyNamesAndChangesNothing) {
   recordEvents();
   runQuery("", "", "{}");
   EXPECT_THAT(results(), ElementsAre("Not connected to MongoDB."));
-  EXPECT_EQ(app::moduleState().currentFilter, "{}");
+  EXPECT_EQ(shell_state::moduleState().currentFilter, "{}");
   EXPECT_TRUE(ui::isHidden(workspaceWidgets().queryTargetLabel));
   EXPECT_EQ(queryEvents(0), 0);
   EXPECT_EQ(server_.commandCount("find"), 0);
@@ -67,7 +67,7 @@ TEST_F(QueryRunnerTest, QueryWithFilterShowsTheMatchingDocuments) {
   EXPECT_THAT(childTexts(documentCardAt(1)),
               ElementsAre("(?|~|Edit|Delete)", "(name|~|sofa)", "(n|~|3)"));
 
-  const app::ModuleState& state = app::moduleState();
+  const shell_state::ModuleState& state = shell_state::moduleState();
   EXPECT_EQ(state.currentDatabase, "shop");
   EXPECT_EQ(state.currentCollection, "items");
   EXPECT_EQ(state.currentFilter, R"({"n":{"$gte":2}})");
@@ -178,8 +178,8 @@ TEST_F(QueryRunnerTest, FilterThatIsNotAnExtendedJsonObjectIsNotSent) {
   EXPECT_EQ(server_.commandCount("find"), findsBefore);
   EXPECT_EQ(queryEvents(0), 0);
   // The last query that was sent stays the current one.
-  EXPECT_EQ(app::moduleState().currentCollection, "items");
-  EXPECT_EQ(app::moduleState().currentFilter, R"({"n":1})");
+  EXPECT_EQ(shell_state::moduleState().currentCollection, "items");
+  EXPECT_EQ(shell_state::moduleState().currentFilter, R"({"n":1})");
 }
 
 TEST_F(QueryRunnerTest, BlankFilterRunsAsTheEmptyFilter) {
@@ -188,7 +188,7 @@ TEST_F(QueryRunnerTest, BlankFilterRunsAsTheEmptyFilter) {
     SCOPED_TRACE("\"" + blank + "\"");
     runQuery("shop", "items", blank);
     EXPECT_EQ(renderedDocumentCount(), 3);
-    EXPECT_EQ(app::moduleState().currentFilter, blank) << "kept as it was given";
+    EXPECT_EQ(shell_state::moduleState().currentFilter, blank) << "kept as it was given";
   }
 }
 
@@ -230,20 +230,20 @@ TEST_F(QueryRunnerTest, RunQueryReadsTheFieldsWhenPressedAndDefaultsTheFilter) {
   test_support::typeInto(w.collectionField, "items");
   EXPECT_EQ(server_.commandCount("find"), 0);  // typing runs nothing
   press();
-  EXPECT_EQ(app::moduleState().currentFilter, "{}");
+  EXPECT_EQ(shell_state::moduleState().currentFilter, "{}");
   EXPECT_EQ(renderedDocumentCount(), 3);
 
   test_support::typeInto(w.filterField, R"({"name":"lamp"})");
   press();
   EXPECT_EQ(renderedDocumentCount(), 1);
-  EXPECT_EQ(app::moduleState().currentFilter, R"({"name":"lamp"})");
+  EXPECT_EQ(shell_state::moduleState().currentFilter, R"({"name":"lamp"})");
 }
 
 TEST_F(QueryRunnerTest, NamesAreNotTrimmed) {
   connect();
   server_.insertJson(" shop", "items", R"({"_id":"x"})");
   runQuery(" shop", "items", "{}");
-  EXPECT_EQ(app::moduleState().currentDatabase, " shop");
+  EXPECT_EQ(shell_state::moduleState().currentDatabase, " shop");
   EXPECT_EQ(ui::textOf(workspaceWidgets().queryTargetLabel), " shop.items");
   EXPECT_EQ(renderedDocumentCount(), 1);
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/module_state.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/ui.h"
 #include "workspace_fixture.h"
@@ -27,8 +27,8 @@ class ResultCardsTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     WorkspaceFixture::SetUp();
-    app::moduleState().currentDatabase = "shop";
-    app::moduleState().currentCollection = "items";
+    shell_state::moduleState().currentDatabase = "shop";
+    shell_state::moduleState().currentCollection = "items";
   }
   ui::Widget list() const { return workspaceWidgets().resultsList; }
 };

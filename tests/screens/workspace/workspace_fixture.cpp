@@ -6,8 +6,6 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include "app/module_state.h"
-#include "app/operations.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
@@ -17,6 +15,8 @@
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "services/status.h"
+#include "shell_state/module_state.h"
+#include "shell_state/operations.h"
 #include "support/ui_input.h"
 #include "ui/placement.h"
 #include "ui/ui.h"
@@ -97,17 +97,18 @@ void WorkspaceFixture::SetUp() {
 }
 
 void WorkspaceFixture::setPlatform(int platformId) {
-  app::initModuleState(app::SystemQueries{platformId, [] { return 0; }, [] { return 0; }});
+  shell_state::initModuleState(
+      shell_state::SystemQueries{platformId, [] { return 0; }, [] { return 0; }});
   services::resetServiceState();
   services::resetStatus();
-  app::operations() = {};
+  shell_state::operations() = {};
   installWorkspaceOperations();
-  app::operations().openDocumentEditor = [this](const std::string& text) {
+  shell_state::operations().openDocumentEditor = [this](const std::string& text) {
     openedDocuments_.push_back(text);
   };
-  app::operations().hideExplorer = [this] {
+  shell_state::operations().hideExplorer = [this] {
     ++hideExplorerCalls_;
-    app::moduleState().explorerVisible = false;
+    shell_state::moduleState().explorerVisible = false;
   };
 
   window_.reset();
@@ -129,7 +130,7 @@ void WorkspaceFixture::TearDown() {
   services::setStatusHandler({});
   services::setStatusHideHandler({});
   services::resetServiceState();
-  app::operations() = {};
+  shell_state::operations() = {};
   window_.reset();
   test_support::deleteDroppedWidgets();
   runtime::resetRunLoop();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/palette.h"
+#include "shell_state/palette.h"
 
-namespace zanfo::app {
+namespace zanfo::shell_state {
 
 // What start-up asks of the system; tests pass their own answers.
 struct SystemQueries {
@@ -74,4 +74,4 @@ ModuleState& moduleState();
 // Loading the saved connections is the caller's next step.
 void initModuleState(const SystemQueries& queries);
 
-}  // namespace zanfo::app
+}  // namespace zanfo::shell_state

@@ -1,6 +1,6 @@
-#include "app/palette.h"
+#include "shell_state/palette.h"
 
-namespace zanfo::app {
+namespace zanfo::shell_state {
 
 Palette paletteFor(bool dark) {
   if (dark) {
@@ -29,4 +29,4 @@ Palette paletteFor(bool dark) {
   };
 }
 
-}  // namespace zanfo::app
+}  // namespace zanfo::shell_state

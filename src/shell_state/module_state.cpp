@@ -1,6 +1,6 @@
-#include "app/module_state.h"
+#include "shell_state/module_state.h"
 
-namespace zanfo::app {
+namespace zanfo::shell_state {
 
 ModuleState& moduleState() {
   static ModuleState state;
@@ -31,4 +31,4 @@ void initModuleState(const SystemQueries& queries) {
   moduleState() = std::move(s);
 }
 
-}  // namespace zanfo::app
+}  // namespace zanfo::shell_state

@@ -1,6 +1,6 @@
-#include "app/operations.h"
+#include "shell_state/operations.h"
 
-namespace zanfo::app {
+namespace zanfo::shell_state {
 
 Operations& operations() {
   static Operations slots;
@@ -35,4 +35,4 @@ bool confirmDiscardChanges() {
   return !operations().confirmDiscardChanges || operations().confirmDiscardChanges();
 }
 
-}  // namespace zanfo::app
+}  // namespace zanfo::shell_state

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace zanfo::app {
+namespace zanfo::shell_state {
 
 enum class ScreenIndex { Connections = 0, Workspace = 1, About = 2 };
 
@@ -43,4 +43,4 @@ void closeDocumentEditor();
 // True when nobody installed the slot: without a document editor there are no edits to lose.
 bool confirmDiscardChanges();
 
-}  // namespace zanfo::app
+}  // namespace zanfo::shell_state

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zanfo::app {
+namespace zanfo::shell_state {
 
 // A colour without alpha: each widget that takes a palette role passes its own alpha.
 struct Rgb {
@@ -30,4 +30,4 @@ inline constexpr Rgb kAccent{1.0, 0.624, 0.11};
 inline constexpr Rgb kError{0.91, 0.341, 0.165};
 inline constexpr Rgb kSuccess{0.18, 0.769, 0.714};
 
-}  // namespace zanfo::app
+}  // namespace zanfo::shell_state
