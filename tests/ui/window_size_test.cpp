@@ -20,7 +20,7 @@ namespace {
 using test_support::layoutFaults;
 using test_support::settleLayout;
 
-bool near(const QColor& a, const QColor& b) {
+bool sameColour(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) < 3 && std::abs(a.green() - b.green()) < 3 &&
          std::abs(a.blue() - b.blue()) < 3;
 }
@@ -43,14 +43,14 @@ TEST(ScrollViewTest, ShowsTheBackgroundBehindIt) {
   const QImage shot = window->grab().toImage();
   const QPoint inView =
       scroll->mapTo(window.get(), QPoint(scroll->width() / 2, scroll->height() - 5));
-  EXPECT_TRUE(near(shot.pixelColor(inView), QColor::fromRgbF(0.1f, 0.2f, 0.3f)))
+  EXPECT_TRUE(sameColour(shot.pixelColor(inView), QColor::fromRgbF(0.1f, 0.2f, 0.3f)))
       << shot.pixelColor(inView).name().toStdString();
 
   // Given a colour of its own, the view shows that.
   setBackgroundColor(scroll, Color{0.9, 0.8, 0.7, 1});
   settleLayout();
   EXPECT_TRUE(
-      near(window->grab().toImage().pixelColor(inView), QColor::fromRgbF(0.9f, 0.8f, 0.7f)));
+      sameColour(window->grab().toImage().pixelColor(inView), QColor::fromRgbF(0.9f, 0.8f, 0.7f)));
 }
 
 TEST(ScrollViewTest, IsNoNarrowerThanItsContentUnlessGivenAWidth) {

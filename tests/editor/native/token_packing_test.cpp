@@ -17,8 +17,8 @@ namespace {
 using native_view::RenderToken;
 using native_view::text_renderer::parse_packed_tokens;
 
-LineToken token(std::int64_t start, std::int64_t end, std::string color,
-                FontStyle style = FontStyle::Normal) {
+LineToken styledToken(std::int64_t start, std::int64_t end, std::string color,
+                      FontStyle style = FontStyle::Normal) {
   return LineToken{start, end, std::move(color), style};
 }
 
@@ -45,40 +45,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PackCase{"no tokens", {}, 10, ""},
         PackCase{"two tokens, the last entry ends with a bar too",
-                 {token(0, 5, "#569cd6"), token(6, 9, "#9cdcfe", FontStyle::Italic)},
+                 {styledToken(0, 5, "#569cd6"), styledToken(6, 9, "#9cdcfe", FontStyle::Italic)},
                  9,
                  "0,5,569cd6,0|6,9,9cdcfe,1|"},
         PackCase{"a colour without # stays, ## loses one",
-                 {token(0, 1, "abcdef"), token(1, 2, "##123456")},
+                 {styledToken(0, 1, "abcdef"), styledToken(1, 2, "##123456")},
                  2,
                  "0,1,abcdef,0|1,2,#123456,0|"},
         PackCase{"out of order and overlapping tokens keep their order",
-                 {token(4, 6, "#000004"), token(0, 5, "#000001"), token(2, 3, "#000002")},
+                 {styledToken(4, 6, "#000004"), styledToken(0, 5, "#000001"),
+                  styledToken(2, 3, "#000002")},
                  6,
                  "4,6,000004,0|0,5,000001,0|2,3,000002,0|"},
         PackCase{"a token past the end is cut there",
-                 {token(0, 3, "#aaaaaa"), token(3, 40, "#bbbbbb")},
+                 {styledToken(0, 3, "#aaaaaa"), styledToken(3, 40, "#bbbbbb")},
                  5,
                  "0,3,aaaaaa,0|3,5,bbbbbb,0|"},
         PackCase{"a token that starts at or past the end is left out",
-                 {token(5, 8, "#aaaaaa"), token(9, 12, "#bbbbbb"), token(0, 1, "#cccccc")},
+                 {styledToken(5, 8, "#aaaaaa"), styledToken(9, 12, "#bbbbbb"),
+                  styledToken(0, 1, "#cccccc")},
                  5,
                  "0,1,cccccc,0|"},
-        PackCase{"an empty line keeps no span", {token(0, 1, "#aaaaaa")}, 0, ""},
+        PackCase{"an empty line keeps no span", {styledToken(0, 1, "#aaaaaa")}, 0, ""},
         PackCase{"a start before the line is cut to 0, an empty or reversed span is left out",
-                 {token(-3, 2, "#aaaaaa"), token(2, 2, "#bbbbbb"), token(4, 3, "#cccccc")},
+                 {styledToken(-3, 2, "#aaaaaa"), styledToken(2, 2, "#bbbbbb"),
+                  styledToken(4, 3, "#cccccc")},
                  5,
                  "0,2,aaaaaa,0|"},
         PackCase{"the code-block background token stays as it is",
-                 {token(-1, -1, "#2a2d2e"), token(0, 3, "#cccccc")},
+                 {styledToken(-1, -1, "#2a2d2e"), styledToken(0, 3, "#cccccc")},
                  3,
                  "-1,-1,2a2d2e,0|0,3,cccccc,0|"},
         PackCase{"a colour holding a separator is cut there, later entries stay whole",
-                 {token(0, 1, "#ab,cd|ef", FontStyle::Bold), token(1, 2, "#123456")},
+                 {styledToken(0, 1, "#ab,cd|ef", FontStyle::Bold), styledToken(1, 2, "#123456")},
                  2,
                  "0,1,ab,2|1,2,123456,0|"},
         PackCase{"columns beyond 32 bits",
-                 {token(4'294'967'296, 4'294'967'300, "#aaaaaa")},
+                 {styledToken(4'294'967'296, 4'294'967'300, "#aaaaaa")},
                  5'000'000'000,
                  "4294967296,4294967300,aaaaaa,0|"}),
     [](const ::testing::TestParamInfo<PackCase>& info) {
@@ -103,7 +106,7 @@ TEST(Packing, EveryStyleHasTheDigitTheNativeViewReadsBack) {
   };
   for (const StyleCase& c : styles) {
     SCOPED_TRACE(std::string(fontStyleName(c.style)));
-    const std::string packed = packTokens(std::vector{token(1, 4, "#a1b2c3", c.style)}, 4);
+    const std::string packed = packTokens(std::vector{styledToken(1, 4, "#a1b2c3", c.style)}, 4);
     EXPECT_EQ(packed, std::string("1,4,a1b2c3,") + c.digit + "|");
     const auto read = parse_packed_tokens(packed);
     ASSERT_EQ(read.tokens.size(), 1u);
@@ -114,7 +117,7 @@ TEST(Packing, EveryStyleHasTheDigitTheNativeViewReadsBack) {
 
 TEST(Packing, AppendsToWhatIsThere) {
   std::string out = "BG:2a2d2e|";
-  appendPackedTokens(out, std::vector{token(0, 2, "#ffffff")}, 2);
+  appendPackedTokens(out, std::vector{styledToken(0, 2, "#ffffff")}, 2);
   EXPECT_EQ(out, "BG:2a2d2e|0,2,ffffff,0|");
   const auto read = parse_packed_tokens(out);
   EXPECT_TRUE(read.background);

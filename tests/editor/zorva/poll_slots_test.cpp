@@ -30,58 +30,58 @@ struct Editors {
 
 TEST(PollSlots, ThreeEditorsArePolledInSlotOrderAndLaterOnesWait) {
   Editors ed;
-  PollSlots slots;
-  EXPECT_EQ(slots.acquire(&ed.a), 0);
-  EXPECT_EQ(slots.acquire(&ed.b), 1);
-  EXPECT_EQ(slots.acquire(&ed.c), 2);
-  EXPECT_EQ(slots.acquire(&ed.d), -1);
-  EXPECT_EQ(slots.acquire(&ed.e), -1);
-  EXPECT_EQ(slots.acquire(&ed.b), 1);   // present already: keeps its slot
-  EXPECT_EQ(slots.acquire(&ed.d), -1);  // and a waiting editor its place in the line
-  EXPECT_EQ(slots.activeEditorCount(), 3);
-  EXPECT_EQ(slots.waitingCount(), 2u);
+  PollSlots pollSlots;
+  EXPECT_EQ(pollSlots.acquire(&ed.a), 0);
+  EXPECT_EQ(pollSlots.acquire(&ed.b), 1);
+  EXPECT_EQ(pollSlots.acquire(&ed.c), 2);
+  EXPECT_EQ(pollSlots.acquire(&ed.d), -1);
+  EXPECT_EQ(pollSlots.acquire(&ed.e), -1);
+  EXPECT_EQ(pollSlots.acquire(&ed.b), 1);   // present already: keeps its slot
+  EXPECT_EQ(pollSlots.acquire(&ed.d), -1);  // and a waiting editor its place in the line
+  EXPECT_EQ(pollSlots.activeEditorCount(), 3);
+  EXPECT_EQ(pollSlots.waitingCount(), 2u);
 
-  slots.pollAll();
+  pollSlots.pollAll();
   EXPECT_EQ(ed.log, "abc");
 }
 
 TEST(PollSlots, AReleasedSlotGoesToTheEditorThatWaitedLongest) {
   Editors ed;
-  PollSlots slots;
+  PollSlots pollSlots;
   for (PolledEditor* e : {&ed.a, &ed.b, &ed.c, &ed.d, &ed.e})
-    slots.acquire(e);
+    pollSlots.acquire(e);
 
-  slots.release(&ed.b);
-  EXPECT_EQ(slots.slotOf(&ed.b), -1);
-  EXPECT_EQ(slots.slotOf(&ed.d), 1);
-  EXPECT_EQ(slots.slotOf(&ed.e), -1);
-  slots.pollAll();
+  pollSlots.release(&ed.b);
+  EXPECT_EQ(pollSlots.slotOf(&ed.b), -1);
+  EXPECT_EQ(pollSlots.slotOf(&ed.d), 1);
+  EXPECT_EQ(pollSlots.slotOf(&ed.e), -1);
+  pollSlots.pollAll();
   EXPECT_EQ(ed.log, "adc");
 
-  slots.release(&ed.e);  // leaves the line without ever holding a slot
-  slots.release(&ed.a);
-  EXPECT_EQ(slots.slotOf(&ed.e), -1);
-  EXPECT_EQ(slots.editorInSlot(0), nullptr);
-  EXPECT_EQ(slots.activeEditorCount(), 2);
-  EXPECT_EQ(slots.acquire(&ed.e), 0);  // a new editor takes the free slot at once
+  pollSlots.release(&ed.e);  // leaves the line without ever holding a slot
+  pollSlots.release(&ed.a);
+  EXPECT_EQ(pollSlots.slotOf(&ed.e), -1);
+  EXPECT_EQ(pollSlots.editorInSlot(0), nullptr);
+  EXPECT_EQ(pollSlots.activeEditorCount(), 2);
+  EXPECT_EQ(pollSlots.acquire(&ed.e), 0);  // a new editor takes the free slot at once
 
-  slots.release(&ed.a);  // not present: nothing changes
-  EXPECT_EQ(slots.activeEditorCount(), 3);
-  EXPECT_EQ(slots.editorInSlot(-1), nullptr);
-  EXPECT_EQ(slots.editorInSlot(3), nullptr);
+  pollSlots.release(&ed.a);  // not present: nothing changes
+  EXPECT_EQ(pollSlots.activeEditorCount(), 3);
+  EXPECT_EQ(pollSlots.editorInSlot(-1), nullptr);
+  EXPECT_EQ(pollSlots.editorInSlot(3), nullptr);
 }
 
 TEST(PollSlots, AnEditorReleasedDuringATickIsNotPolledAfterwards) {
   Editors ed;
-  PollSlots slots;
+  PollSlots pollSlots;
   for (PolledEditor* e : {&ed.a, &ed.b, &ed.c, &ed.d})
-    slots.acquire(e);
+    pollSlots.acquire(e);
   // a disposes c while it is polled; d takes c's slot and is polled from the next tick.
-  ed.a.onFlush = [&] { slots.release(&ed.c); };
-  slots.pollAll();
+  ed.a.onFlush = [&] { pollSlots.release(&ed.c); };
+  pollSlots.pollAll();
   EXPECT_EQ(ed.log, "ab");
   ed.a.onFlush = nullptr;
-  slots.pollAll();
+  pollSlots.pollAll();
   EXPECT_EQ(ed.log, "ababd");
 }
 

@@ -46,11 +46,11 @@ struct UpdateCase {
 };
 
 void PrintTo(const UpdateCase& c, std::ostream* os) {
-  *os << testing::PrintToString(c.before) << " @" << c.offset << " "
-      << testing::PrintToString(c.deleted) << " -> " << testing::PrintToString(c.inserted);
+  *os << ::testing::PrintToString(c.before) << " @" << c.offset << " "
+      << ::testing::PrintToString(c.deleted) << " -> " << ::testing::PrintToString(c.inserted);
 }
 
-class Update : public testing::TestWithParam<UpdateCase> {};
+class Update : public ::testing::TestWithParam<UpdateCase> {};
 
 TEST_P(Update, MatchesARebuildOfTheChangedText) {
   const UpdateCase& c = GetParam();
@@ -62,13 +62,13 @@ TEST_P(Update, MatchesARebuildOfTheChangedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineIndex, Update,
-                         testing::Values(UpdateCase{"ab\ncd\nef", 1, "b", "xyz"},
-                                         UpdateCase{"ab\ncd\nef", 1, "b", "q"},
-                                         UpdateCase{"ab\ncd\nef", 2, "\n", "\n\n"},
-                                         UpdateCase{"ab\ncd\nef", 1, "b\ncd\ne", ""},
-                                         UpdateCase{"ab\ncd\nef", 3, "", "1\n2\n"},
-                                         UpdateCase{"ab\ncd\nef", 8, "", "\n"},
-                                         UpdateCase{"", 0, "", "\n\n"}));
+                         ::testing::Values(UpdateCase{"ab\ncd\nef", 1, "b", "xyz"},
+                                           UpdateCase{"ab\ncd\nef", 1, "b", "q"},
+                                           UpdateCase{"ab\ncd\nef", 2, "\n", "\n\n"},
+                                           UpdateCase{"ab\ncd\nef", 1, "b\ncd\ne", ""},
+                                           UpdateCase{"ab\ncd\nef", 3, "", "1\n2\n"},
+                                           UpdateCase{"ab\ncd\nef", 8, "", "\n"},
+                                           UpdateCase{"", 0, "", "\n\n"}));
 
 TEST(LineIndex, EqualLengthReplacementChangesNothing) {
   LineIndex index = indexOf("ab\ncd");

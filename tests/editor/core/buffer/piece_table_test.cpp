@@ -39,10 +39,10 @@ struct CountCase {
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) {
-  *os << testing::PrintToString(c.text) << " [" << c.start << ", +" << c.length << ")";
+  *os << ::testing::PrintToString(c.text) << " [" << c.start << ", +" << c.length << ")";
 }
 
-class LineBreaks : public testing::TestWithParam<CountCase> {};
+class LineBreaks : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(LineBreaks, CountAndPositionsStayInsideTheText) {
   const CountCase& c = GetParam();
@@ -50,12 +50,14 @@ TEST_P(LineBreaks, CountAndPositionsStayInsideTheText) {
   EXPECT_EQ(findLineBreakPositions(c.text, c.start, c.length), c.positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PieceTable, LineBreaks,
-    testing::Values(CountCase{"a\nb\n", 0, 4, 2, {1, 3}}, CountCase{"a\nb\n", 2, 100, 1, {3}},
-                    CountCase{"a\nb\n", 0, 0, 0, {}}, CountCase{"a\nb\n", 1, -3, 0, {}},
-                    CountCase{"\n\n\n\n\n\n\n", 5, 2, 2, {5, 6}},
-                    CountCase{"a\nb\n", -2, 4, 1, {1}}, CountCase{"a\nb\n", 2, INT64_MAX, 1, {3}}));
+INSTANTIATE_TEST_SUITE_P(PieceTable, LineBreaks,
+                         ::testing::Values(CountCase{"a\nb\n", 0, 4, 2, {1, 3}},
+                                           CountCase{"a\nb\n", 2, 100, 1, {3}},
+                                           CountCase{"a\nb\n", 0, 0, 0, {}},
+                                           CountCase{"a\nb\n", 1, -3, 0, {}},
+                                           CountCase{"\n\n\n\n\n\n\n", 5, 2, 2, {5, 6}},
+                                           CountCase{"a\nb\n", -2, 4, 1, {1}},
+                                           CountCase{"a\nb\n", 2, INT64_MAX, 1, {3}}));
 
 TEST(PieceTable, CloneSharesBuffersButNotPieces) {
   PieceTable table("hello\nworld");

@@ -57,7 +57,7 @@ void PrintTo(const ApplyCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class ApplyEdits : public testing::TestWithParam<ApplyCase> {};
+class ApplyEdits : public ::testing::TestWithParam<ApplyCase> {};
 
 TEST_P(ApplyEdits, AppliesTheListAsOneSet) {
   const ApplyCase& c = GetParam();
@@ -73,7 +73,7 @@ const std::string ten = "0123\n56789";
 
 INSTANTIATE_TEST_SUITE_P(
     TextBuffer, ApplyEdits,
-    testing::Values(
+    ::testing::Values(
         ApplyCase{"Empty", ten, {}, ten},
         ApplyCase{"InsertionsInOrder", ten, {{0, 0, "A"}, {5, 0, "B"}}, "A0123\nB56789"},
         ApplyCase{"InsertionsReversed", ten, {{5, 0, "B"}, {0, 0, "A"}}, "A0123\nB56789"},
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "abc\ndef",
                   {{2, INT64_MAX, "x"}, {0, INT64_MAX, "z"}, {INT64_MAX, INT64_MAX, "!"}},
                   "z"}),
-    [](const testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 void checkRandomLists(unsigned seed) {
   std::mt19937 random(seed);

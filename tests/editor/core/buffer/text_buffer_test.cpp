@@ -18,10 +18,10 @@ struct ConstructionCase {
 };
 
 void PrintTo(const ConstructionCase& c, std::ostream* os) {
-  *os << testing::PrintToString(c.content);
+  *os << ::testing::PrintToString(c.content);
 }
 
-class Construction : public testing::TestWithParam<ConstructionCase> {};
+class Construction : public ::testing::TestWithParam<ConstructionCase> {};
 
 // The same whether the buffer copies the content or takes its bytes over.
 TEST_P(Construction, NormalisesLineBreaksAndBuildsTheTable) {
@@ -58,14 +58,15 @@ TEST(TextBuffer, ContentHandedOverKeepsItsBytesAndRoomToType) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextBuffer, Construction,
-    testing::Values(ConstructionCase{"", "", {0}},
-                    ConstructionCase{"a\r\nb\rc\n", "a\nb\nc\n", {0, 2, 4, 6}},
-                    ConstructionCase{"\r\r\n", "\n\n", {0, 1, 2}},
-                    ConstructionCase{"\r", "\n", {0, 1}}, ConstructionCase{"x\r", "x\n", {0, 2}},
-                    ConstructionCase{"\xC3\xA9\r\n\xE2\x82\xAC", "\xC3\xA9\n\xE2\x82\xAC", {0, 3}},
-                    ConstructionCase{"a\r\n\r\nb\rc", "a\n\nb\nc", {0, 2, 3, 5}},
-                    ConstructionCase{"a\r\r\nb\rc\r\n\rd", "a\n\nb\nc\n\nd", {0, 2, 3, 5, 7, 8}},
-                    ConstructionCase{"no breaks", "no breaks", {0}}));
+    ::testing::Values(ConstructionCase{"", "", {0}},
+                      ConstructionCase{"a\r\nb\rc\n", "a\nb\nc\n", {0, 2, 4, 6}},
+                      ConstructionCase{"\r\r\n", "\n\n", {0, 1, 2}},
+                      ConstructionCase{"\r", "\n", {0, 1}}, ConstructionCase{"x\r", "x\n", {0, 2}},
+                      ConstructionCase{
+                          "\xC3\xA9\r\n\xE2\x82\xAC", "\xC3\xA9\n\xE2\x82\xAC", {0, 3}},
+                      ConstructionCase{"a\r\n\r\nb\rc", "a\n\nb\nc", {0, 2, 3, 5}},
+                      ConstructionCase{"a\r\r\nb\rc\r\n\rd", "a\n\nb\nc\n\nd", {0, 2, 3, 5, 7, 8}},
+                      ConstructionCase{"no breaks", "no breaks", {0}}));
 
 TEST(TextBuffer, EmptyBufferAnswersOneEmptyLine) {
   TextBuffer buffer("");
@@ -118,11 +119,11 @@ struct InsertCase {
 };
 
 void PrintTo(const InsertCase& c, std::ostream* os) {
-  *os << testing::PrintToString(c.initial) << " @" << c.offset << " + "
-      << testing::PrintToString(c.text);
+  *os << ::testing::PrintToString(c.initial) << " @" << c.offset << " + "
+      << ::testing::PrintToString(c.text);
 }
 
-class Insertion : public testing::TestWithParam<InsertCase> {};
+class Insertion : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(Insertion, InsertsAndKeepsTheTableCurrent) {
   const InsertCase& c = GetParam();
@@ -134,17 +135,17 @@ TEST_P(Insertion, InsertsAndKeepsTheTableCurrent) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextBuffer, Insertion,
-    testing::Values(InsertCase{"ab\ncd", 1, "", 0, "ab\ncd", {0, 3}},
-                    InsertCase{"ab", -5, "x", 1, "xab", {0}},
-                    InsertCase{"ab", 99, "x", 1, "abx", {0}},
-                    // Three bytes with a "\n" in the middle at the start of line 2.
-                    InsertCase{"a\nb\nc\nd", 4, "x\ny", 3, "a\nb\nx\nyc\nd", {0, 2, 4, 6, 9}},
-                    // At a line's end, just before its "\n", and just after it.
-                    InsertCase{"a\nb", 1, "\n", 1, "a\n\nb", {0, 2, 3}},
-                    InsertCase{"a\nb", 2, "\n", 1, "a\n\nb", {0, 2, 3}},
-                    InsertCase{"a\nb", 3, "\n", 1, "a\nb\n", {0, 2, 4}},
-                    InsertCase{"a\n", 2, "z", 1, "a\nz", {0, 2}},
-                    InsertCase{"ab", 1, "\r", 1, "a\rb", {0}}));
+    ::testing::Values(InsertCase{"ab\ncd", 1, "", 0, "ab\ncd", {0, 3}},
+                      InsertCase{"ab", -5, "x", 1, "xab", {0}},
+                      InsertCase{"ab", 99, "x", 1, "abx", {0}},
+                      // Three bytes with a "\n" in the middle at the start of line 2.
+                      InsertCase{"a\nb\nc\nd", 4, "x\ny", 3, "a\nb\nx\nyc\nd", {0, 2, 4, 6, 9}},
+                      // At a line's end, just before its "\n", and just after it.
+                      InsertCase{"a\nb", 1, "\n", 1, "a\n\nb", {0, 2, 3}},
+                      InsertCase{"a\nb", 2, "\n", 1, "a\n\nb", {0, 2, 3}},
+                      InsertCase{"a\nb", 3, "\n", 1, "a\nb\n", {0, 2, 4}},
+                      InsertCase{"a\n", 2, "z", 1, "a\nz", {0, 2}},
+                      InsertCase{"ab", 1, "\r", 1, "a\rb", {0}}));
 
 struct RemoveCase {
   std::string initial;
@@ -156,10 +157,10 @@ struct RemoveCase {
 };
 
 void PrintTo(const RemoveCase& c, std::ostream* os) {
-  *os << testing::PrintToString(c.initial) << " @" << c.offset << " - " << c.count;
+  *os << ::testing::PrintToString(c.initial) << " @" << c.offset << " - " << c.count;
 }
 
-class Removal : public testing::TestWithParam<RemoveCase> {};
+class Removal : public ::testing::TestWithParam<RemoveCase> {};
 
 TEST_P(Removal, RemovesTheClippedRangeOnly) {
   const RemoveCase& c = GetParam();
@@ -172,22 +173,22 @@ TEST_P(Removal, RemovesTheClippedRangeOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextBuffer, Removal,
-    testing::Values(RemoveCase{"ab\ncd", 1, 0, "", "ab\ncd", {0, 3}},
-                    RemoveCase{"ab\ncd", 1, -2, "", "ab\ncd", {0, 3}},
-                    RemoveCase{"ab\ncd", 2, 1, "\n", "abcd", {0}},
-                    RemoveCase{"ab\ncd\n", 4, 10, "d\n", "ab\nc", {0, 3}},
-                    // Partly before the text: only [0, 2) is removed, and only it moves starts.
-                    RemoveCase{"a\nb\nc", -2, 4, "a\n", "b\nc", {0, 2}},
-                    RemoveCase{"a\nb\nc", -9, 3, "", "a\nb\nc", {0, 2, 4}},
-                    RemoveCase{"a\nb\nc", 7, 3, "", "a\nb\nc", {0, 2, 4}},
-                    // At line ends: the "\n" alone, the line's last byte with its "\n".
-                    RemoveCase{"ab\ncd\nef", 5, 1, "\n", "ab\ncdef", {0, 3}},
-                    RemoveCase{"ab\ncd\nef", 4, 2, "d\n", "ab\ncef", {0, 3}},
-                    RemoveCase{"ab\ncd\nef", 3, 3, "cd\n", "ab\nef", {0, 3}},
-                    // Counts as large as the type allows clamp like any other.
-                    RemoveCase{"ab\ncd", 2, INT64_MAX, "\ncd", "ab", {0}},
-                    RemoveCase{"ab\ncd", -3, INT64_MAX, "ab\ncd", "", {0}},
-                    RemoveCase{"ab\ncd", INT64_MAX, INT64_MAX, "", "ab\ncd", {0, 3}}));
+    ::testing::Values(RemoveCase{"ab\ncd", 1, 0, "", "ab\ncd", {0, 3}},
+                      RemoveCase{"ab\ncd", 1, -2, "", "ab\ncd", {0, 3}},
+                      RemoveCase{"ab\ncd", 2, 1, "\n", "abcd", {0}},
+                      RemoveCase{"ab\ncd\n", 4, 10, "d\n", "ab\nc", {0, 3}},
+                      // Partly before the text: only [0, 2) is removed, and only it moves starts.
+                      RemoveCase{"a\nb\nc", -2, 4, "a\n", "b\nc", {0, 2}},
+                      RemoveCase{"a\nb\nc", -9, 3, "", "a\nb\nc", {0, 2, 4}},
+                      RemoveCase{"a\nb\nc", 7, 3, "", "a\nb\nc", {0, 2, 4}},
+                      // At line ends: the "\n" alone, the line's last byte with its "\n".
+                      RemoveCase{"ab\ncd\nef", 5, 1, "\n", "ab\ncdef", {0, 3}},
+                      RemoveCase{"ab\ncd\nef", 4, 2, "d\n", "ab\ncef", {0, 3}},
+                      RemoveCase{"ab\ncd\nef", 3, 3, "cd\n", "ab\nef", {0, 3}},
+                      // Counts as large as the type allows clamp like any other.
+                      RemoveCase{"ab\ncd", 2, INT64_MAX, "\ncd", "ab", {0}},
+                      RemoveCase{"ab\ncd", -3, INT64_MAX, "ab\ncd", "", {0}},
+                      RemoveCase{"ab\ncd", INT64_MAX, INT64_MAX, "", "ab\ncd", {0, 3}}));
 
 TEST(TextBuffer, SnapshotsKeepTheirMomentAndGetNewIds) {
   resetCoreBufferTextBuffer();

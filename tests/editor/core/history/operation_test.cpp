@@ -55,7 +55,7 @@ void PrintTo(const RestoreCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class InverseRestores : public testing::TestWithParam<RestoreCase> {};
+class InverseRestores : public ::testing::TestWithParam<RestoreCase> {};
 
 TEST_P(InverseRestores, TheTextBeforeTheEdits) {
   const RestoreCase& c = GetParam();
@@ -72,7 +72,7 @@ TEST_P(InverseRestores, TheTextBeforeTheEdits) {
 
 INSTANTIATE_TEST_SUITE_P(
     InverseEdits, InverseRestores,
-    testing::Values(
+    ::testing::Values(
         RestoreCase{"AdjacentDeletionsFromTwoCursors", "abcd", {{1, 1, ""}, {2, 1, ""}}},
         RestoreCase{"AdjacentDeletionsListedBackwards", "abcd", {{2, 1, ""}, {1, 1, ""}}},
         RestoreCase{"ThreeAdjacentDeletions", "abcdef", {{1, 1, ""}, {2, 2, ""}, {4, 1, ""}}},
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"DeletionBesideAReplacement", "abcd", {{1, 1, ""}, {2, 1, "Z"}}},
         RestoreCase{"InsertionsAtOneOffset", "ab", {{1, 0, "x"}, {1, 0, "y"}, {1, 0, "z"}}},
         RestoreCase{"ReplacementEndingWhereADeletionStarts", "abcdef", {{0, 2, "Q"}, {2, 2, ""}}}),
-    [](const testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zanfo::editor

@@ -11,7 +11,7 @@ namespace zanfo::editor {
 namespace {
 
 // A buffer with an undo manager on a clock the test moves by hand.
-class UndoFixture : public testing::Test {
+class UndoFixture : public ::testing::Test {
  protected:
   UndoFixture() : buffer("hello"), undo(buffer, [this] { return now; }) {}
 
@@ -82,7 +82,7 @@ void PrintTo(const MergeCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class Merging : public UndoFixture, public testing::WithParamInterface<MergeCase> {};
+class Merging : public UndoFixture, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(Merging, OneByteChangesOfOneKindWithinTheWindow) {
   const MergeCase& c = GetParam();
@@ -94,18 +94,18 @@ TEST_P(Merging, OneByteChangesOfOneKindWithinTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     UndoManager, Merging,
-    testing::Values(MergeCase{"InsertionsAtTheWindow", {5, 0, "a"}, 500, {6, 0, "b"}, false, 1},
-                    MergeCase{"InsertionsPastTheWindow", {5, 0, "a"}, 501, {6, 0, "b"}, false, 2},
-                    MergeCase{"InsertionsFarApart", {0, 0, "a"}, 10, {6, 0, "b"}, false, 1},
-                    MergeCase{"InsertionThenDeletion", {5, 0, "a"}, 10, {5, 1, ""}, false, 2},
-                    MergeCase{"DeletionsInARow", {4, 1, ""}, 10, {3, 1, ""}, false, 1},
-                    MergeCase{"LineBreakNeverMerges", {5, 0, "a"}, 10, {6, 0, "\n"}, false, 2},
-                    MergeCase{
-                        "TypingAfterALineBreakMerges", {5, 0, "\n"}, 10, {6, 0, "a"}, false, 1},
-                    MergeCase{"MultiByteCharacter", {5, 0, "a"}, 10, {6, 0, "\xC3\xA9"}, false, 2},
-                    MergeCase{"Replacement", {5, 0, "a"}, 10, {0, 1, "J"}, false, 2},
-                    MergeCase{"NoMerge", {5, 0, "a"}, 10, {6, 0, "b"}, true, 2}),
-    [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        MergeCase{"InsertionsAtTheWindow", {5, 0, "a"}, 500, {6, 0, "b"}, false, 1},
+        MergeCase{"InsertionsPastTheWindow", {5, 0, "a"}, 501, {6, 0, "b"}, false, 2},
+        MergeCase{"InsertionsFarApart", {0, 0, "a"}, 10, {6, 0, "b"}, false, 1},
+        MergeCase{"InsertionThenDeletion", {5, 0, "a"}, 10, {5, 1, ""}, false, 2},
+        MergeCase{"DeletionsInARow", {4, 1, ""}, 10, {3, 1, ""}, false, 1},
+        MergeCase{"LineBreakNeverMerges", {5, 0, "a"}, 10, {6, 0, "\n"}, false, 2},
+        MergeCase{"TypingAfterALineBreakMerges", {5, 0, "\n"}, 10, {6, 0, "a"}, false, 1},
+        MergeCase{"MultiByteCharacter", {5, 0, "a"}, 10, {6, 0, "\xC3\xA9"}, false, 2},
+        MergeCase{"Replacement", {5, 0, "a"}, 10, {0, 1, "J"}, false, 2},
+        MergeCase{"NoMerge", {5, 0, "a"}, 10, {6, 0, "b"}, true, 2}),
+    [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UndoFixture, WindowIsMeasuredFromTheLastMergedChange) {
   type(5, "a");
@@ -152,7 +152,7 @@ void PrintTo(const RunCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class MergedRuns : public UndoFixture, public testing::WithParamInterface<RunCase> {};
+class MergedRuns : public UndoFixture, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(MergedRuns, UndoAndRedoTheWholeRunAtOnce) {
   const RunCase& c = GetParam();
@@ -173,7 +173,7 @@ TEST_P(MergedRuns, UndoAndRedoTheWholeRunAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     UndoManager, MergedRuns,
-    testing::Values(
+    ::testing::Values(
         RunCase{"TypingMovingTyping",
                 {{5, 0, "a"}, {6, 0, "b"}, {0, 0, "c"}, {1, 0, "d"}, {3, 0, "e"}, {8, 0, "f"}},
                 "cdheellofab"},
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"LineBreaksTypedAfterTheFirstKey",
                 {{5, 0, "\n"}, {6, 0, "a"}, {0, 0, "b"}},
                 "bhello\na"}),
-    [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UndoFixture, MergedRunAfterAChangeOfSeveralEdits) {
   // Two cursors typing: the first change has two edits, the keys after it merge into it.

@@ -9,7 +9,7 @@
 namespace zanfo::editor {
 namespace {
 
-constexpr SearchOptions regex{.isRegex = true};
+constexpr SearchOptions regexOptions{.isRegex = true};
 
 SearchMatch matchWithCaptures(CaptureTexts captures) {
   SearchMatch match;
@@ -66,16 +66,16 @@ TEST(ReplaceAll, ReplacesEveryMatchInOneChange) {
     std::int64_t count;
   };
   const Case cases[] = {
-      {"a1 b2 c3", "(\\w)(\\d)", "$2$1", regex, "1a 2b 3c", 3},
-      {"key: val", "(\\w+): (\\w+)", "\"$1\": \"$2\"", regex, "\"key\": \"val\"", 1},
-      {"x1 y", "(\\w)(\\d)?", "[$2]", regex, "[1] []", 2},
+      {"a1 b2 c3", "(\\w)(\\d)", "$2$1", regexOptions, "1a 2b 3c", 3},
+      {"key: val", "(\\w+): (\\w+)", "\"$1\": \"$2\"", regexOptions, "\"key\": \"val\"", 1},
+      {"x1 y", "(\\w)(\\d)?", "[$2]", regexOptions, "[1] []", 2},
       {"a.b.c", ".", "$1", {}, "a$1b$1c", 2},
       {"aXbxc", "x", "-", {.caseSensitive = false}, "a-b-c", 2},
       {"foo food", "foo", "bar", {.wholeWord = true}, "bar food", 1},
       {"abcabc", "b", "", {}, "acac", 2},
       {"\xC3\xA9t\xC3\xA9", "\xC3\xA9", "e", {}, "ete", 2},
       {"abc", "x", "y", {}, "abc", 0},
-      {"abc", "(", "y", regex, "abc", 0},
+      {"abc", "(", "y", regexOptions, "abc", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.query);
@@ -123,8 +123,8 @@ TEST(ReplaceNext, ReplacesTheMatchAndFindsTheOneBehindTheInsertedText) {
 
 TEST(ReplaceNext, ExpandsCapturesAndKeepsTheMatchedLetters) {
   TextBuffer buffer("Id: 7");
-  const auto match = searchNext(buffer, "(\\w+): (\\d)", 0, regex);
-  const auto result = replaceNext(buffer, "(\\w+): (\\d)", "$2=$1", *match, regex);
+  const auto match = searchNext(buffer, "(\\w+): (\\d)", 0, regexOptions);
+  const auto result = replaceNext(buffer, "(\\w+): (\\d)", "$2=$1", *match, regexOptions);
   ASSERT_TRUE(result);
   EXPECT_EQ(buffer.getText(), "7=Id");
 
