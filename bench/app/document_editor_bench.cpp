@@ -322,12 +322,3 @@ BENCHMARK(BM_ScrollTopToEnd)
 
 }  // namespace
 }  // namespace zanfo::bench
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
