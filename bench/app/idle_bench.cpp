@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "bench/headless_platform.h"
 #include "child_process.h"
 #include "counting_vfs.h"
 #include "data/connection_store/app_state.h"
@@ -394,6 +395,8 @@ int runSqliteChild() {
 
 int main(int argc, char** argv) {
   self = argv[0];
+  // Without a display the windows, this program's and its children's, are drawn offscreen.
+  zanfo::bench::drawOffscreenWithoutDisplay();
   if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) {
     const char* extra = argc > 2 ? argv[2] : "";
     return runBare(argc, argv,

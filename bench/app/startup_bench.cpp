@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "bench/headless_platform.h"
 #include "child_process.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/store_database.h"
@@ -171,6 +172,8 @@ int runParent(const char* self, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Without a display the children's windows are drawn offscreen.
+  zanfo::bench::drawOffscreenWithoutDisplay();
   if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return runChild(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return runBareChild(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
