@@ -53,7 +53,9 @@ TEST(FormatJson, LaysOutTextByTheTable) {
 TEST(FormatJson, DeepIndentationIsWrittenInFull) {
   const std::string input = std::string(200, '[') + std::string(200, ']');
   const std::string output = formatJson(input);
-  EXPECT_NE(output.find("\n" + std::string(400, ' ') + "\n"), std::string::npos);
+  std::string blankLine(1, '\n');  // appended: "\n" + std::string is a false -Wrestrict at -O3
+  blankLine.append(400, ' ').push_back('\n');
+  EXPECT_NE(output.find(blankLine), std::string::npos);
   EXPECT_EQ(output.back(), ']');
 }
 
