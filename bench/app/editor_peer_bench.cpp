@@ -59,6 +59,7 @@
 #include "bench/headless_platform.h"
 #include "child_process.h"
 #include "editor/zorva/widget.h"
+#include "event_loop_timing.h"
 #include "resident_memory.h"
 #include "runtime/run_loop.h"
 #include "stored_document.h"
@@ -228,13 +229,6 @@ FrameWatchingApplication& application() {
   return *static_cast<FrameWatchingApplication*>(QCoreApplication::instance());
 }
 
-// Runs the event loop for `ms`, as an editor sees the time between two keys.
-void runEventLoopFor(double ms) {
-  QEventLoop loop;
-  QTimer::singleShot(static_cast<int>(std::lround(ms)), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 // Runs the event loop from `start` until a frame has ended whose state `done` accepts; answers
 // the time from `start` to the end of that frame, nothing when none came before the deadline.
 std::optional<double> untilFrame(Clock::time_point start, const std::function<bool()>& done) {
@@ -286,13 +280,7 @@ void keysAndSettle(BenchedEditor& editor, Qt::Key key, int times = 1,
 struct Times {
   std::vector<double> ms;
 
-  double median() const {
-    if (ms.empty()) return 0;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-  }
+  double median() const { return medianOf(ms); }
   double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
   double overFrame() const {
     return static_cast<double>(

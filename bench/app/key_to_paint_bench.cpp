@@ -32,6 +32,7 @@
 #include "bench/editor/sample_json.h"
 #include "child_process.h"
 #include "editor/zorva/widget.h"
+#include "event_loop_timing.h"
 #include "runtime/run_loop.h"
 
 namespace zanfo::bench {
@@ -46,13 +47,6 @@ constexpr double kFrameMs = 16;
 constexpr int kGapMs = 25;
 // The longest a key may take before the measurement gives up on it.
 constexpr int kGiveUpMs = 5000;
-
-// Runs the event loop for about ms milliseconds.
-void runLoopFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 // Ends a key's measurement when the window has painted the editor's view after the key was
 // posted: the paint of the view is noted, and the window's update that contains it is timed to
@@ -133,14 +127,14 @@ class ShownEditor {
     window_.show();
     window_.activateWindow();
     view()->setFocus();
-    runLoopFor(200);
+    runEventLoopFor(200);
     watch_ = std::make_unique<PaintWatch>(window_, *view());
   }
   ~ShownEditor() {
     watch_.reset();
     if (QWidget* shown = view()) shown->setParent(nullptr);
     widget_->dispose();
-    runLoopFor(50);
+    runEventLoopFor(50);
   }
 
   QWidget* view() const { return widget_->widget(); }
@@ -170,7 +164,7 @@ class ShownEditor {
   // A key whose time does not count.
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     timeKey(key, {}, modifiers);
-    runLoopFor(kGapMs);
+    runEventLoopFor(kGapMs);
   }
 
  private:
@@ -186,12 +180,6 @@ struct KeyTimes {
   int overFrame = 0;
   int lost = 0;  // keys no paint followed
 };
-
-double medianOf(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // kKeys keys at the start or the end of text, alternately typing "x" and taking it back.
 KeyTimes typeKeys(const std::string& text, bool atEnd, benchmark::State& state) {
@@ -215,7 +203,7 @@ KeyTimes typeKeys(const std::string& text, bool atEnd, benchmark::State& state) 
       paints.push_back(taken.paint);
       if (taken.total > kFrameMs) ++result.overFrame;
     }
-    runLoopFor(kGapMs);
+    runEventLoopFor(kGapMs);
   }
   if (shown.content() != text) state.SkipWithError("the keys were not taken back");
   if (times.empty()) return result;
