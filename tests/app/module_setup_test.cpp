@@ -91,7 +91,7 @@ class PrivateDataHome {
 
 // The record holds what ran in this process, so the suite runs in a process of its own (as CTest
 // runs every suite), where nothing was set up before.
-TEST(ModuleSetUp, EachModuleIsSetUpOnceInTheStartUpOrder) {
+TEST(StartUpModules, EachIsSetUpOnceInTheStartUpOrder) {
   ASSERT_EQ(kStartUpOrder.size(), 47u);
   const PrivateDataHome home;
   setUpModules();
