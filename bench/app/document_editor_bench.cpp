@@ -22,13 +22,13 @@
 #include "app/module_setup.h"
 #include "editor/zorva/editor_module_state.h"
 #include "editor/zorva/widget.h"
+#include "minimal_workspace.h"
 #include "resident_memory.h"
 #include "runtime/run_loop_interval_timers.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/document_id.h"
 #include "screens/workspace/format_json.h"
 #include "screens/workspace/result_list.h"
-#include "screens/workspace/workspace_widgets.h"
 #include "shell_state/module_state.h"
 #include "stored_document.h"
 #include "ui/ui.h"
@@ -54,7 +54,7 @@ class Workspace {
     shell_state::initModuleState(shell_state::SystemQueries{4, [] { return 0; }, [] { return 0; }});
     app::setUpEditorModules();
     de::installDocumentEditorOperations();
-    root_ = workspace::buildMinimalWorkspaceWidgets(1100, 750);
+    root_ = test_support::buildMinimalWorkspaceWidgets(1100, 750);
     root_->show();
     settle();
   }

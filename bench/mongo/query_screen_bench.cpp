@@ -17,11 +17,11 @@
 
 #include "allocation_counter.h"
 #include "bench_server.h"
+#include "minimal_workspace.h"
 #include "platform/mongo/mongoc_handles.h"
 #include "runtime/run_loop.h"
 #include "screens/workspace/query_runner.h"
 #include "screens/workspace/result_list.h"
-#include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
@@ -184,7 +184,7 @@ BENCHMARK(BM_FetchThroughMongoFind)->Apply(atEachSize);
 // What "Run Query" does after the fetch: the rendering of an answer already in, to the first
 // screen of cards laid out and painted.
 void BM_FirstScreenOfAFetchedAnswer(benchmark::State& state) {
-  const std::unique_ptr<QWidget> window = workspace::buildMinimalWorkspaceWidgets(1100, 750);
+  const std::unique_ptr<QWidget> window = test_support::buildMinimalWorkspaceWidgets(1100, 750);
   window->show();
   QCoreApplication::processEvents();
   const char* collection = collectionFor(state.range(0));
@@ -205,7 +205,7 @@ void BM_FirstScreenOfAFetchedAnswer(benchmark::State& state) {
 BENCHMARK(BM_FirstScreenOfAFetchedAnswer)->Apply(atEachSize);
 
 void BM_RequestToFirstScreen(benchmark::State& state) {
-  const std::unique_ptr<QWidget> window = workspace::buildMinimalWorkspaceWidgets(1100, 750);
+  const std::unique_ptr<QWidget> window = test_support::buildMinimalWorkspaceWidgets(1100, 750);
   window->show();
   QCoreApplication::processEvents();
   const char* collection = collectionFor(state.range(0));

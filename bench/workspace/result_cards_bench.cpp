@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include "minimal_workspace.h"
 #include "screens/workspace/document_card.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
@@ -83,7 +84,7 @@ struct Workspace {
   Workspace() {
     zanfo::shell_state::initModuleState(
         zanfo::shell_state::SystemQueries{4, [] { return 0; }, [] { return 0; }});
-    window = ws::buildMinimalWorkspaceWidgets(1100, 750);
+    window = zanfo::test_support::buildMinimalWorkspaceWidgets(1100, 750);
     window->show();
     settle();
     zanfo::shell_state::moduleState().currentDatabase = "shop";

@@ -2,13 +2,14 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor::native {
 
 void initNativeFfiBridge() {
-  static std::atomic<bool> initialised{false};
-  // The cursor styles are compile-time constants and the recorder keeps no module state: the
-  // set-up only marks the module ready.
-  initialised.exchange(true);
+  static std::atomic<bool> setUp{false};
+  // The cursor styles are compile-time constants and the recorder keeps no module state.
+  setUpModuleOnce(setUp, "initNativeFfiBridge");
 }
 
 }  // namespace zanfo::editor::native

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <utility>
 
+#include "editor/core/module_set_up.h"
 #include "editor/core/viewport/shown_rows.h"
 #include "editor/native/token_packing.h"
 
@@ -289,9 +290,8 @@ double NativeRenderCoordinator::measureTextWidth(KoltEditorHandle handle,
 }
 
 void initNativeRenderCoordinator() {
-  static std::atomic<bool> initialised{false};
-  // The coordinator keeps its state per instance: the set-up only marks the module ready.
-  initialised.exchange(true);
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initNativeRenderCoordinator");
 }
 
 }  // namespace zanfo::editor::native

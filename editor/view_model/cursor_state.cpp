@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 CursorBlinkController::CursorBlinkController(std::shared_ptr<IntervalTimers> timers)
@@ -68,9 +70,9 @@ CursorRenderState CursorBlinkController::renderState() const {
 }
 
 void initViewModelCursorState() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the class keeps no module state.
+  setUpModuleOnce(setUp, "initViewModelCursorState");
 }
 
 }  // namespace zanfo::editor

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -105,9 +107,9 @@ std::optional<LineDecoration> bracketMatchDecoration(std::int64_t bracketOffset,
 }
 
 void initViewModelDecorations() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the functions above depend only on their arguments.
+  setUpModuleOnce(setUp, "initViewModelDecorations");
 }
 
 }  // namespace zanfo::editor

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "editor/core/diff/diff_compute.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -58,9 +59,9 @@ const DiffHunk* DiffViewModel::currentHunk() const {
 }
 
 void initViewModelDiffViewModel() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the class keeps no module state.
+  setUpModuleOnce(setUp, "initViewModelDiffViewModel");
 }
 
 }  // namespace zanfo::editor

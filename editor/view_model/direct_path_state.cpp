@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "editor/core/module_set_up.h"
 #include "editor/view_model/direct_tokenizer_state.h"
 #include "editor/view_model/editor_view_model.h"
 
@@ -65,10 +66,11 @@ std::string getZorvaClipboard() {
 }
 
 void initViewModelEditorViewModel() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  state().clipboardText.clear();
-  initViewModelDirectTokenizer();
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initViewModelEditorViewModel", [] {
+    state().clipboardText.clear();
+    initViewModelDirectTokenizer();
+  });
 }
 
 void resetViewModelEditorViewModel() {

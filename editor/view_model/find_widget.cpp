@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
 #include "editor/core/search/replace.h"
 
 namespace zanfo::editor {
@@ -59,9 +60,9 @@ FindWidgetState FindWidgetController::state() const {
 }
 
 void initViewModelFindWidget() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the class keeps no module state.
+  setUpModuleOnce(setUp, "initViewModelFindWidget");
 }
 
 }  // namespace zanfo::editor

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "editor/core/cursor/word_boundary.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -64,9 +65,9 @@ bool GhostTextController::onType(std::string_view typed) {
 }
 
 void initViewModelGhostText() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the class keeps no module state.
+  setUpModuleOnce(setUp, "initViewModelGhostText");
 }
 
 }  // namespace zanfo::editor

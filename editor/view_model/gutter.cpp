@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -104,9 +106,8 @@ std::vector<GutterItem> GutterRenderer::getGutterItems(
 }
 
 void initViewModelGutter() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  defaultGutterConfig();
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initViewModelGutter", [] { defaultGutterConfig(); });
 }
 
 }  // namespace zanfo::editor

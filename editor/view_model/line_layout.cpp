@@ -3,6 +3,8 @@
 #include <atomic>
 #include <vector>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -44,9 +46,9 @@ std::vector<RenderedLine> computeRenderedLines(const TextBuffer& buffer,
 }
 
 void initViewModelLineLayout() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the layout depends only on its arguments.
+  setUpModuleOnce(setUp, "initViewModelLineLayout");
 }
 
 }  // namespace zanfo::editor

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 OverlayManager::OverlayManager() : _state(std::make_shared<OverlayState>()) {}
@@ -59,9 +61,9 @@ void OverlayManager::showDiagnostics(std::vector<Diagnostic> diagnostics,
 }
 
 void initViewModelOverlays() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the class keeps no module state.
+  setUpModuleOnce(setUp, "initViewModelOverlays");
 }
 
 }  // namespace zanfo::editor

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -139,10 +141,11 @@ const EditorTheme& lightTheme() {
 }
 
 void initViewModelTheme() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  darkTheme();
-  lightTheme();
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initViewModelTheme", [] {
+    darkTheme();
+    lightTheme();
+  });
 }
 
 }  // namespace zanfo::editor

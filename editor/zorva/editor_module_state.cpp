@@ -4,6 +4,7 @@
 #include <atomic>
 #include <utility>
 
+#include "editor/core/module_set_up.h"
 #include "editor/zorva/native_editor_ffi.h"
 
 namespace zanfo::editor::zorva {
@@ -14,9 +15,10 @@ EditorModuleState& editorModuleState() {
 }
 
 void initZorvaEditorComponent(std::shared_ptr<IntervalTimers> timers) {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), std::move(timers));
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initZorvaEditorComponent", [&timers] {
+    resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), std::move(timers));
+  });
 }
 
 void resetZorvaEditorComponent(std::shared_ptr<native::EditorFFI> nativeInterface,

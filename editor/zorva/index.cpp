@@ -2,11 +2,13 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor::zorva {
 
 void initZorvaIndex() {
-  static std::atomic<bool> initialised{false};
-  initialised.exchange(true);
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initZorvaIndex");
 }
 
 }  // namespace zanfo::editor::zorva

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "editor/core/module_set_up.h"
 #include "editor/zorva/exported_functions.h"
 
 namespace zanfo::editor::zorva {
@@ -33,8 +34,8 @@ void KoltCodeEditorWidget::dispose() {
 }
 
 void initZorvaWidget() {
-  static std::atomic<bool> initialised{false};
-  initialised.exchange(true);
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initZorvaWidget");
 }
 
 }  // namespace zanfo::editor::zorva

@@ -7,6 +7,7 @@
 #include "app/app_window.h"
 #include "app/connections_screen.h"
 #include "app/module_setup.h"
+#include "app/page_address_setting.h"
 #include "app/prompt_exit.h"
 #include "app/screen_switching.h"
 #include "app/session_restore.h"
@@ -21,7 +22,6 @@
 #include "screens/connections/status_line.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/workspace_operations.h"
-#include "services/server_link.h"
 #include "services/service_state.h"
 #include "shell_state/operations.h"
 #include "ui/wait_guard.h"
@@ -30,18 +30,21 @@ namespace zanfo::app {
 namespace {
 
 // The flags, palette and fonts, every other value of the module state, and the first load of
-// the saved connections, before any widget exists. Answers what the connection screen must say
-// about a store that could not be read, once the status line exists.
+// the saved connections, before any widget exists. Answers what the connection screen must say,
+// once the status line exists, about a store that could not be read and about a web build that
+// cannot reach its companion server.
 std::string setUpModuleState(const StartupOptions& options) {
   shell_state::initModuleState(options.queries);
   services::initServiceState(options.queries.platformId);
-  services::initServerLink({});
+  const std::string unreachableServer =
+      initServerLinkForPage(shell_state::moduleState().isWeb, options.pageAddress);
   connections::setConnectionKeychain(options.keychain);
   std::string unreadStore = connections::loadConnections();
   installShellOperations();
   workspace::installWorkspaceOperations();
   document_editor::installDocumentEditorOperations();
-  return unreadStore;
+  if (unreadStore.empty() || unreachableServer.empty()) return unreadStore + unreachableServer;
+  return unreadStore + "\n" + unreachableServer;
 }
 
 void buildScreens() {
@@ -64,15 +67,16 @@ StartupOptions buildStartupOptions() {
   options.setUpModules = [] { setUpModules(); };
   options.keychain = std::make_shared<platform::SecretServiceKeychain>();
   options.showWindowBeforeRestore = true;
+  options.pageAddress = pageAddressSetting();
   return options;
 }
 
 std::unique_ptr<QWidget> startUp(const StartupOptions& options) {
   if (options.setUpModules) options.setUpModules();
-  const std::string unreadStore = setUpModuleState(options);
+  const std::string startUpProblems = setUpModuleState(options);
   ui::installWaitGuard(endProgramDuringWait);
   buildScreens();
-  if (!unreadStore.empty()) connections::setStatus(unreadStore, true);
+  if (!startUpProblems.empty()) connections::setStatus(startUpProblems, true);
   buildRootStack();
   std::unique_ptr<QWidget> window = createAppWindow(appWindowOptions());
   // Shown before the restore waits for its server, so "Reconnecting..." is seen and a close

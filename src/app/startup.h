@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/keychain.h"
 #include "shell_state/module_state.h"
@@ -18,10 +20,13 @@ struct StartupOptions {
   std::shared_ptr<platform::Keychain> keychain;
   // Shows the window before the session restore, which may wait for a server.
   bool showWindowBeforeRestore = false;
+  // The web build's launch setting ZANFO_PAGE_URL: the address its page was served from, which
+  // leads the link to the companion server. Absent when not set; other builds ignore it.
+  std::optional<std::string> pageAddress;
 };
 
-// This build's options: its platform, the palette's dark mode, the module initialisers and the
-// Secret Service. Needs a QApplication.
+// This build's options: its platform, the palette's dark mode, the module initialisers, the
+// Secret Service and the page address the environment gives. Needs a QApplication.
 StartupOptions buildStartupOptions();
 
 // Everything of start-up after the runtime: the modules, the module state with the saved

@@ -30,7 +30,9 @@ void ShellFixture::TearDown() {
 
 void ShellFixture::start(int platformId, int dark, int deviceIdiom) {
   stop();
-  StartupOptions options;
+  // As main builds them (the environment's launch settings included), with the test's platform,
+  // appearance, store, telemetry and keychain.
+  StartupOptions options = buildStartupOptions();
   options.queries = {platformId, [deviceIdiom] { return deviceIdiom; }, [dark] { return dark; }};
   options.setUpModules = [this, platformId] {
     setUpEditorModules();

@@ -14,8 +14,9 @@
 
 namespace zanfo::app {
 
-// The whole application started as main starts it, on a private store, with a fake keychain
-// and no usage events unless a test gives an endpoint. The window is built but not shown.
+// The whole application started as main starts it, from the options main builds, on a private
+// store, with a fake keychain and no usage events unless a test gives an endpoint. The window is
+// built but not shown.
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override;

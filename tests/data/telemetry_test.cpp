@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -106,11 +108,26 @@ TEST_F(TelemetryTest, SwitchedOffMeansNothingIsSent) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().size() == 3; }, 5000));
 }
 
+// The caller goes on at once even when the endpoint cannot be reached: the call neither waits in
+// place for the answer nor runs the event loop, and the failure that comes later is dropped.
 TEST_F(TelemetryTest, AnUnreachableEndpointIsIgnoredSilently) {
   resetTelemetry("http://127.0.0.1:1/api/v1/event", 4);
-  trackConnect();
-  pump(200);
-  SUCCEED();  // the failure was swallowed: nothing thrown, nothing shown
+  int waits = 0;
+  runtime::WaitHooks hooks;
+  hooks.begin = [&waits] { ++waits; };
+  // A wait would take in the refusal and end, so a caller that waits fails here, never hangs.
+  hooks.pass = [] { QCoreApplication::processEvents(); };
+  runtime::setWaitHooks(std::move(hooks));
+  bool eventLoopRan = false;
+  QTimer::singleShot(0, [&eventLoopRan] { eventLoopRan = true; });
+
+  EXPECT_NO_THROW(trackConnect());
+  EXPECT_EQ(waits, 0) << "the caller waited in place for the answer";
+  EXPECT_FALSE(eventLoopRan) << "the caller ran the event loop until the answer came";
+
+  EXPECT_NO_THROW(pump(200));
+  EXPECT_TRUE(eventLoopRan);
+  EXPECT_EQ(waits, 0);
 }
 
 TEST(TelemetryEndpointTest, AnEndpointUnderTheInvalidDomainSendsNothing) {

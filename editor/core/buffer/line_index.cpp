@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/buffer/rope.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -53,9 +54,8 @@ void LineIndex::update(std::int64_t offset, std::string_view deletedText,
 }
 
 void initCoreBufferLineIndex() {
-  // The module keeps no state; the call only marks its place in the start-up order.
-  static const bool initialised = true;
-  (void)initialised;
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreBufferLineIndex");
 }
 
 }  // namespace zanfo::editor

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/core/buffer/checked_offsets.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {
@@ -86,9 +87,8 @@ PieceTable PieceTable::clone() const {
 }
 
 void initCoreBufferPieceTable() {
-  // The module keeps no state; the call only marks its place in the start-up order.
-  static const bool initialised = true;
-  (void)initialised;
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreBufferPieceTable");
 }
 
 }  // namespace zanfo::editor

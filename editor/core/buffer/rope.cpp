@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 RopeNodePtr createLeafNode(PieceListPtr pieces) {
@@ -240,9 +242,8 @@ void Rope::restoreSnapshot(const RopeSnapshot& snapshot) {
 }
 
 void initCoreBufferRope() {
-  // The module keeps no state; the call only marks its place in the start-up order.
-  static const bool initialised = true;
-  (void)initialised;
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreBufferRope");
 }
 
 }  // namespace zanfo::editor

@@ -6,6 +6,7 @@
 
 #include "editor/core/buffer/checked_offsets.h"
 #include "editor/core/buffer/line_breaks.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {
@@ -241,11 +242,8 @@ void TextBuffer::_updateLineStartsDelete(std::int64_t offset, std::int64_t count
 }
 
 void initCoreBufferTextBuffer() {
-  static const bool initialised = [] {
-    snapshotCounter = 0;
-    return true;
-  }();
-  (void)initialised;
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreBufferTextBuffer", [] { snapshotCounter = 0; });
 }
 
 void resetCoreBufferTextBuffer() {

@@ -5,6 +5,7 @@
 #include "editor/core/commands/cursor_groups.h"
 #include "editor/core/commands/text_change.h"
 #include "editor/core/diff/diff_compute.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -107,9 +108,8 @@ void registerClipboardCommands(CommandRegistry& registry) {
 }
 
 void initCoreCommandsClipboard() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  clipboardText().clear();
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreCommandsClipboard", [] { clipboardText().clear(); });
 }
 
 }  // namespace zanfo::editor

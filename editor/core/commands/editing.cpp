@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 void registerEditingCommands(CommandRegistry& registry) {
@@ -16,9 +18,8 @@ void registerEditingCommands(CommandRegistry& registry) {
 }
 
 void initCoreCommandsEditing() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  // The handlers keep no state; the set-up only marks the module ready.
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreCommandsEditing");
 }
 
 }  // namespace zanfo::editor

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "editor/core/commands/number_args.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -43,9 +44,8 @@ void registerMulticursorCommands(CommandRegistry& registry) {
 }
 
 void initCoreCommandsMulticursor() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  // The handlers keep no state; the set-up only marks the module ready.
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreCommandsMulticursor");
 }
 
 }  // namespace zanfo::editor

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "editor/core/commands/number_args.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -75,9 +76,8 @@ void registerNavigationCommands(CommandRegistry& registry) {
 }
 
 void initCoreCommandsNavigation() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  // The handlers keep no state; the set-up only marks the module ready.
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreCommandsNavigation");
 }
 
 }  // namespace zanfo::editor

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 void CommandRegistry::registerCommand(std::string id, CommandHandler handler) {
@@ -42,9 +44,8 @@ std::vector<std::string> CommandRegistry::getAll() const {
 }
 
 void initCoreCommandsRegistry() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  // The class needs no module state; the set-up only marks the module ready.
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreCommandsRegistry");
 }
 
 }  // namespace zanfo::editor

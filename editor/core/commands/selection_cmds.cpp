@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "editor/core/cursor/word_boundary.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -61,9 +62,8 @@ void registerSelectionCommands(CommandRegistry& registry) {
 }
 
 void initCoreCommandsSelectionCmds() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  // The handlers keep no state; the set-up only marks the module ready.
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreCommandsSelectionCmds");
 }
 
 }  // namespace zanfo::editor

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "editor/core/cursor/character_boundary.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -284,9 +285,8 @@ void CursorManager::reset(std::int64_t line, std::int64_t column) {
 }
 
 void initCoreCursorCursorManager() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  // The class needs no module state; the set-up only marks the module ready.
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreCursorCursorManager");
 }
 
 }  // namespace zanfo::editor

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 namespace {
@@ -53,9 +55,9 @@ bool isSelectionEmpty(const SelectionRange& selection) {
 }
 
 void initCoreCursorSelection() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the functions above are plain functions of their arguments.
+  setUpModuleOnce(setUp, "initCoreCursorSelection");
 }
 
 }  // namespace zanfo::editor

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "editor/core/cursor/character_boundary.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -125,9 +126,9 @@ std::array<std::int64_t, 2> getWordAtColumn(std::string_view lineText, std::int6
 }
 
 void initCoreCursorWordBoundary() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the functions above depend only on their arguments.
+  setUpModuleOnce(setUp, "initCoreCursorWordBoundary");
 }
 
 }  // namespace zanfo::editor

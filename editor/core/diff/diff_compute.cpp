@@ -1,6 +1,7 @@
 #include "editor/core/diff/diff_compute.h"
 
 #include "editor/core/diff/line_hash.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {
@@ -95,6 +96,9 @@ DiffResult buildHunks(std::span<const LineOp> ops) {
   return result;
 }
 
-void initCoreDiffDiffCompute() {}
+void initCoreDiffDiffCompute() {
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreDiffDiffCompute");
+}
 
 }  // namespace zanfo::editor

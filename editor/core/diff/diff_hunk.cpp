@@ -1,5 +1,7 @@
 #include "editor/core/diff/diff_hunk.h"
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 std::string_view hunkTypeText(HunkType type) {
@@ -26,6 +28,9 @@ std::string_view hunkStateText(HunkState state) {
   return "pending";
 }
 
-void initCoreDiffDiffModel() {}
+void initCoreDiffDiffModel() {
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreDiffDiffModel");
+}
 
 }  // namespace zanfo::editor

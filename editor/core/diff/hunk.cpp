@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -69,6 +71,9 @@ const DiffHunk* navigateHunks(std::span<const DiffHunk> hunks, std::int64_t curr
   return &hunks.back();
 }
 
-void initCoreDiffHunk() {}
+void initCoreDiffHunk() {
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreDiffHunk");
+}
 
 }  // namespace zanfo::editor

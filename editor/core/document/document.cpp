@@ -1,6 +1,7 @@
 #include "editor/core/document/document.h"
 
 #include "editor/core/document/encoding.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -48,9 +49,8 @@ void EditorDocument::revert() {
 }
 
 void initCoreDocumentDocument() {
-  // The module keeps no state; the call only marks its place in the start-up order.
-  static const bool initialised = true;
-  (void)initialised;
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreDocumentDocument");
 }
 
 }  // namespace zanfo::editor

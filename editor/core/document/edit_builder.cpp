@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 void EditBuilder::insert(std::int64_t offset, std::string text) {
@@ -28,9 +30,8 @@ void EditBuilder::queue(TextEdit edit) {
 }
 
 void initCoreDocumentEditBuilder() {
-  // The module keeps no state; the call only marks its place in the start-up order.
-  static const bool initialised = true;
-  (void)initialised;
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreDocumentEditBuilder");
 }
 
 }  // namespace zanfo::editor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -247,9 +249,8 @@ std::string detectLineEnding(std::string_view text) {
 }
 
 void initCoreDocumentEncoding() {
-  // The module keeps no state; the call only marks its place in the start-up order.
-  static const bool initialised = true;
-  (void)initialised;
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreDocumentEncoding");
 }
 
 }  // namespace zanfo::editor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 void FoldState::setAvailableRanges(std::vector<FoldRange> ranges) {
@@ -125,6 +127,9 @@ void FoldState::reindex() {
     _foldIndex.emplace(_folded[i].startLine, i);
 }
 
-void initCoreFoldingFoldState() {}
+void initCoreFoldingFoldState() {
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreFoldingFoldState");
+}
 
 }  // namespace zanfo::editor

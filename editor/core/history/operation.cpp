@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "editor/core/buffer/checked_offsets.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 
@@ -46,9 +47,8 @@ std::vector<TextEdit> computeInverseEdits(const std::vector<TextEdit>& edits,
 }
 
 void initCoreHistoryOperation() {
-  // The module keeps no state; the call only marks its place in the start-up order.
-  static const bool initialised = true;
-  (void)initialised;
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreHistoryOperation");
 }
 
 }  // namespace zanfo::editor

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "editor/core/history/operation.h"
+#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {
@@ -184,9 +185,9 @@ void UndoManager::clear() {
 }
 
 void initCoreHistoryUndoManager() {
+  static std::atomic<bool> setUp{false};
   // The merge window is a constant; the call only marks the module's place in the start-up order.
-  static const bool initialised = true;
-  (void)initialised;
+  setUpModuleOnce(setUp, "initCoreHistoryUndoManager");
 }
 
 }  // namespace zanfo::editor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/core/module_set_up.h"
 #include "editor/core/search/literal_match_update.h"
 #include "editor/core/search/search_engine.h"
 
@@ -120,6 +121,9 @@ std::optional<ReplaceResult> IncrementalSearch::replaceCurrent(TextBuffer& buffe
   return result;
 }
 
-void initCoreSearchIncremental() {}
+void initCoreSearchIncremental() {
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreSearchIncremental");
+}
 
 }  // namespace zanfo::editor

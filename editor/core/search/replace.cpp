@@ -1,5 +1,6 @@
 #include "editor/core/search/replace.h"
 
+#include "editor/core/module_set_up.h"
 #include "editor/core/search/search_engine.h"
 
 namespace zanfo::editor {
@@ -99,6 +100,9 @@ ReplaceAllResult replaceAll(TextBuffer& buffer, std::string_view query,
   return result;
 }
 
-void initCoreSearchReplace() {}
+void initCoreSearchReplace() {
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initCoreSearchReplace");
+}
 
 }  // namespace zanfo::editor

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/cursor/character_boundary.h"
+#include "editor/core/module_set_up.h"
 #include "editor/core/search/literal_finder.h"
 
 namespace zanfo::editor {
@@ -189,8 +190,9 @@ const RegexCache& searchRegexCache() {
 }
 
 void initCoreSearchSearchEngine() {
+  static std::atomic<bool> setUp{false};
   // The defaults are the default-made SearchOptions; the cache starts empty on first use.
-  regexCache();
+  setUpModuleOnce(setUp, "initCoreSearchSearchEngine", [] { regexCache(); });
 }
 
 void resetCoreSearchSearchEngine() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 
 void IncrementalTokenCache::invalidate(std::int64_t line, std::int64_t countBefore,
@@ -78,9 +80,9 @@ bool IncrementalTokenCache::isStored(std::int64_t line) const {
 }
 
 void initCoreTokenizerIncremental() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the cache class keeps no module state.
+  setUpModuleOnce(setUp, "initCoreTokenizerIncremental");
 }
 
 }  // namespace zanfo::editor

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "editor/core/module_set_up.h"
 #include "editor/core/tokenizer/code_line_tokenizer.h"
 #include "editor/core/tokenizer/fold_ranges.h"
 #include "editor/core/tokenizer/markdown_line_tokenizer.h"
@@ -71,11 +72,10 @@ std::vector<LineToken> tokenizeMarkdownLineDirect(std::string_view text, const E
 }
 
 void initCoreTokenizerKeywordSyntaxEngine() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // The character sets are compile-time constants; the keyword lists and the supported ids are
   // built here, before the first engine is used.
-  buildLanguageTables();
+  setUpModuleOnce(setUp, "initCoreTokenizerKeywordSyntaxEngine", [] { buildLanguageTables(); });
 }
 
 }  // namespace zanfo::editor

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -124,9 +126,9 @@ void LineHeightCache::ensureCumSums() const {
 }
 
 void initCoreViewportLineHeight() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the class keeps no module state.
+  setUpModuleOnce(setUp, "initCoreViewportLineHeight");
 }
 
 }  // namespace zanfo::editor

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "editor/core/module_set_up.h"
+
 namespace zanfo::editor {
 namespace {
 
@@ -78,9 +80,9 @@ void ScrollController::clamp() {
 }
 
 void initCoreViewportScroll() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the class keeps no module state.
+  setUpModuleOnce(setUp, "initCoreViewportScroll");
 }
 
 }  // namespace zanfo::editor

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "editor/core/module_set_up.h"
 #include "editor/core/viewport/shown_rows.h"
 
 namespace zanfo::editor {
@@ -88,9 +89,9 @@ std::int64_t ViewportManager::getLinesPerPage() const {
 }
 
 void initCoreViewportViewportManager() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
+  static std::atomic<bool> setUp{false};
   // Nothing to set up: the overscan is a compile-time constant.
+  setUpModuleOnce(setUp, "initCoreViewportViewportManager");
 }
 
 }  // namespace zanfo::editor

@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 
+#include "editor/core/module_set_up.h"
 #include "runtime/run_loop.h"
 #include "zanfo/build_config.h"
 
@@ -57,7 +58,6 @@ StoreSettings withDefaults(StoreSettings settings) {
 }
 
 struct StoreModule {
-  std::once_flag initialised;
   StoreSettings settings = withDefaults(StoreSettings{build::kPlatform, {}, nullptr});
   bool webTransient = false;
   std::unique_ptr<StoreDb> connection;
@@ -341,7 +341,8 @@ std::filesystem::path defaultStoreDirectory() {
 }
 
 void initConnectionStore() {
-  std::call_once(module().initialised, [] {
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initConnectionStore", [] {
     resetConnectionStore(StoreSettings{build::kPlatform, {}, nullptr});
   });
 }

@@ -1,10 +1,11 @@
 #include "data/telemetry/telemetry.h"
 
+#include <atomic>
 #include <cctype>
-#include <mutex>
 #include <optional>
 
 #include "data/connection_store/app_state.h"
+#include "editor/core/module_set_up.h"
 #include "platform/http_client.h"
 #include "zanfo/build_config.h"
 
@@ -12,7 +13,6 @@ namespace zanfo::data {
 namespace {
 
 struct TelemetryModule {
-  std::once_flag initialised;
   std::string endpoint;
   std::string appVersion = "1.0.0";
   std::string platformName = "unknown";
@@ -65,8 +65,9 @@ void resetTelemetry(const std::string& endpoint, int platform) {
 }
 
 void initTelemetry() {
-  std::call_once(module().initialised,
-                 [] { resetTelemetry(build::kTelemetryEndpoint, build::kPlatform); });
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initTelemetry",
+                  [] { resetTelemetry(build::kTelemetryEndpoint, build::kPlatform); });
 }
 
 const std::string& telemetryEndpoint() {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QWidget>
-#include <memory>
-
 #include "ui/widget.h"
 
 namespace zanfo::workspace {
@@ -24,11 +21,5 @@ struct WorkspaceWidgets {
 };
 
 WorkspaceWidgets& workspaceWidgets();
-
-// Tests: builds the smallest workspace these screens work in (fields, label, result list in a
-// scroll view, panes, explorer tree and a status line) inside one window-sized root stack,
-// stores the handles in workspaceWidgets() and answers the root, a top-level widget of the given
-// size; dropping it deletes every widget of the set.
-std::unique_ptr<QWidget> buildMinimalWorkspaceWidgets(int width = 1100, int height = 750);
 
 }  // namespace zanfo::workspace

@@ -1,6 +1,7 @@
 #include "screens/connections/widget_factories.h"
 
 #include <QFontDatabase>
+#include <memory>
 
 #include "screen_fixture.h"
 #include "screens/connections/status_line.h"
@@ -137,10 +138,32 @@ TEST_F(WidgetFactories, ServicesWriteTheStatusLine) {
   EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
 }
 
+// Before the status lines are handed over (or once they are gone) a message has nowhere to go:
+// writing or hiding one touches no widget, not even lines built earlier, and nothing fails.
 TEST_F(WidgetFactories, StatusWithoutAStatusLineChangesNothing) {
+  const ui::Widget line = statusLabel();
+  const std::unique_ptr<QWidget> workspace(ui::verticalStack(0).data());
+  const ui::Widget workspaceLine = statusLineLabel();
+  ui::addChild(workspace.get(), workspaceLine);
+  connectionWidgets().workspaceScreen = workspace.get();
+  connectionWidgets().workspaceStatusLabel = workspaceLine;
+  ui::setHidden(workspace.get(), false);  // the workspace is shown: both lines would be written
+  setStatus("before", false);
+  ASSERT_EQ(ui::textOf(workspaceLine), "before");
+
   connectionWidgets().statusLabel = nullptr;
-  setStatus("nobody sees this", true);  // must not crash
+  connectionWidgets().workspaceStatusLabel = nullptr;
+  setStatus("nobody sees this", true);
+  services::setStatus("nor this", true);
+  for (const ui::Widget& earlier : {line, workspaceLine}) {
+    EXPECT_EQ(ui::textOf(earlier), "before");
+    EXPECT_EQ(probe::textColor(earlier), rgba(0.18, 0.769, 0.714));
+    EXPECT_FALSE(ui::isHidden(earlier));
+  }
   hideStatus();
+  services::hideStatus();
+  EXPECT_FALSE(ui::isHidden(line));
+  EXPECT_FALSE(ui::isHidden(workspaceLine));
 }
 
 }  // namespace

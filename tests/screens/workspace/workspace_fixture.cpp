@@ -9,6 +9,7 @@
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
+#include "minimal_workspace.h"
 #include "runtime/run_loop.h"
 #include "screens/workspace/workspace_operations.h"
 #include "screens/workspace/workspace_widgets.h"
@@ -113,7 +114,7 @@ void WorkspaceFixture::setPlatform(int platformId) {
 
   window_.reset();
   test_support::deleteDroppedWidgets();
-  window_ = buildMinimalWorkspaceWidgets();
+  window_ = test_support::buildMinimalWorkspaceWidgets();
   const ui::Widget status = workspaceWidgets().statusLabel;
   services::setStatusHandler([status](const std::string& text, bool) {
     ui::setText(status, text);

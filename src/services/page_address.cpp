@@ -1,0 +1,30 @@
+#include "services/page_address.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace zanfo::services {
+namespace {
+
+PageAddressReading refused(std::string problem) {
+  return PageAddressReading{std::nullopt, std::move(problem)};
+}
+
+}  // namespace
+
+PageAddressReading readPageAddress(const std::string& address) {
+  if (address.empty()) return refused("is empty");
+  const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+  if (!url.isValid()) return refused("is not a valid URL");
+  const QString scheme = url.scheme().toLower();
+  if (scheme != "http" && scheme != "https")
+    return refused("is not an http:// or https:// address");
+  QString host = url.host(QUrl::FullyEncoded);
+  if (host.isEmpty()) return refused("names no host");
+  // An IPv6 address keeps the brackets that set it apart from the port, as in a browser's host.
+  if (host.contains(':')) host = '[' + host + ']';
+  if (url.port() != -1) host += ':' + QString::number(url.port());
+  return PageAddressReading{PageLocation{scheme.toStdString() + ":", host.toStdString()}, {}};
+}
+
+}  // namespace zanfo::services

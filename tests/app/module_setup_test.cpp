@@ -1,0 +1,107 @@
+#include "app/module_setup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/core/module_set_up.h"
+#include "support/temp_dir.h"
+
+namespace zanfo::app {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+// The start-up order of the module set-ups: the editor's modules, then the local store and
+// telemetry.
+const std::vector<std::string> kStartUpOrder = {
+    "initCoreBufferPieceTable",
+    "initCoreBufferRope",
+    "initCoreBufferLineIndex",
+    "initCoreBufferTextBuffer",
+    "initCoreCommandsRegistry",
+    "initCoreCursorSelection",
+    "initCoreCommandsClipboard",
+    "initCoreCommandsEditing",
+    "initCoreCommandsMulticursor",
+    "initCoreCommandsNavigation",
+    "initCoreCursorWordBoundary",
+    "initCoreCommandsSelectionCmds",
+    "initCoreCursorCursorManager",
+    "initCoreDiffDiffModel",
+    "initCoreDiffDiffCompute",
+    "initCoreDiffHunk",
+    "initCoreDocumentEditBuilder",
+    "initCoreDocumentEncoding",
+    "initCoreDocumentDocument",
+    "initCoreFoldingFoldState",
+    "initCoreHistoryOperation",
+    "initCoreHistoryUndoManager",
+    "initCoreSearchSearchEngine",
+    "initCoreSearchIncremental",
+    "initCoreSearchReplace",
+    "initCoreTokenizerIncremental",
+    "initCoreTokenizerKeywordSyntaxEngine",
+    "initCoreViewportLineHeight",
+    "initCoreViewportScroll",
+    "initCoreViewportViewportManager",
+    "initNativeFfiBridge",
+    "initNativeRenderCoordinator",
+    "initViewModelCursorState",
+    "initViewModelDecorations",
+    "initViewModelDiffViewModel",
+    "initViewModelFindWidget",
+    "initViewModelGhostText",
+    "initViewModelGutter",
+    "initViewModelLineLayout",
+    "initViewModelOverlays",
+    "initViewModelTheme",
+    "initViewModelEditorViewModel",
+    "initZorvaEditorComponent",
+    "initZorvaWidget",
+    "initZorvaIndex",
+    "initConnectionStore",
+    "initTelemetry",
+};
+
+// Points the per-user data directory, where the store's set-up opens "zanfo.db", at a private
+// folder while it lives.
+class PrivateDataHome {
+ public:
+  PrivateDataHome() {
+    if (const char* previous = std::getenv("XDG_DATA_HOME")) previous_ = previous;
+    ::setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
+  }
+  ~PrivateDataHome() {
+    if (previous_) {
+      ::setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+  }
+
+ private:
+  testsupport::TempDir dir_;
+  std::optional<std::string> previous_;
+};
+
+// The record holds what ran in this process, so the suite runs in a process of its own (as CTest
+// runs every suite), where nothing was set up before.
+TEST(StartUpModules, EachIsSetUpOnceInTheStartUpOrder) {
+  ASSERT_EQ(kStartUpOrder.size(), 47u);
+  const PrivateDataHome home;
+  setUpModules();
+  EXPECT_THAT(modulesSetUp(), ElementsAreArray(kStartUpOrder));
+
+  // A second start-up, and a second call of any initialiser, runs no body again.
+  setUpModules();
+  setUpEditorModules();
+  EXPECT_THAT(modulesSetUp(), ElementsAreArray(kStartUpOrder));
+}
+
+}  // namespace
+}  // namespace zanfo::app
