@@ -15,11 +15,13 @@
 #include "app/workspace_controls.h"
 #include "app/workspace_layout.h"
 #include "data/telemetry/telemetry.h"
+#include "platform/mongo/driver_log.h"
 #include "runtime/run_loop.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/status_line.h"
 #include "screens/document_editor/document_editor_screen.h"
+#include "screens/workspace/connection_mask.h"
 #include "screens/workspace/workspace_operations.h"
 #include "services/server_link.h"
 #include "services/service_state.h"
@@ -34,6 +36,8 @@ namespace {
 // about a store that could not be read, once the status line exists.
 std::string setUpModuleState(const StartupOptions& options) {
   shell_state::initModuleState(options.queries);
+  // The driver's log lines may quote a connection string; they hide its secrets as the screens do.
+  platform::setDriverLogMask(workspace::maskSecrets);
   services::initServiceState(options.queries.platformId);
   services::initServerLink({});
   connections::setConnectionKeychain(options.keychain);
