@@ -3,6 +3,7 @@
 #include "app/about_navigation.h"
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
+#include "screens/connections/connection_widgets.h"
 #include "shell_state/module_state.h"
 #include "ui/ui.h"
 
@@ -77,8 +78,10 @@ void buildAboutLayout() {
   if (isHandset) ui::setStackAlignment(shell.aboutBackRow, ui::alignment::kNotAnAttribute);
 
   shell.aboutColumn = ui::verticalStack(12);
-  for (const ui::Widget& child : {shell.aboutBackRow, shell.aboutProductCard,
-                                  shell.settingsHeadingText, shell.analyticsCard}) {
+  // The screen's own status line comes last: the switch's message shows under its card.
+  for (const ui::Widget& child :
+       {shell.aboutBackRow, shell.aboutProductCard, shell.settingsHeadingText, shell.analyticsCard,
+        shell.aboutStatusLabel}) {
     ui::addChild(shell.aboutColumn, child);
   }
   shell.aboutSideInset = isHandset ? 16 : 280;
@@ -95,6 +98,8 @@ void buildAboutLayout() {
   ui::setScrollContent(shell.aboutScreen, shell.aboutContent);
   ui::setBackgroundColor(shell.aboutScreen, withAlpha(state.palette.bgColor));
   ui::setHidden(shell.aboutScreen, true);
+  connections::connectionWidgets().screenStatusLines.push_back(
+      {shell.aboutScreen, shell.aboutStatusLabel});
 }
 
 }  // namespace zanfo::app

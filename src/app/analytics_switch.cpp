@@ -20,9 +20,12 @@ void showSwitchState(const AnalyticsSwitchWidgets& widgets, bool enabled) {
 void switchAnalytics(const AnalyticsSwitchWidgets& widgets, bool enabled) {
   const data::StoreChange saved = setAnalyticsEnabled(enabled);
   if (!saved) {
+    // Shown on the About screen, under the switch, as well as on the connections screen's line.
     connections::setStatus(std::string(kAnalyticsNotSaved) + saved.message, true);
     return;
   }
+  // A message that the setting could not be saved is no longer true.
+  connections::hideStatus();
   showSwitchState(widgets, enabled);
 }
 

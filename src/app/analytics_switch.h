@@ -22,9 +22,10 @@ struct AnalyticsSwitchWidgets {
   ui::Widget enableBox;
 };
 
-// "Disable" and "Enable". The switch moves only once the store has taken the new value; when
-// it could not be written, the switch stays as it was and the status line says why, so the
-// screen never shows a setting that is not in force.
+// "Disable" and "Enable". The switch moves only once the store has taken the new value, and
+// the status line goes; when it could not be written, the switch stays as it was and the status
+// line says why (on the About screen, where the switch is), so the screen never shows a setting
+// that is not in force.
 void onDisableAnalyticsPressed(const AnalyticsSwitchWidgets& widgets);
 void onEnableAnalyticsPressed(const AnalyticsSwitchWidgets& widgets);
 

@@ -5,7 +5,6 @@
 
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
-#include "app/status_lines.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
 #include "ui/ui.h"
@@ -50,10 +49,8 @@ std::unique_ptr<QWidget> createAppWindow(const AppWindowOptions& options) {
   if (const auto* bar = window->findChild<QMenuBar*>()) {
     window->resize(window->width(), window->height() + bar->sizeHint().height());
   }
+  // The workspace's status line keeps its room while hidden, so the least size counts it.
   ui::fitMinimumSizeToScreens(*window);
-  // The workspace's status line is hidden until a message comes; the least size keeps room for
-  // it at its tallest, so that a message never squeezes the open document or the results.
-  window->setMinimumHeight(window->minimumHeight() + tallestWorkspaceStatusLine());
   return window;
 }
 

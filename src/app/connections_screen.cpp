@@ -32,6 +32,17 @@ constexpr ui::Color kGradientFrom{1, 0.624, 0.11, 1};
 constexpr ui::Color kGradientTo{1, 0.749, 0.412, 1};
 constexpr int kHorizontal = 1;
 
+// The status line stands above the list and the form without room of its own, laid over the
+// gap between the header and them: a message that comes, goes or grows never moves a card's
+// buttons or the form's fields under the pointer. It carries its own background, as part of it
+// lies over the header's gradient.
+void layOverStatusLine(const ShellWidgets& shell, const shell_state::Palette& palette) {
+  ui::setBackgroundColor(shell.statusLabel, withAlpha(palette.surfaceColor));
+  ui::setCornerRadius(shell.statusLabel, 6);
+  ui::setInsets(shell.statusLabel, {2, 10, 2, 10});
+  ui::layOverTopInset(shell.connectionsBody, shell.statusLabel, 2);
+}
+
 }  // namespace
 
 void buildConnectionsScreen() {
@@ -64,7 +75,6 @@ void buildConnectionsScreen() {
   ui::setInsets(shell.connectionsHeader, look.headerInsets);
 
   shell.connectionsBody = ui::verticalStack(16);
-  ui::addChild(shell.connectionsBody, shell.statusLabel);
   ui::addChild(shell.connectionsBody, shell.connectionListBox);
   ui::addChild(shell.connectionsBody, shell.connectionFormBox);
   ui::setInsets(shell.connectionsBody, look.bodyInsets);
@@ -75,6 +85,7 @@ void buildConnectionsScreen() {
   shell.connectionsContent = ui::verticalStack(0);
   ui::addChild(shell.connectionsContent, shell.connectionsHeader);
   ui::addChild(shell.connectionsContent, shell.connectionsBody);
+  layOverStatusLine(shell, state.palette);
 
   shell.connectionsScreen = ui::scrollView();
   ui::setScrollContent(shell.connectionsScreen, shell.connectionsContent);

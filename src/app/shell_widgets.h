@@ -13,8 +13,10 @@ struct ShellWidgets {
   // The status lines.
   ui::Widget statusLabel;
   ui::Widget serverStatusLabel;  // the web build only
-  // The workspace's own line: what is written while the workspace is shown shows there too.
+  // The workspace's and the About screen's own lines: what is written while their screen is
+  // shown shows there too.
   ui::Widget workspaceStatusLabel;
+  ui::Widget aboutStatusLabel;
 
   // The connections screen.
   ui::Widget connectionListBox;

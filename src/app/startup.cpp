@@ -16,11 +16,13 @@
 #include "app/workspace_controls.h"
 #include "app/workspace_layout.h"
 #include "data/telemetry/telemetry.h"
+#include "platform/mongo/driver_log.h"
 #include "runtime/run_loop.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/status_line.h"
 #include "screens/document_editor/document_editor_screen.h"
+#include "screens/workspace/connection_mask.h"
 #include "screens/workspace/workspace_operations.h"
 #include "services/service_state.h"
 #include "shell_state/operations.h"
@@ -35,6 +37,8 @@ namespace {
 // cannot reach its companion server.
 std::string setUpModuleState(const StartupOptions& options) {
   shell_state::initModuleState(options.queries);
+  // The driver's log lines may quote a connection string; they hide its secrets as the screens do.
+  platform::setDriverLogMask(workspace::maskSecrets);
   services::initServiceState(options.queries.platformId);
   const std::string unreachableServer =
       initServerLinkForPage(shell_state::moduleState().isWeb, options.pageAddress);

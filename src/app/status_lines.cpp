@@ -1,7 +1,5 @@
 #include "app/status_lines.h"
 
-#include <QWidget>
-
 #include "app/shell_text.h"
 #include "app/shell_widgets.h"
 #include "screens/connections/connection_widgets.h"
@@ -19,8 +17,8 @@ void buildStatusLines() {
   connections::buildConnectionWidgets();
   shell.statusLabel = connections::connectionWidgets().statusLabel;
   shell.workspaceStatusLabel = connections::statusLineLabel();
-  ui::setMaximumLines(shell.workspaceStatusLabel, kWorkspaceStatusLines);
-  connections::connectionWidgets().workspaceStatusLabel = shell.workspaceStatusLabel;
+  // The last thing on the About screen: nothing below it moves when it shows.
+  shell.aboutStatusLabel = connections::statusLineLabel(connections::StatusLineRoom::kAsNeeded);
   connections::installStatusLine();
 
   shell.serverStatusLabel = {};
@@ -42,12 +40,6 @@ void buildStatusLines() {
           }});
   // The callback is kept before the link opens, so the link's first open reports to it.
   services::startServerLink(shell.serverStatusCallback);
-}
-
-int tallestWorkspaceStatusLine() {
-  const QWidget& label = *shellWidgets().workspaceStatusLabel;
-  const QMargins insets = label.contentsMargins();
-  return kWorkspaceStatusLines * label.fontMetrics().height() + insets.top() + insets.bottom();
 }
 
 }  // namespace zanfo::app

@@ -3,19 +3,14 @@
 namespace zanfo::app {
 
 // Builds the status line (empty, size 12, hidden until the first message) and hands it to the
-// connection and workspace screens, whose messages it then shows; and the workspace's own line,
-// which shows the same messages while the workspace is shown (the workspace layout places it). In
-// the web build it also builds the server status line, which starts in the unavailable state, keeps
-// its action in serverStatusCallback and opens the link to the companion server, which reports to
-// it.
+// connection and workspace screens, whose messages it then shows; and the own lines of the
+// workspace and of the About screen, which show the same messages while their screen is shown
+// (their layouts place them and hand them over with their screens). No button or field moves
+// when a message comes or goes: the connections screen lays its line over the room above its
+// list, the workspace's line keeps the room of its most lines while hidden, and the About
+// screen's line stands below everything else. In the web build it also builds
+// the server status line, which starts in the unavailable state, keeps its action in
+// serverStatusCallback and opens the link to the companion server, which reports to it.
 void buildStatusLines();
-
-// The most lines the workspace's status line shows; a longer message ends in "…" there, and its
-// whole text is in the line's tip and on the connections screen's line.
-inline constexpr int kWorkspaceStatusLines = 3;
-
-// The height of the workspace's status line at its tallest, insets included: the room the
-// window's least size keeps for it.
-int tallestWorkspaceStatusLine();
 
 }  // namespace zanfo::app

@@ -90,7 +90,8 @@ void buildWorkspaceLayout() {
   ui::setHugging(shell.documentEditorPanel, ui::kHuggingLowest);
 
   // The workspace's own status line runs along the bottom, under the results and under the
-  // document editor's buttons alike, on the band colour of the header.
+  // document editor's buttons alike, on the band colour of the header. It keeps its room while
+  // hidden, so a message never moves those buttons.
   ui::setInsets(shell.workspaceStatusLabel, {8, paneSide, 8, paneSide});
   ui::setBackgroundColor(shell.workspaceStatusLabel, withAlpha(state.palette.surfaceColor));
 
@@ -107,7 +108,8 @@ void buildWorkspaceLayout() {
   ui::setHugging(shell.workspaceStatusLabel, ui::kHuggingHigh);
 
   workspace::workspaceWidgets().contentPane = shell.contentPane;
-  connections::connectionWidgets().workspaceScreen = shell.workspaceScreen;
+  connections::connectionWidgets().screenStatusLines.push_back(
+      {shell.workspaceScreen, shell.workspaceStatusLabel});
 }
 
 }  // namespace zanfo::app

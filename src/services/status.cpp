@@ -45,6 +45,10 @@ void setStatusHideHandler(std::function<void()> handler) {
   statusState().hideHandler = std::move(handler);
 }
 
+void clearStatus() {
+  hideStatus();
+}
+
 const StatusLine& lastStatus() {
   return statusState().last;
 }

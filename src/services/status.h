@@ -18,6 +18,12 @@ void setStatusHandler(StatusHandler handler);
 void hideStatus();
 void setStatusHideHandler(std::function<void()> handler);
 
+// A message belongs to what the user did, and stays while they are on what it talks about. When
+// they move on (open a document, go back from one to the results, move to another screen, open
+// the new-connection form) it no longer does: each of those moves calls this first, and it hides
+// the line as hideStatus does. What the move itself writes afterwards shows as usual.
+void clearStatus();
+
 struct StatusLine {
   std::string text;
   bool isError = false;

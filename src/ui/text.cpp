@@ -87,6 +87,10 @@ void setMaximumLines(const Widget& label, int lines) {
   if (auto* text = qobject_cast<detail::TextLabel*>(label.data())) text->setMaximumLines(lines);
 }
 
+void keepRoomForMaximumLines(const Widget& label) {
+  if (auto* text = qobject_cast<detail::TextLabel*>(label.data())) text->keepRoomForMaximumLines();
+}
+
 void reserveWidthFor(const Widget& label, const std::vector<std::string>& texts) {
   auto* text = qobject_cast<QLabel*>(label.data());
   if (text == nullptr) return;

@@ -24,6 +24,11 @@ void setTextFit(const Widget& label, TextFit fit);
 // needs more, the last one shown ends with "…". textOf still answers the whole text.
 void setMaximumLines(const Widget& label, int lines);
 
+// A wrapped label with a bound on its lines keeps the room of all of them from now on, whatever
+// its text and whether it is shown or hidden: what stands beside it never moves when its text
+// changes or it shows or hides. Its text starts at the top of that room.
+void keepRoomForMaximumLines(const Widget& label);
+
 // Keeps the label at least as wide as the widest of `texts`, so that a label that shows one or
 // another of them (a chevron) never moves what stands after it. Measured in the label's font as
 // it is now: set the font first.

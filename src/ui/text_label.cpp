@@ -93,6 +93,21 @@ void TextLabel::setMaximumLines(int lines) {
   update();
 }
 
+void TextLabel::keepRoomForMaximumLines() {
+  keepsRoom_ = true;
+  QSizePolicy policy = sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  setSizePolicy(policy);
+  updateGeometry();
+}
+
+int TextLabel::roomHeight() const {
+  // Lines are laid out at the font's fractional height; whole pixels per line never fall short.
+  const double lines = std::max(maximumLines_ * QFontMetricsF(font()).height(),
+                                static_cast<double>(maximumLines_ * fontMetrics().height()));
+  return static_cast<int>(std::ceil(lines)) + verticalMargins();
+}
+
 int TextLabel::shownLineCount(int laidOut) const {
   return maximumLines_ > 0 ? std::min(laidOut, maximumLines_) : laidOut;
 }
@@ -158,7 +173,7 @@ QSize TextLabel::minimumSizeHint() const {
   if (fit_ == Fit::kElided) {
     return {advance(kEllipsis) + horizontalMargins(), oneLine};
   }
-  return {fontMetrics().maxWidth() + horizontalMargins(), oneLine};
+  return {fontMetrics().maxWidth() + horizontalMargins(), keepsRoom() ? roomHeight() : oneLine};
 }
 
 bool TextLabel::hasHeightForWidth() const {
@@ -167,6 +182,7 @@ bool TextLabel::hasHeightForWidth() const {
 
 int TextLabel::heightForWidth(int width) const {
   if (fit_ != Fit::kWrapped) return QLabel::heightForWidth(width);
+  if (keepsRoom()) return roomHeight();
   QTextLayout layout(whole_, font());
   layOutLines(layout, width - horizontalMargins());
   const int shown = shownLineCount(layout.lineCount());

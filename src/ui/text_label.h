@@ -30,6 +30,9 @@ class TextLabel final : public QLabel {
   void setFit(Fit fit);
   // The most lines a wrapped label shows; 0 for no bound.
   void setMaximumLines(int lines);
+  // From now on a wrapped label with a bound on its lines takes the room of all of them, with
+  // any text and hidden too, so that nothing beside it moves when its text changes or it shows.
+  void keepRoomForMaximumLines();
 
   // The whole text, whatever part of it is shown.
   QString wholeText() const;
@@ -74,12 +77,16 @@ class TextLabel final : public QLabel {
   void makeSelectableNow();
   // How many of the laid-out lines are shown.
   int shownLineCount(int laidOut) const;
+  // Whether the label takes the room of its most lines, and that room's height.
+  bool keepsRoom() const { return keepsRoom_ && fit_ == Fit::kWrapped && maximumLines_ > 0; }
+  int roomHeight() const;
 
   Fit fit_ = Fit::kWhole;
   QString whole_;
   qsizetype shownLength_ = 0;  // characters of whole_ before the "…" (all of it when whole)
   int maximumLines_ = 0;       // 0: every line of a wrapped text
   bool selectable_ = false;
+  bool keepsRoom_ = false;
   bool elisionStale_ = false;   // the shown text awaits the label's next showing
   mutable int lineWidth_ = -1;  // lineWidth() once measured for the text and font
 };

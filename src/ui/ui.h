@@ -5,6 +5,7 @@
 #include "ui/elements.h"
 #include "ui/fields.h"
 #include "ui/menus.h"
+#include "ui/overlay.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/styling.h"

@@ -69,7 +69,8 @@ TEST_F(AboutScreenTest, LayoutByPlatform) {
   EXPECT_EQ(probe::insets(s.aboutColumn), (std::vector<int>{40, 280, 32, 280}));
   EXPECT_EQ(ui::childrenOf(s.aboutColumn),
             (std::vector<ui::Widget>{s.aboutBackRow, s.aboutProductCard, s.settingsHeadingText,
-                                     s.analyticsCard}));
+                                     s.analyticsCard, s.aboutStatusLabel}));
+  EXPECT_FALSE(shown(s.aboutStatusLabel));
   const auto product = ui::childrenOf(s.aboutProductCard);
   ASSERT_EQ(product.size(), 5u);
   EXPECT_EQ(product[0], s.aboutHeaderRow);

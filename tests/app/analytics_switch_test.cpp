@@ -83,6 +83,37 @@ TEST_F(AnalyticsSwitchTest, AnUnwrittenSettingLeavesTheSwitchAndSaysWhy) {
   EXPECT_EQ(probe::textColor(shell().statusLabel), probe::rgba(0.91, 0.341, 0.165));
 }
 
+// The user presses "Disable" on the About screen: what went wrong shows there, under the switch,
+// and goes once the setting is saved or the user leaves the screen.
+TEST_F(AnalyticsSwitchTest, OnTheAboutScreenAnUnwrittenSettingSaysWhyThere) {
+  start();
+  const ShellWidgets& s = shell();
+  test_support::pressButton(s.connectionsAboutButton);
+  ASSERT_TRUE(shown(s.aboutScreen));
+  refuseSettingWrites();
+  test_support::pressButton(s.disableAnalyticsButton);
+  EXPECT_EQ(shownState(), "Enabled +Disable");
+  EXPECT_TRUE(shown(s.aboutStatusLabel));
+  EXPECT_EQ(ui::textOf(s.aboutStatusLabel),
+            std::string(kAnalyticsNotSaved) + "read-only (" + data::storeFile().string() + ")");
+  EXPECT_EQ(probe::textColor(s.aboutStatusLabel), probe::rgba(0.91, 0.341, 0.165));
+
+  // Saved at the next press: the message is no longer true.
+  ASSERT_TRUE(data::StoreDb(data::storeFile()).run("DROP TRIGGER refuse_setting"));
+  test_support::pressButton(s.disableAnalyticsButton);
+  EXPECT_EQ(shownState(), "Disabled +Enable");
+  EXPECT_FALSE(shown(s.aboutStatusLabel));
+
+  // Left with "< Back": the connections screen does not show it either.
+  refuseSettingWrites();
+  test_support::pressButton(s.enableAnalyticsButton);
+  EXPECT_TRUE(shown(s.aboutStatusLabel));
+  test_support::pressButton(s.aboutBackButton);
+  EXPECT_TRUE(shown(s.connectionsScreen));
+  EXPECT_FALSE(shown(s.statusLabel));
+  EXPECT_FALSE(shown(s.aboutStatusLabel));
+}
+
 TEST_F(AnalyticsSwitchTest, RowByPlatform) {
   start(4);
   const ShellWidgets& s = shell();

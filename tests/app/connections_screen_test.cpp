@@ -48,12 +48,14 @@ TEST_F(ConnectionsScreenTest, HeaderAndBodyFollowThePlatform) {
   }
 }
 
-TEST_F(ConnectionsScreenTest, BodyHoldsStatusListFormAndFooterInOrder) {
+// The status line stands over the room above the body's boxes, with no room of its own in it.
+TEST_F(ConnectionsScreenTest, BodyHoldsListFormAndFooterInOrderUnderTheStatusLine) {
   for (const int platformId : {4, 5}) {
     SCOPED_TRACE(platformId);
     start(platformId);
     const ShellWidgets& s = shell();
-    std::vector<ui::Widget> expected = {s.statusLabel, s.connectionListBox, s.connectionFormBox};
+    EXPECT_EQ(s.statusLabel->parentWidget(), s.connectionsContent.data());
+    std::vector<ui::Widget> expected = {s.connectionListBox, s.connectionFormBox};
     if (platformId == 5) expected.push_back(s.serverStatusLabel);
     expected.push_back(s.connectionsFooterRow);
     EXPECT_EQ(ui::childrenOf(s.connectionsBody), expected);

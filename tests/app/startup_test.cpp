@@ -12,6 +12,7 @@
 
 #include "app/app_window.h"
 #include "data/connection_store/app_state.h"
+#include "platform/mongo/driver_log.h"
 #include "runtime/run_loop.h"
 #include "shell_fixture.h"
 #include "store_damage.h"
@@ -126,6 +127,17 @@ TEST_F(StartupTest, ScreensMatchTheWindowsHeightOnlyOnAHandset) {
           << "platform " << platformId;
     }
   }
+}
+
+// The driver's log lines hide a connection's secrets as the screens do, from the first client.
+TEST_F(StartupTest, DriverLogLinesHideSecretsOnceStarted) {
+  platform::setDriverLogMask(nullptr);
+  start();
+  const std::string line =
+      platform::driverLogLine(MONGOC_LOG_LEVEL_ERROR, "mongoc", "bad mongodb://u:s3cret@h/")
+          .value_or("");
+  EXPECT_NE(line.find("mongoc: bad mongodb://u:"), std::string::npos) << line;
+  EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
 
 TEST_F(StartupTest, NothingStoredSendsOnlyTheLaunchEvent) {

@@ -11,9 +11,13 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>
+#include <functional>
 
 #include "app/screen_switching.h"
+#include "data/connection_store/saved_connections.h"
 #include "editor/zorva/widget.h"
+#include "platform/keychain.h"
+#include "screens/connections/connection_widgets.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
 #include "services/mongo_service.h"
@@ -24,6 +28,7 @@
 #include "shell_state/operations.h"
 #include "support/layout_check.h"
 #include "support/ui_input.h"
+#include "ui/question.h"
 #include "ui/ui.h"
 #include "widget_probe.h"
 #include "wire_server.h"
@@ -41,16 +46,145 @@ class StatusLineTest : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     server_.insertJson("shop", "orders", R"({"_id": 1, "item": "pen"})");
+    server_.insertJson("shop", "items", R"({"_id": 1, "item": "pen"})");
+    server_.insertJson("shop", "items", R"({"_id": 2, "item": "ink"})");
+    start();  // makes the store
+    // A saved connection to a server that is not there.
+    const std::string down = "mongodb://127.0.0.1:1/?serverSelectionTimeoutMS=200";
+    const auto created = data::createConnection({"Down", "127.0.0.1", 1, down});
+    ASSERT_TRUE(created.has_value());
+    keychain_->write(platform::connectionKeychainKey(created->id), down);
     start();
     ASSERT_TRUE(services::mongoConnect(server_.uri()));
     showScreenNumber(1);
+  }
+  void TearDown() override {
+    ui::answerQuestionsWith({});
+    ShellFixture::TearDown();
   }
 
   static const ui::Widget& workspaceLine() { return shell().workspaceStatusLabel; }
   static const ui::Widget& connectionsLine() { return shell().statusLabel; }
 
+  // The status line of the screen that is shown.
+  static ui::Widget lineOnScreen() {
+    if (shown(shell().workspaceScreen)) return shell().workspaceStatusLabel;
+    if (shown(shell().aboutScreen)) return shell().aboutStatusLabel;
+    return shell().statusLabel;
+  }
+  static bool anyLineShown() {
+    return shown(shell().statusLabel) || shown(shell().workspaceStatusLabel) ||
+           shown(shell().aboutStatusLabel);
+  }
+
+  // What a user does, on the workspace with the results of shop.items.
+  static void showResults() { shell_state::runQuery("shop", "items", "{}"); }
+  static void edit(int card) {
+    test_support::pressButton(probe::withText(workspace::documentCardAt(card), "Edit"));
+  }
+  static void pressInEditor(const std::string& title) {
+    test_support::pressButton(probe::withText(shell().documentEditorPanel, title));
+  }
+  static void saveText(const std::string& text) {
+    document_editor::openDocumentEditorWidget()->setContent(text);
+    pressInEditor("Save Changes");
+  }
+  static void answerDiscard(bool discard) {
+    ui::answerQuestionsWith([discard](const ui::Question&) { return discard; });
+  }
+  static void connectToTheServerThatIsDown() {
+    test_support::pressButton(shell().disconnectButton);
+    test_support::pressButton(probe::withText(shell().connectionListBox, "Connect"));
+  }
+
   testsupport::WireServer server_;
 };
+
+// A message belongs to what the user did: it stays while they are on what it talks about, and
+// goes when they open another document, go back to the results, move to another screen or open
+// the new-connection form.
+TEST_F(StatusLineTest, AMessageStaysWithWhatItTalksAboutAndGoesWhenTheUserMovesOn) {
+  using Step = std::function<void()>;
+  struct Case {
+    const char* name;
+    Step act;          // writes the message
+    const char* says;  // how it starts
+    Step move;         // what the user does next
+    bool stays;
+  };
+  const Step nothing = [] {};
+  const Step invalidJson = [] {
+    showResults();
+    edit(0);
+    saveText("{\"item\": ");
+  };
+  int saves = 0;
+  const Step saved = [&saves] {
+    showResults();
+    edit(0);
+    saveText("{\"item\": \"pencil " + std::to_string(++saves) + "\"}");
+  };
+  const Case cases[] = {
+      {"invalid JSON while the editor is open", invalidJson, "Invalid JSON: ", nothing, true},
+      {"invalid JSON after Back and Cancel", invalidJson, "Invalid JSON: ",
+       [] {
+         answerDiscard(false);
+         pressInEditor("Back to results");
+       },
+       true},
+      {"invalid JSON after Back and Discard", invalidJson, "Invalid JSON: ",
+       [] {
+         answerDiscard(true);
+         pressInEditor("Back to results");
+       },
+       false},
+      {"invalid JSON, discarded, then the next document", invalidJson, "Invalid JSON: ",
+       [] {
+         answerDiscard(true);
+         pressInEditor("Back to results");
+         edit(1);
+       },
+       false},
+      {"a save over the refreshed results", saved, "Document saved", nothing, true},
+      {"a save, then another document", saved, "Document saved", [] { edit(1); }, false},
+      {"a save, then About", saved, "Document saved",
+       [] { test_support::pressButton(shell().workspaceAboutButton); }, false},
+      {"a save, then Disconnect", saved, "Document saved",
+       [] { test_support::pressButton(shell().disconnectButton); }, false},
+      {"a failed connect on the connections screen", connectToTheServerThatIsDown,
+       "Connection failed: ", nothing, true},
+      {"a failed connect, then the new-connection form", connectToTheServerThatIsDown,
+       "Connection failed: ",
+       [] {
+         test_support::pressButton(probe::withText(shell().connectionListBox, "+ New Connection"));
+       },
+       false},
+      {"a failed connect, then About and back", connectToTheServerThatIsDown, "Connection failed: ",
+       [] {
+         test_support::pressButton(shell().connectionsAboutButton);
+         test_support::pressButton(shell().aboutBackButton);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(services::mongoConnect(server_.uri()));
+    showScreenNumber(1);
+    c.act();
+    ASSERT_TRUE(shown(lineOnScreen()));
+    ASSERT_THAT(ui::textOf(lineOnScreen()), ::testing::StartsWith(c.says));
+    c.move();
+    if (c.stays) {
+      EXPECT_TRUE(shown(lineOnScreen()));
+      EXPECT_THAT(ui::textOf(lineOnScreen()), ::testing::StartsWith(c.says));
+    } else {
+      EXPECT_FALSE(anyLineShown()) << ui::textOf(lineOnScreen());
+    }
+    ui::answerQuestionsWith({});
+    // The next case starts from the results, without an open document.
+    document_editor::closeDocumentEditor();
+  }
+}
 
 TEST_F(StatusLineTest, WhatIsWrittenOnTheWorkspaceShowsThereInTheColourOfItsKind) {
   ASSERT_FALSE(shown(workspaceLine()));
@@ -74,6 +208,84 @@ TEST_F(StatusLineTest, WhatIsWrittenOnTheWorkspaceShowsThereInTheColourOfItsKind
     // The connections screen's own line holds the text as well, for when it is shown again.
     EXPECT_EQ(ui::textOf(connectionsLine()), c.text);
     EXPECT_EQ(probe::textColor(connectionsLine()), c.colour);
+  }
+}
+
+// A text of short words about `lines` lines long on `line` as it is laid out now.
+std::string messageOfLines(const ui::Widget& line, double lines) {
+  const QFontMetricsF metrics(line->font());
+  const double room = line->contentsRect().width();
+  std::string text = "Update failed:";
+  while (metrics.horizontalAdvance(QString::fromStdString(text)) < (lines - 0.5) * room)
+    text += " the field qty must be an integer";
+  return text;
+}
+
+// None, one, two and three lines on the screen's status line: the buttons and fields under it
+// stay where the pointer found them.
+TEST_F(StatusLineTest, AMessageNeverMovesTheButtonsAndFieldsUnderThePointer) {
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  struct Screen {
+    const char* name;
+    std::function<std::vector<ui::Widget>()> open;  // answers what stands under the line
+  };
+  const Screen screens[] = {
+      {"document editor",
+       [] {
+         showResults();
+         edit(0);
+         const ui::Widget panel = shell().documentEditorPanel;
+         return std::vector<ui::Widget>{probe::withText(panel, "Save Changes"),
+                                        probe::withText(panel, "Back to results"),
+                                        probe::withText(panel, "Delete Document")};
+       }},
+      {"new-connection form",
+       [] {
+         showScreenNumber(0);
+         test_support::pressButton(probe::withText(shell().connectionListBox, "+ New Connection"));
+         const connections::ConnectionFormFields& fields =
+             connections::connectionWidgets().formFields;
+         const ui::Widget form = shell().connectionFormBox;
+         return std::vector<ui::Widget>{probe::withText(form, "Save Connection"),
+                                        probe::withText(form, "Cancel"), fields.name,
+                                        fields.connectionString};
+       }},
+  };
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    const std::vector<ui::Widget> controls = screen.open();
+    const ui::Widget line = lineOnScreen();
+    // Laid out with a long message first, so that the line has the width its texts get.
+    services::setStatus(std::string(2000, 'x'), true);
+    test_support::settleLayout();
+    const std::string messages[] = {"Document saved", messageOfLines(line, 2),
+                                    messageOfLines(line, 3)};
+    services::hideStatus();
+    test_support::settleLayout();
+    const auto placesOfControls = [&] {
+      std::vector<std::string> places;
+      for (const ui::Widget& control : controls) {
+        const QRect place = test_support::placeIn(*control, *window_);
+        places.push_back(ui::textOf(control) + " at (" + std::to_string(place.x()) + ", " +
+                         std::to_string(place.y()) + ")");
+      }
+      return places;
+    };
+    const std::vector<std::string> hidden = placesOfControls();
+    for (const std::string& message : messages) {
+      SCOPED_TRACE(message.size());
+      services::setStatus(message, true);
+      test_support::settleLayout();
+      ASSERT_TRUE(line->isVisible());
+      EXPECT_EQ(placesOfControls(), hidden);
+      // Nor does it cover them.
+      const QRect shownLine = test_support::placeIn(*line, *window_);
+      for (const ui::Widget& control : controls) {
+        EXPECT_FALSE(shownLine.intersects(test_support::placeIn(*control, *window_)))
+            << ui::textOf(control);
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/mongo/driver_log.h"
 #include "platform/mongo/name_list.h"
 #include "platform/mongo/uri_defaults.h"
 
@@ -12,6 +13,8 @@ constexpr const char* kAppName = "Zanfo";
 
 // Runs on the worker: the client it creates is the worker's from then on.
 Outcome<bool> openClient(const std::string& uri, MongocClientPtr& slot) {
+  // What libmongoc logs on this thread from now on may quote the string's secrets.
+  setThreadConnectionString(uri);
   if (uri.find('\0') != std::string::npos) {
     return Outcome<bool>::failure("Failed to parse URI: the connection string holds a NUL byte");
   }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/mongo/driver_log.h"
 #include "platform/mongo/mongoc_handles.h"
 
 namespace zanfo::platform {
@@ -18,6 +19,7 @@ void cleanupAtExit() {
 void ensureMongoDriver() {
   static std::once_flag once;
   std::call_once(once, [] {
+    routeDriverLog();
     mongoc_init();
     std::atexit(cleanupAtExit);
   });

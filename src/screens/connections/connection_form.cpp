@@ -4,6 +4,7 @@
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/save_connection.h"
 #include "screens/connections/widget_factories.h"
+#include "services/status.h"
 #include "shell_state/module_state.h"
 #include "ui/elements.h"
 #include "ui/fields.h"
@@ -64,6 +65,8 @@ void onCancelConnectionFormPressed() {
 }
 
 void showNewConnectionForm() {
+  // A message about the list ("Connection failed: ...") is not about the new connection.
+  services::clearStatus();
   ConnectionWidgets& widgets = connectionWidgets();
   ui::removeAllChildren(widgets.connectionFormBox);
   ui::setHidden(widgets.connectionListBox, true);

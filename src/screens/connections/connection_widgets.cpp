@@ -22,18 +22,20 @@ ConnectionWidgets& connectionWidgets() {
   return widgets;
 }
 
-ui::Widget statusLineLabel() {
+ui::Widget statusLineLabel(StatusLineRoom room) {
   ui::Widget label = ui::label("");
   ui::setFontSize(label, 12);
   ui::setFontFamily(label, shell_state::moduleState().uiFont);
   ui::setTextFit(label, ui::TextFit::kWrapped);
+  if (room != StatusLineRoom::kAsNeeded) ui::setMaximumLines(label, kStatusLineMostLines);
+  if (room == StatusLineRoom::kKept) ui::keepRoomForMaximumLines(label);
   ui::setHidden(label, true);
   return label;
 }
 
 void buildConnectionWidgets() {
   ConnectionWidgets widgets;
-  widgets.statusLabel = statusLineLabel();
+  widgets.statusLabel = statusLineLabel(StatusLineRoom::kLaidOver);
 
   widgets.connectionListBox = ui::verticalStack(10);
   widgets.connectionFormBox = ui::verticalStack(12);

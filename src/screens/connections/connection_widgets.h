@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/keychain.h"
 #include "ui/widget.h"
@@ -18,27 +19,45 @@ struct ConnectionFormFields {
   ui::Widget connectionString;
 };
 
-// The widgets of the connection screens that outlive a rebuild. The shell places the status
-// line and the two boxes on the connections screen (in that order) and hands over the
-// workspace's title label, which a successful connect writes, and the workspace's own status
-// line with its screen, where the status line's texts show while the workspace is shown.
+// Another screen's own status line: what is written while that screen is shown shows there too.
+struct ScreenStatusLine {
+  ui::Widget screen;
+  ui::Widget label;
+};
+
+// The widgets of the connection screens that outlive a rebuild. The shell places the two boxes on
+// the connections screen, lays the status line over the room above them, and hands over the
+// workspace's title label, which a successful connect writes, and the status lines of the
+// workspace and the About screen with their screens.
 struct ConnectionWidgets {
-  ui::Widget statusLabel;           // empty, hidden until the first message
-  ui::Widget connectionListBox;     // vertical stack (10), rebuilt by renderConnectionList
-  ui::Widget connectionFormBox;     // vertical stack (12), hidden; filled by showNewConnectionForm
-  ui::Widget workspaceTitle;        // owned by the workspace; set by the shell
-  ui::Widget workspaceScreen;       // owned by the shell; set by the shell
-  ui::Widget workspaceStatusLabel;  // owned by the workspace; set by the shell
+  ui::Widget statusLabel;        // empty, hidden until the first message
+  ui::Widget connectionListBox;  // vertical stack (10), rebuilt by renderConnectionList
+  ui::Widget connectionFormBox;  // vertical stack (12), hidden; filled by showNewConnectionForm
+  ui::Widget workspaceTitle;     // owned by the workspace; set by the shell
+  std::vector<ScreenStatusLine> screenStatusLines;  // owned by the shell; set by the shell
   ConnectionFormFields formFields;
 };
 
 // The module's widgets. Main thread only.
 ConnectionWidgets& connectionWidgets();
 
+// How much room a status line takes. Where it is bounded, at most kStatusLineMostLines lines of
+// a longer message show, the last of them ending in "…"; the line's tip holds all of it.
+enum class StatusLineRoom {
+  // Bounded, with the room of its most lines, shown or hidden, so that what stands below it
+  // never moves when a message comes or goes.
+  kKept,
+  // Bounded and as tall as the message, for a line that its screen lays over other widgets.
+  kLaidOver,
+  // As many lines as the message needs, none while hidden: for a line below everything else.
+  kAsNeeded,
+};
+inline constexpr int kStatusLineMostLines = 3;
+
 // A new status line: an empty label in the font size 12 of the family uiFont, wrapped (messages
 // quote driver errors and connection strings of any length), hidden. Needs the module state's
 // fonts.
-ui::Widget statusLineLabel();
+ui::Widget statusLineLabel(StatusLineRoom room = StatusLineRoom::kKept);
 
 // Makes the status line, the list box and the hidden form box, replacing any made before.
 void buildConnectionWidgets();

@@ -16,6 +16,8 @@ namespace {
 void writeLine(const ui::Widget& label, const std::string& text, bool isError) {
   ui::setText(label, text);
   ui::setTextColor(label, colorOf(isError ? shell_state::kError : shell_state::kSuccess));
+  // A line shows a few lines of a long message; its tip holds all of it.
+  ui::setToolTip(label, text);
   ui::setHidden(label, false);
 }
 
@@ -24,17 +26,16 @@ void writeLine(const ui::Widget& label, const std::string& text, bool isError) {
 void setStatus(const std::string& text, bool isError) {
   const ConnectionWidgets& widgets = connectionWidgets();
   writeLine(widgets.statusLabel, text, isError);
-  if (!ui::isHidden(widgets.workspaceScreen)) {
-    writeLine(widgets.workspaceStatusLabel, text, isError);
-    // The workspace's line shows a few lines of a long message; its tip holds all of it.
-    ui::setToolTip(widgets.workspaceStatusLabel, text);
+  for (const ScreenStatusLine& line : widgets.screenStatusLines) {
+    if (!ui::isHidden(line.screen)) writeLine(line.label, text, isError);
   }
 }
 
 void hideStatus() {
   const ConnectionWidgets& widgets = connectionWidgets();
   ui::setHidden(widgets.statusLabel, true);
-  ui::setHidden(widgets.workspaceStatusLabel, true);
+  for (const ScreenStatusLine& line : widgets.screenStatusLines)
+    ui::setHidden(line.label, true);
 }
 
 void installStatusLine() {

@@ -140,6 +140,7 @@ void remove(const std::shared_ptr<OpenDocument>& document) {
 
 void back() {
   if (!confirmDiscardChanges()) return;
+  services::clearStatus();
   closeDocumentEditor();
   ui::setHidden(workspace::workspaceWidgets().contentPane, false);
 }
@@ -164,6 +165,7 @@ ui::Action onOpenDocument(const std::shared_ptr<OpenDocument>& document,
 }  // namespace
 
 void openDocumentEditor(const std::string& documentText) {
+  services::clearStatus();
   closeDocumentEditor();
   const workspace::WorkspaceWidgets& widgets = workspace::workspaceWidgets();
   const shell_state::ModuleState& state = shell_state::moduleState();

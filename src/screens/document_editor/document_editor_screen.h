@@ -18,8 +18,8 @@ namespace zanfo::document_editor {
 // holds a poll slot.
 
 // Opens the editor on one document, as the result list hands it over (the writer's compact
-// text), replacing whatever the panel showed. Save and Delete act on the query that is current
-// now and on the identifier filter of this document.
+// text), replacing whatever the panel showed, and clears the status line. Save and Delete act on
+// the query that is current now and on the identifier filter of this document.
 void openDocumentEditor(const std::string& documentText);
 
 // Disposes the open editor, empties the panel and hides it. Showing the content pane again is
@@ -48,8 +48,8 @@ void onSaveDocumentPressed();
 // ("Cannot delete: " and why) and the editor stays open, with the keys. It asks nothing: the
 // edits go with the document.
 void onDeleteDocumentFromEditorPressed();
-// Back closes the editor and shows the results as they were, without querying again; when the
-// text was changed it asks first (see confirmDiscardChanges).
+// Back closes the editor, clears the status line and shows the results as they were, without
+// querying again; when the text was changed it asks first (see confirmDiscardChanges).
 void onBackToResultsPressed();
 
 // Whether the open document may be closed without a word: true when no document is open or its

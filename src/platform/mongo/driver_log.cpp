@@ -1,0 +1,63 @@
+#include "platform/mongo/driver_log.h"
+
+#include <QLoggingCategory>
+#include <atomic>
+#include <utility>
+
+namespace zanfo::platform {
+namespace {
+
+Q_LOGGING_CATEGORY(driverLog, "zanfo.mongoc")
+
+std::atomic<DriverLogMask> installedMask{nullptr};
+
+// Each client runs on a worker thread of its own, and libmongoc writes a client's lines on it.
+thread_local std::string threadConnectionString;
+
+bool isLogged(mongoc_log_level_t level) {
+  return level == MONGOC_LOG_LEVEL_ERROR || level == MONGOC_LOG_LEVEL_CRITICAL ||
+         level == MONGOC_LOG_LEVEL_WARNING;
+}
+
+void forwardDriverLine(mongoc_log_level_t level, const char* domain, const char* message,
+                       void* /*data*/) {
+  // Nothing may leave this handler: it is called from inside libmongoc's C code.
+  try {
+    const std::optional<std::string> line =
+        driverLogLine(level, domain != nullptr ? domain : "", message != nullptr ? message : "");
+    if (!line) return;
+    if (level == MONGOC_LOG_LEVEL_WARNING) {
+      qCWarning(driverLog, "%s", line->c_str());
+    } else {
+      qCCritical(driverLog, "%s", line->c_str());
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void setDriverLogMask(DriverLogMask mask) {
+  installedMask.store(mask);
+}
+
+std::optional<std::string> driverLogLine(mongoc_log_level_t level, std::string_view domain,
+                                         std::string_view message) {
+  if (!isLogged(level)) return std::nullopt;
+  std::string line(domain);
+  line += ": ";
+  const DriverLogMask mask = installedMask.load();
+  line += mask != nullptr ? mask(message, threadConnectionString)
+                          : std::string("(text withheld: nothing is installed to hide secrets)");
+  return line;
+}
+
+void routeDriverLog() {
+  mongoc_log_set_handler(forwardDriverLine, nullptr);
+}
+
+void setThreadConnectionString(std::string connectionString) {
+  threadConnectionString = std::move(connectionString);
+}
+
+}  // namespace zanfo::platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <mongoc/mongoc.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zanfo::platform {
+
+// libmongoc's own log lines. Its default writes its debug lines ("cluster: Authentication
+// failed" at every refused login) to standard output; here trace, debug, info and message lines
+// are dropped, since the operation that met them answers its own failure, and warnings, critical
+// lines and errors go to the program's log, Qt's message log under the category "zanfo.mongoc",
+// which writes standard error. Nothing goes to standard output.
+
+// What hides the secrets a line may quote: the line and the connection string of the client
+// whose thread wrote it ("" for a line from another thread), answering the line as it may be
+// shown. A plain function, so that worker threads read it without a lock.
+using DriverLogMask = std::string (*)(std::string_view line, std::string_view connectionString);
+
+// Start-up installs the program's masking before the first client opens. Until then a line is
+// logged without its text: it may quote a password.
+void setDriverLogMask(DriverLogMask mask);
+
+// The text a libmongoc line is logged with ("<domain>: <masked message>"), or none for a level
+// that is dropped.
+std::optional<std::string> driverLogLine(mongoc_log_level_t level, std::string_view domain,
+                                         std::string_view message);
+
+// Installs the handler above in libmongoc; ensureMongoDriver calls it before mongoc_init.
+void routeDriverLog();
+
+// The connection string of the client that the calling thread owns, for the masking; each
+// client's worker sets it before it parses the string. Thread-local.
+void setThreadConnectionString(std::string connectionString);
+
+}  // namespace zanfo::platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/widget.h"
+
+namespace zanfo::ui {
+
+// Lays `overlay` over the room above the content of the stack `host`, instead of giving it room
+// of its own in a stack, so that showing, hiding or rewriting it moves nothing: it starts at the
+// left edge of `host`'s content (inside its insets), takes the width its content needs up to
+// that content's width, and stands with its bottom edge `gap` points above the content's top
+// edge, over `host`'s top inset and over whatever stands above `host`. It follows `host` wherever
+// the layout moves it. Asked once `host` is placed; `host`'s parent becomes the overlay's.
+void layOverTopInset(const Widget& host, const Widget& overlay, double gap);
+
+}  // namespace zanfo::ui

@@ -1,0 +1,93 @@
+// libmongoc's own log lines: nothing on standard output, warnings and errors on standard error
+// through the program's log, and no secret in either.
+#include "platform/mongo/driver_log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <string>
+#include <thread>
+
+namespace zanfo::platform {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Shows what it was given: the line and the connection string of the thread that logged it.
+std::string showMaskInput(std::string_view line, std::string_view connectionString) {
+  return "[" + std::string(line) + " | " + std::string(connectionString) + "]";
+}
+
+class DriverLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setDriverLogMask(showMaskInput); }
+  void TearDown() override {
+    setDriverLogMask(nullptr);
+    setThreadConnectionString("");
+  }
+};
+
+TEST_F(DriverLogTest, WarningsAndErrorsAreLoggedAndTheChatterIsDropped) {
+  struct Case {
+    mongoc_log_level_t level;
+    bool logged;
+  };
+  const Case cases[] = {
+      {MONGOC_LOG_LEVEL_ERROR, true},   {MONGOC_LOG_LEVEL_CRITICAL, true},
+      {MONGOC_LOG_LEVEL_WARNING, true}, {MONGOC_LOG_LEVEL_MESSAGE, false},
+      {MONGOC_LOG_LEVEL_INFO, false},   {MONGOC_LOG_LEVEL_DEBUG, false},
+      {MONGOC_LOG_LEVEL_TRACE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(mongoc_log_level_str(c.level));
+    const std::optional<std::string> line =
+        driverLogLine(c.level, "cluster", "Authentication failed");
+    EXPECT_EQ(line.has_value(), c.logged);
+    if (line) {
+      EXPECT_EQ(*line, "cluster: [Authentication failed | ]");
+    }
+  }
+}
+
+TEST_F(DriverLogTest, TheMaskSeesTheConnectionStringOfTheThreadThatLogs) {
+  std::string fromWorker;
+  std::thread worker([&] {
+    setThreadConnectionString("mongodb://u:pw@h");
+    fromWorker = driverLogLine(MONGOC_LOG_LEVEL_WARNING, "mongoc", "bad \"pw\"").value_or("");
+  });
+  worker.join();
+  EXPECT_EQ(fromWorker, "mongoc: [bad \"pw\" | mongodb://u:pw@h]");
+  // Another thread's string is not this one's.
+  EXPECT_EQ(driverLogLine(MONGOC_LOG_LEVEL_WARNING, "mongoc", "x").value_or(""), "mongoc: [x | ]");
+}
+
+TEST_F(DriverLogTest, WithoutAMaskTheTextIsWithheld) {
+  setDriverLogMask(nullptr);
+  const std::string line =
+      driverLogLine(MONGOC_LOG_LEVEL_ERROR, "mongoc", "mongodb://u:pw@h").value_or("");
+  EXPECT_THAT(line, HasSubstr("mongoc: "));
+  EXPECT_THAT(line, Not(HasSubstr("pw")));
+}
+
+// The whole path in a process of its own: a refused login, an unknown option and an error line
+// quoting the connection string.
+TEST(DriverLogProcess, PrintsNothingOnStandardOutputAndNoSecret) {
+  QProcess probe;
+  probe.start(ZANFO_DRIVER_LOG_PROBE, {});
+  ASSERT_TRUE(probe.waitForFinished(60000));
+  const std::string out = probe.readAllStandardOutput().toStdString();
+  const std::string err = probe.readAllStandardError().toStdString();
+  ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit) << err;
+  ASSERT_EQ(probe.exitCode(), 0) << "the login was not refused\n" << err;
+  EXPECT_EQ(out, "");
+  EXPECT_THAT(err, HasSubstr("zanfo.mongoc: "));
+  EXPECT_THAT(err, HasSubstr("zanfoprobeoption"));  // libmongoc's warning, from the worker
+  EXPECT_THAT(err, HasSubstr("probe: cannot use mongodb://zanfo:"));
+  EXPECT_THAT(err, Not(HasSubstr("probe-secret")));
+  EXPECT_THAT(err, Not(HasSubstr("Authentication failed")));  // a debug line
+}
+
+}  // namespace
+}  // namespace zanfo::platform
