@@ -28,6 +28,7 @@ std::string memberName(const char* prefix, std::size_t i) {
 }
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 // Appends one value under `key`.
 using Append = void (*)(bson_t*, const char* key);
@@ -431,11 +432,14 @@ TEST_F(SavedTypesTest, AMemberThatSetCannotAddressIsRefusedAndNothingIsSent) {
   const std::vector<std::string> before = server_.documentsBson("shop", "items");
   const int updates = server_.commandCount("update");
   for (const auto& [text, member] :
-       {std::pair{R"({"a": {"b": "nested"}, "a.b": "edited", "$x": "dollar"})", "a.b"},
-        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "edited"})", "$x"},
-        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "dollar", "c.d": 1})", "c.d"}}) {
+       {std::pair{R"({"a": {"b": "nested"}, "a.b": "edited", "$x": "dollar"})", "\"a.b\": "},
+        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "edited"})", "\"$x\": "},
+        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "dollar", "c.d": 1})",
+                  "\"c.d\": "}}) {
     saveText(text);
-    EXPECT_EQ(services::lastStatus().text, std::string("Cannot save: ") + member);
+    // The name, and why an update cannot write it.
+    EXPECT_THAT(services::lastStatus().text, StartsWith(std::string("Cannot save: ") + member));
+    EXPECT_THAT(services::lastStatus().text, HasSubstr("an update reads"));
     EXPECT_TRUE(services::lastStatus().isError);
     EXPECT_TRUE(isDocumentEditorOpen());
   }
