@@ -1,6 +1,8 @@
 #include "platform/json_tree.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/json_reading.h"
@@ -51,31 +53,51 @@ class Tokens {
   std::size_t at_ = 0;
 };
 
-// Every number of a text that reads as JSON, as typed, in the order the reader meets them. The
-// reader hands integers over as values only, which would lose "-0" and how a number was written.
-std::vector<std::string_view> numberTexts(std::string_view text) {
-  std::vector<std::string_view> numbers;
+// The numbers of a text, as typed, in the order a reader meets them; the reader hands integers
+// over as values only, which would lose "-0" and how a number was written. The reader refuses a
+// number beyond a double's range, which JSON allows and a Decimal128 may hold (1E+6000): the
+// text it reads has such numbers written as 0, blanks keeping every other byte in its place.
+struct Numbers {
+  std::vector<std::string_view> typed;
+  std::string readable;  // empty when the text itself is readable
+};
+
+Numbers numbersOf(std::string_view text) {
+  Numbers numbers;
   Tokens tokens(text);
   std::size_t begin = 0;
   std::size_t end = 0;
   while (tokens.next(begin, end)) {
     const char first = text[begin];
-    if (first == '-' || (first >= '0' && first <= '9')) {
-      numbers.push_back(text.substr(begin, end - begin));
-    }
+    if (first != '-' && (first < '0' || first > '9')) continue;
+    const std::string_view number = text.substr(begin, end - begin);
+    numbers.typed.push_back(number);
+    if (std::isfinite(std::strtod(std::string(number).c_str(), nullptr))) continue;
+    if (numbers.readable.empty()) numbers.readable = std::string(text);
+    numbers.readable.replace(begin, end - begin, "0" + std::string(end - begin - 1, ' '));
   }
   return numbers;
 }
 
-// The token in which the reader stopped, `stop` bytes into the text.
-std::pair<std::size_t, std::size_t> tokenAt(std::string_view text, std::size_t stop) {
+// The token that holds the byte at `last`, the last one the reader took. A reader that stops
+// inside a word or a number has taken the byte after it as well ("tru}"), which then begins a
+// token of its own.
+std::pair<std::size_t, std::size_t> tokenHolding(std::string_view text, std::size_t last,
+                                                 bool insideToken) {
   Tokens tokens(text);
   std::size_t begin = 0;
   std::size_t end = 0;
-  std::pair<std::size_t, std::size_t> found{text.size(), text.size()};
-  while (tokens.next(begin, end) && begin < stop)
-    found = {begin, end};
-  return found;
+  std::pair<std::size_t, std::size_t> previous{text.size(), text.size()};
+  while (tokens.next(begin, end)) {
+    if (last < end) {
+      const bool continuesWord = insideToken && begin == last && previous.second == begin &&
+                                 !isPunctuation(text[previous.first]) &&
+                                 text[previous.first] != '"';
+      return continuesWord ? previous : std::pair{begin, end};
+    }
+    previous = {begin, end};
+  }
+  return previous;
 }
 
 // The line and column of a byte, counted as a person reads them.
@@ -111,15 +133,28 @@ std::string found(std::string_view token) {
   return inQuotes(shown);
 }
 
+// What the reader expected in a context, in words.
+std::string expectation(std::string_view context, std::string_view expected) {
+  if (context == "object key") return "expected a member name in double quotes";
+  if (context == "object separator") return "expected \":\" after the member name";
+  if (context == "object") return "expected \",\" or \"}\" after a member";
+  if (context == "array") return "expected \",\" or \"]\" after an element";
+  if (expected == "end of input") return "expected the end of the text after the value";
+  return "expected a value";
+}
+
 // The reader's own account of a problem inside a token, in words.
-std::string tokenProblem(std::string_view detail, std::string_view token) {
+std::string tokenProblem(std::string_view detail, std::string_view context,
+                         std::string_view token) {
   constexpr std::string_view kInvalidString = "invalid string: ";
   constexpr std::string_view kControl = "control character ";
   constexpr std::string_view kInvalidNumber = "invalid number; ";
   if (detail.starts_with("invalid literal")) {
+    // Where a member's name belongs, anything unquoted is a name without its quotes.
+    if (context == "object key") return expectation(context, {}) + ", found " + found(token);
     return inQuotes(token) +
-           " is not a value: text goes in double quotes, and the only words are "
-           "true, false and null";
+           " is not a value: text goes in double quotes, and the only words are true, false and "
+           "null";
   }
   if (detail.starts_with(kInvalidNumber)) {
     detail.remove_prefix(kInvalidNumber.size());
@@ -139,65 +174,71 @@ std::string tokenProblem(std::string_view detail, std::string_view token) {
   if (detail.starts_with(kControl)) {
     detail.remove_prefix(kControl.size());
     // "U+000A (LF) must be escaped to \u000A or \n"
-    const std::size_t must = detail.find(" must be escaped to ");
+    constexpr std::string_view kMust = " must be escaped to ";
+    const std::size_t must = detail.find(kMust);
     if (must != std::string_view::npos) {
       return "a string holds the control character " + std::string(detail.substr(0, must)) +
-             ", which is written " + std::string(detail.substr(must + 20));
+             ", which is written " + std::string(detail.substr(must + kMust.size()));
     }
   }
   return "a string is written wrong: " + std::string(detail);
 }
 
-// What the reader expected in a context, in words.
-std::string expectation(std::string_view context, std::string_view expected) {
-  if (context == "object key") return "expected a member name in double quotes";
-  if (context == "object separator") return "expected \":\" after the member name";
-  if (context == "object") return "expected \",\" or \"}\" after a member";
-  if (context == "array") return "expected \",\" or \"]\" after an element";
-  if (expected == "end of input") return "expected the end of the text after the value";
-  return "expected a value";
+// The parts of the reader's message: "syntax error while parsing <context> - <detail>[; expected
+// <expected>]", where a problem inside a token reads "<problem>; last read: '<token>'".
+struct ReaderMessage {
+  std::string_view context;
+  std::string_view detail;
+  std::string_view expected;
+  bool insideToken = false;
+};
+
+ReaderMessage partsOf(std::string_view message) {
+  ReaderMessage parts;
+  constexpr std::string_view kSyntax = "syntax error ";
+  const std::size_t syntax = message.find(kSyntax);
+  if (syntax == std::string_view::npos) {
+    parts.detail = message;
+    return parts;
+  }
+  std::string_view rest = message.substr(syntax + kSyntax.size());
+  constexpr std::string_view kWhile = "while parsing ";
+  if (rest.starts_with(kWhile)) {
+    rest.remove_prefix(kWhile.size());
+    const std::size_t dash = rest.find(" - ");
+    parts.context = rest.substr(0, dash);
+    rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 3);
+  } else if (rest.starts_with("- ")) {
+    rest.remove_prefix(2);
+  }
+  constexpr std::string_view kLastRead = "; last read: '";
+  if (const std::size_t last = rest.find(kLastRead); last != std::string_view::npos) {
+    parts.insideToken = true;
+    parts.detail = rest.substr(0, last);
+    return parts;
+  }
+  constexpr std::string_view kExpected = "; expected ";
+  if (const std::size_t at = rest.find(kExpected); at != std::string_view::npos) {
+    parts.expected = rest.substr(at + kExpected.size());
+    rest = rest.substr(0, at);
+  }
+  parts.detail = rest;
+  return parts;
 }
 
 // The reader's message ("[json.exception.parse_error.101] parse error at line 1, column 6:
 // syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"), said in
 // words about the token it stopped in.
-std::string reasonOf(std::string_view message, std::string_view token) {
-  constexpr std::string_view kOverflow = "number overflow parsing";
-  if (message.find(kOverflow) != std::string_view::npos) {
+std::string reasonOf(const ReaderMessage& parts, std::string_view message, std::string_view token) {
+  if (message.find("number overflow parsing") != std::string_view::npos) {
     return "the number " + inQuotes(token) + " is beyond what a double holds";
   }
-  constexpr std::string_view kSyntax = "syntax error ";
-  const std::size_t syntax = message.find(kSyntax);
-  if (syntax == std::string_view::npos) return std::string(readerMessage(message));
-  std::string_view rest = message.substr(syntax + kSyntax.size());
-  std::string_view context;
-  constexpr std::string_view kWhile = "while parsing ";
-  if (rest.starts_with(kWhile)) {
-    rest.remove_prefix(kWhile.size());
-    const std::size_t dash = rest.find(" - ");
-    context = rest.substr(0, dash);
-    rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 3);
-  } else if (rest.starts_with("- ")) {
-    rest.remove_prefix(2);
-  }
-  std::string_view expected;
-  constexpr std::string_view kExpected = "; expected ";
-  if (const std::size_t at = rest.rfind(kExpected); at != std::string_view::npos) {
-    expected = rest.substr(at + kExpected.size());
-    rest = rest.substr(0, at);
-  }
-  constexpr std::string_view kUnexpected = "unexpected ";
-  if (!rest.starts_with(kUnexpected)) {
-    // A problem inside the token itself: "...; last read: '...'" is the reader's own view of it.
-    if (const std::size_t last = rest.find("; last read:"); last != std::string_view::npos) {
-      rest = rest.substr(0, last);
-    }
-    return tokenProblem(rest, token);
-  }
-  if (token.empty() && context == "value" && expected != "end of input") {
+  if (parts.insideToken) return tokenProblem(parts.detail, parts.context, token);
+  if (!parts.detail.starts_with("unexpected ")) return readerMessage(message);
+  if (token.empty() && parts.context == "value" && parts.expected != "end of input") {
     return "the text holds no value";
   }
-  return expectation(context, expected) + ", found " + found(token);
+  return expectation(parts.context, parts.expected) + ", found " + found(token);
 }
 
 // Builds the tree as the reader reports values, with the numbers' texts as typed.
@@ -227,9 +268,15 @@ class TreeBuilder final : public Sax {
   bool end_array() override { return close(); }
   bool parse_error(std::size_t position, const std::string&,
                    const nlohmann::detail::exception& failure) override {
-    const auto [begin, end] = tokenAt(text_, position);
-    error_ = placeOf(text_, begin);
-    error_.what = reasonOf(failure.what(), text_.substr(begin, end - begin));
+    const std::string_view message = failure.what();
+    const ReaderMessage parts = partsOf(message);
+    // Where the text ends, the token is the end; else the token of the last byte read.
+    std::pair<std::size_t, std::size_t> token{text_.size(), text_.size()};
+    if (!parts.detail.starts_with("unexpected end of input") && position > 0) {
+      token = tokenHolding(text_, std::min(position, text_.size()) - 1, parts.insideToken);
+    }
+    error_ = placeOf(text_, token.first);
+    error_.what = reasonOf(parts, message, text_.substr(token.first, token.second - token.first));
     return false;
   }
 
@@ -320,8 +367,11 @@ JsonTreeReading readJsonTree(std::string_view text) {
              "the text nests arrays and objects deeper than " + std::to_string(kMaxJsonNesting) +
                  " levels"}};
   }
-  TreeBuilder builder(text, numberTexts(text));
-  const bool read = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+  Numbers numbers = numbersOf(text);
+  const std::string_view readable =
+      numbers.readable.empty() ? text : std::string_view(numbers.readable);
+  TreeBuilder builder(text, std::move(numbers.typed));
+  const bool read = nlohmann::json::sax_parse(readable.begin(), readable.end(), &builder);
   return builder.take(read);
 }
 

@@ -106,6 +106,7 @@ bool appendDouble(bson_t& out, std::string_view key, double value) {
 }
 
 constexpr const char* kTooLarge = "the document is too large";
+constexpr const char* kBeyondDouble = " is beyond what a double holds";
 
 std::optional<std::string> appended(bool ok) {
   if (ok) return std::nullopt;
@@ -135,7 +136,9 @@ std::optional<std::string> appendWholeText(bson_t& out, std::string_view key,
       return appended(appendDouble(out, key, static_cast<double>(*whole)));
     }
     if (!whole) {
-      return appended(appendDouble(out, key, std::strtod(std::string(typed).c_str(), nullptr)));
+      const double nearest = std::strtod(std::string(typed).c_str(), nullptr);
+      if (!std::isfinite(nearest)) return std::string(typed) + kBeyondDouble;
+      return appended(appendDouble(out, key, nearest));
     }
   }
   if (!whole) return std::string(typed) + " is beyond the range of a 64-bit integer";
@@ -151,14 +154,16 @@ std::optional<std::string> appendEditedNumber(bson_t& out, std::string_view key,
   if (typed.find_first_of(".eE") == std::string_view::npos) {
     return appendWholeText(out, key, typed, decimal, openedType);
   }
-  // The reader has refused a number beyond a double's range already.
   const double value = std::strtod(std::string(typed).c_str(), nullptr);
+  if (!std::isfinite(value)) return std::string(typed) + kBeyondDouble;
   const bool integerPlace = openedType == BSON_TYPE_INT32 || openedType == BSON_TYPE_INT64;
   // -0.0 is no whole number: an integer type would lose its sign.
   if (integerPlace && decimal.isWhole() && !(value == 0 && std::signbit(value))) {
     const std::optional<std::int64_t> whole = int64Of(decimal);
     // 9.0 is the integer 9; 9007199254740993.0 would come through a double as ...992.
-    if (whole && static_cast<double>(*whole) == value) {
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (whole && value < kTwoTo63 && value >= -kTwoTo63 &&
+        static_cast<std::int64_t>(value) == *whole) {
       return appended(appendInteger(out, key, *whole, openedType == BSON_TYPE_INT64));
     }
   }

@@ -46,7 +46,8 @@ Json toJson(const JsonNode& edited) {
     case JsonNode::Kind::kTrue:
       return true;
     case JsonNode::Kind::kNumber:
-      return Json::parse(edited.text);
+      // A number beyond a double's range reads as nothing, which no typed value takes.
+      return Json::parse(edited.text, nullptr, /*allow_exceptions=*/false);
     case JsonNode::Kind::kString:
       return edited.text;
     case JsonNode::Kind::kArray: {
