@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bson_compare.h"
 #include "bson_names.h"
 #include "fuzz_check.h"
 #include "platform/json_reading.h"
@@ -21,14 +23,6 @@ namespace {
 using namespace zanfo;
 
 using fuzzing::check;
-
-// libbson's canonical form, which tells every type and value apart (arrays without their keys).
-std::string canonical(const bson_t& document) {
-  char* text = bson_as_canonical_extended_json(&document, nullptr);
-  std::string result = text != nullptr ? text : "";
-  bson_free(text);
-  return result;
-}
 
 }  // namespace
 
@@ -53,12 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(read.value && read.value->is_object(), "what is written reads back as one object");
 
   // Read back by the application's reader, the text is the same document, value for value and
-  // type for type, unless it had to replace bytes that are not UTF-8 or names a member twice
-  // (the JSON reader keeps the last).
-  if (written.find("\\ufffd") == std::string::npos && !testsupport::namesAMemberTwice(document)) {
+  // type for type, unless it had to replace bytes that are not UTF-8, names a member twice (the
+  // JSON reader keeps the last) or holds an embedded document that reads back as a typed value
+  // (which a save keeps as it is stored, never reading it from this text).
+  if (written.find("\\ufffd") == std::string::npos && !testsupport::namesAMemberTwice(document) &&
+      !testsupport::holdsTypedLookAlike(document)) {
     const platform::JsonObjectParse parsed = platform::parseJsonObject(written);
     const auto* reread = std::get_if<platform::BsonDocument>(&parsed);
-    check(reread != nullptr && canonical(*reread->get()) == canonical(document),
+    check(reread != nullptr && testsupport::sameValues(*reread->get(), document),
           "what is written reads back as the same document");
   }
 
@@ -67,11 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(builder.append(document) && builder.append(document), "what is written once is again");
   const platform::FindAnswer answer = builder.take();
   check(answer.documents && answer.documents->size() == 2, "both documents are found");
+  const std::string_view sent(reinterpret_cast<const char*>(bson_get_data(&document)),
+                              document.len);
   for (const platform::DocumentSpan& span : *answer.documents) {
     check(answer.pieces.at(static_cast<std::size_t>(span.piece))
                   .compare(static_cast<std::size_t>(span.begin),
                            static_cast<std::size_t>(span.end - span.begin), written) == 0,
           "a span is its document's text");
+    check(answer.bsonPieces.at(static_cast<std::size_t>(span.piece))
+                  .compare(static_cast<std::size_t>(span.bsonBegin),
+                           static_cast<std::size_t>(span.bsonEnd - span.bsonBegin), sent) == 0,
+          "a span's BSON is the document as it was sent");
   }
   check(platform::readOutsideJson(platform::FindAnswer(answer).joined()).value.has_value(),
         "the answer reads back");

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 1; at + kRecordSize <= size; at += kRecordSize) {
       const std::uint8_t* record = data + at;
       zanfo::native_view::EditorEvent event;
-      event.type = record[0] % 8;
+      // Every event type, Blur the last, and one beyond it that no view sends.
+      event.type = record[0] % (static_cast<int>(zanfo::native_view::EditorEventType::Blur) + 2);
       event.character = read<std::uint32_t>(record + 1);
       event.action = static_cast<std::int32_t>(event.character);
       event.x = read<std::int16_t>(record + 5);

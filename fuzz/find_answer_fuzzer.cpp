@@ -24,7 +24,7 @@ using fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!workspace::isReadableJson(text)) return 0;
+  if (!platform::isReadableJson(text)) return 0;
   const platform::JsonReading whole = platform::readOutsideJson(text);
   check(whole.value.has_value(), "what is readable is read");
   if (!whole.value->is_array()) return 0;

@@ -62,22 +62,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "an identifier filter names the identifier alone");
   }
   workspace::stripId(text);
-
-  // An edited document, against the stripped text of this one as it would have been opened.
-  const document_editor::DocumentUpdate update =
-      document_editor::setUpdateFor(text, workspace::stripId(text));
+  // An edited document, against this one as the server would have stored it.
+  platform::BsonBytes opened;
+  if (const auto* document = std::get_if<platform::BsonDocument>(&parsed)) {
+    opened = platform::bytesOf(*document->get());
+  }
+  const document_editor::DocumentUpdate update = document_editor::setUpdateFor(text, opened);
   using Outcome = document_editor::DocumentUpdate::Outcome;
   check((update.outcome == Outcome::kInvalid) == !update.error.empty(),
         "only a refusal has a reason");
   if (update.sends()) {
-    const platform::JsonReading sent = platform::readOutsideJson(update.update);
-    check(sent.value && sent.value->size() == 1 && sent.value->contains("$set") &&
-              (*sent.value)["$set"].is_object() && !(*sent.value)["$set"].empty(),
+    bson_t sent;
+    bson_iter_t iter;
+    bson_iter_t set;
+    check(platform::viewBson(update.update, sent) && bson_iter_init_find(&iter, &sent, "$set") &&
+              BSON_ITER_HOLDS_DOCUMENT(&iter) && bson_iter_recurse(&iter, &set),
           "an update sets the members of one object");
-    for (const auto& [key, value] : (*sent.value)["$set"].items()) {
-      check(read.value->contains(key) && (*read.value)[key] == value,
-            "an update sets members as the text holds them");
+    bool any = false;
+    while (bson_iter_next(&set)) {
+      any = true;
+      check(read.value && read.value->contains(bson_iter_key(&set)),
+            "an update sets members that the text holds");
     }
+    check(any, "an update sets something");
   } else if (update.outcome == Outcome::kInvalid) {
     check(update.error.starts_with("Invalid JSON: ") || update.error.starts_with("Cannot save: "),
           "a refusal says the JSON is invalid or which member cannot be saved");

@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <variant>
 
 #include "bench_documents.h"
 #include "platform/mongo/bson_document.h"
@@ -69,10 +70,18 @@ BENCHMARK(BM_Read_Libbson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
 // The update Save builds from `edited` against the document as it was opened.
 void measureSaveUpdate(benchmark::State& state, const std::string& edited,
                        const std::string& opened) {
+  platform::JsonObjectParse read = platform::parseJsonObject(opened);
+  const auto* document = std::get_if<platform::BsonDocument>(&read);
+  if (document == nullptr) {
+    state.SkipWithError("the opened document does not read");
+    return;
+  }
+  const platform::BsonBytes openedBson = platform::bytesOf(*document->get());
   for (auto _ : state) {
-    const document_editor::DocumentUpdate update = document_editor::setUpdateFor(edited, opened);
+    const document_editor::DocumentUpdate update =
+        document_editor::setUpdateFor(edited, openedBson);
     if (!update.sends()) state.SkipWithError("nothing to send");
-    benchmark::DoNotOptimize(update.update.data());
+    benchmark::DoNotOptimize(update.update.bytes.data());
   }
   setCounters(state, opened);
 }

@@ -214,9 +214,10 @@ BENCHMARK(BM_ParseAnswer)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildOneCard(benchmark::State& state) {
   Workspace workspace;
-  const std::string text = answerWith(1).substr(1, answerWith(1).size() - 2);
+  const auto document = std::make_shared<const zanfo::platform::FoundDocument>(
+      zanfo::platform::FoundDocument{answerWith(1).substr(1, answerWith(1).size() - 2), {}});
   for (auto _ : state) {
-    zanfo::ui::Widget card = ws::buildDocumentCard(text, {}, std::make_shared<ws::CardState>());
+    zanfo::ui::Widget card = ws::buildDocumentCard(document, {}, std::make_shared<ws::CardState>());
     state.PauseTiming();
     delete card.data();
     state.ResumeTiming();
@@ -233,13 +234,16 @@ void BM_EagerCards(benchmark::State& state) {
       R"("tags":["home","office","sale"],"dimensions":{"w":120,"h":45,"d":60},)"
       R"("createdAt":{"$date":"2024-01-15T10:30:00Z"},"active":true,)"
       R"("description":"A sturdy piece of furniture for everyday use, made of oak."})";
+  const auto document = std::make_shared<const zanfo::platform::FoundDocument>(
+      zanfo::platform::FoundDocument{text, {}});
   double rssMb = 0;
   for (auto _ : state) {
     const long before = residentAfterTrim();
     const zanfo::ui::Widget list = ws::workspaceWidgets().resultsList;
     zanfo::ui::removeAllChildren(list);
     for (int i = 0; i < count; ++i) {
-      zanfo::ui::Widget card = ws::buildDocumentCard(text, {}, std::make_shared<ws::CardState>());
+      zanfo::ui::Widget card =
+          ws::buildDocumentCard(document, {}, std::make_shared<ws::CardState>());
       zanfo::ui::addChild(list, card);
       zanfo::ui::matchParentWidth(card);
     }

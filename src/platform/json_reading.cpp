@@ -1,9 +1,30 @@
 #include "platform/json_reading.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace zanfo::platform {
 namespace {
+
+// Accepts what the reader would build a value from, without building it.
+class ReadabilityCheck final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t value, const string_t&) override { return std::isfinite(value); }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+};
 
 bool nestsDeeperThan(std::string_view text, int limit) {
   int depth = 0;
@@ -71,6 +92,12 @@ JsonReading readOutsideJson(std::string_view text) {
   } catch (const nlohmann::json::exception& failure) {
     return {std::nullopt, readerMessage(failure.what())};
   }
+}
+
+bool isReadableJson(std::string_view text) {
+  if (refusedJsonReason(text)) return false;
+  ReadabilityCheck check;
+  return nlohmann::json::sax_parse(text.begin(), text.end(), &check);
 }
 
 std::string readerMessage(std::string_view message) {

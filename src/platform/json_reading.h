@@ -38,6 +38,12 @@ struct JsonReading {
 // is the reason of the refusal or the reader's own message, without its exception-id prefix.
 JsonReading readOutsideJson(std::string_view text);
 
+// Whether the JSON reader reads the whole text into a value: no syntax error, no number too
+// large for a double (which the reader refuses although its syntax is fine), no NUL byte (where
+// the reader would stop as if the text ended) and no nesting beyond kMaxJsonNesting. Builds
+// nothing.
+bool isReadableJson(std::string_view text);
+
 // A reader's exception message without its id: "[json.exception.parse_error.101] parse error at
 // ..." reads "parse error at ...".
 std::string readerMessage(std::string_view message);

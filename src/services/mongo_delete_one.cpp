@@ -1,4 +1,5 @@
 #include "runtime/run_loop.h"
+#include "services/exact_writes.h"
 #include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
@@ -6,6 +7,20 @@
 #include "services/web_services.h"
 
 namespace zanfo::services {
+namespace {
+
+constexpr const char* kFailed = "Delete failed: ";
+
+std::int64_t answerOf(const runtime::Pending<std::int64_t>& deleted) {
+  runtime::waitInPlace(deleted);
+  if (deleted.isRejected()) {
+    setStatus(kFailed + messageOr(deleted.error(), "unknown error"), true);
+    return 0;
+  }
+  return deleted.value();
+}
+
+}  // namespace
 
 std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
                             const std::string& filterText) {
@@ -14,17 +29,30 @@ std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
   if (!client) return 0;
   if (!isSelectiveFilter(filterText)) {
-    setStatus("Delete failed: Invalid filter", true);
+    setStatus(std::string(kFailed) + "Invalid filter", true);
     return 0;
   }
+  return answerOf(client->database(db).collection(coll).deleteOne(filterText));
+}
 
-  const auto deleted = client->database(db).collection(coll).deleteOne(filterText);
-  runtime::waitInPlace(deleted);
-  if (deleted.isRejected()) {
-    setStatus("Delete failed: " + messageOr(deleted.error(), "unknown error"), true);
+std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
+                            const platform::BsonBytes& filter) {
+  const ServiceState& state = serviceState();
+  if (state.isWeb) {
+    const CompanionText filterText = companionTextOf(filter);
+    if (!filterText.text) {
+      setStatus(kFailed + ("the filter " + filterText.refusal), true);
+      return 0;
+    }
+    return webDeleteOne(db, coll, *filterText.text);
+  }
+  const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
+  if (!client) return 0;
+  if (!isSelectiveFilter(filter)) {
+    setStatus(std::string(kFailed) + "Invalid filter", true);
     return 0;
   }
-  return deleted.value();
+  return answerOf(client->database(db).collection(coll).deleteOne(filter));
 }
 
 }  // namespace zanfo::services

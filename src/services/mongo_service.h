@@ -45,6 +45,16 @@ std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
 std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
                             const std::string& filterText);
 
+// The same with the filter and the update as BSON documents, which reach the server exactly as
+// they are (see MongoCollection). An empty filter is refused before anything is sent. The web
+// build's companion reads JSON: each goes to it as relaxed extended JSON, and one whose text would
+// read back as another document (an embedded document that looks like a typed value) is refused
+// there, with "Update failed: " or "Delete failed: " and the reason in the status line.
+std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
+                            const platform::BsonBytes& filter, const platform::BsonBytes& update);
+std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
+                            const platform::BsonBytes& filter);
+
 // Arrays of names in the server's order, empty after a failure, which the status line shows
 // ("Failed to list databases: ", "Failed to list collections: ") outside the web build; in
 // both builds the failure's message is left in lastListingError.

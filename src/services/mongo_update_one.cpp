@@ -1,4 +1,5 @@
 #include "runtime/run_loop.h"
+#include "services/exact_writes.h"
 #include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
@@ -6,6 +7,20 @@
 #include "services/web_services.h"
 
 namespace zanfo::services {
+namespace {
+
+constexpr const char* kFailed = "Update failed: ";
+
+std::int64_t answerOf(const runtime::Pending<std::int64_t>& updated) {
+  runtime::waitInPlace(updated);
+  if (updated.isRejected()) {
+    setStatus(kFailed + messageOr(updated.error(), "unknown error"), true);
+    return 0;
+  }
+  return updated.value();
+}
+
+}  // namespace
 
 std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
                             const std::string& filterText, const std::string& updateText) {
@@ -14,17 +29,33 @@ std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
   const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
   if (!client) return 0;
   if (!isSelectiveFilter(filterText)) {
-    setStatus("Update failed: Invalid filter", true);
+    setStatus(std::string(kFailed) + "Invalid filter", true);
     return 0;
   }
+  return answerOf(client->database(db).collection(coll).updateOne(filterText, updateText));
+}
 
-  const auto updated = client->database(db).collection(coll).updateOne(filterText, updateText);
-  runtime::waitInPlace(updated);
-  if (updated.isRejected()) {
-    setStatus("Update failed: " + messageOr(updated.error(), "unknown error"), true);
+std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
+                            const platform::BsonBytes& filter, const platform::BsonBytes& update) {
+  const ServiceState& state = serviceState();
+  if (state.isWeb) {
+    const CompanionText filterText = companionTextOf(filter);
+    const CompanionText updateText = companionTextOf(update);
+    if (!filterText.text || !updateText.text) {
+      setStatus(kFailed + (filterText.text ? "the update " + updateText.refusal
+                                           : "the filter " + filterText.refusal),
+                true);
+      return 0;
+    }
+    return webUpdateOne(db, coll, *filterText.text, *updateText.text);
+  }
+  const std::shared_ptr<platform::MongoClient> client = state.mongoClient;
+  if (!client) return 0;
+  if (!isSelectiveFilter(filter)) {
+    setStatus(std::string(kFailed) + "Invalid filter", true);
     return 0;
   }
-  return updated.value();
+  return answerOf(client->database(db).collection(coll).updateOne(filter, update));
 }
 
 }  // namespace zanfo::services

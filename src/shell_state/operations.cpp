@@ -25,8 +25,8 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
 void renderExplorer() {
   if (operations().renderExplorer) operations().renderExplorer();
 }
-void openDocumentEditor(const std::string& documentText) {
-  if (operations().openDocumentEditor) operations().openDocumentEditor(documentText);
+void openDocumentEditor(const platform::FoundDocument& document) {
+  if (operations().openDocumentEditor) operations().openDocumentEditor(document);
 }
 void closeDocumentEditor() {
   if (operations().closeDocumentEditor) operations().closeDocumentEditor();

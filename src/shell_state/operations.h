@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/mongo/find_answer.h"
+
 namespace zanfo::shell_state {
 
 enum class ScreenIndex { Connections = 0, Workspace = 1, About = 2 };
@@ -21,7 +23,7 @@ struct Operations {
       runQuery;
   std::function<void()> renderExplorer;
   // Document editor screen.
-  std::function<void(const std::string& documentText)> openDocumentEditor;
+  std::function<void(const platform::FoundDocument& document)> openDocumentEditor;
   // Disposes the open document's editor and empties and hides its panel; what shows instead is
   // the caller's part.
   std::function<void()> closeDocumentEditor;
@@ -38,7 +40,7 @@ void hideExplorer();
 void loadDatabases();
 void runQuery(const std::string& db, const std::string& coll, const std::string& filterText);
 void renderExplorer();
-void openDocumentEditor(const std::string& documentText);
+void openDocumentEditor(const platform::FoundDocument& document);
 void closeDocumentEditor();
 // True when nobody installed the slot: without a document editor there are no edits to lose.
 bool confirmDiscardChanges();

@@ -38,7 +38,7 @@ TEST_F(EditMenuTest, ItsItemsActOnTheFocusedCodeEditor) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   shell().connectionsScreen->hide();
   shell().workspaceScreen->show();
-  shell_state::openDocumentEditor(R"({"_id": 1, "a": 1})");
+  shell_state::openDocumentEditor({R"({"_id": 1, "a": 1})", {}});
   editor::zorva::KoltCodeEditorWidget* editor = document_editor::openDocumentEditorWidget();
   ASSERT_NE(editor, nullptr);
   const std::string opened = editor->content();

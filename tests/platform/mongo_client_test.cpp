@@ -135,12 +135,21 @@ TEST_F(MongoClientTest, FindReadsEveryBatchInOrderAndReportsALaterBatchsFailureA
   EXPECT_EQ(FindAnswer(all.value()).joined(),
             R"([{"_id":0},{"_id":1},{"_id":2},{"_id":3},{"_id":4},{"_id":5},{"_id":6},)"
             R"({"_id":7},{"_id":8},{"_id":9}])");
-  // Where each document stands, as the writer wrote it: {"_id":N} at 1, 11, 21, ...
+  // Where each document stands, as the writer wrote it: {"_id":N} at 1, 11, 21, ...; and its
+  // BSON as the server sent it, 14 bytes each.
   ASSERT_TRUE(all.value().documents.has_value());
   ASSERT_EQ(all.value().documents->size(), 10u);
   for (std::int64_t n = 0; n < 10; ++n) {
-    EXPECT_EQ((*all.value().documents)[static_cast<std::size_t>(n)],
-              (DocumentSpan{1 + 10 * n, 10 + 10 * n, 0, 0}));
+    const DocumentSpan& span = (*all.value().documents)[static_cast<std::size_t>(n)];
+    EXPECT_EQ(span, (DocumentSpan{1 + 10 * n, 10 + 10 * n, 0, 0, 14 * n, 14 * n + 14}));
+    bson_t sent;
+    ASSERT_TRUE(bson_init_static(
+        &sent,
+        reinterpret_cast<const std::uint8_t*>(all.value().bsonPieces.at(0).data()) + span.bsonBegin,
+        static_cast<std::size_t>(span.bsonEnd - span.bsonBegin)));
+    bson_iter_t id;
+    ASSERT_TRUE(bson_iter_init_find(&id, &sent, "_id"));
+    EXPECT_EQ(bson_iter_int32(&id), n);
   }
   EXPECT_EQ(server_.commandCount("getMore"), 3);
   EXPECT_EQ(server_.lastCommandJson("find").find("limit"), std::string::npos);

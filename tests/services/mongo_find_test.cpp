@@ -95,7 +95,8 @@ TEST_F(MongoFindTest, AnyMessageGivesAnErrorAnswerThatReadsBackAsThatMessage) {
   EXPECT_EQ(Json::parse(answer)["error"], "Find failed: " + message);
 }
 
-TEST_F(MongoFindTest, ADocumentTheWriterRefusesGivesAnErrorNamingItNeverAnEmptyAnswer) {
+// A document the writer refuses keeps its place, named and with why; the others are answered.
+TEST_F(MongoFindTest, ADocumentTheWriterRefusesIsNamedInItsPlaceBesideTheOthers) {
   server_.insertJson("shop", "deep", R"({"_id":1})");
   // Deeper than libbson's own JSON reader goes, so built as BSON.
   bson_t* deep = bson_new();
@@ -107,10 +108,15 @@ TEST_F(MongoFindTest, ADocumentTheWriterRefusesGivesAnErrorNamingItNeverAnEmptyA
   bson_destroy(deep);
   server_.insertJson("shop", "deep", R"({"_id":3})");
   connectToServer();
-  EXPECT_EQ(
-      mongoFind("shop", "deep", "{}"),
-      R"({"error":"Cannot show the document {\"_id\":{\"$oid\":\"65a1b2c3d4e5f60718293a4b\"}}: )"
-      R"(it is nested deeper than 200 levels"})");
+  EXPECT_EQ(mongoFind("shop", "deep", "{}"), R"([{"_id":1},{"_id":3}])");
+  const platform::FindAnswer answer = mongoFindAnswer("shop", "deep", "{}");
+  ASSERT_TRUE(answer.documents);
+  EXPECT_EQ(answer.documents->size(), 3u);
+  ASSERT_EQ(answer.unshown.size(), 1u);
+  EXPECT_EQ(answer.unshown[0],
+            (platform::UnshownDocument{
+                1, R"(Cannot show the document {"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"}}: )"
+                   "it is nested deeper than 200 levels"}));
   EXPECT_EQ(mongoFind("shop", "deep", R"({"_id":3})"), R"([{"_id":3}])");
   EXPECT_FALSE(lastStatus().shown);
 }

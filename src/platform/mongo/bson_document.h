@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+#include "platform/mongo/bson_bytes.h"
+
 namespace zanfo::platform {
 
 // Owns a heap bson_t (made by bson_new and the like). Not a unique_ptr: bson_t carries an
@@ -37,6 +39,20 @@ class BsonDocument {
 
   bson_t* document_ = nullptr;
 };
+
+// A document's bytes, to keep or to hand to another thread.
+inline BsonBytes bytesOf(const bson_t& document) {
+  return {std::string(reinterpret_cast<const char*>(bson_get_data(&document)), document.len)};
+}
+
+// A read-only view of a document's bytes, valid while they live; false when the bytes are not
+// one document (its length and final zero are checked, not its elements).
+inline bool viewBson(std::string_view bytes, bson_t& view) {
+  return bson_init_static(&view, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+inline bool viewBson(const BsonBytes& document, bson_t& view) {
+  return viewBson(document.bytes, view);
+}
 
 // A JSON text read as one extended JSON object ({"$oid": hex} an object identifier, and so on;
 // see extended_json_reader.h), or the reason it could not be. White space may surround the

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/common_typed_values.h"
+#include "platform/mongo/typed_value_checks.h"
 
 namespace zanfo::platform {
 namespace {
@@ -30,15 +32,6 @@ class Reader {
     }
     return true;
   }
-
- private:
-  bool fail(std::string why) {
-    failure_ = std::move(why);
-    return false;
-  }
-
-  // libbson answers false only when the document would outgrow its size limit.
-  bool appended(bool ok) { return ok || fail("the document is too large"); }
 
   bool appendValue(bson_t& out, std::string_view key, const Json& value) {
     if (key.find('\0') != std::string_view::npos) {
@@ -79,6 +72,15 @@ class Reader {
     }
   }
 
+ private:
+  bool fail(std::string why) {
+    failure_ = std::move(why);
+    return false;
+  }
+
+  // libbson answers false only when the document would outgrow its size limit.
+  bool appended(bool ok) { return ok || fail("the document is too large"); }
+
   bool appendInteger(bson_t& out, const char* key, int length, std::int64_t number) {
     if (number >= std::numeric_limits<std::int32_t>::min() &&
         number <= std::numeric_limits<std::int32_t>::max()) {
@@ -118,6 +120,9 @@ class Reader {
   // A value of one BSON type, read by libbson from {"v": value}: outside any array, where its
   // reader is exact, and with all of its forms and its messages.
   bool appendTyped(bson_t& out, const char* key, int length, const Json& object) {
+    if (std::optional<std::string> problem = typedValueProblem(object)) {
+      return fail(std::move(*problem));
+    }
     // The common ones are built directly, which spares a read of their text for each.
     if (appendCommonTypedValue(out, key, length, object)) return true;
     const std::string text =
@@ -142,6 +147,11 @@ bool appendExtendedJson(bson_t& out, const nlohmann::ordered_json& object, std::
     return false;
   }
   return Reader(failure).appendMembers(out, object);
+}
+
+bool appendExtendedJsonValue(bson_t& out, std::string_view key, const nlohmann::ordered_json& value,
+                             std::string& failure) {
+  return Reader(failure).appendValue(out, key, value);
 }
 
 }  // namespace zanfo::platform

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace zanfo::platform {
 
@@ -15,7 +16,12 @@ namespace zanfo::platform {
 // doubles. Arrays and code with scope are built here, element by element, so that each holds
 // exactly its values (libbson's own reader gives code values inside arrays keys that are not
 // their index). Answers false with the reason in `failure` for a value that no BSON type holds
-// (a member name with a NUL character, a number beyond 64 bits, a malformed type object).
+// (a member name with a NUL character, a number beyond 64 bits, a malformed type object) or that
+// libbson would store as another value than the text says (see typed_value_checks.h).
 bool appendExtendedJson(bson_t& out, const nlohmann::ordered_json& object, std::string& failure);
+
+// The same for one value, appended under `key`.
+bool appendExtendedJsonValue(bson_t& out, std::string_view key, const nlohmann::ordered_json& value,
+                             std::string& failure);
 
 }  // namespace zanfo::platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/mongo/bson_bytes.h"
+
 namespace zanfo::platform {
 
 // Where one document of a find's answer array stands in the answer's text.
@@ -15,7 +17,28 @@ struct DocumentSpan {
   // is built (a document that is not an object shows none).
   std::int64_t shownFields = 0;
   std::int64_t piece = 0;  // the piece of the answer's text that holds it
+  // Where its BSON, as the server sent it, stands in the answer's BSON piece of the same number
+  // (see FindAnswer::bsonPieces); empty for a text from elsewhere.
+  std::int64_t bsonBegin = 0;
+  std::int64_t bsonEnd = 0;
   bool operator==(const DocumentSpan&) const = default;
+};
+
+// A document of an answer that its writer could not show (corrupt, or nested too deep): it keeps
+// its place among the documents, with an empty span, and says which one it is and why.
+struct UnshownDocument {
+  std::int64_t index = 0;  // among the answer's documents
+  std::string reason;      // "Cannot show the document {"_id":7}: it is nested deeper than ..."
+  bool operator==(const UnshownDocument&) const = default;
+};
+
+// One document as a result card holds it: the writer's compact JSON text, and the BSON the
+// server sent, from which a save or a delete takes the exact identifier and every value the user
+// did not change. A document from elsewhere (the web build's companion speaks JSON) comes
+// without BSON.
+struct FoundDocument {
+  std::string json;
+  BsonBytes bson;
 };
 
 // How much of a find's answer is read: a query that matches more (a collection of tens of
@@ -36,7 +59,12 @@ inline constexpr AnswerBound kAnswerBound{100'000, std::int64_t{256} << 20};
 // joins (and so never copies) the whole text; joined in order, the pieces are the text.
 struct FindAnswer {
   std::vector<std::string> pieces;
+  // The documents' BSON, one piece for each piece of text, when the application's writer made
+  // the answer.
+  std::vector<std::string> bsonPieces;
   std::optional<std::vector<DocumentSpan>> documents;
+  // Documents that could not be written, in the order of their indexes.
+  std::vector<UnshownDocument> unshown;
   // More documents matched than the answer holds: it stopped at its bound.
   bool cut = false;
 

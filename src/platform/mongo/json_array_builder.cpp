@@ -26,6 +26,7 @@ JsonArrayBuilder::JsonArrayBuilder() {
 void JsonArrayBuilder::startChunk() {
   current_.clear();
   current_.reserve(kChunkBytes);
+  currentBson_.clear();
 }
 
 bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
@@ -35,13 +36,23 @@ bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
   if (current_.size() > 1 && current_.size() + estimate > current_.capacity()) {
     fullBytes_ += current_.size();
     full_.push_back(std::move(current_));
+    currentBson_.shrink_to_fit();
+    fullBson_.push_back(std::move(currentBson_));
     startChunk();
   }
-  if (!documents_.empty()) current_.push_back(',');
+  const std::size_t before = current_.size();
+  if (written_ > 0) current_.push_back(',');
   const auto begin = static_cast<std::int64_t>(current_.size());
-  if (!appendRelaxedJson(current_, document, failure)) return false;
+  if (!appendRelaxedJson(current_, document, failure)) {
+    current_.resize(before);
+    return false;
+  }
+  const auto bsonBegin = static_cast<std::int64_t>(currentBson_.size());
+  currentBson_.append(reinterpret_cast<const char*>(bson_get_data(&document)), document.len);
   documents_.push_back({begin, static_cast<std::int64_t>(current_.size()), shownFieldsOf(document),
-                        static_cast<std::int64_t>(full_.size())});
+                        static_cast<std::int64_t>(full_.size()), bsonBegin,
+                        static_cast<std::int64_t>(currentBson_.size())});
+  ++written_;
   return true;
 }
 
@@ -52,22 +63,44 @@ JsonArrayBuilder::Appended JsonArrayBuilder::appendWithin(const bson_t& document
   // With its closing bracket.
   const std::size_t total = fullBytes_ + current_.size() + 1;
   if (static_cast<std::int64_t>(total) <= jsonBytes) return Appended::kYes;
-  current_.resize(static_cast<std::size_t>(documents_.back().begin) - (documents_.size() > 1));
-  documents_.pop_back();
+  dropLast();
   return Appended::kFull;
+}
+
+void JsonArrayBuilder::dropLast() {
+  const DocumentSpan& last = documents_.back();
+  current_.resize(static_cast<std::size_t>(last.begin) - (written_ > 1 ? 1 : 0));
+  currentBson_.resize(static_cast<std::size_t>(last.bsonBegin));
+  documents_.pop_back();
+  --written_;
+}
+
+void JsonArrayBuilder::appendUnshown(std::string reason) {
+  unshown_.push_back({static_cast<std::int64_t>(documents_.size()), std::move(reason)});
+  const auto end = static_cast<std::int64_t>(current_.size());
+  const auto bsonEnd = static_cast<std::int64_t>(currentBson_.size());
+  documents_.push_back({end, end, 0, static_cast<std::int64_t>(full_.size()), bsonEnd, bsonEnd});
 }
 
 FindAnswer JsonArrayBuilder::take() {
   current_.push_back(']');
   current_.shrink_to_fit();  // a short answer keeps no chunk's worth of room
+  currentBson_.shrink_to_fit();
   FindAnswer answer;
   answer.pieces = std::move(full_);
   answer.pieces.push_back(std::move(current_));
+  answer.bsonPieces = std::move(fullBson_);
+  answer.bsonPieces.push_back(std::move(currentBson_));
   answer.documents = std::move(documents_);
+  answer.unshown = std::move(unshown_);
   full_.clear();
   fullBytes_ = 0;
   current_.clear();
+  fullBson_.clear();
+  currentBson_.clear();
   documents_.clear();
+  unshown_.clear();
+  written_ = 0;
   return answer;
 }
 

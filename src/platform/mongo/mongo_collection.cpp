@@ -1,5 +1,7 @@
 #include "platform/mongo/mongo_collection.h"
 
+#include <optional>
+
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "platform/mongo/json_array_builder.h"
@@ -52,9 +54,8 @@ Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& 
       break;
     }
     if (appended == JsonArrayBuilder::Appended::kFailed) {
-      // An answer without it would look complete; the rest is not read.
-      return Outcome<FindAnswer>::failure("Cannot show " + documentName(*document, read) + ": " +
-                                          failure);
+      // It keeps its place and says why it is not shown; the others are shown.
+      answer.appendUnshown("Cannot show " + documentName(*document, read) + ": " + failure);
     }
   }
   bson_error_t error;
@@ -80,6 +81,22 @@ std::int64_t oneAtMost(std::int64_t count) {
   return count > 0 ? 1 : 0;
 }
 
+Outcome<std::int64_t> updateFirst(mongoc_collection_t& collection, const bson_t& filter,
+                                  const bson_t& update) {
+  // The driver would send an empty update, which the server may take as a replacement.
+  if (bson_empty(&update)) {
+    return Outcome<std::int64_t>::failure("Update failed: the update document is empty");
+  }
+  bson_t reply;
+  bson_error_t error;
+  const bool ok =
+      mongoc_collection_update_one(&collection, &filter, &update, nullptr, &reply, &error);
+  const std::int64_t modified = ok ? oneAtMost(countFromReply(reply, "modifiedCount")) : 0;
+  bson_destroy(&reply);
+  if (!ok) return Outcome<std::int64_t>::failure("Update failed: " + describe(error));
+  return Outcome<std::int64_t>::success(modified);
+}
+
 Outcome<std::int64_t> updateFirst(mongoc_collection_t& collection, const std::string& filterText,
                                   const std::string& updateText) {
   JsonObjectParse filter = parseJsonObject(filterText);
@@ -90,19 +107,18 @@ Outcome<std::int64_t> updateFirst(mongoc_collection_t& collection, const std::st
   if (auto* reason = std::get_if<std::string>(&update)) {
     return Outcome<std::int64_t>::failure("Invalid update JSON: " + *reason);
   }
-  // The driver would send an empty update, which the server may take as a replacement.
-  if (bson_empty(std::get<BsonDocument>(update).get())) {
-    return Outcome<std::int64_t>::failure("Update failed: the update document is empty");
-  }
+  return updateFirst(collection, *std::get<BsonDocument>(filter).get(),
+                     *std::get<BsonDocument>(update).get());
+}
+
+Outcome<std::int64_t> deleteFirst(mongoc_collection_t& collection, const bson_t& filter) {
   bson_t reply;
   bson_error_t error;
-  const bool ok =
-      mongoc_collection_update_one(&collection, std::get<BsonDocument>(filter).get(),
-                                   std::get<BsonDocument>(update).get(), nullptr, &reply, &error);
-  const std::int64_t modified = ok ? oneAtMost(countFromReply(reply, "modifiedCount")) : 0;
+  const bool ok = mongoc_collection_delete_one(&collection, &filter, nullptr, &reply, &error);
+  const std::int64_t deleted = ok ? oneAtMost(countFromReply(reply, "deletedCount")) : 0;
   bson_destroy(&reply);
-  if (!ok) return Outcome<std::int64_t>::failure("Update failed: " + describe(error));
-  return Outcome<std::int64_t>::success(modified);
+  if (!ok) return Outcome<std::int64_t>::failure("Delete failed: " + describe(error));
+  return Outcome<std::int64_t>::success(deleted);
 }
 
 Outcome<std::int64_t> deleteFirst(mongoc_collection_t& collection, const std::string& filterText) {
@@ -110,14 +126,14 @@ Outcome<std::int64_t> deleteFirst(mongoc_collection_t& collection, const std::st
   if (auto* reason = std::get_if<std::string>(&filter)) {
     return Outcome<std::int64_t>::failure("Invalid filter JSON: " + *reason);
   }
-  bson_t reply;
-  bson_error_t error;
-  const bool ok = mongoc_collection_delete_one(&collection, std::get<BsonDocument>(filter).get(),
-                                               nullptr, &reply, &error);
-  const std::int64_t deleted = ok ? oneAtMost(countFromReply(reply, "deletedCount")) : 0;
-  bson_destroy(&reply);
-  if (!ok) return Outcome<std::int64_t>::failure("Delete failed: " + describe(error));
-  return Outcome<std::int64_t>::success(deleted);
+  return deleteFirst(collection, *std::get<BsonDocument>(filter).get());
+}
+
+// A document handed over as bytes, checked before it is sent.
+std::optional<Outcome<std::int64_t>> refusedBytes(const BsonBytes& document, const char* what,
+                                                  bson_t& view) {
+  if (viewBson(document, view)) return std::nullopt;
+  return Outcome<std::int64_t>::failure(std::string("Invalid ") + what + ": not a BSON document");
 }
 
 }  // namespace
@@ -160,6 +176,25 @@ runtime::Pending<std::int64_t> MongoCollection::updateOne(const std::string& fil
 runtime::Pending<std::int64_t> MongoCollection::deleteOne(const std::string& filterText) const {
   return runOnCollection<std::int64_t>([filterText](mongoc_collection_t& collection) {
     return deleteFirst(collection, filterText);
+  });
+}
+
+runtime::Pending<std::int64_t> MongoCollection::updateOne(const BsonBytes& filter,
+                                                          const BsonBytes& update) const {
+  return runOnCollection<std::int64_t>([filter, update](mongoc_collection_t& collection) {
+    bson_t filterView;
+    bson_t updateView;
+    if (auto refused = refusedBytes(filter, "filter", filterView)) return std::move(*refused);
+    if (auto refused = refusedBytes(update, "update", updateView)) return std::move(*refused);
+    return updateFirst(collection, filterView, updateView);
+  });
+}
+
+runtime::Pending<std::int64_t> MongoCollection::deleteOne(const BsonBytes& filter) const {
+  return runOnCollection<std::int64_t>([filter](mongoc_collection_t& collection) {
+    bson_t filterView;
+    if (auto refused = refusedBytes(filter, "filter", filterView)) return std::move(*refused);
+    return deleteFirst(collection, filterView);
   });
 }
 

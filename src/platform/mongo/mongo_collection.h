@@ -22,9 +22,10 @@ class MongoCollection {
   // not exactly one JSON object counts as the empty filter), written as one compact relaxed
   // extended JSON array in the server's order, with where each document stands in it. Reading
   // stops at `bound`: then the answer says it was cut, and the cursor is killed on the server.
-  // Fails with "Find failed: ..." when the query cannot run, "Cursor error: ..." when reading
-  // later batches fails, and "Cannot show the document {"_id":...}: <why>" (or "... document N
-  // of the answer: ...") when a document cannot be written as JSON (corrupt, or nested too deep).
+  // Fails with "Find failed: ..." when the query cannot run and "Cursor error: ..." when reading
+  // later batches fails. A document that cannot be written as JSON (corrupt, or nested too deep)
+  // keeps its place in the answer as an unshown one: "Cannot show the document {"_id":...}:
+  // <why>" (or "... document N of the answer: ...").
   runtime::Pending<FindAnswer> find(const std::string& filterText,
                                     AnswerBound bound = kAnswerBound) const;
 
@@ -38,6 +39,13 @@ class MongoCollection {
   // the server's reply holds). Fails with
   // "Invalid filter JSON: ..." (nothing sent) or "Delete failed: ...".
   runtime::Pending<std::int64_t> deleteOne(const std::string& filterText) const;
+
+  // The same with the filter and the update as BSON documents, sent exactly as they are: a
+  // value that JSON cannot tell from another (an embedded document that looks like a typed value)
+  // stays what it is. Fails with "Invalid filter: ..." or "Invalid update: ..." (nothing sent)
+  // for bytes that are not one document, else as the text forms do.
+  runtime::Pending<std::int64_t> updateOne(const BsonBytes& filter, const BsonBytes& update) const;
+  runtime::Pending<std::int64_t> deleteOne(const BsonBytes& filter) const;
 
   bool isValid() const { return valid_; }
 

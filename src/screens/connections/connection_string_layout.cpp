@@ -201,8 +201,14 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
     const std::size_t equals = findUnescaped(uri, begin, option.end, "=");
     option.valueBegin = equals == kNone ? option.end : equals + 1;
     option.keyEnd = equals == kNone ? option.end : equals;
-    markSecret(uri, option);
-    layout.options.push_back(option);
+    // Without "=" it is no option: the "&" in front of it was a raw one inside the value
+    // before, which a secret's value keeps.
+    if (equals == kNone && !layout.options.empty() && layout.options.back().secret) {
+      layout.options.back().end = option.end;
+    } else {
+      markSecret(uri, option);
+      layout.options.push_back(option);
+    }
     if (amp == kNone) break;
     begin = amp + 1;
   }
@@ -267,7 +273,19 @@ std::vector<std::string> connectionSecrets(std::string_view uri) {
     if (decoded != written) secrets.push_back(std::move(decoded));
   };
   if (layout->passwordColon) {
-    add(uri.substr(*layout->passwordColon + 1, *layout->userInfoEnd - *layout->passwordColon - 1));
+    const std::size_t begin = *layout->passwordColon + 1;
+    const std::size_t end = *layout->userInfoEnd;
+    add(uri.substr(begin, end - begin));
+    // The driver cuts a password at a raw "@", "/" or "?" and reads the rest as hosts or a path,
+    // which its messages quote: the first part alone, each later one with the separator after it
+    // ("raw@" of "SECRET2@raw@host"), so that a short part does not hide every word like it.
+    std::size_t piece = begin;
+    for (std::size_t cut = findUnescaped(uri, begin, end, "@/?"); cut != kNone;
+         cut = findUnescaped(uri, cut + 1, end, "@/?")) {
+      add(piece == begin ? uri.substr(begin, cut - begin) : uri.substr(piece, cut + 1 - piece));
+      piece = cut + 1;
+    }
+    if (piece != begin) add(uri.substr(piece, end + 1 - piece));
   }
   for (const ConnectionOption& option : layout->options) {
     if (option.secret) add(uri.substr(option.secretBegin, option.end - option.secretBegin));

@@ -19,6 +19,8 @@
 // - when the text between "://" and the first "/" is no host list (a password with a raw "/"),
 //   the user information runs to the first later "@" that a host list follows.
 // An "@" after the host list (in the database name or an option) is never part of it.
+// - a part after "&" that holds no "=" is no option of its own: after a secret option it is read
+//   as the rest of the secret's value, which held a raw "&" ("proxyPassword=PROXY&PW30").
 
 namespace zanfo::connections {
 

@@ -7,6 +7,7 @@
 #include "screens/document_editor/document_update.h"
 #include "screens/document_editor/editor_card.h"
 #include "screens/workspace/document_id.h"
+#include "screens/workspace/document_identity.h"
 #include "screens/workspace/format_json.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/top_level_fields.h"
@@ -43,9 +44,9 @@ struct OpenDocument {
   std::string coll;
   std::string filter;
   // The filter that selects exactly this document, or why none can be built.
-  workspace::IdFilter idFilter;
-  // The document as it was opened, without its "_id": Save sends only what differs from it.
-  std::string openedText;
+  workspace::ExactIdFilter idFilter;
+  // The document as it was opened: Save sends only what differs from it.
+  workspace::OpenedBson opened;
   std::unique_ptr<KoltCodeEditorWidget> editor;
 };
 
@@ -90,16 +91,32 @@ void keepEditing(const OpenDocument& document) {
   ui::focusKeyboard(document.editor->widget());
 }
 
+// What a save that the server took says, with the removed members that it did not remove.
+std::string savedMessage(const DocumentUpdate& update) {
+  if (update.removed.empty()) return "Document saved";
+  return "Document saved. " + removedMembersNote(update.removed);
+}
+
 void save(const std::shared_ptr<OpenDocument>& document) {
   services::setStatus(kSaving, false);
-  const DocumentUpdate update = setUpdateFor(document->editor->content(), document->openedText);
+  if (!document->opened.bson) {
+    services::setStatus("Cannot save: the document cannot be read: " + document->opened.error,
+                        true);
+    keepEditing(*document);
+    return;
+  }
+  const DocumentUpdate update = setUpdateFor(document->editor->content(), *document->opened.bson);
   if (update.outcome == DocumentUpdate::Outcome::kInvalid) {
     services::setStatus(update.error, true);
     keepEditing(*document);
     return;
   }
   if (update.outcome == DocumentUpdate::Outcome::kUnchanged) {
-    services::setStatus(kNoChanges, false);
+    if (update.removed.empty()) {
+      services::setStatus(kNoChanges, false);
+    } else {
+      services::setStatus(removedMembersNote(update.removed), true);
+    }
     keepEditing(*document);
     return;
   }
@@ -112,7 +129,7 @@ void save(const std::shared_ptr<OpenDocument>& document) {
   const std::int64_t changed = services::mongoUpdateOne(document->db, document->coll,
                                                         *document->idFilter.filter, update.update);
   if (changed > 0) {
-    services::setStatus("Document saved", false);
+    services::setStatus(savedMessage(update), false);
     showFreshResults(*document);
     return;
   }
@@ -164,7 +181,7 @@ ui::Action onOpenDocument(const std::shared_ptr<OpenDocument>& document,
 
 }  // namespace
 
-void openDocumentEditor(const std::string& documentText) {
+void openDocumentEditor(const platform::FoundDocument& found) {
   services::clearStatus();
   closeDocumentEditor();
   const workspace::WorkspaceWidgets& widgets = workspace::workspaceWidgets();
@@ -174,13 +191,12 @@ void openDocumentEditor(const std::string& documentText) {
   document->db = state.currentDatabase;
   document->coll = state.currentCollection;
   document->filter = state.currentFilter;
-  workspace::SplitDocument split = workspace::splitId(documentText);
-  document->idFilter = std::move(split.filter);
-  document->openedText = std::move(split.withoutId);
-  document->editor = makeEditor(workspace::formatJson(document->openedText));
+  document->idFilter = workspace::exactIdFilterOf(found);
+  document->opened = workspace::openedBsonOf(found);
+  document->editor = makeEditor(workspace::formatJson(workspace::stripId(found.json)));
 
   EditorCardContent content;
-  content.idLabel = workspace::documentIdLabel(documentText);
+  content.idLabel = workspace::documentIdLabel(found.json);
   content.editorView = document->editor->widget();
   content.onSave = onOpenDocument(document, save);
   content.onDelete = onOpenDocument(document, remove);
@@ -237,7 +253,9 @@ bool confirmDiscardChanges() {
 
 void installDocumentEditorOperations() {
   shell_state::Operations& operations = shell_state::operations();
-  operations.openDocumentEditor = [](const std::string& text) { openDocumentEditor(text); };
+  operations.openDocumentEditor = [](const platform::FoundDocument& document) {
+    openDocumentEditor(document);
+  };
   operations.closeDocumentEditor = [] { closeDocumentEditor(); };
   operations.confirmDiscardChanges = [] { return confirmDiscardChanges(); };
 }

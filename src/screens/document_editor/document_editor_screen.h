@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/mongo/find_answer.h"
+
 namespace zanfo::editor::zorva {
 class KoltCodeEditorWidget;
 }
@@ -17,10 +19,11 @@ namespace zanfo::document_editor {
 // Disconnect) disposes its editor, so no view outlives its card and the editor on screen always
 // holds a poll slot.
 
-// Opens the editor on one document, as the result list hands it over (the writer's compact
-// text), replacing whatever the panel showed, and clears the status line. Save and Delete act on
-// the query that is current now and on the identifier filter of this document.
-void openDocumentEditor(const std::string& documentText);
+// Opens the editor on one document, as the result list hands it over (the writer's compact text
+// and the BSON the server sent), replacing whatever the panel showed, and clears the status
+// line. Save and Delete act on the query that is current now and on this document's exact
+// identifier.
+void openDocumentEditor(const platform::FoundDocument& document);
 
 // Disposes the open editor, empties the panel and hides it. Showing the content pane again is
 // the caller's part. Does nothing more when no document is open.
@@ -37,9 +40,10 @@ editor::zorva::KoltCodeEditorWidget* openDocumentEditorWidget();
 //
 // Save reads the editor's text and sets, with "$set" and the document's identifier filter, the
 // members it changed or added (see setUpdateFor); only when the server says the document changed
-// does it show "Document saved", close and run the query again. A text that is not one JSON
-// object ("Invalid JSON: " and why), a text that changes nothing ("No changes to save"), a
-// document without a usable identifier ("Cannot save: " and why), a failed update (the
+// does it show "Document saved", close and run the query again. Members the text no longer holds
+// are not removed, and the status line says so ("Removing a member is not saved: ..."). A text that
+// is not one JSON object ("Invalid JSON: " and why), a text that changes nothing ("No changes to
+// save"), a document without a usable identifier ("Cannot save: " and why), a failed update (the
 // service's own "Update failed: " message) or an update that changed nothing on the server leave
 // the editor open with its text, and nothing of it is lost; the keys go back to the editor.
 void onSaveDocumentPressed();

@@ -1,94 +1,187 @@
 #include "screens/document_editor/document_update.h"
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
-#include "platform/json_reading.h"
-#include "screens/document_editor/number_types.h"
+#include "platform/json_tree.h"
+#include "platform/mongo/bson_document.h"
+#include "screens/document_editor/shown_value.h"
+#include "screens/document_editor/value_merge.h"
 
 namespace zanfo::document_editor {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using platform::JsonNode;
 
-DocumentUpdate refused(std::string_view reason) {
-  return {DocumentUpdate::Outcome::kInvalid, {}, "Invalid JSON: " + std::string(reason)};
+DocumentUpdate refused(std::string error) {
+  return {DocumentUpdate::Outcome::kInvalid, {}, std::move(error), {}};
 }
 
 // "an array", "a number", ... as a reason reads them.
-std::string kindOf(const Json& value) {
-  if (value.is_null()) return "null";
-  if (value.is_boolean()) return "true or false";
-  if (value.is_array()) return "an array";
-  if (value.is_string()) return "a string";
-  return "a number";
+std::string kindOf(const JsonNode& value) {
+  switch (value.kind) {
+    case JsonNode::Kind::kNull:
+      return "null";
+    case JsonNode::Kind::kFalse:
+    case JsonNode::Kind::kTrue:
+      return "true or false";
+    case JsonNode::Kind::kArray:
+      return "an array";
+    case JsonNode::Kind::kString:
+      return "a string";
+    default:
+      return "a number";
+  }
 }
 
-// A member of the opened document: its compact text, and its value for the numbers' types.
-struct OpenedMember {
-  std::string text;
-  Json value;
+std::string inQuotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+// The path of the first member name that an object of the text holds twice ("o.a", "l[2].b").
+std::optional<std::string> repeatedName(const JsonNode& value) {
+  if (value.isArray()) {
+    for (std::size_t i = 0; i < value.elements.size(); ++i) {
+      if (auto inner = repeatedName(value.elements[i])) {
+        return "[" + std::to_string(i) + "]" + (inner->starts_with('[') ? "" : ".") + *inner;
+      }
+    }
+  }
+  if (!value.isObject()) return std::nullopt;
+  std::unordered_set<std::string_view> names;
+  for (const platform::JsonMember& member : value.members) {
+    if (!names.insert(member.name).second) return member.name;
+  }
+  for (const platform::JsonMember& member : value.members) {
+    if (auto inner = repeatedName(member.value)) {
+      return member.name + (inner->starts_with('[') ? "" : ".") + *inner;
+    }
+  }
+  return std::nullopt;
+}
+
+// Why "$set" cannot write a member of this name at its own name, if it cannot.
+std::optional<std::string> unaddressable(const std::string& name) {
+  if (name.empty()) return "an update cannot set a member whose name is empty";
+  if (name.find('.') != std::string::npos) {
+    return "an update reads the \".\" in this name as a path into other members, so it cannot "
+           "set this member";
+  }
+  if (name.starts_with('$')) {
+    return "an update reads a name that starts with \"$\" as an operator, so it cannot set this "
+           "member";
+  }
+  return std::nullopt;
+}
+
+// The stored document's top-level members but "_id", by the names the editor showed.
+struct StoredTopLevel {
+  std::vector<std::string> names;  // in stored order, each once
+  struct Place {
+    std::uint32_t offset = 0;
+    std::uint32_t keyLength = 0;
+  };
+  std::unordered_map<std::string, Place> places;
+  std::unordered_set<std::string> repeated;
 };
 
-// The members of the opened document, by key. Looked up once per member of the edited text, so
-// a document of many members costs no more than its size.
-std::unordered_map<std::string, OpenedMember> openedMembers(std::string_view opened) {
-  std::unordered_map<std::string, OpenedMember> members;
-  platform::JsonReading read = platform::readOutsideJson(opened);
-  if (!read.value || !read.value->is_object()) return members;
-  members.reserve(read.value->size());
-  for (auto& [key, value] : read.value->items()) {
-    std::string text = value.dump();
-    members.emplace(key, OpenedMember{std::move(text), std::move(value)});
+StoredTopLevel storedTopLevel(const bson_t& opened) {
+  StoredTopLevel stored;
+  bson_iter_t iter;
+  if (!bson_iter_init(&iter, &opened)) return stored;
+  while (bson_iter_next(&iter)) {
+    std::string name = shownText({bson_iter_key(&iter), bson_iter_key_len(&iter)});
+    if (name == "_id") continue;
+    const StoredTopLevel::Place place{bson_iter_offset(&iter), bson_iter_key_len(&iter)};
+    if (stored.places.emplace(name, place).second) {
+      stored.names.push_back(std::move(name));
+    } else {
+      stored.repeated.insert(std::move(name));
+    }
   }
-  return members;
+  return stored;
 }
 
-// Whether "$set" writes a member of this name at its own name: a "." would make it a path into
-// other members, and a leading "$" an operator.
-bool addressable(const std::string& key) {
-  return key.find('.') == std::string::npos && !key.starts_with('$');
-}
-
-// The compact text to set for `value`, once the numbers the user edited have taken back the types
-// they were opened with; nothing when that is the opened member's own text.
-std::optional<std::string> changedText(Json& value, const OpenedMember* opened) {
-  std::string text = value.dump();
-  if (opened == nullptr) return text;
-  if (text == opened->text) return std::nullopt;
-  if (keepNumberTypes(value, opened->value)) {
-    text = value.dump();
-    if (text == opened->text) return std::nullopt;
-  }
-  return text;
+// The bytes of one value, as a document of that one member.
+platform::BsonBytes memberBytes(std::string_view name, const bson_iter_t& value) {
+  platform::BsonDocument one(bson_new());
+  bson_append_iter(one.get(), name.data(), static_cast<int>(name.size()), &value);
+  return platform::bytesOf(*one.get());
 }
 
 }  // namespace
 
-DocumentUpdate setUpdateFor(std::string_view content, std::string_view opened) {
-  platform::JsonReading read = platform::readOutsideJson(content);
-  if (!read.value) return refused(read.error.empty() ? "parse error" : read.error);
-  if (!read.value->is_object()) {
-    return refused("a document is a JSON object, not " + kindOf(*read.value));
+DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes& opened) {
+  const platform::JsonTreeReading read = platform::readJsonTree(content);
+  if (!read.value) return refused("Invalid JSON: " + read.error.describe());
+  const JsonNode& edited = *read.value;
+  if (!edited.isObject()) {
+    return refused("Invalid JSON: a document is a JSON object, not " + kindOf(edited));
+  }
+  if (const std::optional<std::string> name = repeatedName(edited)) {
+    return refused("Cannot save: the member " + inQuotes(*name) + " appears twice");
   }
 
-  const std::unordered_map<std::string, OpenedMember> before = openedMembers(opened);
-  // The reader takes only valid UTF-8, so the writer has nothing to replace.
-  std::string set;
-  for (auto& [key, value] : read.value->items()) {
-    const auto found = before.find(key);
-    const std::optional<std::string> text =
-        changedText(value, found != before.end() ? &found->second : nullptr);
-    if (!text) continue;
-    if (!addressable(key)) return {DocumentUpdate::Outcome::kInvalid, {}, "Cannot save: " + key};
-    set += set.empty() ? "{" : ",";
-    set += Json(key).dump();
-    set += ':';
-    set += *text;
+  bson_t openedView;
+  const bool hasOpened = platform::viewBson(opened, openedView);
+  const StoredTopLevel stored = hasOpened ? storedTopLevel(openedView) : StoredTopLevel{};
+  platform::BsonDocument set(bson_new());
+  std::unordered_set<std::string_view> kept;
+  for (const platform::JsonMember& member : edited.members) {
+    kept.insert(member.name);
+    if (stored.repeated.contains(member.name)) {
+      return refused("Cannot save: the member " + inQuotes(member.name) +
+                     " appears twice in the stored document");
+    }
+    bson_iter_t storedValue;
+    const auto place = stored.places.find(member.name);
+    const bool isStored =
+        place != stored.places.end() &&
+        bson_iter_init_from_data_at_offset(&storedValue, bson_get_data(&openedView), openedView.len,
+                                           place->second.offset, place->second.keyLength);
+    // A stored member keeps its name's bytes, whatever the editor showed of them.
+    const std::string_view key =
+        isStored ? std::string_view(bson_iter_key(&storedValue), bson_iter_key_len(&storedValue))
+                 : std::string_view(member.name);
+    ValueMerge merge(key, isStored ? &storedValue : nullptr);
+    platform::BsonDocument merged(bson_new());
+    if (!merge.append(*merged.get(), member.value))
+      return refused("Cannot save: " + merge.refusal());
+    if (isStored && platform::bytesOf(*merged.get()) == memberBytes(key, storedValue)) continue;
+    if (const std::optional<std::string> why = unaddressable(member.name)) {
+      return refused("Cannot save: " + inQuotes(member.name) + ": " + *why);
+    }
+    bson_iter_t value;
+    if (!bson_iter_init(&value, merged.get()) || !bson_iter_next(&value) ||
+        !bson_append_iter(set.get(), key.data(), static_cast<int>(key.size()), &value)) {
+      return refused("Cannot save: the document is too large");
+    }
   }
-  if (set.empty()) return {DocumentUpdate::Outcome::kUnchanged, {}, {}};
-  return {DocumentUpdate::Outcome::kSend, "{\"$set\":" + set + "}}", {}};
+
+  DocumentUpdate update;
+  for (const std::string& name : stored.names) {
+    if (!kept.contains(name)) update.removed.push_back(name);
+  }
+  if (bson_empty(set.get())) {
+    update.outcome = DocumentUpdate::Outcome::kUnchanged;
+    return update;
+  }
+  platform::BsonDocument whole(bson_new());
+  if (!bson_append_document(whole.get(), "$set", 4, set.get())) {
+    return refused("Cannot save: the document is too large");
+  }
+  update.outcome = DocumentUpdate::Outcome::kSend;
+  update.update = platform::bytesOf(*whole.get());
+  return update;
+}
+
+std::string removedMembersNote(const std::vector<std::string>& removed) {
+  std::string note = "Removing a member is not saved:";
+  for (std::size_t i = 0; i < removed.size(); ++i) {
+    note += (i == 0 ? " " : ", ") + inQuotes(removed[i]);
+  }
+  return note;
 }
 
 }  // namespace zanfo::document_editor

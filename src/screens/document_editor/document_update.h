@@ -1,8 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/mongo/bson_bytes.h"
 
 namespace zanfo::document_editor {
 
@@ -14,27 +16,32 @@ struct DocumentUpdate {
     kInvalid,    // `error` says why the text cannot be sent
   };
   Outcome outcome = Outcome::kInvalid;
-  std::string update;  // {"$set":{...}}, compact
-  std::string error;   // "Invalid JSON: " and a reason, or "Cannot save: " and a member's name
+  platform::BsonBytes update;  // {"$set": {...}}
+  std::string error;  // "Invalid JSON: " and where and why, or "Cannot save: " and a member's name
+  // Top-level members of the opened document that the text no longer holds, in stored order:
+  // setting members never removes one, so these stay in the stored document.
+  std::vector<std::string> removed;
 
   bool sends() const { return outcome == Outcome::kSend; }
 };
 
-// Reads the editor's text as one JSON object, members in their order, and sets with "$set" each
-// of its members whose value differs from the one in `opened` (the document as it was opened,
-// without its "_id") or that `opened` lacks. A member the text no longer holds stays in the
-// stored document. Members left as they were are not sent, so that saving keeps what somebody
-// else changed in them meanwhile. A number the user edited first takes back the numeric type it
-// was opened with where that type holds the new value (see number_types.h); values then compare
-// by their compact JSON text, which the writer makes tell every BSON type apart.
+// Reads the editor's text as one JSON object and sets, with "$set", each of its members whose
+// value differs from the one in `opened` (the document's BSON as it was opened; its "_id" is
+// not shown and not compared) or that `opened` lacks. Members left as they were are not sent, so
+// that saving keeps what somebody else changed in them meanwhile, and what is sent of a changed
+// member keeps every value the user did not change, byte for byte (see value_merge.h).
 //
-// Refused, with "Invalid JSON: " and the reader's message (or "parse error" when it gives none),
-// when the text does not parse or nests too deep; with "Invalid JSON: " and the kind of value
-// when it parses to anything but an object, which "$set" cannot take; with "Cannot save: " and
-// the member's name when a member to be set has a name that "$set" would read as a path into
-// other members (a ".") or as an operator (a leading "$"). Integers that fit 64 bits keep their
-// exact value; other numbers the value a 64-bit float holds. An `opened` text that does not read
-// as an object counts as having no members.
-DocumentUpdate setUpdateFor(std::string_view content, std::string_view opened);
+// Refused, with nothing sent:
+// - "Invalid JSON: " and the line, column and what is wrong there (see platform::JsonSyntaxError)
+//   when the text does not read, or the kind of value when it reads as anything but an object;
+// - "Cannot save: the member "a" appears twice" when an object of the text names a member twice;
+// - "Cannot save: " and a changed member's name, with why, when "$set" would not write it at its
+//   own name (a ".", which it reads as a path into other members; a leading "$", which it reads
+//   as an operator; an empty name), or when a value cannot be stored as the text says.
+// An `opened` that is no BSON document counts as having no members.
+DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes& opened);
+
+// "Removing a member is not saved: "a", "b"", for a save whose text dropped these members.
+std::string removedMembersNote(const std::vector<std::string>& removed);
 
 }  // namespace zanfo::document_editor

@@ -1,35 +1,9 @@
 #include "screens/workspace/answer_index.h"
 
-#include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
-
-#include "platform/json_reading.h"
 
 namespace zanfo::workspace {
 namespace {
-
-using Json = nlohmann::json;
-
-// Accepts what the reader would build a value from, without building it.
-class ReadabilityCheck final : public nlohmann::json_sax<Json> {
- public:
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t value, const string_t&) override { return std::isfinite(value); }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-};
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -44,12 +18,6 @@ std::size_t stringEnd(std::string_view text, std::size_t open) {
 }
 
 }  // namespace
-
-bool isReadableJson(std::string_view text) {
-  if (platform::refusedJsonReason(text)) return false;
-  ReadabilityCheck check;
-  return Json::sax_parse(text.begin(), text.end(), &check);
-}
 
 std::vector<DocumentSpan> indexArrayElements(std::string_view text) {
   std::vector<DocumentSpan> spans;

@@ -13,12 +13,6 @@ namespace zanfo::workspace {
 // elsewhere is indexed here.
 using DocumentSpan = platform::DocumentSpan;
 
-// Whether the JSON reader reads the whole text into a value: no syntax error, no number too
-// large for a double (which the reader refuses although its syntax is fine), no NUL byte (where
-// the reader would stop as if the text ended) and no nesting beyond platform::kMaxJsonNesting.
-// Builds nothing.
-bool isReadableJson(std::string_view text);
-
 // The elements of a top-level array, in order. Precondition: `arrayText` is valid JSON whose
 // value is an array (check it with the JSON reader first); leading and trailing blanks allowed.
 std::vector<DocumentSpan> indexArrayElements(std::string_view arrayText);

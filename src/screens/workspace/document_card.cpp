@@ -5,6 +5,7 @@
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/colors.h"
 #include "screens/workspace/document_id.h"
+#include "screens/workspace/document_identity.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/top_level_fields.h"
 #include "services/mongo_service.h"
@@ -55,10 +56,10 @@ void addRow(const ui::Widget& card, const ui::Widget& row) {
 
 }  // namespace
 
-ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& query,
-                             std::shared_ptr<CardState> state) {
-  const std::string label = documentIdLabel(documentText);
-  const std::vector<TopLevelField> fields = splitTopLevelFields(documentText);
+ui::Widget buildDocumentCard(std::shared_ptr<const platform::FoundDocument> document,
+                             const CardQuery& query, std::shared_ptr<CardState> state) {
+  const std::string label = documentIdLabel(document->json);
+  const std::vector<TopLevelField> fields = splitTopLevelFields(document->json);
 
   ui::Widget cardStack = ui::verticalStack(0);
   ui::setBackgroundColor(cardStack, opaque(shell_state::moduleState().palette.surfaceColor));
@@ -70,15 +71,15 @@ ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& q
 
   ui::Widget idText = connections::dimMonoText(label, 10);
   ui::setTextFit(idText, ui::TextFit::kElided);
-  ui::Widget edit = ui::button("Edit", [documentText] { onEditDocumentPressed(documentText); });
+  ui::Widget edit = ui::button("Edit", [document] { onEditDocumentPressed(*document); });
   ui::setBorderless(edit);
   ui::setTitleColor(edit, opaque(shell_state::kAccent));
   confirmation->label = connections::dimText(kQuestion, 11);
   ui::setTextFit(confirmation->label, ui::TextFit::kElided);
   ui::setHidden(confirmation->label, true);
   confirmation->confirmButton =
-      connections::dangerButton("Yes, delete", [documentText, query, confirmation, state] {
-        onConfirmDeleteDocumentPressed(documentText, query, *confirmation, *state);
+      connections::dangerButton("Yes, delete", [document, query, confirmation, state] {
+        onConfirmDeleteDocumentPressed(*document, query, *confirmation, *state);
       });
   ui::setHidden(confirmation->confirmButton, true);
   confirmation->cancelButton = connections::mutedButton(
@@ -106,8 +107,8 @@ ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& q
   return cardStack;
 }
 
-void onEditDocumentPressed(const std::string& documentText) {
-  shell_state::openDocumentEditor(documentText);
+void onEditDocumentPressed(const platform::FoundDocument& document) {
+  shell_state::openDocumentEditor(document);
 }
 
 void onDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state) {
@@ -121,13 +122,14 @@ void onCancelDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardS
   showConfirmation(confirmation, false);
 }
 
-void onConfirmDeleteDocumentPressed(const std::string& documentText, const CardQuery& query,
+void onConfirmDeleteDocumentPressed(const platform::FoundDocument& document, const CardQuery& query,
                                     const DeleteConfirmation& confirmation, CardState& state) {
   ui::setText(confirmation.label, "Deleting...");
   ui::setTextColor(confirmation.label, opaque(shell_state::moduleState().palette.dimColor));
 
-  // "{}" or a filter that does not parse would delete some other document.
-  const IdFilter filter = idFilterOf(documentText);
+  // "{}", a filter that does not parse or one read back from text as another value would delete
+  // some other document.
+  const ExactIdFilter filter = exactIdFilterOf(document);
   if (!filter) {
     state.refusal = "Cannot delete: " + filter.error;
     showRefusal(confirmation, state.refusal);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/mongo/find_answer.h"
 #include "ui/widget.h"
 
 namespace zanfo::workspace {
@@ -26,9 +27,10 @@ struct CardState {
 // per top-level member other than "_id", key left and value text right. The rows span the card;
 // a value too long for its row is cut on screen with "…", its whole text in the row's tip and
 // in what a copy of it takes.
-// `documentText` is the writer's compact text of the document.
-ui::Widget buildDocumentCard(const std::string& documentText, const CardQuery& query,
-                             std::shared_ptr<CardState> state);
+// The card shows the document's compact text; Edit and Delete act on the document itself (its
+// BSON when the server sent it, see platform::FoundDocument).
+ui::Widget buildDocumentCard(std::shared_ptr<const platform::FoundDocument> document,
+                             const CardQuery& query, std::shared_ptr<CardState> state);
 
 // The three parts of the card's inline confirmation.
 struct DeleteConfirmation {
@@ -37,13 +39,13 @@ struct DeleteConfirmation {
   ui::Widget cancelButton;
 };
 
-void onEditDocumentPressed(const std::string& documentText);
+void onEditDocumentPressed(const platform::FoundDocument& document);
 void onDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state);
 void onCancelDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state);
-// Deletes the document by its identifier, reports the outcome in the status line and renders
+// Deletes the document by its exact identifier, reports the outcome in the status line and renders
 // the card's query afresh. A document whose identifier filter cannot be built is not sent:
 // the confirmation label says why.
-void onConfirmDeleteDocumentPressed(const std::string& documentText, const CardQuery& query,
+void onConfirmDeleteDocumentPressed(const platform::FoundDocument& document, const CardQuery& query,
                                     const DeleteConfirmation& confirmation, CardState& state);
 
 }  // namespace zanfo::workspace

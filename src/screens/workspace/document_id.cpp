@@ -1,7 +1,9 @@
 #include "screens/workspace/document_id.h"
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/json_reading.h"
 
@@ -50,25 +52,44 @@ std::size_t valueEnd(std::string_view text, std::size_t start) {
   return i;
 }
 
-// The text of the value of the top-level member "_id" of a valid JSON object text (the last one,
-// as the reader keeps it), or nothing.
-std::optional<std::string_view> topLevelIdText(std::string_view text) {
-  std::optional<std::string_view> id;
+// A top-level member of a JSON object text: where its name starts and its value ends.
+struct MemberSpan {
+  std::size_t begin = 0;
+  std::size_t valueBegin = 0;
+  std::size_t end = 0;
+  bool isId = false;
+};
+
+// The top-level members of a valid JSON object text, in order.
+std::vector<MemberSpan> topLevelMembers(std::string_view text) {
+  std::vector<MemberSpan> members;
   std::size_t i = skipBlanks(text, 0);
-  if (i >= text.size() || text[i] != '{') return id;
+  if (i >= text.size() || text[i] != '{') return members;
   i = skipBlanks(text, i + 1);
   while (i < text.size() && text[i] == '"') {
     const std::size_t close = stringEnd(text, i);
     const std::string_view written = text.substr(i, close + 1 - i);
-    // A key with escapes is read by the reader, which knows them all.
-    const bool isId = written.find('\\') == std::string_view::npos
-                          ? written == "\"_id\""
-                          : Json::parse(written, nullptr, false) == "_id";
-    i = skipBlanks(text, skipBlanks(text, close + 1) + 1);  // past the ":"
-    const std::size_t end = valueEnd(text, i);
-    if (isId) id = text.substr(i, end - i);
-    i = skipBlanks(text, end);
+    MemberSpan member;
+    member.begin = i;
+    // A name with escapes is read by the reader, which knows them all.
+    member.isId = written.find('\\') == std::string_view::npos
+                      ? written == "\"_id\""
+                      : Json::parse(written, nullptr, false) == "_id";
+    member.valueBegin = skipBlanks(text, skipBlanks(text, close + 1) + 1);  // past the ":"
+    member.end = valueEnd(text, member.valueBegin);
+    members.push_back(member);
+    i = skipBlanks(text, member.end);
     if (i < text.size() && text[i] == ',') i = skipBlanks(text, i + 1);
+  }
+  return members;
+}
+
+// The text of the value of the top-level member "_id" of a valid JSON object text (the last one,
+// as the reader keeps it), or nothing.
+std::optional<std::string_view> topLevelIdText(std::string_view text) {
+  std::optional<std::string_view> id;
+  for (const MemberSpan& member : topLevelMembers(text)) {
+    if (member.isId) id = text.substr(member.valueBegin, member.end - member.valueBegin);
   }
   return id;
 }
@@ -109,15 +130,6 @@ IdFilter filterOf(const platform::JsonReading& document, std::string_view docTex
   return {writeCompact(filter), {}};
 }
 
-// The text without the identifier of a document already read from `docText`.
-std::string withoutId(platform::JsonReading& document, std::string_view docText) {
-  if (!document.value || !document.value->is_object()) return std::string(docText);
-  const auto id = document.value->find("_id");
-  if (id == document.value->end()) return std::string(docText);
-  document.value->erase(id);
-  return writeCompact(*document.value);
-}
-
 }  // namespace
 
 IdFilter idFilterOf(std::string_view docText) {
@@ -125,16 +137,19 @@ IdFilter idFilterOf(std::string_view docText) {
 }
 
 std::string stripId(std::string_view docText) {
-  platform::JsonReading document = platform::readOutsideJson(docText);
-  return withoutId(document, docText);
-}
-
-SplitDocument splitId(std::string_view docText) {
-  platform::JsonReading document = platform::readOutsideJson(docText);
-  SplitDocument split;
-  split.filter = filterOf(document, docText);
-  split.withoutId = withoutId(document, docText);
-  return split;
+  if (!platform::isReadableJson(docText)) return std::string(docText);
+  const std::vector<MemberSpan> members = topLevelMembers(docText);
+  if (std::none_of(members.begin(), members.end(), [](const MemberSpan& m) { return m.isId; })) {
+    return std::string(docText);
+  }
+  std::string stripped = "{";
+  for (const MemberSpan& member : members) {
+    if (member.isId) continue;
+    if (stripped.size() > 1) stripped += ',';
+    stripped.append(docText.substr(member.begin, member.end - member.begin));
+  }
+  stripped += '}';
+  return stripped;
 }
 
 }  // namespace zanfo::workspace

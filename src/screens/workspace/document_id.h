@@ -31,17 +31,10 @@ struct IdFilter {
 // kInvalidJsonError followed by the reader's message when it does not parse.
 IdFilter idFilterOf(std::string_view docText);
 
-// The document without its top-level "_id" member, written compactly with every other member in
-// its order and unchanged (nested "_id" members included). A text that does not parse, is not an
-// object or has no top-level "_id" is answered unchanged; idFilterOf tells why such a document
-// cannot be written back.
+// The document without its top-level "_id" member: the other members' texts exactly as they
+// stand, in their order, joined compactly, so that a member named twice shows twice and every
+// value keeps its bytes. A text that does not read as a JSON object, or has no top-level "_id",
+// is answered unchanged; idFilterOf tells why such a document cannot be written back.
 std::string stripId(std::string_view docText);
-
-// Both of the above from one reading of the document, which a large document makes worth it.
-struct SplitDocument {
-  IdFilter filter;
-  std::string withoutId;
-};
-SplitDocument splitId(std::string_view docText);
 
 }  // namespace zanfo::workspace

@@ -1,11 +1,13 @@
 #include "screens/workspace/result_list.h"
 
 #include <QFont>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "platform/json_reading.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/answer_index.h"
 #include "screens/workspace/colors.h"
@@ -30,7 +32,9 @@ constexpr int kCardGap = 10;  // the result list's own spacing, kept between laz
 // the card list's builder. A document is read from its bytes only when its card is built.
 struct ResultModel {
   std::vector<std::string> answer;  // the answer's text in pieces (see FindAnswer)
+  std::vector<std::string> bson;    // the documents' BSON in pieces, when the server sent it
   std::vector<DocumentSpan> documents;
+  std::vector<platform::UnshownDocument> unshown;
   // The answer came from elsewhere than the application's own writer: a document's text is
   // read and written again, compactly, when its card is built.
   bool rewriteDocuments = false;
@@ -44,22 +48,40 @@ struct ResultModel {
   }
 };
 
-// The writer's compact text of one document of the answer: its own bytes when the
-// application's writer wrote them (which keeps "\ufffd" where a string held invalid UTF-8, see
-// document_id.h), else the document read and written again.
-std::string documentText(const ResultModel& model, std::int64_t index) {
+// Why the document at `index` is not shown, or null when it is.
+const std::string* unshownReason(const ResultModel& model, std::int64_t index) {
+  const auto found = std::lower_bound(
+      model.unshown.begin(), model.unshown.end(), index,
+      [](const platform::UnshownDocument& unshown, std::int64_t i) { return unshown.index < i; });
+  return found != model.unshown.end() && found->index == index ? &found->reason : nullptr;
+}
+
+// One document of the answer: the writer's compact text, its own bytes when the application's
+// writer wrote them (which keeps "\ufffd" where a string held invalid UTF-8, see document_id.h),
+// else the document read and written again; and its BSON when the server sent it.
+platform::FoundDocument foundDocument(const ResultModel& model, std::int64_t index) {
   const DocumentSpan& span = model.documents[static_cast<std::size_t>(index)];
-  const std::string_view bytes =
-      std::string_view(model.answer[static_cast<std::size_t>(span.piece)])
-          .substr(static_cast<std::size_t>(span.begin),
-                  static_cast<std::size_t>(span.end - span.begin));
-  if (!model.rewriteDocuments) return std::string(bytes);
+  const auto piece = static_cast<std::size_t>(span.piece);
+  const std::string_view bytes = std::string_view(model.answer[piece])
+                                     .substr(static_cast<std::size_t>(span.begin),
+                                             static_cast<std::size_t>(span.end - span.begin));
+  platform::FoundDocument document;
+  if (piece < model.bson.size()) {
+    document.bson.bytes =
+        model.bson[piece].substr(static_cast<std::size_t>(span.bsonBegin),
+                                 static_cast<std::size_t>(span.bsonEnd - span.bsonBegin));
+  }
+  if (!model.rewriteDocuments) {
+    document.json = std::string(bytes);
+    return document;
+  }
   try {
     // The whole answer was read (within the nesting limit) before.
-    return Json::parse(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
+    document.json = Json::parse(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
   } catch (const nlohmann::json::exception&) {
-    return std::string(bytes);
+    document.json = std::string(bytes);
   }
+  return document;
 }
 
 bool startsAnArray(std::string_view text) {
@@ -90,6 +112,16 @@ void appendMessageCard(const ui::Widget& list, const std::string& message) {
   ui::Widget messageCard = connections::card(4);
   ui::addChild(messageCard, text);
   ui::addChild(list, messageCard);
+}
+
+// The card of a document that cannot be shown: which one it is and why, and nothing to act on.
+ui::Widget unshownCard(const std::string& reason) {
+  ui::Widget text = connections::dimText(reason, 13);
+  ui::setTextFit(text, ui::TextFit::kWrapped);
+  ui::setTextColor(text, opaque(shell_state::kError));
+  ui::Widget card = connections::card(4);
+  ui::addChild(card, text);
+  return card;
 }
 
 // The header row's count and the line under it share their look.
@@ -144,9 +176,13 @@ CardMetrics cardMetrics() {
   const std::string fonts = state.uiFont + '\n' + state.monoFont;
   if (fontsMeasured == fonts && metrics.base > 0) return metrics;
   const auto prototypeState = std::make_shared<CardState>();
-  const int bare = measuredHeight(buildDocumentCard(R"({"_id":"x"})", {}, prototypeState));
-  const int oneField =
-      measuredHeight(buildDocumentCard(R"({"_id":"x","k":"v"})", {}, prototypeState));
+  const auto prototype = [&prototypeState](const char* json) {
+    return measuredHeight(buildDocumentCard(
+        std::make_shared<const platform::FoundDocument>(platform::FoundDocument{json, {}}), {},
+        prototypeState));
+  };
+  const int bare = prototype(R"({"_id":"x"})");
+  const int oneField = prototype(R"({"_id":"x","k":"v"})");
   metrics = {bare, std::max(0, oneField - bare)};
   fontsMeasured = fonts;
   return metrics;
@@ -179,11 +215,13 @@ void renderResults(platform::FindAnswer found) {
     found = platform::FindAnswer::ofText(std::move(found).joined());
   }
   model->answer = std::move(found.pieces);
+  model->bson = std::move(found.bsonPieces);
+  model->unshown = std::move(found.unshown);
   const std::string& answerText = model->answer.front();
   if (found.documents) {
     // The application's own writer wrote the text and said where each document stands in it.
     model->documents = std::move(*found.documents);
-  } else if (!isReadableJson(answerText)) {
+  } else if (!platform::isReadableJson(answerText)) {
     // A text from elsewhere is checked whole, but an array's documents are only located here:
     // each is read when its card is built, so a long answer costs no more than its first screen.
     appendMessageCard(widgets.resultsList, "Failed to parse response");
@@ -229,7 +267,10 @@ void renderResults(platform::FindAnswer found) {
     return static_cast<int>(metrics.base + metrics.perField * span.shownFields);
   };
   const auto build = [model](std::int64_t index) {
-    return buildDocumentCard(documentText(*model, index), model->query, model->stateOf(index));
+    if (const std::string* reason = unshownReason(*model, index)) return unshownCard(*reason);
+    return buildDocumentCard(
+        std::make_shared<const platform::FoundDocument>(foundDocument(*model, index)), model->query,
+        model->stateOf(index));
   };
   ui::Widget cards = ui::adopt(
       std::make_unique<LazyCardList>(static_cast<std::int64_t>(count), kCardGap, estimate, build));

@@ -161,6 +161,20 @@ TEST_F(Connect, DriverMessagesThatQuoteThePasswordShowItMasked) {
   EXPECT_EQ(statusText().find("W0rd"), std::string::npos) << statusText();
 }
 
+TEST_F(Connect, ADriverMessageQuotingAPartOfAPasswordWithARawAtShowsItMasked) {
+  // libmongoc cuts the password at its first "@" and reads the rest as the host it cannot find.
+  const std::string id =
+      storeConnection("Raw at", "127.0.0.1", server_.port(), "mongodb://user@127.0.0.1");
+  keychain_->write("zanfo-conn-" + id,
+                   "mongodb://user:SECRET2@raw@127.0.0.1:" + std::to_string(server_.port()) +
+                       "/?serverSelectionTimeoutMS=500");
+  startScreens();
+  pressConnectOf("Raw at");
+  EXPECT_EQ(statusText().rfind("Connection failed: ", 0), 0u) << statusText();
+  EXPECT_EQ(statusText().find("SECRET2"), std::string::npos) << statusText();
+  EXPECT_EQ(statusText().find("raw"), std::string::npos) << statusText();
+}
+
 // The test server refuses every login, so a connect that succeeds cannot carry a password;
 // the keys it writes are checked here directly.
 TEST_F(Connect, RememberedConnectionStringHasNoPasswordOutsideTheWebBuild) {

@@ -139,6 +139,11 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // The proxy's password is a secret like the others.
       {"mongodb://h/?proxyHost=p&proxyPassword=s3cret&w=1", "mongodb://h/?proxyHost=p&w=1"},
       {"mongodb://h/?ProxyPassword=s3cret", "mongodb://h/"},
+      // A raw "&" in the secret's value: what follows it holds no "=", so it is no option but
+      // the rest of the value.
+      {"mongodb://h/?proxyPassword=PROXY&PW30", "mongodb://h/"},
+      {"mongodb://h/?proxyHost=p&proxyPassword=PROXY&PW30&&x&w=1", "mongodb://h/?proxyHost=p&w=1"},
+      {"mongodb://h/?appName=a&b&w=1", "mongodb://h/?appName=a&b&w=1"},
       {"mongodb://h/?ssl=true&tlsCertificateKeyFilePassword=a\\&b&w=1",
        "mongodb://h/?ssl=true&w=1"},
       {"mongodb://h/?sslClientCertificateKeyPassword=x&tlsCertificateKeyFilePassword=y",

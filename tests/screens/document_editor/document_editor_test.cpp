@@ -189,9 +189,9 @@ TEST_F(DocumentEditorTest, ContentThatIsNotOneObjectIsRefusedBeforeAnythingIsSen
       {"[1, 2]", "Invalid JSON: a document is a JSON object, not an array"},
       {"42", "Invalid JSON: a document is a JSON object, not a number"},
       {"\"lamp\"", "Invalid JSON: a document is a JSON object, not a string"},
-      {"", "Invalid JSON: parse error"},
-      {"  \n  ", "Invalid JSON: parse error"},
-      {"{\n  \"qty\": \n}", "Invalid JSON: parse error"},
+      {"", "Invalid JSON: line 1, column 1: the text holds no value"},
+      {"  \n  ", "Invalid JSON: line 2, column 3: the text holds no value"},
+      {"{\n  \"qty\": \n}", "Invalid JSON: line 3, column 1: expected a value, found \"}\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -265,7 +265,7 @@ TEST_F(DocumentEditorTest, SaveAndDeleteSelectExactlyTheOpenedDocument) {
 
 TEST_F(DocumentEditorTest, ADocumentWithoutAUsableIdentifierIsNeverWritten) {
   // As a find could never answer it: "{}" would reach whatever document the server finds first.
-  openDocumentEditor(R"({"name":"no id","o":{"_id":1}})");
+  openDocumentEditor({R"({"name":"no id","o":{"_id":1}})", {}});
   editorWidget().setContent(R"({"name":"changed"})");
   test_support::pressButton(button("Save Changes"));
   EXPECT_EQ(services::lastStatus().text, "Cannot save: Document has no _id");
@@ -529,7 +529,7 @@ TEST_F(RecordedDocumentEditorTest, TheEditorTakesThePalettesColoursAndTheAccentC
     shell_state::initModuleState(
         shell_state::SystemQueries{4, [] { return 0; }, [dark] { return dark; }});
     recorder_->reset();
-    openDocumentEditor(kLamp);
+    openDocumentEditor({kLamp, {}});
     const shell_state::Palette& p = shell_state::moduleState().palette;
     // "setBgColor(<handle>, r, g, b)", as the recorder writes its calls.
     const KoltEditorHandle handle = editorWidget().editor().nativeHandle();

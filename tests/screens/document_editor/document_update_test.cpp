@@ -6,12 +6,36 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
+
+#include "platform/mongo/bson_document.h"
+#include "platform/mongo/bson_json_writer.h"
 
 namespace zanfo::document_editor {
 namespace {
 
 using ::testing::StartsWith;
 using Outcome = DocumentUpdate::Outcome;
+
+// The opened document's BSON, read from extended JSON as the server would have stored it; none
+// for a text that does not read.
+platform::BsonBytes bsonOf(std::string_view json) {
+  platform::JsonObjectParse read = platform::parseJsonObject(json);
+  const auto* document = std::get_if<platform::BsonDocument>(&read);
+  return document != nullptr ? platform::bytesOf(*document->get()) : platform::BsonBytes{};
+}
+
+// An update, as the writer shows it.
+std::string jsonOf(const platform::BsonBytes& update) {
+  bson_t view;
+  std::string text;
+  if (!platform::viewBson(update, view) || !platform::appendRelaxedJson(text, view)) return {};
+  return text;
+}
+
+DocumentUpdate updateFor(std::string_view content, std::string_view opened) {
+  return setUpdateFor(content, bsonOf(opened));
+}
 
 struct SentCase {
   const char* opened;
@@ -49,9 +73,9 @@ TEST(DocumentUpdateTest, ChangedAndNewMembersAreSetInTheTextsOrder) {
   };
   for (const SentCase& c : cases) {
     SCOPED_TRACE(c.content);
-    const DocumentUpdate update = setUpdateFor(c.content, c.opened);
+    const DocumentUpdate update = updateFor(c.content, c.opened);
     ASSERT_EQ(update.outcome, Outcome::kSend) << update.error;
-    EXPECT_EQ(update.update, c.update);
+    EXPECT_EQ(jsonOf(update.update), c.update);
     EXPECT_TRUE(update.error.empty());
   }
 }
@@ -65,7 +89,7 @@ TEST(DocumentUpdateTest, ATextThatChangesNothingSendsNothing) {
         // Reordered, or with members dropped: still nothing to set.
         R"({"qty":3,"name":"lamp"})", "{}"}) {
     SCOPED_TRACE(content);
-    const DocumentUpdate update = setUpdateFor(content, opened);
+    const DocumentUpdate update = updateFor(content, opened);
     EXPECT_EQ(update.outcome, Outcome::kUnchanged);
     EXPECT_TRUE(update.update.empty());
     EXPECT_TRUE(update.error.empty());
@@ -88,7 +112,7 @@ TEST(DocumentUpdateTest, AnythingButOneObjectIsRefusedWithAReason) {
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.content);
-    const DocumentUpdate update = setUpdateFor(c.content, "{}");
+    const DocumentUpdate update = updateFor(c.content, "{}");
     EXPECT_EQ(update.outcome, Outcome::kInvalid);
     EXPECT_EQ(update.error, c.error);
     EXPECT_TRUE(update.update.empty());
@@ -101,7 +125,7 @@ TEST(DocumentUpdateTest, TextThatDoesNotParseGivesTheReadersMessage) {
         std::string(R"({"a":1} {"b":2})"), std::string("{\"a\":\"\xff\"}"),
         std::string("{\"a\":1}\0x", 9), std::string(600, '[') + std::string(600, ']')}) {
     SCOPED_TRACE(content.substr(0, 40));
-    const DocumentUpdate update = setUpdateFor(content, "{}");
+    const DocumentUpdate update = updateFor(content, "{}");
     EXPECT_EQ(update.outcome, Outcome::kInvalid);
     EXPECT_THAT(update.error, StartsWith("Invalid JSON: "));
     // A reason follows, never the reader's exception id.
@@ -131,7 +155,7 @@ TEST(DocumentUpdateTest, AnEditedNumberKeepsItsTypeWhereTheTypeHoldsIt) {
       // Double.
       {R"({"d":2.5})", R"({"d":3})", R"({"$set":{"d":3.0}})"},
       {R"({"d":{"$numberDouble":"NaN"}})", R"({"d":-4})", R"({"$set":{"d":-4.0}})"},
-      {R"({"d":2.5})", R"({"d":9007199254740992})", R"({"$set":{"d":9.007199254740992e+15}})"},
+      {R"({"d":2.5})", R"({"d":9007199254740992})", R"({"$set":{"d":9007199254740992.0}})"},
       {R"({"d":2.5})", R"({"d":9007199254740993})", R"({"$set":{"d":9007199254740993}})"},
       // Int32.
       {R"({"i":7})", R"({"i":8})", R"({"$set":{"i":8}})"},
@@ -160,39 +184,49 @@ TEST(DocumentUpdateTest, AnEditedNumberKeepsItsTypeWhereTheTypeHoldsIt) {
   };
   for (const KeptTypeCase& c : cases) {
     SCOPED_TRACE(std::string(c.opened) + " -> " + c.content);
-    const DocumentUpdate update = setUpdateFor(c.content, c.opened);
+    const DocumentUpdate update = updateFor(c.content, c.opened);
     ASSERT_EQ(update.outcome, Outcome::kSend) << update.error;
-    EXPECT_EQ(update.update, c.update);
+    EXPECT_EQ(jsonOf(update.update), c.update);
   }
   // Only the wrapper taken away: the same value, nothing to save.
-  EXPECT_EQ(setUpdateFor(R"({"n":5})", R"({"n":{"$numberLong":"5"}})").outcome,
-            Outcome::kUnchanged);
-  EXPECT_EQ(setUpdateFor(R"({"d":3})", R"({"d":3.0})").outcome, Outcome::kUnchanged);
+  EXPECT_EQ(updateFor(R"({"n":5})", R"({"n":{"$numberLong":"5"}})").outcome, Outcome::kUnchanged);
+  EXPECT_EQ(updateFor(R"({"d":3})", R"({"d":3.0})").outcome, Outcome::kUnchanged);
 }
 
 // "$set" reads a member name with "." as a path into other members, and one that starts with "$"
 // as an operator: such a member is never sent.
 TEST(DocumentUpdateTest, AChangedMemberThatSetCannotAddressIsRefused) {
-  const RefusedCase cases[] = {
-      {R"({"a.b":2})", "Cannot save: a.b"},
-      {R"({"ok":1,".":2})", "Cannot save: ."},
-      {R"({"$x":2})", "Cannot save: $x"},
-      {R"({"$set":{"a":1}})", "Cannot save: $set"},
+  constexpr const char* kDotted =
+      "an update reads the \".\" in this name as a path into other members, so it cannot set "
+      "this member";
+  constexpr const char* kOperator =
+      "an update reads a name that starts with \"$\" as an operator, so it cannot set this member";
+  struct NameCase {
+    const char* content;
+    const char* name;
+    const char* why;
   };
-  for (const RefusedCase& c : cases) {
+  const NameCase cases[] = {
+      {R"({"a.b":2})", "a.b", kDotted},
+      {R"({"ok":1,".":2})", ".", kDotted},
+      {R"({"$x":2})", "$x", kOperator},
+      {R"({"$set":{"a":1}})", "$set", kOperator},
+      {R"({"":2})", "", "an update cannot set a member whose name is empty"},
+  };
+  for (const NameCase& c : cases) {
     SCOPED_TRACE(c.content);
-    const DocumentUpdate update = setUpdateFor(c.content, R"({"a.b":1,".":1,"$x":1,"ok":1})");
+    const DocumentUpdate update = updateFor(c.content, R"({"a.b":1,".":1,"$x":1,"ok":1})");
     EXPECT_EQ(update.outcome, Outcome::kInvalid);
-    EXPECT_EQ(update.error, c.error);
+    EXPECT_EQ(update.error, std::string("Cannot save: \"") + c.name + "\": " + c.why);
     EXPECT_TRUE(update.update.empty());
   }
   // Left as they were, such members are not sent, and the others are saved.
-  const DocumentUpdate update = setUpdateFor(R"({"a.b":1,"$x":1,"n":2,"x.y":{"$numberLong":"1"}})",
-                                             R"({"a.b":1,"$x":1,"n":1,"x.y":{"$numberLong":"1"}})");
+  const DocumentUpdate update = updateFor(R"({"a.b":1,"$x":1,"n":2,"x.y":{"$numberLong":"1"}})",
+                                          R"({"a.b":1,"$x":1,"n":1,"x.y":{"$numberLong":"1"}})");
   ASSERT_EQ(update.outcome, Outcome::kSend) << update.error;
-  EXPECT_EQ(update.update, R"({"$set":{"n":2}})");
+  EXPECT_EQ(jsonOf(update.update), R"({"$set":{"n":2}})");
   // Names inside a member are written as they are: "$set" takes them literally.
-  EXPECT_EQ(setUpdateFor(R"({"m":{"a.b":2,"$c":3}})", R"({"m":{}})").update,
+  EXPECT_EQ(jsonOf(updateFor(R"({"m":{"a.b":2,"$c":3}})", R"({"m":{}})").update),
             R"({"$set":{"m":{"a.b":2,"$c":3}}})");
 }
 

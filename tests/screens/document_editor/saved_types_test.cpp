@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "document_editor_fixture.h"
+#include "saved_document_fixture.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/query_runner.h"
 #include "services/status.h"
@@ -28,6 +28,7 @@ std::string memberName(const char* prefix, std::size_t i) {
 }
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 // Appends one value under `key`.
 using Append = void (*)(bson_t*, const char* key);
@@ -40,12 +41,6 @@ struct TypedValue {
 void appendBinary(bson_t* into, const char* key, bson_subtype_t subtype, const char* bytes,
                   std::uint32_t length) {
   bson_append_binary(into, key, -1, subtype, reinterpret_cast<const std::uint8_t*>(bytes), length);
-}
-
-void appendDecimal(bson_t* into, const char* key, const char* text) {
-  bson_decimal128_t value;
-  bson_decimal128_from_string(text, &value);
-  bson_append_decimal128(into, key, -1, &value);
 }
 
 // Every BSON type, and the values of each that a JSON text could blur.
@@ -164,16 +159,6 @@ std::vector<TypedValue> everyType() {
   };
 }
 
-// The bytes of one value, as a one-member document: equal exactly when type and value are.
-std::string valueBytes(const bson_iter_t& iter) {
-  bson_t one;
-  bson_init(&one);
-  bson_append_iter(&one, "v", 1, &iter);
-  std::string bytes(reinterpret_cast<const char*>(bson_get_data(&one)), one.len);
-  bson_destroy(&one);
-  return bytes;
-}
-
 // Each value of a document or array by its key, in order.
 std::vector<std::pair<std::string, std::string>> membersOf(const bson_iter_t& container) {
   std::vector<std::pair<std::string, std::string>> members;
@@ -210,50 +195,7 @@ std::vector<std::pair<std::string, std::string>> membersOf(const std::string& do
   return membersOf(iter);
 }
 
-std::string typeName(const std::string& valueBytes) {
-  bson_t doc;
-  bson_iter_t iter;
-  bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(valueBytes.data()),
-                   valueBytes.size());
-  bson_iter_init_find(&iter, &doc, "v");
-  char* json = bson_as_canonical_extended_json(&doc, nullptr);
-  std::string text = "type 0x" + std::to_string(static_cast<int>(bson_iter_type(&iter))) + " " +
-                     (json != nullptr ? json : "?");
-  bson_free(json);
-  return text;
-}
-
-class SavedTypesTest : public DocumentEditorFixture {
- protected:
-  void SetUp() override { DocumentEditorFixture::SetUp(); }
-
-  // Inserts `document`, shows it and opens it in the editor.
-  void open(const bson_t* document) {
-    server_.insert("shop", "items", document);
-    workspace::runQuery("shop", "items", "{}");
-    settle();
-    editCard(0);
-    ASSERT_TRUE(isDocumentEditorOpen());
-  }
-
-  // Puts `text` in the editor, as typing would, and presses "Save Changes".
-  void saveText(const std::string& text) {
-    editorWidget().setContent(text);
-    test_support::pressButton(button("Save Changes"));
-  }
-
-  std::string stored() {
-    const std::vector<std::string> documents = server_.documentsBson("shop", "items");
-    EXPECT_EQ(documents.size(), 1u);
-    return documents.empty() ? std::string() : documents.front();
-  }
-};
-
-void replaceOnce(std::string& text, const std::string& what, const std::string& with) {
-  const std::size_t at = text.find(what);
-  ASSERT_NE(at, std::string::npos) << what << " in " << text;
-  text.replace(at, what.size(), with);
-}
+class SavedTypesTest : public SavedDocumentTest {};
 
 TEST_F(SavedTypesTest, EveryTypeNextToAnEditedMemberIsStoredAsItWas) {
   const std::vector<TypedValue> types = everyType();
@@ -431,11 +373,14 @@ TEST_F(SavedTypesTest, AMemberThatSetCannotAddressIsRefusedAndNothingIsSent) {
   const std::vector<std::string> before = server_.documentsBson("shop", "items");
   const int updates = server_.commandCount("update");
   for (const auto& [text, member] :
-       {std::pair{R"({"a": {"b": "nested"}, "a.b": "edited", "$x": "dollar"})", "a.b"},
-        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "edited"})", "$x"},
-        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "dollar", "c.d": 1})", "c.d"}}) {
+       {std::pair{R"({"a": {"b": "nested"}, "a.b": "edited", "$x": "dollar"})", "\"a.b\": "},
+        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "edited"})", "\"$x\": "},
+        std::pair{R"({"a": {"b": "nested"}, "a.b": "dotted", "$x": "dollar", "c.d": 1})",
+                  "\"c.d\": "}}) {
     saveText(text);
-    EXPECT_EQ(services::lastStatus().text, std::string("Cannot save: ") + member);
+    // The name, and why an update cannot write it.
+    EXPECT_THAT(services::lastStatus().text, StartsWith(std::string("Cannot save: ") + member));
+    EXPECT_THAT(services::lastStatus().text, HasSubstr("an update reads"));
     EXPECT_TRUE(services::lastStatus().isError);
     EXPECT_TRUE(isDocumentEditorOpen());
   }

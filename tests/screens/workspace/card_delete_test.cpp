@@ -153,8 +153,8 @@ TEST_F(CardDeleteTest, DocumentWithoutUsableIdentifierIsNeverSent) {
 }
 
 // A string identifier with a byte that is not valid UTF-8 next to one that really holds U+FFFD:
-// the JSON text of the first cannot carry its identifier, and "caf\ufffd" would select the second.
-TEST_F(CardDeleteTest, IdentifierTheJsonTextCannotCarryIsNeverSentAsALookAlike) {
+// both show as "caf\ufffd"-like texts, but each delete filters on its own document's bytes.
+TEST_F(CardDeleteTest, AnIdentifierTheJsonTextCannotCarryIsDeletedByItsOwnBytes) {
   for (const char* id : {"caf\xFF", "caf\xEF\xBF\xBD"}) {
     bson_t* document = bson_new();
     bson_append_utf8(document, "_id", -1, id, -1);
@@ -164,20 +164,17 @@ TEST_F(CardDeleteTest, IdentifierTheJsonTextCannotCarryIsNeverSentAsALookAlike) 
   }
   runQuery("shop", "items", "{}");
   ASSERT_EQ(renderedDocumentCount(), 2);
+  EXPECT_EQ(ui::textOf(childAt(actionsOf(0), kLabel)), "caf\\ufffd");
 
   confirmDelete(0);
-  EXPECT_EQ(describe(actionsOf(0)),
-            "(caf\\ufffd|~|Cannot delete: Document _id holds bytes that are not valid UTF-8, "
-            "which its JSON text cannot carry|Cancel|Edit|Delete)");
-  EXPECT_EQ(server_.commandCount("delete"), 0);
-  EXPECT_EQ(server_.count("shop", "items"), 2u);
-
-  // The document that really holds U+FFFD is deleted, and only it.
-  confirmDelete(1);
   EXPECT_EQ(services::lastStatus().text, "Document deleted");
   ASSERT_EQ(server_.count("shop", "items"), 1u);
-  EXPECT_EQ(renderedDocumentCount(), 1);
-  EXPECT_EQ(ui::textOf(childAt(actionsOf(0), kLabel)), "caf\\ufffd");
+  ASSERT_EQ(renderedDocumentCount(), 1);
+  // The one that really holds U+FFFD is left, and only its own delete removes it.
+  EXPECT_EQ(ui::textOf(childAt(actionsOf(0), kLabel)), "caf\xEF\xBF\xBD");
+  confirmDelete(0);
+  EXPECT_EQ(services::lastStatus().text, "Document deleted");
+  EXPECT_EQ(server_.count("shop", "items"), 0u);
 }
 
 TEST_F(CardDeleteTest, ADeleteCountsOneDocumentWhateverTheServerStates) {

@@ -160,7 +160,8 @@ constexpr StripCase kStripCases[] = {
      R"({"o":{"_id":1},"c":[{"_id":3}]})"},
     {"blank before the identifier", R"({"a":1, "_id":2})", R"({"a":1})"},
     {"identifier string with quotes and commas", R"({"_id":"a\"b,c","z":"caf\u00e9"})",
-     "{\"z\":\"caf\xC3\xA9\"}"},
+     R"({"z":"caf\u00e9"})"},
+    {"a name twice stays twice", R"({"a":1,"_id":2,"b":0,"a":3})", R"({"a":1,"b":0,"a":3})"},
     {"identifier object with a brace in a string", R"({"_id":{"k":"}"},"z":{"y":"{"}})",
      R"({"z":{"y":"{"}})"},
 };
@@ -189,9 +190,6 @@ TEST(StripId, LeavesTextsWithoutATopLevelIdentifierUnchanged) {
     SCOPED_TRACE(text);
     EXPECT_EQ(stripId(text), text);
     EXPECT_FALSE(idFilterOf(text));
-    const SplitDocument split = splitId(text);
-    EXPECT_EQ(split.withoutId, text);
-    EXPECT_EQ(split.filter.error, idFilterOf(text).error);
   }
 }
 
@@ -217,9 +215,6 @@ TEST(DocumentId, AgreesWithTheWriterOnRandomDocuments) {
 
     const std::string text = document.dump();
     ASSERT_EQ(stripId(text), withoutId.dump()) << text;
-    const SplitDocument split = splitId(text);
-    ASSERT_EQ(split.withoutId, withoutId.dump()) << text;
-    ASSERT_EQ(split.filter.filter, idFilterOf(text).filter) << text;
     const IdFilter filter = idFilterOf(text);
     ASSERT_TRUE(filter) << filter.error;
     ASSERT_EQ(Json::parse(*filter.filter), (Json{{"_id", id}})) << text;

@@ -132,18 +132,24 @@ std::string nestedFilter(int levels) {
   return text + "1" + std::string(static_cast<std::size_t>(levels), '}');
 }
 
-TEST_F(QueryRunnerTest, ADocumentTheWriterRefusesShowsWhyNotAnEmptyResult) {
+TEST_F(QueryRunnerTest, ADocumentTheWriterRefusesShowsWhyInItsPlaceAndTheOthersShow) {
   connect();
+  server_.insertJson("shop", "things", R"({"_id":6,"name":"before"})");
   // 250 levels: deeper than the writer goes (and than libbson's JSON reader, so built as BSON).
   bson_t* document = bson_new();
   bson_append_int32(document, "_id", -1, 7);
   testsupport::appendNestedDocuments(document, 250);
-  server_.insert("shop", "items", document);
+  server_.insert("shop", "things", document);
   bson_destroy(document);
+  server_.insertJson("shop", "things", R"({"_id":8,"name":"after"})");
 
-  runQuery("shop", "items", "{}");
-  EXPECT_THAT(results(), ElementsAre("(Error: Cannot show the document {\"_id\":7}: it is nested "
-                                     "deeper than 200 levels)"));
+  runQuery("shop", "things", "{}");
+  EXPECT_EQ(describe(childAt(workspaceWidgets().resultsList, 0)), "(shop.things|~|3 documents)");
+  ASSERT_EQ(renderedDocumentCount(), 3);
+  EXPECT_THAT(describe(documentCardAt(0)), HasSubstr("before"));
+  EXPECT_EQ(describe(documentCardAt(1)),
+            "(Cannot show the document {\"_id\":7}: it is nested deeper than 200 levels)");
+  EXPECT_THAT(describe(documentCardAt(2)), HasSubstr("after"));
 }
 
 TEST_F(QueryRunnerTest, FilterThatIsNotAnExtendedJsonObjectIsNotSent) {

@@ -104,8 +104,8 @@ void WorkspaceFixture::setPlatform(int platformId) {
   services::resetStatus();
   shell_state::operations() = {};
   installWorkspaceOperations();
-  shell_state::operations().openDocumentEditor = [this](const std::string& text) {
-    openedDocuments_.push_back(text);
+  shell_state::operations().openDocumentEditor = [this](const platform::FoundDocument& document) {
+    openedDocuments_.push_back(document.json);
   };
   shell_state::operations().hideExplorer = [this] {
     ++hideExplorerCalls_;

@@ -1,0 +1,113 @@
+#include "platform/mongo/typed_value_checks.h"
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "platform/mongo/civil_date.h"
+
+namespace zanfo::platform {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string inQuotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+// A timestamp's part that libbson would keep modulo 2^32.
+std::optional<std::string> timestampPartProblem(const Json& timestamp, const char* part) {
+  const auto value = timestamp.find(part);
+  if (value == timestamp.end() || !value->is_number_unsigned()) return std::nullopt;
+  if (value->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
+    return std::nullopt;
+  }
+  return "the timestamp's " + inQuotes(part) + " is " + value->dump() + ", beyond 4294967295";
+}
+
+bool isHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+std::optional<std::string> subtypeProblem(const Json* subtype) {
+  if (subtype == nullptr || !subtype->is_string()) return std::nullopt;
+  const std::string& text = subtype->get_ref<const std::string&>();
+  if (!text.empty() && text.size() <= 2 && isHexDigit(text.front()) && isHexDigit(text.back())) {
+    return std::nullopt;
+  }
+  return "the binary subtype " + inQuotes(text) + " is not one or two hexadecimal digits";
+}
+
+std::optional<std::string> optionsProblem(const Json* options) {
+  if (options == nullptr || !options->is_string()) return std::nullopt;
+  for (const char option : options->get_ref<const std::string&>()) {
+    if (std::string_view("ilmsux").find(option) == std::string_view::npos) {
+      return "the regular expression option " + inQuotes(std::string(1, option)) +
+             " is none of i, l, m, s, u, x";
+    }
+  }
+  return std::nullopt;
+}
+
+// Two digits at `at`, as a number; -1 when they are not digits.
+int twoDigits(std::string_view text, std::size_t at) {
+  if (at + 2 > text.size()) return -1;
+  const char tens = text[at];
+  const char ones = text[at + 1];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
+  return (tens - '0') * 10 + (ones - '0');
+}
+
+// A date written "YYYY-MM-DD[THH:MM[:SS...]]" with a field out of its range; libbson reads the
+// fields as numbers and carries the excess into the next one. Other forms are libbson's to judge.
+std::optional<std::string> dateProblem(const Json& date) {
+  if (!date.is_string()) return std::nullopt;
+  const std::string_view text = date.get_ref<const std::string&>();
+  const int century = twoDigits(text, 0);
+  const int yearInCentury = twoDigits(text, 2);
+  if (century < 0 || yearInCentury < 0 || text.size() < 10 || text[4] != '-' || text[7] != '-') {
+    return std::nullopt;
+  }
+  const int year = century * 100 + yearInCentury;
+  const int month = twoDigits(text, 5);
+  const int day = twoDigits(text, 8);
+  bool exists = month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
+  if (exists && text.size() >= 16 && text[10] == 'T' && text[13] == ':') {
+    exists = twoDigits(text, 11) <= 23 && twoDigits(text, 14) <= 59;
+    if (exists && text.size() >= 19 && text[16] == ':') exists = twoDigits(text, 17) <= 59;
+  }
+  if (exists) return std::nullopt;
+  return "the date " + inQuotes(text) + " does not exist";
+}
+
+const Json* memberOf(const Json& object, const char* name) {
+  const auto member = object.find(name);
+  return member != object.end() ? &*member : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> typedValueProblem(const Json& object) {
+  if (!object.is_object() || object.empty()) return std::nullopt;
+  const std::string& type = object.begin().key();
+  const Json& value = object.begin().value();
+  if (type == "$timestamp" && value.is_object()) {
+    if (auto problem = timestampPartProblem(value, "t")) return problem;
+    return timestampPartProblem(value, "i");
+  }
+  if (type == "$binary") {
+    // {"$binary": {"base64": ..., "subType": ...}}, or the older {"$binary": ..., "$type": ...}.
+    return value.is_object() ? subtypeProblem(memberOf(value, "subType"))
+                             : subtypeProblem(memberOf(object, "$type"));
+  }
+  if (type == "$regularExpression" && value.is_object()) {
+    return optionsProblem(memberOf(value, "options"));
+  }
+  if (type == "$type" && object.contains("$binary")) return subtypeProblem(&value);
+  if (type == "$regex") return optionsProblem(memberOf(object, "$options"));
+  if (type == "$options") return optionsProblem(&value);
+  if (type == "$date") return dateProblem(value);
+  return std::nullopt;
+}
+
+}  // namespace zanfo::platform

@@ -1,0 +1,180 @@
+#include "screens/document_editor/edited_numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace zanfo::document_editor {
+namespace {
+
+// A JSON number's exact value: digits × 10^exponent, the digits without leading or trailing
+// zeros (none for zero).
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  std::int64_t exponent = 0;
+
+  bool operator==(const Decimal&) const = default;
+  bool isWhole() const { return digits.empty() || exponent >= 0; }
+};
+
+// Reads a number written as JSON writes them (or as std::to_chars does: "1e+16").
+Decimal decimalOf(std::string_view text) {
+  Decimal decimal;
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') {
+    decimal.negative = true;
+    ++i;
+  }
+  std::int64_t fractionDigits = 0;
+  bool inFraction = false;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      inFraction = true;
+      continue;
+    }
+    if (inFraction) ++fractionDigits;
+    if (!decimal.digits.empty() || text[i] != '0') decimal.digits.push_back(text[i]);
+  }
+  std::int64_t exponent = 0;
+  if (i < text.size()) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+    // Far beyond any number's reach, an exponent only says "huge" or "tiny".
+    constexpr std::int64_t kCap = 1'000'000'000;
+    for (; i < text.size(); ++i)
+      exponent = std::min(kCap, exponent * 10 + (text[i] - '0'));
+    if (negativeExponent) exponent = -exponent;
+  }
+  decimal.exponent = exponent - fractionDigits;
+  while (!decimal.digits.empty() && decimal.digits.back() == '0') {
+    decimal.digits.pop_back();
+    ++decimal.exponent;
+  }
+  if (decimal.digits.empty()) decimal.exponent = 0;
+  return decimal;
+}
+
+// The whole number a decimal stands for, when it is one that fits 64 bits.
+std::optional<std::int64_t> int64Of(const Decimal& decimal) {
+  if (!decimal.isWhole()) return std::nullopt;
+  if (decimal.digits.empty()) return 0;
+  constexpr std::int64_t kMostDigits = 19;
+  if (static_cast<std::int64_t>(decimal.digits.size()) + decimal.exponent > kMostDigits) {
+    return std::nullopt;
+  }
+  std::uint64_t magnitude = 0;
+  const std::string whole =
+      decimal.digits + std::string(static_cast<std::size_t>(decimal.exponent), '0');
+  const auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), magnitude);
+  if (error != std::errc{} || end != whole.data() + whole.size()) return std::nullopt;
+  constexpr auto kTop = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (decimal.negative) {
+    if (magnitude > kTop + 1) return std::nullopt;
+    return magnitude == kTop + 1 ? std::numeric_limits<std::int64_t>::min()
+                                 : -static_cast<std::int64_t>(magnitude);
+  }
+  if (magnitude > kTop) return std::nullopt;
+  return static_cast<std::int64_t>(magnitude);
+}
+
+bool fitsInt32(std::int64_t value) {
+  return value >= std::numeric_limits<std::int32_t>::min() &&
+         value <= std::numeric_limits<std::int32_t>::max();
+}
+
+// The shortest text that reads back as the double, as a person reads it.
+std::string shortestText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool appendInteger(bson_t& out, std::string_view key, std::int64_t value, bool asInt64) {
+  const int length = static_cast<int>(key.size());
+  if (!asInt64 && fitsInt32(value)) {
+    return bson_append_int32(&out, key.data(), length, static_cast<std::int32_t>(value));
+  }
+  return bson_append_int64(&out, key.data(), length, value);
+}
+
+bool appendDouble(bson_t& out, std::string_view key, double value) {
+  return bson_append_double(&out, key.data(), static_cast<int>(key.size()), value);
+}
+
+constexpr const char* kTooLarge = "the document is too large";
+constexpr const char* kBeyondDouble = " is beyond what a double holds";
+
+std::optional<std::string> appended(bool ok) {
+  if (ok) return std::nullopt;
+  return std::string(kTooLarge);
+}
+
+std::optional<std::string> appendDecimal128(bson_t& out, std::string_view key,
+                                            std::string_view typed) {
+  bson_decimal128_t value;
+  if (!bson_decimal128_from_string_w_len(typed.data(), static_cast<int>(typed.size()), &value)) {
+    return std::string(typed) +
+           " cannot be stored as a Decimal128, which holds 34 digits and exponents from -6176 "
+           "to 6111";
+  }
+  return appended(bson_append_decimal128(&out, key.data(), static_cast<int>(key.size()), &value));
+}
+
+// A number typed without a fraction or an exponent.
+std::optional<std::string> appendWholeText(bson_t& out, std::string_view key,
+                                           std::string_view typed, const Decimal& decimal,
+                                           bson_type_t openedType) {
+  const std::optional<std::int64_t> whole = int64Of(decimal);
+  if (openedType == BSON_TYPE_DOUBLE) {
+    // Up to 2^53 every whole number is a double exactly.
+    constexpr std::int64_t kExactLimit = std::int64_t{1} << 53;
+    if (whole && *whole <= kExactLimit && *whole >= -kExactLimit) {
+      return appended(appendDouble(out, key, static_cast<double>(*whole)));
+    }
+    if (!whole) {
+      const double nearest = std::strtod(std::string(typed).c_str(), nullptr);
+      if (!std::isfinite(nearest)) return std::string(typed) + kBeyondDouble;
+      return appended(appendDouble(out, key, nearest));
+    }
+  }
+  if (!whole) return std::string(typed) + " is beyond the range of a 64-bit integer";
+  return appended(appendInteger(out, key, *whole, openedType == BSON_TYPE_INT64));
+}
+
+}  // namespace
+
+std::optional<std::string> appendEditedNumber(bson_t& out, std::string_view key,
+                                              std::string_view typed, bson_type_t openedType) {
+  if (openedType == BSON_TYPE_DECIMAL128) return appendDecimal128(out, key, typed);
+  const Decimal decimal = decimalOf(typed);
+  if (typed.find_first_of(".eE") == std::string_view::npos) {
+    return appendWholeText(out, key, typed, decimal, openedType);
+  }
+  const double value = std::strtod(std::string(typed).c_str(), nullptr);
+  if (!std::isfinite(value)) return std::string(typed) + kBeyondDouble;
+  const bool integerPlace = openedType == BSON_TYPE_INT32 || openedType == BSON_TYPE_INT64;
+  // -0.0 is no whole number: an integer type would lose its sign.
+  if (integerPlace && decimal.isWhole() && !(value == 0 && std::signbit(value))) {
+    const std::optional<std::int64_t> whole = int64Of(decimal);
+    // 9.0 is the integer 9; 9007199254740993.0 would come through a double as ...992.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (whole && value < kTwoTo63 && value >= -kTwoTo63 &&
+        static_cast<std::int64_t>(value) == *whole) {
+      return appended(appendInteger(out, key, *whole, openedType == BSON_TYPE_INT64));
+    }
+  }
+  const std::string held = shortestText(value);
+  if (decimalOf(held) != decimal) {
+    return std::string(typed) +
+           " cannot be stored exactly: a number with a fraction or an exponent is a double, which "
+           "holds it as " +
+           held;
+  }
+  return appended(appendDouble(out, key, value));
+}
+
+}  // namespace zanfo::document_editor

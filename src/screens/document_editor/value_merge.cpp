@@ -1,0 +1,334 @@
+#include "screens/document_editor/value_merge.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/extended_json_types.h"
+#include "platform/mongo/bson_document.h"
+#include "platform/mongo/extended_json_reader.h"
+#include "screens/document_editor/edited_numbers.h"
+#include "screens/document_editor/shown_value.h"
+
+namespace zanfo::document_editor {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using platform::JsonNode;
+
+constexpr const char* kTooLarge = "the document is too large";
+
+bool isTypeName(std::string_view name) {
+  return std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys), name) !=
+         std::end(platform::kBsonTypeKeys);
+}
+
+// An edited object that extended JSON reads as one value of a BSON type.
+bool namesBsonType(const JsonNode& edited) {
+  return edited.isObject() && !edited.members.empty() && isTypeName(edited.members[0].name);
+}
+
+bool isCodeWithScope(const JsonNode& edited) {
+  if (!edited.isObject() || edited.members.size() != 2) return false;
+  const JsonNode* code = edited.find("$code");
+  const JsonNode* scope = edited.find("$scope");
+  return code != nullptr && scope != nullptr && code->isString() && scope->isObject();
+}
+
+// The edited value as the extended JSON reader takes it; the numbers as they were typed.
+Json toJson(const JsonNode& edited) {
+  switch (edited.kind) {
+    case JsonNode::Kind::kNull:
+      return nullptr;
+    case JsonNode::Kind::kFalse:
+      return false;
+    case JsonNode::Kind::kTrue:
+      return true;
+    case JsonNode::Kind::kNumber:
+      // A number beyond a double's range reads as nothing, which no typed value takes.
+      return Json::parse(edited.text, nullptr, /*allow_exceptions=*/false);
+    case JsonNode::Kind::kString:
+      return edited.text;
+    case JsonNode::Kind::kArray: {
+      Json array = Json::array();
+      for (const JsonNode& element : edited.elements)
+        array.push_back(toJson(element));
+      return array;
+    }
+    case JsonNode::Kind::kObject: {
+      Json object = Json::object();
+      for (const platform::JsonMember& member : edited.members)
+        object[member.name] = toJson(member.value);
+      return object;
+    }
+  }
+  return nullptr;
+}
+
+bson_type_t numericTypeOf(const bson_iter_t* stored) {
+  if (stored == nullptr) return BSON_TYPE_EOD;
+  const bson_type_t type = bson_iter_type(stored);
+  const bool numeric = type == BSON_TYPE_INT32 || type == BSON_TYPE_INT64 ||
+                       type == BSON_TYPE_DOUBLE || type == BSON_TYPE_DECIMAL128;
+  return numeric ? type : BSON_TYPE_EOD;
+}
+
+// The members of a stored document or array, found by their shown name or their place.
+class StoredMembers {
+ public:
+  StoredMembers() = default;
+  StoredMembers(const std::uint8_t* data, std::uint32_t length) : data_(data), length_(length) {
+    bson_iter_t iter;
+    if (data == nullptr || !bson_iter_init_from_data(&iter, data, length)) return;
+    while (bson_iter_next(&iter)) {
+      entries_.push_back({bson_iter_offset(&iter), bson_iter_key_len(&iter)});
+    }
+  }
+
+  // The element at `index`.
+  bool at(std::size_t index, bson_iter_t& element) const {
+    return index < entries_.size() && place(entries_[index], element);
+  }
+
+  enum class Found { kNone, kOne, kRepeated };
+  // The member of that name as the editor showed it.
+  Found find(const std::string& name, bson_iter_t& member) {
+    if (byName_.empty() && !entries_.empty()) indexNames();
+    const auto found = byName_.find(name);
+    if (found == byName_.end()) return Found::kNone;
+    if (repeated_.contains(name)) return Found::kRepeated;
+    return place(entries_[found->second], member) ? Found::kOne : Found::kNone;
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t offset = 0;
+    std::uint32_t keyLength = 0;
+  };
+
+  void indexNames() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      bson_iter_t member;
+      if (!place(entries_[i], member)) continue;
+      std::string name = shownText({bson_iter_key(&member), bson_iter_key_len(&member)});
+      if (!byName_.emplace(name, i).second) repeated_.insert(std::move(name));
+    }
+  }
+
+  bool place(const Entry& entry, bson_iter_t& iter) const {
+    return bson_iter_init_from_data_at_offset(&iter, data_, length_, entry.offset, entry.keyLength);
+  }
+
+  const std::uint8_t* data_ = nullptr;
+  std::uint32_t length_ = 0;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> byName_;
+  std::unordered_set<std::string> repeated_;
+};
+
+// Gathers the embedded documents that look like typed values, anywhere in a stored value.
+void gatherLookAlikes(const bson_iter_t& stored, std::vector<JsonNode>& found) {
+  bson_iter_t child;
+  if (BSON_ITER_HOLDS_DOCUMENT(&stored) && looksLikeTypedValue(stored)) {
+    found.push_back(shownJsonOf(stored));
+  }
+  if (BSON_ITER_HOLDS_CODEWSCOPE(&stored)) {
+    std::uint32_t codeLength = 0;
+    std::uint32_t scopeLength = 0;
+    const std::uint8_t* scope = nullptr;
+    bson_iter_codewscope(&stored, &codeLength, &scopeLength, &scope);
+    if (scope == nullptr || !bson_iter_init_from_data(&child, scope, scopeLength)) return;
+  } else if (!(BSON_ITER_HOLDS_DOCUMENT(&stored) || BSON_ITER_HOLDS_ARRAY(&stored)) ||
+             !bson_iter_recurse(&stored, &child)) {
+    return;
+  }
+  while (bson_iter_next(&child))
+    gatherLookAlikes(child, found);
+}
+
+std::string lookAlikeReason(std::string_view typeName) {
+  return "it stands for an embedded document whose first member is named \"" +
+         std::string(typeName) +
+         "\", which JSON cannot tell from a typed value: it can only be kept as it is stored";
+}
+
+}  // namespace
+
+bool looksLikeTypedValue(const bson_iter_t& document) {
+  bson_iter_t child;
+  return BSON_ITER_HOLDS_DOCUMENT(&document) && bson_iter_recurse(&document, &child) &&
+         bson_iter_next(&child) && isTypeName(bson_iter_key(&child));
+}
+
+ValueMerge::ValueMerge(std::string_view name, const bson_iter_t* stored) : name_(name) {
+  if (stored != nullptr) {
+    stored_ = *stored;
+    hasStored_ = true;
+  }
+}
+
+bool ValueMerge::append(bson_t& out, const JsonNode& edited) {
+  const Place top{nullptr, name_, -1};
+  return appendValue(out, name_, edited, hasStored_ ? &stored_ : nullptr, top);
+}
+
+bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& edited,
+                             const bson_iter_t* stored, const Place& place) {
+  const char* k = key.data();
+  const int length = static_cast<int>(key.size());
+  if (stored != nullptr && showsStoredValue(edited, *stored)) {
+    return bson_append_iter(&out, k, length, stored) || refuse(place, kTooLarge);
+  }
+  bool appended = false;
+  switch (edited.kind) {
+    case JsonNode::Kind::kNull:
+      appended = bson_append_null(&out, k, length);
+      break;
+    case JsonNode::Kind::kFalse:
+    case JsonNode::Kind::kTrue:
+      appended = bson_append_bool(&out, k, length, edited.kind == JsonNode::Kind::kTrue);
+      break;
+    case JsonNode::Kind::kString:
+      appended = bson_append_utf8(&out, k, length, edited.text.data(),
+                                  static_cast<int>(edited.text.size()));
+      break;
+    case JsonNode::Kind::kNumber: {
+      std::optional<std::string> problem =
+          appendEditedNumber(out, key, edited.text, numericTypeOf(stored));
+      return !problem || refuse(place, std::move(*problem));
+    }
+    case JsonNode::Kind::kArray: {
+      bson_t child;
+      if (!bson_append_array_begin(&out, k, length, &child)) return refuse(place, kTooLarge);
+      const bool elements = appendElements(
+          child, edited, stored != nullptr && BSON_ITER_HOLDS_ARRAY(stored) ? stored : nullptr,
+          place);
+      const bool closed = bson_append_array_end(&out, &child);
+      return elements && (closed || refuse(place, kTooLarge));
+    }
+    case JsonNode::Kind::kObject: {
+      if (isCodeWithScope(edited)) return appendCodeWithScope(out, key, edited, stored, place);
+      if (namesBsonType(edited)) return appendTyped(out, key, edited, stored, place);
+      const std::uint8_t* data = nullptr;
+      std::uint32_t dataLength = 0;
+      if (stored != nullptr && BSON_ITER_HOLDS_DOCUMENT(stored)) {
+        bson_iter_document(stored, &dataLength, &data);
+      }
+      bson_t child;
+      if (!bson_append_document_begin(&out, k, length, &child)) return refuse(place, kTooLarge);
+      const bool members = appendMembers(child, edited, data, dataLength, place);
+      const bool closed = bson_append_document_end(&out, &child);
+      return members && (closed || refuse(place, kTooLarge));
+    }
+  }
+  return appended || refuse(place, kTooLarge);
+}
+
+bool ValueMerge::appendMembers(bson_t& out, const JsonNode& edited, const std::uint8_t* stored,
+                               std::uint32_t storedLength, const Place& place) {
+  StoredMembers members(stored, storedLength);
+  for (const platform::JsonMember& member : edited.members) {
+    const Place memberPlace{&place, member.name, -1};
+    if (member.name.find('\0') != std::string::npos) {
+      return refuse(memberPlace, "its name holds a NUL character");
+    }
+    bson_iter_t storedMember;
+    const StoredMembers::Found found = members.find(member.name, storedMember);
+    if (found == StoredMembers::Found::kRepeated) {
+      return refuse(memberPlace, "the stored document holds this name twice");
+    }
+    const bool isStored = found == StoredMembers::Found::kOne;
+    // A stored member keeps its name's bytes, whatever the editor showed of them.
+    const std::string_view key =
+        isStored ? std::string_view(bson_iter_key(&storedMember), bson_iter_key_len(&storedMember))
+                 : std::string_view(member.name);
+    if (!appendValue(out, key, member.value, isStored ? &storedMember : nullptr, memberPlace)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_iter_t* stored,
+                                const Place& place) {
+  const std::uint8_t* data = nullptr;
+  std::uint32_t dataLength = 0;
+  if (stored != nullptr) bson_iter_array(stored, &dataLength, &data);
+  const StoredMembers elements(data, dataLength);
+  for (std::size_t i = 0; i < edited.elements.size(); ++i) {
+    const Place elementPlace{&place, {}, static_cast<std::int64_t>(i)};
+    bson_iter_t storedElement;
+    const bool found = elements.at(i, storedElement);
+    if (!appendValue(out, std::to_string(i), edited.elements[i], found ? &storedElement : nullptr,
+                     elementPlace)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ValueMerge::appendCodeWithScope(bson_t& out, std::string_view key, const JsonNode& edited,
+                                     const bson_iter_t* stored, const Place& place) {
+  const std::string& code = edited.find("$code")->text;
+  if (code.find('\0') != std::string::npos) return refuse(place, "its code holds a NUL character");
+  const std::uint8_t* scopeData = nullptr;
+  std::uint32_t scopeLength = 0;
+  if (stored != nullptr && BSON_ITER_HOLDS_CODEWSCOPE(stored)) {
+    std::uint32_t codeLength = 0;
+    bson_iter_codewscope(stored, &codeLength, &scopeLength, &scopeData);
+  }
+  platform::BsonDocument scope(bson_new());
+  if (!appendMembers(*scope.get(), *edited.find("$scope"), scopeData, scopeLength, place)) {
+    return false;
+  }
+  return bson_append_code_with_scope(&out, key.data(), static_cast<int>(key.size()), code.c_str(),
+                                     scope.get()) ||
+         refuse(place, kTooLarge);
+}
+
+bool ValueMerge::appendTyped(bson_t& out, std::string_view key, const JsonNode& edited,
+                             const bson_iter_t* stored, const Place& place) {
+  // An embedded document that looked like a typed value, changed: which of the two the edited
+  // text means, nothing can tell.
+  if ((stored != nullptr && looksLikeTypedValue(*stored)) || isLookAlikeOfTheMember(edited)) {
+    return refuse(place, lookAlikeReason(edited.members[0].name));
+  }
+  std::string failure;
+  if (!platform::appendExtendedJsonValue(out, key, toJson(edited), failure)) {
+    return refuse(place, failure);
+  }
+  return true;
+}
+
+bool ValueMerge::isLookAlikeOfTheMember(const JsonNode& edited) {
+  if (!lookAlikes_) {
+    lookAlikes_.emplace();
+    if (hasStored_) gatherLookAlikes(stored_, *lookAlikes_);
+  }
+  return std::any_of(lookAlikes_->begin(), lookAlikes_->end(),
+                     [&edited](const JsonNode& lookAlike) { return sameJson(edited, lookAlike); });
+}
+
+std::string ValueMerge::describe(const Place& place) {
+  std::vector<const Place*> chain;
+  for (const Place* p = &place; p != nullptr; p = p->parent)
+    chain.push_back(p);
+  std::string text = "\"";
+  for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
+    if ((*p)->index >= 0) {
+      text += "[" + std::to_string((*p)->index) + "]";
+    } else {
+      if (p != chain.rbegin()) text += '.';
+      text += (*p)->name;
+    }
+  }
+  return text + "\"";
+}
+
+bool ValueMerge::refuse(const Place& place, std::string why) {
+  refusal_ = describe(place) + ": " + std::move(why);
+  return false;
+}
+
+}  // namespace zanfo::document_editor

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <bson/bson.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/json_tree.h"
+
+namespace zanfo::document_editor {
+
+// Builds the BSON of one top-level member from the edited JSON and the value the member held when
+// the document was opened, so that only what the user changed changes:
+//
+// - a value the user left as the editor showed it (see showsStoredValue) is copied byte for byte
+//   from the stored one, whatever JSON can or cannot say of it;
+// - an edited object over a stored embedded document, an array over an array and code with scope
+//   over code with scope are built member by member, each against the stored member of the same
+//   name (or index) in turn;
+// - an edited number takes the numeric type of the stored number at its place (edited_numbers.h);
+// - anything else is read from the text as extended JSON, refused where libbson would store
+//   another value than the text says (typed_value_checks.h).
+//
+// An embedded document whose first member's name is a type's ("$date", "$oid", ...) reads back
+// from JSON as that type, so the editor cannot tell it from one: such a document is only ever
+// copied. A change to it, or a typed value in the edited text that reads exactly like one of the
+// member's such documents (moved, for example, by an element added before it), is refused.
+class ValueMerge {
+ public:
+  // `stored` is the member's value when the document was opened, or null for a new member; it is
+  // read while the merge lives.
+  ValueMerge(std::string_view name, const bson_iter_t* stored);
+
+  // Appends the member under its name, or answers false with the refusal, which says what is
+  // wrong in words that follow "Cannot save: ".
+  bool append(bson_t& out, const platform::JsonNode& edited);
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  // Where a value stands, for a refusal: its member's name and the names and indexes below it.
+  struct Place {
+    const Place* parent = nullptr;
+    std::string_view name;
+    std::int64_t index = -1;  // in an array, else -1
+  };
+
+  bool appendValue(bson_t& out, std::string_view key, const platform::JsonNode& edited,
+                   const bson_iter_t* stored, const Place& place);
+  bool appendMembers(bson_t& out, const platform::JsonNode& edited, const std::uint8_t* stored,
+                     std::uint32_t storedLength, const Place& place);
+  bool appendElements(bson_t& out, const platform::JsonNode& edited, const bson_iter_t* stored,
+                      const Place& place);
+  bool appendCodeWithScope(bson_t& out, std::string_view key, const platform::JsonNode& edited,
+                           const bson_iter_t* stored, const Place& place);
+  bool appendTyped(bson_t& out, std::string_view key, const platform::JsonNode& edited,
+                   const bson_iter_t* stored, const Place& place);
+  bool isLookAlikeOfTheMember(const platform::JsonNode& edited);
+  bool refuse(const Place& place, std::string why);
+  static std::string describe(const Place& place);
+
+  std::string name_;
+  bool hasStored_ = false;
+  bson_iter_t stored_;
+  // The member's embedded documents that look like typed values, as the editor showed them;
+  // gathered the first time a typed value is read from the text.
+  std::optional<std::vector<platform::JsonNode>> lookAlikes_;
+  std::string refusal_;
+};
+
+// Whether a stored embedded document reads back from JSON as a typed value: its first member's
+// name is one that extended JSON gives a type.
+bool looksLikeTypedValue(const bson_iter_t& document);
+
+}  // namespace zanfo::document_editor

@@ -1,0 +1,401 @@
+// A save changes exactly what the user changed, on exactly the document they opened; what JSON
+// cannot say exactly is kept as it is stored or refused, never guessed. Checked against the BSON
+// bytes that the wire-protocol test server holds afterwards.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "saved_document_fixture.h"
+#include "screens/document_editor/document_editor_screen.h"
+#include "screens/workspace/query_runner.h"
+#include "screens/workspace/result_list.h"
+#include "services/status.h"
+#include "support/ui_input.h"
+
+namespace zanfo::document_editor::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kOid = "65a1b2c3d4e5f60718293a4b";
+
+// Appends `value` under `key` reading no extended JSON: every object is an embedded document,
+// so that documents which look like typed values can be stored as a server may hold them.
+void appendPlain(bson_t* into, const std::string& key, const Json& value) {
+  const char* k = key.c_str();
+  if (value.is_object() || value.is_array()) {
+    bson_t child;
+    if (value.is_object()) {
+      bson_append_document_begin(into, k, -1, &child);
+      for (const auto& [name, member] : value.items())
+        appendPlain(&child, name, member);
+      bson_append_document_end(into, &child);
+    } else {
+      bson_append_array_begin(into, k, -1, &child);
+      for (std::size_t i = 0; i < value.size(); ++i)
+        appendPlain(&child, std::to_string(i), value[i]);
+      bson_append_array_end(into, &child);
+    }
+  } else if (value.is_string()) {
+    bson_append_utf8(into, k, -1, value.get_ref<const std::string&>().c_str(), -1);
+  } else if (value.is_boolean()) {
+    bson_append_bool(into, k, -1, value.get<bool>());
+  } else if (value.is_number_integer()) {
+    bson_append_int32(into, k, -1, value.get<std::int32_t>());
+  } else if (value.is_number_float()) {
+    bson_append_double(into, k, -1, value.get<double>());
+  } else {
+    bson_append_null(into, k, -1);
+  }
+}
+
+// A document read from plain JSON (appendPlain), with an int32 "_id".
+bson_t* plainDocument(int id, const char* json) {
+  bson_t* document = bson_new();
+  bson_append_int32(document, "_id", -1, id);
+  const Json members = Json::parse(json);
+  for (const auto& [name, member] : members.items())
+    appendPlain(document, name, member);
+  return document;
+}
+
+class ExactSavesTest : public SavedDocumentTest {
+ protected:
+  // The documents of "shop"."items" as the server stores them, in order.
+  std::vector<std::string> all() const { return server_.documentsBson("shop", "items"); }
+};
+
+// Beside a document whose _id is an ObjectId, one whose _id is the embedded document
+// {"$oid": the same digits}: each card's save and delete reach its own document only.
+TEST_F(ExactSavesTest, AnIdentifierThatLooksLikeAnotherSelectsOnlyItsOwnDocument) {
+  const auto insertPair = [this](const char* coll) {
+    bson_t* real = bson_new();
+    bson_oid_t oid;
+    bson_oid_init_from_string(&oid, kOid);
+    bson_append_oid(real, "_id", -1, &oid);
+    bson_append_utf8(real, "name", -1, "real", -1);
+    server_.insert("shop", coll, real);
+    bson_destroy(real);
+    bson_t* lookAlike = bson_new();
+    bson_t id;
+    bson_append_document_begin(lookAlike, "_id", -1, &id);
+    bson_append_utf8(&id, "$oid", -1, kOid, -1);
+    bson_append_document_end(lookAlike, &id);
+    bson_append_utf8(lookAlike, "name", -1, "look-alike", -1);
+    server_.insert("shop", coll, lookAlike);
+    bson_destroy(lookAlike);
+  };
+  insertPair("items");
+  const std::vector<std::string> before = all();
+  workspace::runQuery("shop", "items", "{}");
+  settle();
+  ASSERT_EQ(workspace::renderedDocumentCount(), 2);
+
+  // Save from the editor of the second card.
+  editCard(1);
+  std::string text = editorText();
+  replaceOnce(text, "look-alike", "edited");
+  saveText(text);
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+  std::vector<std::string> after = all();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], before[0]) << "the document with the ObjectId is left as it was";
+  EXPECT_EQ(memberBytes(after[1], "_id"), memberBytes(before[1], "_id"));
+  EXPECT_THAT(server_.documentsJson("shop", "items")[1], HasSubstr("\"edited\""));
+
+  // Delete from the editor of the second card.
+  editCard(1);
+  test_support::pressButton(button("Delete Document"));
+  ASSERT_EQ(services::lastStatus().text, "Document deleted");
+  after = all();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0], before[0]);
+
+  // And from the card itself.
+  insertPair("cards");
+  workspace::runQuery("shop", "cards", "{}");
+  settle();
+  const ui::Widget actions = workspace::testing::childAt(workspace::documentCardAt(1), 0);
+  test_support::pressButton(workspace::testing::childAt(actions, 6));  // "Delete"
+  test_support::pressButton(workspace::testing::childAt(actions, 3));  // "Yes, delete"
+  ASSERT_EQ(services::lastStatus().text, "Document deleted");
+  after = server_.documentsBson("shop", "cards");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0], before[0]);
+}
+
+// Embedded documents that JSON shows as typed values, including ones no typed value could be.
+constexpr const char* kLookAlikes[] = {
+    R"({"$date":"2024-01-01T00:00:00Z"})",
+    R"({"$numberLong":"12"})",
+    R"({"$oid":"65a1b2c3d4e5f60718293a4b"})",
+    R"({"$numberDecimal":"1.5"})",
+    R"({"$symbol":"s"})",
+    R"({"$numberInt":"5"})",
+    R"({"$numberDouble":"1.5"})",
+    R"({"$binary":{"base64":"","subType":"00"}})",
+    R"({"$timestamp":{"t":1,"i":2}})",
+    R"({"$regularExpression":{"pattern":"a","options":""}})",
+    R"({"$minKey":1})",
+    R"({"$undefined":true})",
+    R"({"$code":"x"})",
+    R"({"$date":"not a date"})",
+    R"({"$numberLong":"12","x":1})",
+};
+
+TEST_F(ExactSavesTest, EmbeddedDocumentsThatLookLikeTypedValuesAreKeptAsStored) {
+  std::string members = R"({"flag":"before")";
+  for (std::size_t i = 0; i < std::size(kLookAlikes); ++i) {
+    members += ",\"top" + std::to_string(i) + "\":" + kLookAlikes[i];
+  }
+  members += R"(,"doc":{"flag":"before")";
+  for (std::size_t i = 0; i < std::size(kLookAlikes); ++i) {
+    members += ",\"m" + std::to_string(i) + "\":" + kLookAlikes[i];
+  }
+  members += R"(},"list":[)";
+  for (std::size_t i = 0; i < std::size(kLookAlikes); ++i) {
+    members += std::string(kLookAlikes[i]) + ",";
+  }
+  members += R"("before"]})";
+  bson_t* document = plainDocument(1, members.c_str());
+  const std::string original(reinterpret_cast<const char*>(bson_get_data(document)), document->len);
+  open(document);
+  bson_destroy(document);
+
+  // A member beside them, at the top, in an object and in an array, changes; they do not.
+  std::string text = editorText();
+  for (int i = 0; i < 3; ++i)
+    replaceOnce(text, "\"before\"", "\"after\"");
+  saveText(text);
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+  const std::string saved = stored();
+  for (std::size_t i = 0; i < std::size(kLookAlikes); ++i) {
+    const std::string top = "top" + std::to_string(i);
+    EXPECT_EQ(memberBytes(saved, top.c_str()), memberBytes(original, top.c_str()))
+        << kLookAlikes[i];
+  }
+  bson_t savedDoc;
+  bson_init_static(&savedDoc, reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
+  bson_t originalDoc;
+  bson_init_static(&originalDoc, reinterpret_cast<const std::uint8_t*>(original.data()),
+                   original.size());
+  for (std::size_t i = 0; i < std::size(kLookAlikes); ++i) {
+    for (const std::string& path : {"doc.m" + std::to_string(i), "list." + std::to_string(i)}) {
+      bson_iter_t got, want;
+      ASSERT_TRUE(bson_iter_init(&got, &savedDoc) &&
+                  bson_iter_find_descendant(&got, path.c_str(), &got));
+      ASSERT_TRUE(bson_iter_init(&want, &originalDoc) &&
+                  bson_iter_find_descendant(&want, path.c_str(), &want));
+      EXPECT_EQ(valueBytes(got), valueBytes(want))
+          << path << " " << kLookAlikes[i] << ": is " << typeName(valueBytes(got));
+    }
+  }
+  EXPECT_THAT(server_.documentsJson("shop", "items")[0], HasSubstr(R"("flag" : "after")"));
+}
+
+TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
+  bson_t* document = plainDocument(
+      1,
+      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})");
+  open(document);
+  bson_destroy(document);
+  const std::vector<std::string> before = all();
+  const int updates = server_.commandCount("update");
+  struct Case {
+    const char* text;
+    const char* status;
+  };
+  const Case cases[] = {
+      // The look-alike itself, edited: a date or an embedded document, nothing can tell.
+      {R"({"when":{"at":{"$date":"2025-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})",
+       "Cannot save: \"when.at\": it stands for an embedded document whose first member is named "
+       "\"$date\""},
+      // An element added before one: it would move to a place that held no look-alike.
+      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[0,{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})",
+       "Cannot save: \"ids[1]\": it stands for an embedded document whose first member is named "
+       "\"$oid\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    saveText(c.text);
+    EXPECT_THAT(services::lastStatus().text, StartsWith(c.status));
+    EXPECT_TRUE(services::lastStatus().isError);
+    EXPECT_TRUE(isDocumentEditorOpen());
+  }
+  EXPECT_EQ(server_.commandCount("update"), updates);
+  EXPECT_EQ(all(), before);
+
+  // Beside it, in the same member, a change is saved and the look-alike kept.
+  saveText(
+      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":2},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})");
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+  bson_t saved;
+  const std::string bytes = stored();
+  bson_init_static(&saved, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  bson_iter_t at;
+  ASSERT_TRUE(bson_iter_init(&at, &saved) && bson_iter_find_descendant(&at, "when.at", &at));
+  EXPECT_TRUE(BSON_ITER_HOLDS_DOCUMENT(&at)) << typeName(valueBytes(at));
+}
+
+// One member edited; `after` is what must be stored.
+struct TypedEdit {
+  const char* name;
+  void (*before)(bson_t*, const char*);
+  const char* typed;
+  void (*after)(bson_t*, const char*);
+};
+
+TEST_F(ExactSavesTest, AnEditedDecimal128KeepsEveryDigitAndTheExponentTyped) {
+  const auto decimal = [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); };
+  const TypedEdit edits[] = {
+      {"more digits than a double", decimal, "1234567890.123456789",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1234567890.123456789"); }},
+      {"beyond 2^64", decimal, "123456789012345678901234567890",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "123456789012345678901234567890"); }},
+      {"below a double's least", decimal, "1e-400",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1E-400"); }},
+      {"beyond a double's range", decimal, "1E+6000",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1E+6000"); }},
+      {"a trailing zero", decimal, "1.10",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1.10"); }},
+      // A double that a double holds, at a double's place: that double.
+      {"a double edited to a whole number beyond 64 bits",
+       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 0.5); }, "12345678901234567890",
+       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 12345678901234567890.0); }},
+  };
+  bson_t* original = bson_new();
+  bson_t* expected = bson_new();
+  bson_append_int32(original, "_id", -1, 1);
+  std::string typed = "{";
+  for (std::size_t i = 0; i < std::size(edits); ++i) {
+    const std::string key = "e" + std::to_string(i);
+    edits[i].before(original, key.c_str());
+    edits[i].after(expected, key.c_str());
+    typed += (i > 0 ? ", \"" : "\"") + key + "\": " + edits[i].typed;
+  }
+  typed += "}";
+  open(original);
+  bson_destroy(original);
+  saveText(typed);
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+  const std::string want(reinterpret_cast<const char*>(bson_get_data(expected)), expected->len);
+  bson_destroy(expected);
+  const std::string saved = stored();
+  for (std::size_t i = 0; i < std::size(edits); ++i) {
+    const std::string key = "e" + std::to_string(i);
+    EXPECT_EQ(memberBytes(saved, key.c_str()), memberBytes(want, key.c_str()))
+        << edits[i].name << ": stored " << typeName(memberBytes(saved, key.c_str()));
+  }
+}
+
+// A value its place would store as another value is refused before anything is sent, with the
+// member's name and what is wrong with it.
+TEST_F(ExactSavesTest, AValueThatWouldBeStoredAsAnotherIsRefusedNotChanged) {
+  bson_t* document = bson_new();
+  bson_append_int32(document, "_id", -1, 1);
+  bson_append_int64(document, "n", -1, 5);
+  bson_append_timestamp(document, "ts", -1, 1, 1);
+  appendDecimal(document, "dec", "1.5");
+  open(document);
+  bson_destroy(document);
+  const std::string before = stored();
+  const int updates = server_.commandCount("update");
+  struct Case {
+    const char* member;
+    const char* typed;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"n", "9007199254740993.0", "9007199254740993.0 cannot be stored exactly"},
+      {"n", "12345678901234567.5", "12345678901234567.5 cannot be stored exactly"},
+      {"n", "9223372036854775808", "9223372036854775808 is beyond the range of a 64-bit integer"},
+      {"n", R"({"$numberLong": "9223372036854775808"})", "out of range"},
+      {"ts", R"({"$timestamp": {"t": 4294967296, "i": 1}})",
+       "the timestamp's \"t\" is 4294967296, beyond 4294967295"},
+      {"bin", R"({"$binary": {"base64": "", "subType": "100"}})",
+       "the binary subtype \"100\" is not one or two hexadecimal digits"},
+      {"re", R"({"$regularExpression": {"pattern": "a", "options": "iq"}})",
+       "the regular expression option \"q\" is none of i, l, m, s, u, x"},
+      {"day", R"({"$date": "2024-02-30T00:00:00Z"})",
+       "the date \"2024-02-30T00:00:00Z\" does not exist"},
+      {"dec", "1e7000", "1e7000 cannot be stored as a Decimal128"},
+      {"big", "1e400", "1e400 is beyond what a double holds"},
+      {"f", "1e-400",
+       "1e-400 cannot be stored exactly: a number with a fraction or an exponent is a double, "
+       "which holds it as 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + ": " + c.typed);
+    // The stored members as shown, the one of the case typed in its place or added.
+    std::string text = "{";
+    for (const auto& [member, shown] : {std::pair{"n", R"({"$numberLong": "5"})"},
+                                        std::pair{"ts", R"({"$timestamp": {"t": 1, "i": 1}})"},
+                                        std::pair{"dec", R"({"$numberDecimal": "1.5"})"}}) {
+      if (std::string(member) != c.member)
+        text += "\"" + std::string(member) + "\": " + shown + ", ";
+    }
+    text += "\"" + std::string(c.member) + "\": " + c.typed + "}";
+    saveText(text);
+    EXPECT_THAT(services::lastStatus().text,
+                StartsWith("Cannot save: \"" + std::string(c.member) + "\": "));
+    EXPECT_THAT(services::lastStatus().text, HasSubstr(c.why));
+    EXPECT_TRUE(services::lastStatus().isError);
+  }
+  // A member without a name cannot be set at all.
+  saveText(R"({"": 1})");
+  EXPECT_EQ(services::lastStatus().text,
+            "Cannot save: \"\": an update cannot set a member whose name is empty");
+  EXPECT_EQ(server_.commandCount("update"), updates);
+  EXPECT_EQ(stored(), before);
+}
+
+TEST_F(ExactSavesTest, ADocumentThatNamesAMemberTwiceShowsBothAndIsNotSaved) {
+  bson_t* document = bson_new();
+  bson_append_int32(document, "_id", -1, 1);
+  bson_append_int32(document, "a", -1, 1);
+  bson_append_int32(document, "b", -1, 0);
+  bson_append_int32(document, "a", -1, 2);
+  open(document);
+  bson_destroy(document);
+  EXPECT_EQ(editorText(), "{\n  \"a\": 1,\n  \"b\": 0,\n  \"a\": 2\n}");
+  const std::string before = stored();
+  const int updates = server_.commandCount("update");
+  saveText("{\n  \"a\": 1,\n  \"b\": 0,\n  \"a\": 3\n}");
+  EXPECT_EQ(services::lastStatus().text, "Cannot save: the member \"a\" appears twice");
+  // With one of the two taken out, which one the edit means is still not known.
+  saveText("{\n  \"b\": 0,\n  \"a\": 3\n}");
+  EXPECT_EQ(services::lastStatus().text,
+            "Cannot save: the member \"a\" appears twice in the stored document");
+  saveText(R"({"b": {"x": 1, "x": 2}})");
+  EXPECT_EQ(services::lastStatus().text, "Cannot save: the member \"b.x\" appears twice");
+  EXPECT_EQ(server_.commandCount("update"), updates);
+  EXPECT_EQ(stored(), before);
+}
+
+TEST_F(ExactSavesTest, ARemovedMemberIsNamedAsNotSavedAndARemovedNestedOneIsSaved) {
+  bson_t* document = plainDocument(1, R"({"a":1,"b":{"c":1,"d":2},"e":3})");
+  open(document);
+  bson_destroy(document);
+  const int updates = server_.commandCount("update");
+
+  saveText(R"({"b":{"c":1,"d":2},"e":3})");
+  EXPECT_EQ(services::lastStatus().text, "Removing a member is not saved: \"a\"");
+  EXPECT_TRUE(services::lastStatus().isError);
+  EXPECT_TRUE(isDocumentEditorOpen());
+  EXPECT_EQ(server_.commandCount("update"), updates);
+
+  saveText(R"({"b":{"c":1},"e":4})");
+  EXPECT_EQ(services::lastStatus().text, "Document saved. Removing a member is not saved: \"a\"");
+  bson_t* expected = plainDocument(1, R"({"a":1,"b":{"c":1},"e":4})");
+  EXPECT_EQ(stored(),
+            std::string(reinterpret_cast<const char*>(bson_get_data(expected)), expected->len));
+  bson_destroy(expected);
+}
+
+}  // namespace
+}  // namespace zanfo::document_editor::testing

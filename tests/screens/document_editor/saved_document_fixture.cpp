@@ -1,0 +1,74 @@
+#include "saved_document_fixture.h"
+
+#include "screens/document_editor/document_editor_screen.h"
+#include "screens/workspace/query_runner.h"
+#include "support/ui_input.h"
+
+namespace zanfo::document_editor::testing {
+
+std::string valueBytes(const bson_iter_t& iter) {
+  bson_t one;
+  bson_init(&one);
+  bson_append_iter(&one, "v", 1, &iter);
+  std::string bytes(reinterpret_cast<const char*>(bson_get_data(&one)), one.len);
+  bson_destroy(&one);
+  return bytes;
+}
+
+std::string typeName(const std::string& valueBytes) {
+  bson_t doc;
+  bson_iter_t iter;
+  bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(valueBytes.data()),
+                   valueBytes.size());
+  bson_iter_init_find(&iter, &doc, "v");
+  char* json = bson_as_canonical_extended_json(&doc, nullptr);
+  std::string text = "type 0x" + std::to_string(static_cast<int>(bson_iter_type(&iter))) + " " +
+                     (json != nullptr ? json : "?");
+  bson_free(json);
+  return text;
+}
+
+std::string memberBytes(const std::string& document, const char* key) {
+  bson_t doc;
+  bson_iter_t iter;
+  if (!bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(document.data()),
+                        document.size()) ||
+      !bson_iter_init_find(&iter, &doc, key)) {
+    ADD_FAILURE() << "no member " << key;
+    return {};
+  }
+  return valueBytes(iter);
+}
+
+void replaceOnce(std::string& text, const std::string& what, const std::string& with) {
+  const std::size_t at = text.find(what);
+  ASSERT_NE(at, std::string::npos) << what << " in " << text;
+  text.replace(at, what.size(), with);
+}
+
+void appendDecimal(bson_t* into, const char* key, const char* text) {
+  bson_decimal128_t value;
+  ASSERT_TRUE(bson_decimal128_from_string(text, &value)) << text;
+  bson_append_decimal128(into, key, -1, &value);
+}
+
+void SavedDocumentTest::open(const bson_t* document) {
+  server_.insert("shop", "items", document);
+  workspace::runQuery("shop", "items", "{}");
+  settle();
+  editCard(0);
+  ASSERT_TRUE(isDocumentEditorOpen());
+}
+
+void SavedDocumentTest::saveText(const std::string& text) {
+  editorWidget().setContent(text);
+  test_support::pressButton(button("Save Changes"));
+}
+
+std::string SavedDocumentTest::stored() {
+  const std::vector<std::string> documents = server_.documentsBson("shop", "items");
+  EXPECT_EQ(documents.size(), 1u);
+  return documents.empty() ? std::string() : documents.front();
+}
+
+}  // namespace zanfo::document_editor::testing

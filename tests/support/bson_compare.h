@@ -1,0 +1,121 @@
+#pragma once
+
+#include <bson/bson.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+#include "platform/extended_json_types.h"
+
+namespace zanfo::testsupport {
+
+namespace detail {
+
+inline bool sameMembers(bson_iter_t& a, bson_iter_t& b, bool isArray);
+
+// The bytes of one value as a one-member document.
+inline bool sameScalar(const bson_iter_t& a, const bson_iter_t& b) {
+  bson_t one;
+  bson_t other;
+  bson_init(&one);
+  bson_init(&other);
+  bson_append_iter(&one, "v", 1, &a);
+  bson_append_iter(&other, "v", 1, &b);
+  const bool same = one.len == other.len &&
+                    std::memcmp(bson_get_data(&one), bson_get_data(&other), one.len) == 0;
+  bson_destroy(&one);
+  bson_destroy(&other);
+  return same;
+}
+
+inline bool sameValue(const bson_iter_t& a, const bson_iter_t& b) {
+  const bson_type_t type = bson_iter_type(&a);
+  if (type != bson_iter_type(&b)) return false;
+  bson_iter_t childA;
+  bson_iter_t childB;
+  switch (type) {
+    case BSON_TYPE_DOUBLE: {
+      const double x = bson_iter_double(&a);
+      const double y = bson_iter_double(&b);
+      // JSON has no signed NaN nor NaN payloads.
+      return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case BSON_TYPE_DOCUMENT:
+    case BSON_TYPE_ARRAY:
+      return bson_iter_recurse(&a, &childA) && bson_iter_recurse(&b, &childB) &&
+             sameMembers(childA, childB, type == BSON_TYPE_ARRAY);
+    case BSON_TYPE_CODEWSCOPE: {
+      std::uint32_t codeA = 0, codeB = 0, scopeA = 0, scopeB = 0;
+      const std::uint8_t* dataA = nullptr;
+      const std::uint8_t* dataB = nullptr;
+      const char* textA = bson_iter_codewscope(&a, &codeA, &scopeA, &dataA);
+      const char* textB = bson_iter_codewscope(&b, &codeB, &scopeB, &dataB);
+      return std::string_view(textA, codeA) == std::string_view(textB, codeB) &&
+             bson_iter_init_from_data(&childA, dataA, scopeA) &&
+             bson_iter_init_from_data(&childB, dataB, scopeB) &&
+             sameMembers(childA, childB, false);
+    }
+    default:
+      return sameScalar(a, b);
+  }
+}
+
+inline bool sameMembers(bson_iter_t& a, bson_iter_t& b, bool isArray) {
+  while (true) {
+    const bool moreA = bson_iter_next(&a);
+    if (moreA != bson_iter_next(&b)) return false;
+    if (!moreA) return true;
+    const bool sameKey = isArray || std::string_view(bson_iter_key(&a), bson_iter_key_len(&a)) ==
+                                        std::string_view(bson_iter_key(&b), bson_iter_key_len(&b));
+    if (!sameKey || !sameValue(a, b)) return false;
+  }
+}
+
+}  // namespace detail
+
+// Whether two documents hold the same values of the same types in the same order, as far as
+// JSON can carry them: an array's elements compare by place (a writer numbers them afresh), and a
+// NaN equals any NaN.
+inline bool sameValues(const bson_t& a, const bson_t& b) {
+  bson_iter_t iterA;
+  bson_iter_t iterB;
+  return bson_iter_init(&iterA, &a) && bson_iter_init(&iterB, &b) &&
+         detail::sameMembers(iterA, iterB, false);
+}
+
+// Whether a document holds, at any depth, an embedded document whose first member's name is one
+// that extended JSON reads as a typed value ({"$oid": ...}): JSON has no text for it that reads
+// back as that embedded document.
+inline bool holdsTypedLookAlike(const bson_t& document) {
+  struct Walk {
+    static bool holds(bson_iter_t& iter) {
+      while (bson_iter_next(&iter)) {
+        bson_iter_t child;
+        if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
+          std::uint32_t code = 0, scope = 0;
+          const std::uint8_t* data = nullptr;
+          bson_iter_codewscope(&iter, &code, &scope, &data);
+          if (bson_iter_init_from_data(&child, data, scope) && holds(child)) return true;
+          continue;
+        }
+        if (!BSON_ITER_HOLDS_DOCUMENT(&iter) && !BSON_ITER_HOLDS_ARRAY(&iter)) continue;
+        if (!bson_iter_recurse(&iter, &child)) continue;
+        bson_iter_t first = child;
+        if (BSON_ITER_HOLDS_DOCUMENT(&iter) && bson_iter_next(&first) &&
+            std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys),
+                      std::string_view(bson_iter_key(&first))) != std::end(platform::kBsonTypeKeys)) {
+          return true;
+        }
+        if (holds(child)) return true;
+      }
+      return false;
+    }
+  };
+  bson_iter_t iter;
+  return bson_iter_init(&iter, &document) && Walk::holds(iter);
+}
+
+}  // namespace zanfo::testsupport
