@@ -145,14 +145,13 @@ TEST_F(WidgetFactories, StatusWithoutAStatusLineChangesNothing) {
   const std::unique_ptr<QWidget> workspace(ui::verticalStack(0).data());
   const ui::Widget workspaceLine = statusLineLabel();
   ui::addChild(workspace.get(), workspaceLine);
-  connectionWidgets().workspaceScreen = workspace.get();
-  connectionWidgets().workspaceStatusLabel = workspaceLine;
+  connectionWidgets().screenStatusLines = {{workspace.get(), workspaceLine}};
   ui::setHidden(workspace.get(), false);  // the workspace is shown: both lines would be written
   setStatus("before", false);
   ASSERT_EQ(ui::textOf(workspaceLine), "before");
 
   connectionWidgets().statusLabel = nullptr;
-  connectionWidgets().workspaceStatusLabel = nullptr;
+  connectionWidgets().screenStatusLines.clear();
   setStatus("nobody sees this", true);
   services::setStatus("nor this", true);
   for (const ui::Widget& earlier : {line, workspaceLine}) {
