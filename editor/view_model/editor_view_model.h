@@ -206,6 +206,8 @@ class EditorViewModel {
   void updateScrollWidth();
   // Scrolls sideways as little as keeps the first cursor two cells inside the text area.
   void revealCaretColumn();
+  // The same for any position of the text.
+  void revealColumn(TextPosition position);
   // A first cursor on a folded line goes to a shown one: past the fold when it came down into it
   // from cameFrom, else to the shown line above, the fold's first line.
   void moveCaretOffHiddenLines(std::int64_t cameFrom);
