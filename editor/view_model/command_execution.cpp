@@ -33,6 +33,7 @@ bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
     if (findWidget.state().isOpen) findWidget.close();
     overlays.hideAll();
     ghostText.dismiss();
+    dropExtraCursorsOrSelection();
   } else if (id == "editor.action.fold") {
     ensureFoldRanges();
     foldState.fold(cursorManager.primary()->line);
@@ -52,6 +53,18 @@ bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
   }
   notifyChange();
   return true;
+}
+
+void EditorViewModel::dropExtraCursorsOrSelection() {
+  const LiveCursorList& list = cursorManager.cursors();
+  if (list.empty()) return;
+  if (list.size() > 1) {
+    keepOnlyFirstCursor();
+  } else {
+    list.front()->selectionAnchor.reset();
+  }
+  // The host draws the selection from the copy.
+  _syncZorvaCursor();
 }
 
 void EditorViewModel::applyFolds() {
@@ -103,6 +116,7 @@ bool EditorViewModel::runFastPath(std::string_view id, const std::optional<Comma
   cursor.line = cursorManager.clampLine(cursor.line);
   cursor.column = cursorManager.clampColumn(cursor.line, cursor.column);
   bool result = false;
+  if (cursorManager.cursors().size() > 1 && runAtEveryCursor(id, args, result)) return result;
   if (isUndo || isRedo) {
     result = fastUndo(isRedo);
   } else if (bodyWithArgs) {
@@ -135,6 +149,7 @@ bool EditorViewModel::runRegistryCommand(std::string_view id,
     _fastHistory.noteChange(
         std::max<std::int64_t>(1, std::abs(document.buffer.getLength() - lengthBefore)));
   }
+  if (recordInFastHistory) forgetRegistryHistory();
   afterEdit();
   return true;
 }

@@ -166,7 +166,11 @@ void EditorViewModel::moveCaretOffHiddenLines(std::int64_t cameFrom) {
 void EditorViewModel::revealCaretColumn() {
   if (cursorManager.cursors().empty()) return;
   const CursorState& caret = *cursorManager.cursors().front();
-  const double x = static_cast<double>(cellOf(caret.line, caret.column)) * _charWidth;
+  revealColumn({caret.line, caret.column});
+}
+
+void EditorViewModel::revealColumn(TextPosition position) {
+  const double x = static_cast<double>(cellOf(position.line, position.column)) * _charWidth;
   ScrollController& scroll = viewport.scroll;
   // The controller keeps x inside its visible width from scrollLeft on, but the text area is the
   // view less the gutter: past the area's right edge x is given with the gutter added.

@@ -50,9 +50,12 @@ struct EditorViewModelServices {
 // through executeCommand; key, pointer, scroll, size, focus and composition input arrive through
 // the on* methods; the host reads each frame back through the getters.
 //
-// In fast mode the editing, selection and clipboard commands work on the first cursor alone and
-// undo through the fast path's whole-text history, which belongs to this view model, as does
-// the fast path's cursor copy. The other cursors follow the first one's edits or are dropped.
+// In fast mode the selection and clipboard commands work on the first cursor alone, and so do
+// the editing commands while it is the only one; with several cursors, typing, Enter, Backspace
+// and paste act at every cursor, each key one step of the same history. That history holds the
+// whole text before each step and belongs to this view model, as does the fast path's cursor
+// copy; the registry keeps no history of its own in fast mode, so every undo goes through it.
+// Cursors an edit does not place follow the text it moves, or are dropped.
 // Folded lines take no room on screen: pixel rows count only the lines that are shown.
 //
 // The syntax engine parses the text again before its tokens are next read after an edit, not on
@@ -201,11 +204,26 @@ class EditorViewModel {
   bool runFastPath(std::string_view commandId, const std::optional<CommandArgs>& args,
                    bool& handled);
   bool runRegistryCommand(std::string_view commandId, const std::optional<CommandArgs>& args);
+  // With several cursors: runs typing, Enter, Backspace or paste at every cursor and answers
+  // true, its result in `result`; false for any other id.
+  bool runAtEveryCursor(std::string_view commandId, const std::optional<CommandArgs>& args,
+                        bool& result);
+  // Runs an edit of every cursor as one step of the fast path's history, then the bookkeeping.
+  void editAtEveryCursor(FastEditKind kind, bool lineBreak, const std::function<void()>& edit);
+  // Enter at every cursor, each line keeping its own indentation.
+  void insertLineAtEveryCursor();
+  // In fast mode the fast path's history is the one history: what the registry recorded of an
+  // edit goes.
+  void forgetRegistryHistory();
+  // Escape: drops the cursors after the first one; with one cursor, its selection.
+  void dropExtraCursorsOrSelection();
   void applyFolds();
   // The content width of the lines in view, so that a long line can be scrolled to its end.
   void updateScrollWidth();
   // Scrolls sideways as little as keeps the first cursor two cells inside the text area.
   void revealCaretColumn();
+  // The same for any position of the text.
+  void revealColumn(TextPosition position);
   // A first cursor on a folded line goes to a shown one: past the fold when it came down into it
   // from cameFrom, else to the shown line above, the fold's first line.
   void moveCaretOffHiddenLines(std::int64_t cameFrom);

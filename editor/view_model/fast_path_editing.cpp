@@ -1,7 +1,8 @@
 // The fast path's editing commands: undo and redo over the whole-text history, typing with
 // auto-closing pairs and over-typing, a new line that keeps the indentation, and deleting left.
 // Typing and a new line replace a selection, and an opening bracket or quote wraps it. Each works
-// on the first cursor alone.
+// on the first cursor alone; with several cursors the editing keys go to every cursor instead
+// (multi_cursor_editing.cpp).
 #include <optional>
 #include <set>
 #include <string>
@@ -10,13 +11,12 @@
 
 #include "editor/core/cursor/character_boundary.h"
 #include "editor/view_model/editor_view_model.h"
+#include "editor/view_model/new_line.h"
 #include "editor/view_model/text_walk.h"
 
 namespace zanfo::editor {
 
 namespace {
-
-constexpr std::string_view kIndentStep = "  ";
 
 std::optional<char> byteAt(std::string_view line, std::int64_t column) {
   if (column < 0 || column >= static_cast<std::int64_t>(line.size())) return std::nullopt;
@@ -240,37 +240,12 @@ bool EditorViewModel::fastInsertLineAfter() {
   TextBuffer& buffer = document.buffer;
   const std::int64_t line = cursor.line;
   const std::int64_t col = cursor.column;
-  const std::string lineText = buffer.getLine(line);
-  const std::size_t indentLength = lineText.find_first_not_of(" \t");
-  const std::string indent =
-      lineText.substr(0, indentLength == std::string::npos ? lineText.size() : indentLength);
-  const auto width = static_cast<std::int64_t>(indent.size());
-  const std::optional<char> before = byteAt(lineText, col - 1);
-  const std::optional<char> after = byteAt(lineText, col);
-  bool opensBlock = false;
-  for (std::int64_t at = col - 1; at >= 0; --at) {
-    const char c = lineText[static_cast<std::size_t>(at)];
-    if (c == ' ' || c == '\t') continue;
-    opensBlock = c == '{';
-    break;
-  }
-  std::string inserted = "\n";
-  inserted += indent;
-  std::int64_t newColumn = width;
-  if (before == '{' && after == '}') {
-    inserted += kIndentStep;
-    inserted += '\n';
-    inserted += indent;
-    newColumn = width + 2;
-  } else if (opensBlock) {
-    inserted += kIndentStep;
-    newColumn = width + 2;
-  }
+  const NewLine newLine = newLineAt(buffer.getLineView(line), col);
   cursor.line = line + 1;
-  cursor.column = newColumn;
-  cursor.desiredColumn = newColumn;
+  cursor.column = newLine.column;
+  cursor.desiredColumn = newLine.column;
   cursor.selectionAnchor.reset();
-  replaceText(buffer.getLineOffset(line) + col, 0, inserted);
+  replaceText(buffer.getLineOffset(line) + col, 0, newLine.text);
   afterEdit();
   return true;
 }

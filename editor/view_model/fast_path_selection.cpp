@@ -68,7 +68,8 @@ bool EditorViewModel::fastCopy() {
 bool EditorViewModel::fastCut() {
   executeCommand("editor.action.copy");
   if (!fastCursor().selectionAnchor) return true;
-  executeCommand("editor.action.deleteLeft");
+  // Only what the copy took goes, also with several cursors.
+  fastDeleteLeft();
   return true;
 }
 

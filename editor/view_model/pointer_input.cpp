@@ -53,6 +53,13 @@ void EditorViewModel::onMouseDown(const MouseEvent& event) {
   } else {
     cursorManager.reset(at.line, at.column);
   }
+  // As after a key, the view follows the cursor the press placed (with Option, the one it added):
+  // a point right of a short line's end puts it at that end, which may lie out of sight.
+  if (event.altKey) {
+    revealColumn(at);
+  } else {
+    revealCaretColumn();
+  }
   // Whatever the press did, the host's caret copy shows the first cursor as it now stands.
   _syncZorvaCursor();
   _cursorBlink.resetBlink();

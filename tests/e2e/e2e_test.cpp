@@ -390,9 +390,17 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   ASSERT_TRUE(s.documentEditorPanel->isVisible());
   EXPECT_EQ(ui::textOf(s.collectionField), "orders");
   EXPECT_EQ(editorText(), "{\n  \"item\": \"inks\",\n  \"qty\": 7\n}");
-  // The keys go back to the document once its window is active again, as a window manager
-  // makes it when the dialog goes (there is none here).
+  // The keys go back to the document, with its caret: no window manager runs here to make the
+  // window active again when the dialog goes, so the editor does.
   EXPECT_EQ(window_->focusWidget(), editorView().data());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), 2000));
+  EXPECT_EQ(QApplication::focusWidget(), editorView().data());
+  QTest::qWait(50);  // the poll loop takes the focus in
+  EXPECT_TRUE(document_editor::openDocumentEditorWidget()
+                  ->editor()
+                  .viewModel()
+                  .cursorRenderState()
+                  .focused);
 
   // Then deleted from the editor: gone from the server and from the results.
   click(buttonTitled(s.documentEditorPanel, "Delete Document"));

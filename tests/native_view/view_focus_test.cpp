@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <string>
 
@@ -80,6 +83,42 @@ TEST_F(ViewFocus, AClickFocusesTheViewBeforeItsMouseDown) {
   ASSERT_GE(editor_.state().events.size(), 2u);
   EXPECT_EQ(editor_.state().events[0].type, static_cast<std::int32_t>(EditorEventType::Focus));
   EXPECT_EQ(editor_.state().events[1].type, static_cast<std::int32_t>(EditorEventType::MouseDown));
+}
+
+// A modal question over the window, answered as Cancel is: without a window manager (none runs
+// offscreen) nothing makes the window active again when the question goes, yet its keys go to
+// the view. The view asks for its window back when it holds the window's focus, so it takes keys
+// with its caret again; a view that does not hold it leaves the window as it is.
+TEST_F(ViewFocus, TheViewTakesTheKeysBackWhenAModalQuestionGoes) {
+  const struct {
+    const char* name;
+    bool editorHasTheFocus;
+    const char* events;
+    bool windowActiveAfter;
+  } cases[] = {
+      {"the view had the focus", true, "BF", true},
+      {"another field had it", false, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show_active();
+    if (c.editorHasTheFocus) {
+      editor_.widget().setFocus();
+    } else {
+      field_->setFocus();
+    }
+    focus_events();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Zanfo"),
+                    QStringLiteral("Discard the changes to this document?"),
+                    QMessageBox::Discard | QMessageBox::Cancel, &window_);
+    QTimer::singleShot(50, &box, [&box] { box.button(QMessageBox::Cancel)->click(); });
+    EXPECT_EQ(box.exec(), QMessageBox::Cancel);
+    QTest::qWait(20);
+    EXPECT_EQ(focus_events(), c.events);
+    EXPECT_EQ(window_.isActiveWindow(), c.windowActiveAfter);
+    EXPECT_EQ(window_.focusWidget(),
+              c.editorHasTheFocus ? &editor_.widget() : static_cast<QWidget*>(field_));
+  }
 }
 
 // The wake-up counts the calls it gets in its context.

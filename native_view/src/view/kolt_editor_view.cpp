@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <string>
@@ -85,7 +86,25 @@ bool KoltEditorView::event(QEvent* event) {
     event->accept();
     return true;
   }
+  // A modal dialog over the window went. Looked at after the event loop's turn, once whoever
+  // closed it has given the keys where they go next.
+  if (event->type() == QEvent::WindowUnblocked) {
+    QTimer::singleShot(0, this, &KoltEditorView::take_keys_back);
+  }
   return QWidget::event(event);
+}
+
+// A window manager gives the keys back to the window a modal dialog stood over when the dialog
+// goes; without one no window is active, so the keys reach this view while it shows no caret and
+// the application's focus is nowhere. The view then asks for its window itself, and the focus-in
+// that follows shows the caret.
+void KoltEditorView::take_keys_back() {
+  if (state_ == nullptr || !isVisible() || window()->focusWidget() != this) return;
+  if (QApplication::activeWindow() != nullptr || QApplication::activeModalWidget() != nullptr ||
+      QApplication::activePopupWidget() != nullptr) {
+    return;
+  }
+  window()->activateWindow();
 }
 
 void KoltEditorView::keyPressEvent(QKeyEvent* event) {

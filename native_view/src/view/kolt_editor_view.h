@@ -73,6 +73,9 @@ class KoltEditorView : public QWidget {
   void insert_text(std::string_view text);
   void do_command_by_selector(std::string_view selector_name);
   void queue_pointer_event(EditorEventType type, QPointF at, int action, std::string_view handler);
+  // Asks for the view's window to be made active when a modal dialog left no window active while
+  // the view is its window's focus widget.
+  void take_keys_back();
   // Queues Focus or Blur when whether the view takes keys (it has the focus and is shown) is
   // not what the host was last told; the first report is made when the view is first shown.
   void report_focus(bool focused);

@@ -90,9 +90,10 @@ TEST(CommandExecution, TheRegistryRunsWhatTheFastPathDoesNotAndBookkeepingFollow
       {Mode::fast, "editor.action.moveCursorLeft", "ab|", "a|b"},
       {Mode::registry, "editor.action.moveCursorLeft", "ab|", "a|b"},
       {Mode::fast, "editor.action.deleteRight", "a|bc", "a|c"},
-      // In registry mode the fast ids go to the registry: its typing edits at every cursor.
+      // In registry mode the fast ids go to the registry: its typing edits at every cursor, as
+      // the fast path's does with several cursors.
       {Mode::registry, "editor.action.type", "a|b|", "ax|bx|"},
-      {Mode::fast, "editor.action.type", "a|b|", "ax|b|"},
+      {Mode::fast, "editor.action.type", "a|b|", "ax|bx|"},
       {Mode::registry, "editor.action.type", "a<bc>|d", "ax|d"},
       {Mode::fast, "editor.action.type", "a<bc>|d", "ax|d"},
       {Mode::registry, "editor.action.deleteLeft", "a|bc|", "|b|"},

@@ -137,26 +137,27 @@ TEST(FastPathBackspace, RemovesPairsWholeCharactersLineBreaksAndSelections) {
   });
 }
 
-TEST(FastPathEditing, OtherCursorsMoveWithTheTextOrGo) {
+// Cut keeps to the first cursor of the list, wherever it stands (what it takes is what it
+// copied); the other cursors move with the text it takes away, and one inside that text goes.
+// Typing and the other editing keys act at every cursor (multi_cursor_editing_test.cpp).
+TEST(FastPathEditing, OtherCursorsMoveWithTheTextACutTakesOrGo) {
+  constexpr const char* kCut = "editor.action.cut";
   expectCases({
-      {"typing shifts a cursor behind it on the line", "a|b|c", kType, "x", "ax|b|c"},
-      {"a line break shifts a cursor on a later line", "a|b\nc|d", kType, "\n", "a\n|b\nc|d"},
-      {"a cursor behind the edit moves back", "ab|c|", kBackspace, std::nullopt, "a|c|"},
-      {"deleting shifts a selection behind it", "ab|c<de>|", kBackspace, std::nullopt, "a|c<de>|"},
+      {"a cursor behind the cut on its line moves back", "<ab>|c|", kCut, std::nullopt, "|c|"},
+      {"a selection on a later line keeps its text", "<a\nb>|c\nd<ef>|", kCut, std::nullopt,
+       "|c\nd<ef>|"},
   });
-  // The first cursor of the list is the one that edits, wherever it stands.
-  ViewModelFixture fixture("ab|cd|");
+  ViewModelFixture fixture("<ab>|c<de>|");
   LiveCursorList list = fixture.viewModel.cursors();
   std::swap(list[0], list[1]);
   fixture.viewModel.cursorManager.setCursors(list);
-  fixture.type("x");
-  EXPECT_EQ(fixture.print(), "ab|cdx|");
-  // A cursor that the deleted text swallowed joins the first one.
+  fixture.run(kCut);
+  EXPECT_EQ(fixture.print(), "<ab>|c|");
   ViewModelFixture swallowed("abcd|");
   swallowed.viewModel.cursorManager.setCursors(
       {std::make_shared<CursorState>(CursorState{0, 4, TextPosition{0, 1}, 4}),
        std::make_shared<CursorState>(CursorState{0, 3, std::nullopt, 3})});
-  swallowed.run(kBackspace);
+  swallowed.run(kCut);
   EXPECT_EQ(swallowed.print(), "a|");
 }
 

@@ -234,5 +234,36 @@ TEST(CaretInView, TheViewFollowsTheCaretSideways) {
   EXPECT_EQ(left(), 60 * 8 + 52 + 2 * 8 - 400) << "a drag past the edge does";
 }
 
+// With a long line scrolled to its end, a click on a short line puts the caret at that line's
+// end; the view follows it back as it does after a key, whichever way the click places it.
+TEST(CaretInView, AClickOffTheEndOfAShortLineBringsTheViewBackToTheCaret) {
+  MouseEvent shiftClick = click(200, 21 + 5);
+  shiftClick.shiftKey = true;
+  MouseEvent altClick = click(200, 21 + 5);
+  altClick.altKey = true;
+  const struct {
+    const char* name;
+    MouseEvent event;
+    const char* after;
+  } cases[] = {
+      {"a click", click(200, 21 + 5), "short|"},
+      {"a double click", click(200, 21 + 5, 2), "<short>|"},
+      {"a shift click", shiftClick, "<\nshort>|"},
+      {"an added cursor", altClick, "short|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewModelFixture fixture(std::string(300, 'a') + "|\nshort");
+    EditorViewModel& vm = fixture.viewModel;
+    vm.onResize(400, 200);
+    vm.onKeyDown(key("End"));
+    ASSERT_EQ(vm.viewport.scroll.scrollLeft(), 300 * 8 + 52 + 2 * 8 - 400);
+    vm.onMouseDown(c.event);
+    EXPECT_NE(fixture.print().find(c.after), std::string::npos) << fixture.print();
+    EXPECT_EQ(vm.viewport.scroll.scrollLeft(), 5 * 8 - 2 * 8)
+        << "the end of \"short\" two cells in";
+  }
+}
+
 }  // namespace
 }  // namespace zanfo::editor::testing

@@ -145,6 +145,56 @@ TEST_F(EditorKeys, EveryBoundKeyReachesTheViewModel) {
   }
 }
 
+// Three carets made with Control-Alt-Down, Control-D or Control-Shift-L: what is typed, Enter,
+// Backspace, Delete, Tab and Control-V go in at every caret, and Control-Z takes a key back at
+// all of them; Escape leaves the first caret, then drops its selection.
+TEST_F(EditorKeys, KeysTypedWithSeveralCaretsGoInAtEveryCaret) {
+  const struct {
+    const char* name;
+    const char* before;
+    std::vector<KeyPress> keys;
+    // Typed after the keys, one key press a character.
+    const char* typed;
+    const char* after;
+  } cases[] = {
+      {"typing after Control-Alt-Down",
+       "a|b\ncd\nef",
+       {{Qt::Key_Down, kCtrlAlt}, {Qt::Key_Down, kCtrlAlt}},
+       "WV",
+       "aWV|b\ncWV|d\neWV|f"},
+      {"typing over Control-D's selections",
+       "|ab ab ab",
+       {{Qt::Key_D, kCtrl}, {Qt::Key_D, kCtrl}, {Qt::Key_D, kCtrl}},
+       "x",
+       "x| x| x|"},
+      {"Enter after Control-Shift-L",
+       "  |ab\n  ab",
+       {{Qt::Key_L, kCtrlShift}, {Qt::Key_Right}, {Qt::Key_Return}},
+       "",
+       "  ab\n  |\n  ab\n  |"},
+      {"Backspace, Delete and Tab",
+       "a|bc\nd|ef",
+       {{Qt::Key_Backspace}, {Qt::Key_Delete}, {Qt::Key_Tab}},
+       "",
+       "  |c\n  |f"},
+      {"Control-Z takes the last key back at every caret",
+       "a|b\nc|d",
+       {{Qt::Key_Return}, {Qt::Key_Z, kCtrl}},
+       "",
+       "a|b\ncd"},
+      {"Escape twice", "<ab>| <ab>|", {{Qt::Key_Escape}, {Qt::Key_Escape}}, "", "ab| ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto widget = open(c.before);
+    for (const KeyPress& press : c.keys)
+      QTest::keyClick(widget->widget(), press.key, press.modifiers);
+    QTest::keyClicks(widget->widget(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(print(*widget), c.after);
+    widget->dispose();
+  }
+}
+
 // Control-G steps to the next match of the find widget's query, Control-Shift-G back.
 TEST_F(EditorKeys, ControlGStepsThroughTheMatches) {
   auto widget = open("|ab ab ab");

@@ -114,6 +114,24 @@ TEST_F(ViewGeometry, EndOnALongLineScrollsTheViewSoTheCaretAndTheTextAroundItSho
   EXPECT_DOUBLE_EQ(state().primary_cursor->x, gutter());
 }
 
+// A click to the right of a short line's end, while a long line is scrolled to its end, puts the
+// caret at the short line's end: the view follows it there at once, not at the next key.
+TEST_F(ViewGeometry, AClickOnAShortLineBringsTheViewBackToItsCaret) {
+  open(longLineDocument(3000));
+  key(Qt::Key_End);
+  ASSERT_GT(scrollLeft(), 0);
+  click({kWidth / 2, kLineHeight * 1.5});
+  EXPECT_EQ(editor().getCursorLine(), 1);
+  EXPECT_EQ(editor().getCursorColumn(), 3);
+  ASSERT_TRUE(state().primary_cursor);
+  const double caretX = state().primary_cursor->x;
+  EXPECT_DOUBLE_EQ(caretX, gutter() + 3 * charWidth() - scrollLeft());
+  EXPECT_GE(caretX, gutter());
+  EXPECT_LE(caretX + 2, kWidth);
+  EXPECT_TRUE(inked(paint(), {gutter(), kLineHeight + 2, caretX - gutter(), kLineHeight - 4}))
+      << "the short line's text is drawn before the caret";
+}
+
 // Also when the last key over-types a closing bracket that the opening one put there.
 TEST_F(ViewGeometry, TypingAtTheEndOfALongLineKeepsTheCaretInView) {
   open(longLineDocument(200));

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "document_editor_fixture.h"
 #include "editor/native/noop_ffi.h"
 #include "editor/zorva/editor_module_state.h"
+#include "native_view/src/editor_view/editor_view.h"
+#include "native_view/src/lib/live_editors.h"
 #include "runtime/run_loop_interval_timers.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/document_editor/editor_card.h"
@@ -25,6 +28,7 @@
 #include "screens/workspace/workspace_widgets.h"
 #include "services/status.h"
 #include "shell_state/module_state.h"
+#include "support/dialog_driver.h"
 #include "support/ui_input.h"
 #include "ui/question.h"
 #include "ui/ui.h"
@@ -494,6 +498,35 @@ TEST_F(DiscardQuestionTest, DiscardDropsTheEditsAndTakesTheAction) {
     EXPECT_EQ(shell_state::moduleState().currentCollection,
               action.name == std::string("Back to results") ? "items" : "tools");
   }
+}
+
+// The real question, cancelled, while no window manager runs (none does offscreen): nothing but
+// the editor makes the window active again when the dialog goes, and the keys that still reach
+// the document come with its blinking caret, drawn at once.
+TEST_F(DiscardQuestionTest, AfterCancelTheDocumentShowsItsCaretAgain) {
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  reopen();
+  typeQtyThirty();
+  ui::answerQuestionsWith({});
+  {
+    test_support::DialogDriver cancel("Cancel");
+    test_support::pressButton(button("Back to results"));
+    ASSERT_TRUE(cancel.seen());
+  }
+  // The event loop's turn after the button's handler, then a tick of the editor.
+  QTest::qWait(20);
+  pollOnce();
+  EXPECT_EQ(QApplication::focusWidget(), editorView().data());
+  const editor::CursorRenderState caret = editorWidget().editor().viewModel().cursorRenderState();
+  EXPECT_TRUE(caret.focused);
+  EXPECT_TRUE(caret.visible);
+  const native_view::EditorView* view =
+      native_view::live_editors::find(editorWidget().editor().nativeHandle());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->primary_cursor) << "the caret is drawn";
+  typeText("7");
+  EXPECT_EQ(editorText(), "{\n  \"name\": \"lamp\",\n  \"qty\": 307\n}");
 }
 
 // Deleting the document from the editor keeps its own behaviour: no question.

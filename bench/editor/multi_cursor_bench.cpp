@@ -1,0 +1,62 @@
+// A key typed with several cursors through the view model's fast path, which types it at every
+// cursor (one step of history and the bookkeeping of an edit included), against the same
+// insertions made by the buffer alone in one call, timed by turns in the same iterations
+// (counter x_baseline, baseline_us). The cursors stand on lines spread evenly through a 10 MB
+// JSON document.                                        the cost follows the number of cursors
+// Argument: the number of cursors (10, 100 and 1,000: 1x, 10x and 100x).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/editor/paired_timing.h"
+#include "bench/editor/sample_json.h"
+#include "editor/view_model/editor_view_model.h"
+
+namespace zanfo::bench {
+namespace {
+
+using namespace editor;
+
+void BM_KeyAtEveryCursor(benchmark::State& state) {
+  const std::int64_t count = state.range(0);
+  std::int64_t now = 1'000'000;
+  EditorDocument document("bench.json", jsonTextOfMegabytes(10));
+  EditorViewModel viewModel(document, std::nullopt, nullptr,
+                            EditorViewModelServices{[&now] { return now; }, nullptr, {}});
+  viewModel.setZorvaMode(true);
+  viewModel.onResize(1200, 60 * 21);
+  const std::int64_t step = document.buffer.getLineCount() / count;
+  LiveCursorList cursors;
+  for (std::int64_t i = 0; i < count; ++i)
+    cursors.push_back(std::make_shared<CursorState>(CursorState{i * step, 0, std::nullopt, 0}));
+  viewModel.cursorManager.setCursors(std::move(cursors));
+  TextBuffer twin(document.buffer.getText());
+  const CommandArgs key{"a", {}, {}, {}};
+  std::vector<TextEdit> typed;
+  PairedTiming timing;
+  for (auto _ : state) {
+    // The same places in the twin, found before the timing.
+    typed.clear();
+    const LiveCursorList& list = viewModel.cursors();
+    for (auto cursor = list.rbegin(); cursor != list.rend(); ++cursor)
+      typed.push_back({twin.getLineOffset((*cursor)->line) + (*cursor)->column, 0, "a"});
+    timing.baseline([&] { twin.applyEdits(typed); });
+    timing.subject(state, [&] { viewModel.executeCommand("editor.action.type", key); });
+    now += 100;
+  }
+  if (static_cast<std::int64_t>(viewModel.cursors().size()) != count)
+    state.SkipWithError("cursors were lost");
+  if (document.buffer.getText() != twin.getText()) state.SkipWithError("the texts differ");
+  timing.report(state);
+}
+
+BENCHMARK(BM_KeyAtEveryCursor)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zanfo::bench

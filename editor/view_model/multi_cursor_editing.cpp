@@ -1,0 +1,127 @@
+// The fast path's editing keys with several cursors: typing, Enter, Backspace and paste act at
+// every cursor, as the registry's commands do for typing, deleting and pasting, and each key is
+// one step of the fast path's history, so that one undo brings back every cursor's text.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/core/commands/cursor_groups.h"
+#include "editor/core/commands/text_change.h"
+#include "editor/view_model/editor_view_model.h"
+#include "editor/view_model/new_line.h"
+
+namespace zanfo::editor {
+
+namespace {
+
+using editing::CursorGroup;
+using editing::HeldCursor;
+
+bool anySelection(const LiveCursorList& cursors) {
+  for (const auto& cursor : cursors) {
+    if (cursor->selectionAnchor && (cursor->selectionAnchor->line != cursor->line ||
+                                    cursor->selectionAnchor->column != cursor->column))
+      return true;
+  }
+  return false;
+}
+
+// The line a group's Enter breaks, as it reads once the group's selection is gone.
+std::string lineAfterRemoving(const TextBuffer& buffer, const CursorGroup& group,
+                              std::int64_t& column) {
+  const std::int64_t startLine = buffer.getOffsetLine(group.start);
+  const std::int64_t startOffset = buffer.getLineOffset(startLine);
+  column = group.start - startOffset;
+  std::string line(buffer.getLineView(startLine).substr(0, static_cast<std::size_t>(column)));
+  const std::int64_t endLine = buffer.getOffsetLine(group.end);
+  const std::string_view endText = buffer.getLineView(endLine);
+  line += endText.substr(static_cast<std::size_t>(group.end - buffer.getLineOffset(endLine)));
+  return line;
+}
+
+}  // namespace
+
+bool EditorViewModel::runAtEveryCursor(std::string_view id, const std::optional<CommandArgs>& args,
+                                       bool& result) {
+  result = true;
+  if (id == "editor.action.type") {
+    if (!args || !args->text || args->text->empty()) {
+      result = false;
+      return true;
+    }
+    const std::string& text = *args->text;
+    // As for one cursor: a text over a selection never joins the keys typed before it.
+    const bool lineBreak = text == "\n" || anySelection(cursorManager.cursors());
+    editAtEveryCursor(text.size() == 1 ? FastEditKind::singleByte : FastEditKind::other, lineBreak,
+                      [&] { commandRegistry.execute(id, CommandContext{_core}, args); });
+  } else if (id == "editor.action.deleteLeft") {
+    editAtEveryCursor(FastEditKind::singleByte, false,
+                      [&] { commandRegistry.execute(id, CommandContext{_core}, args); });
+  } else if (id == "editor.action.insertLineAfter") {
+    editAtEveryCursor(FastEditKind::other, true, [this] { insertLineAtEveryCursor(); });
+  } else if (id == "editor.action.paste") {
+    // The host's text (the system clipboard's), else this editor's own copy.
+    const bool given = args && args->text && !args->text->empty();
+    std::string text = given ? *args->text : _clipboardText;
+    if (text.empty()) return true;
+    const CommandArgs pasted{std::move(text), {}, {}, {}};
+    editAtEveryCursor(FastEditKind::other, false,
+                      [&] { commandRegistry.execute(id, CommandContext{_core}, pasted); });
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void EditorViewModel::editAtEveryCursor(FastEditKind kind, bool lineBreak,
+                                        const std::function<void()>& edit) {
+  recordFastEdit(kind, lineBreak);
+  const std::int64_t lengthBefore = document.buffer.getLength();
+  edit();
+  _fastHistory.noteChange(
+      std::max<std::int64_t>(1, std::abs(document.buffer.getLength() - lengthBefore)));
+  forgetRegistryHistory();
+  afterEdit();
+}
+
+void EditorViewModel::forgetRegistryHistory() {
+  undoManager.clear();
+}
+
+// Each group of cursors breaks its line as Enter does for one cursor, replacing its selection;
+// the groups' edits go in at once, against the text before any of them.
+void EditorViewModel::insertLineAtEveryCursor() {
+  const TextBuffer& buffer = document.buffer;
+  editing::TextChange change(_core);
+  const std::vector<HeldCursor> cursors = editing::holdCursors(cursorManager);
+  const std::vector<CursorGroup> groups = editing::groupCursors(cursors, editing::selectionClaim);
+  std::vector<NewLine> newLines;
+  newLines.reserve(groups.size());
+  for (const CursorGroup& group : groups) {
+    std::int64_t column = 0;
+    if (group.end > group.start) {
+      newLines.push_back(newLineAt(lineAfterRemoving(buffer, group, column), column));
+    } else {
+      const std::int64_t line = buffer.getOffsetLine(group.start);
+      column = group.start - buffer.getLineOffset(line);
+      newLines.push_back(newLineAt(buffer.getLineView(line), column));
+    }
+  }
+  change.reserve(groups.size());
+  for (std::size_t i = groups.size(); i-- > 0;)
+    change.add({groups[i].start, groups[i].end - groups[i].start, newLines[i].text}, {});
+  change.apply();
+  std::int64_t shift = 0;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const CursorGroup& group = groups[i];
+    // Behind the first line break, then along the new line to its column.
+    const TextPosition lineStart = change.positionAt(group.start + shift + 1);
+    editing::placeCursor(*group.first->record, {lineStart.line, newLines[i].column});
+    shift += static_cast<std::int64_t>(newLines[i].text.size()) - (group.end - group.start);
+  }
+  editing::keepGroupLeaders(cursorManager, groups);
+}
+
+}  // namespace zanfo::editor

@@ -1,0 +1,193 @@
+// With several cursors the editing keys of the fast path act at every cursor, each key one step
+// of the fast path's history; with one cursor they keep their own path. Escape drops the extra
+// cursors, then the selection.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/editor/support/cursor_text.h"
+#include "tests/editor/support/view_model_fixture.h"
+
+namespace zanfo::editor::testing::multi_cursor {
+namespace {
+
+constexpr const char* kType = "editor.action.type";
+constexpr const char* kEnter = "editor.action.insertLineAfter";
+constexpr const char* kBackspace = "editor.action.deleteLeft";
+constexpr const char* kDelete = "editor.action.deleteRight";
+constexpr const char* kTab = "editor.action.indent";
+constexpr const char* kPaste = "editor.action.paste";
+constexpr const char* kUndo = "editor.action.undo";
+constexpr const char* kRedo = "editor.action.redo";
+constexpr const char* kEscape = "editor.action.escape";
+
+struct Key {
+  const char* command;
+  std::optional<std::string> text = std::nullopt;
+};
+
+struct Case {
+  const char* name;
+  const char* before;
+  std::vector<Key> keys;
+  const char* after;
+};
+
+void press(ViewModelFixture& fixture, const Key& key) {
+  const std::optional<CommandArgs> args =
+      key.text ? std::optional(ViewModelFixture::typed(*key.text)) : std::nullopt;
+  fixture.run(key.command, args);
+}
+
+// Each case's keys, pressed quickly, are one undo step that brings back every cursor's text;
+// redo gives the edited text again.
+void expectEditsAtEveryCursor(std::initializer_list<Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewModelFixture fixture(c.before);
+    for (const Key& key : c.keys)
+      press(fixture, key);
+    EXPECT_EQ(fixture.print(), c.after);
+    const std::string edited = fixture.text();
+    fixture.run(kUndo);
+    EXPECT_EQ(fixture.text(), parseCursorText(c.before).text);
+    fixture.run(kRedo);
+    EXPECT_EQ(fixture.text(), edited);
+  }
+}
+
+TEST(MultiCursorEditing, TypingActsAtEveryCursor) {
+  expectEditsAtEveryCursor({
+      {"two letters on three lines",
+       "a|b\nc|d\ne|f",
+       {{kType, "W"}, {kType, "V"}},
+       "aWV|b\ncWV|d\neWV|f"},
+      {"text input of several bytes", "a|\nb|", {{kType, "xyz"}}, "axyz|\nbxyz|"},
+      {"two cursors on one line", "a|b|c", {{kType, "x"}}, "ax|bx|c"},
+      {"selections are replaced", "<ab>|c\n<de>|f", {{kType, "x"}}, "x|c\nx|f"},
+      {"brackets close at every cursor", "a|\nb|", {{kType, "("}}, "a(|)\nb(|)"},
+      {"an opening bracket wraps every selection",
+       "<a>|b\n<c>|d",
+       {{kType, "["}},
+       "[<a>|]b\n[<c>|]d"},
+      {"closers are typed over at every cursor", "(|)\n(|)", {{kType, ")"}}, "()|\n()|"},
+      {"a line break", "a|b\nc|d", {{kType, "\n"}}, "a\n|b\nc\n|d"},
+  });
+}
+
+TEST(MultiCursorEditing, EnterKeepsEachLinesIndentationAtEveryCursor) {
+  expectEditsAtEveryCursor({
+      {"plain lines", "  a|b\nc|d", {{kEnter}}, "  a\n  |b\nc\n|d"},
+      {"two cursors on one line", "  a|b|c", {{kEnter}}, "  a\n  |b\n  |c"},
+      {"after opening braces", "{|\n  x {|", {{kEnter}}, "{\n  |\n  x {\n    |"},
+      {"between braces", "{|}\n{|}", {{kEnter}}, "{\n  |\n}\n{\n  |\n}"},
+      {"selections are replaced", "  a<bc>|d\n  e<f\ng>|h", {{kEnter}}, "  a\n  |d\n  e\n  |h"},
+  });
+}
+
+TEST(MultiCursorEditing, BackspaceDeleteAndTabActAtEveryCursor) {
+  expectEditsAtEveryCursor({
+      {"backspace", "ab|\ncd|", {{kBackspace}}, "a|\nc|"},
+      {"backspace twice", "abc|\ndef|", {{kBackspace}, {kBackspace}}, "a|\nd|"},
+      {"backspace joins lines", "a\n|b\n|c", {{kBackspace}}, "a|b|c"},
+      {"backspace removes selections", "a<b>|c\nd<e>|f", {{kBackspace}}, "a|c\nd|f"},
+      {"backspace removes empty pairs", "(|)\n[|]", {{kBackspace}}, "|\n|"},
+      {"delete", "a|b\nc|d", {{kDelete}}, "a|\nc|"},
+      {"tab", "a|b\nc|d", {{kTab}}, "a  |b\nc  |d"},
+  });
+}
+
+TEST(MultiCursorEditing, PasteGivesOneLinePerCursorWhenTheLinesMatch) {
+  expectEditsAtEveryCursor({
+      {"as many lines as cursors", "a|b\nc|d", {{kPaste, "x\ny"}}, "ax|b\ncy|d"},
+      {"one line at every cursor", "a|b\nc|d", {{kPaste, "xy"}}, "axy|b\ncxy|d"},
+      {"more lines than cursors, whole at every cursor",
+       "a|\nb|",
+       {{kPaste, "x\ny\nz"}},
+       "ax\ny\nz|\nbx\ny\nz|"},
+  });
+  // Without a text from the host, the editor's own copy.
+  ViewModelFixture fixture("<one>| two\n|\n|");
+  fixture.run("editor.action.copy");
+  fixture.run(kEscape);
+  fixture.run(kEscape);
+  LiveCursorList cursors = parseCursorText("one two\n|\n|").cursors;
+  fixture.viewModel.cursorManager.setCursors(cursors);
+  fixture.run(kPaste);
+  EXPECT_EQ(fixture.print(), "one two\none|\none|");
+}
+
+// Typed quickly, the keys of several cursors join one step as the keys of one cursor do; a pause
+// starts a new one.
+TEST(MultiCursorEditing, QuickKeysAtSeveralCursorsAreOneStep) {
+  ViewModelFixture fixture("a|\nb|");
+  fixture.type("x");
+  fixture.type("y");
+  fixture.now += 1000;
+  fixture.type("z");
+  EXPECT_EQ(fixture.print(), "axyz|\nbxyz|");
+  EXPECT_EQ(fixture.viewModel.fastUndoHistory().undoCount(), 2);
+  fixture.run(kUndo);
+  EXPECT_EQ(fixture.text(), "axy\nbxy");
+  fixture.run(kUndo);
+  EXPECT_EQ(fixture.text(), "a\nb");
+}
+
+// Undo goes through the fast path's history whatever edited the text; the registry keeps no
+// history of its own that could bring back a text the fast path has moved on from.
+TEST(MultiCursorEditing, UndoAfterMultiAndSingleCursorEditsGoesBackStepByStep) {
+  ViewModelFixture fixture("a|b\nc|d");
+  fixture.type("1");
+  fixture.run(kEscape);
+  fixture.now += 1000;
+  fixture.type("2");
+  fixture.now += 1000;
+  fixture.run(kDelete);
+  EXPECT_EQ(fixture.print(), "a12|\nc1d");
+  EXPECT_FALSE(fixture.viewModel.undoManager.canUndo());
+
+  const char* const texts[] = {"a12b\nc1d", "a1b\nc1d", "ab\ncd"};
+  for (const char* text : texts) {
+    fixture.run(kUndo);
+    EXPECT_EQ(fixture.text(), text);
+  }
+  fixture.run(kRedo);
+  fixture.run(kRedo);
+  fixture.run(kRedo);
+  EXPECT_EQ(fixture.text(), "a12\nc1d");
+  // A one-cursor key after it all still undoes alone.
+  fixture.now += 1000;
+  fixture.type("3");
+  fixture.run(kUndo);
+  EXPECT_EQ(fixture.print(), "a12|\nc1d");
+  // Off the fast path, an undo finds nothing the registry kept: the text stays.
+  fixture.viewModel.setZorvaMode(false);
+  fixture.run(kUndo);
+  EXPECT_EQ(fixture.text(), "a12\nc1d");
+}
+
+TEST(MultiCursorEditing, EscapeDropsTheExtraCursorsThenTheSelection) {
+  ViewModelFixture fixture("<ab>|c\n<de>|f\n<gh>|i");
+  fixture.run(kEscape);
+  EXPECT_EQ(fixture.print(), "<ab>|c\ndef\nghi");
+  EXPECT_EQ(fixture.viewModel.directCursor(), (DirectCursorState{0, 2, 0, 0}));
+  fixture.run(kEscape);
+  EXPECT_EQ(fixture.print(), "ab|c\ndef\nghi");
+  EXPECT_EQ(fixture.viewModel.directCursor().anchorLine, -1);
+  fixture.run(kEscape);
+  EXPECT_EQ(fixture.print(), "ab|c\ndef\nghi");
+  EXPECT_EQ(fixture.notifications, 3);
+}
+
+// Cut and copy keep to the first cursor: what cut takes is what it copied.
+TEST(MultiCursorEditing, CutTakesTheFirstSelectionOnly) {
+  ViewModelFixture fixture("<ab>|c\n<de>|f");
+  fixture.run("editor.action.cut");
+  EXPECT_EQ(fixture.print(), "|c\n<de>|f");
+  EXPECT_EQ(fixture.viewModel.getClipboardText(), "ab");
+}
+
+}  // namespace
+}  // namespace zanfo::editor::testing::multi_cursor
