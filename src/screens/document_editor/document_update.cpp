@@ -106,7 +106,7 @@ StoredTopLevel storedTopLevel(const bson_t& opened) {
 // The bytes of one value, as a document of that one member.
 platform::BsonBytes memberBytes(std::string_view name, const bson_iter_t& value) {
   platform::BsonDocument one(bson_new());
-  bson_append_iter(one.get(), name.data(), static_cast<int>(name.size()), &value);
+  platform::appendExactly(*one.get(), name, value);
   return platform::bytesOf(*one.get());
 }
 
@@ -154,7 +154,7 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
     }
     bson_iter_t value;
     if (!bson_iter_init(&value, merged.get()) || !bson_iter_next(&value) ||
-        !bson_append_iter(set.get(), key.data(), static_cast<int>(key.size()), &value)) {
+        !platform::appendExactly(*set.get(), key, value)) {
       return refused("Cannot save: the document is too large");
     }
   }
