@@ -130,6 +130,10 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
   std::unordered_set<std::string_view> kept;
   for (const platform::JsonMember& member : edited.members) {
     kept.insert(member.name);
+    if (member.name.find('\0') != std::string::npos) {
+      return refused("Cannot save: " + inQuotes(member.name) +
+                     ": its name holds a NUL character, which no member name can");
+    }
     if (stored.repeated.contains(member.name)) {
       return refused("Cannot save: the member " + inQuotes(member.name) +
                      " appears twice in the stored document");
