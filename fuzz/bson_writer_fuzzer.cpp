@@ -48,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Read back by the application's reader, the text is the same document, value for value and
   // type for type, unless it had to replace bytes that are not UTF-8, names a member twice (the
-  // JSON reader keeps the last) or holds an embedded document that reads back as a typed value
-  // (which a save keeps as it is stored, never reading it from this text).
+  // JSON reader keeps the last), holds an embedded document that reads back as a typed value or a
+  // regular expression option that the reader refuses (values a save keeps as they are stored,
+  // never reading them from this text).
   if (written.find("\\ufffd") == std::string::npos && !testsupport::namesAMemberTwice(document) &&
-      !testsupport::holdsTypedLookAlike(document)) {
+      !testsupport::holdsTypedLookAlike(document) &&
+      !testsupport::holdsUnknownRegexOption(document)) {
     const platform::JsonObjectParse parsed = platform::parseJsonObject(written);
     const auto* reread = std::get_if<platform::BsonDocument>(&parsed);
     check(reread != nullptr && testsupport::sameValues(*reread->get(), document),

@@ -107,7 +107,7 @@ std::string_view keyOf(const bson_iter_t& iter) {
 
 std::string valueBytes(const bson_iter_t& iter) {
   platform::BsonDocument one(bson_new());
-  bson_append_iter(one.get(), "v", 1, &iter);
+  platform::appendExactly(*one.get(), "v", iter);
   return platform::bytesOf(*one.get()).bytes;
 }
 

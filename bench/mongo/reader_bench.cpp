@@ -95,11 +95,11 @@ void BM_SaveUpdate_SmallMemberEdited(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveUpdate_SmallMemberEdited)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
 
-// The edited text changes the large array (a digit of its first document): the whole member is
-// compared, given back its numbers' types and sent.
+// The edited text changes the large array (the age of its first document): the whole member is
+// compared, built against the stored one (every other value copied) and sent.
 void BM_SaveUpdate_LargeMemberEdited(benchmark::State& state) {
   const std::string& opened = documentText(state.range(0));
-  const std::size_t number = opened.find_first_of("0123456789", opened.find("\"docs\""));
+  const std::size_t number = opened.find("\"age\":", opened.find("\"docs\"")) + 6;
   measureSaveUpdate(state, opened.substr(0, number) + "1" + opened.substr(number), opened);
 }
 BENCHMARK(BM_SaveUpdate_LargeMemberEdited)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);

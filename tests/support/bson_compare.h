@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "platform/extended_json_types.h"
@@ -16,19 +17,19 @@ namespace detail {
 
 inline bool sameMembers(bson_iter_t& a, bson_iter_t& b, bool isArray);
 
-// The bytes of one value as a one-member document.
+// The bytes of one value as they are stored.
 inline bool sameScalar(const bson_iter_t& a, const bson_iter_t& b) {
-  bson_t one;
-  bson_t other;
-  bson_init(&one);
-  bson_init(&other);
-  bson_append_iter(&one, "v", 1, &a);
-  bson_append_iter(&other, "v", 1, &b);
-  const bool same = one.len == other.len &&
-                    std::memcmp(bson_get_data(&one), bson_get_data(&other), one.len) == 0;
-  bson_destroy(&one);
-  bson_destroy(&other);
-  return same;
+  const std::uint32_t length = a.next_off - a.d1;
+  return length == b.next_off - b.d1 && std::memcmp(a.raw + a.d1, b.raw + b.d1, length) == 0;
+}
+
+// A regular expression's options in the order a reader stores them.
+inline std::string sortedOptions(const bson_iter_t& regex) {
+  const char* options = nullptr;
+  bson_iter_regex(&regex, &options);
+  std::string sorted = options != nullptr ? options : "";
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
 }
 
 inline bool sameValue(const bson_iter_t& a, const bson_iter_t& b) {
@@ -47,6 +48,11 @@ inline bool sameValue(const bson_iter_t& a, const bson_iter_t& b) {
     case BSON_TYPE_ARRAY:
       return bson_iter_recurse(&a, &childA) && bson_iter_recurse(&b, &childB) &&
              sameMembers(childA, childB, type == BSON_TYPE_ARRAY);
+    case BSON_TYPE_REGEX:
+      // libbson's reader stores the options sorted.
+      return std::string_view(bson_iter_regex(&a, nullptr)) ==
+                 std::string_view(bson_iter_regex(&b, nullptr)) &&
+             sortedOptions(a) == sortedOptions(b);
     case BSON_TYPE_CODEWSCOPE: {
       std::uint32_t codeA = 0, codeB = 0, scopeA = 0, scopeB = 0;
       const std::uint8_t* dataA = nullptr;
@@ -55,8 +61,7 @@ inline bool sameValue(const bson_iter_t& a, const bson_iter_t& b) {
       const char* textB = bson_iter_codewscope(&b, &codeB, &scopeB, &dataB);
       return std::string_view(textA, codeA) == std::string_view(textB, codeB) &&
              bson_iter_init_from_data(&childA, dataA, scopeA) &&
-             bson_iter_init_from_data(&childB, dataB, scopeB) &&
-             sameMembers(childA, childB, false);
+             bson_iter_init_from_data(&childB, dataB, scopeB) && sameMembers(childA, childB, false);
     }
     default:
       return sameScalar(a, b);
@@ -106,10 +111,42 @@ inline bool holdsTypedLookAlike(const bson_t& document) {
         bson_iter_t first = child;
         if (BSON_ITER_HOLDS_DOCUMENT(&iter) && bson_iter_next(&first) &&
             std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys),
-                      std::string_view(bson_iter_key(&first))) != std::end(platform::kBsonTypeKeys)) {
+                      std::string_view(bson_iter_key(&first))) !=
+                std::end(platform::kBsonTypeKeys)) {
           return true;
         }
         if (holds(child)) return true;
+      }
+      return false;
+    }
+  };
+  bson_iter_t iter;
+  return bson_iter_init(&iter, &document) && Walk::holds(iter);
+}
+
+// Whether a document holds, at any depth, a regular expression with an option that is none of
+// "ilmsux": the reader refuses such a text rather than drop the option.
+inline bool holdsUnknownRegexOption(const bson_t& document) {
+  struct Walk {
+    static bool holds(bson_iter_t& iter) {
+      while (bson_iter_next(&iter)) {
+        bson_iter_t child;
+        if (BSON_ITER_HOLDS_REGEX(&iter)) {
+          const char* options = nullptr;
+          bson_iter_regex(&iter, &options);
+          if (options != nullptr &&
+              std::string_view(options).find_first_not_of("ilmsux") != std::string_view::npos) {
+            return true;
+          }
+        } else if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
+          std::uint32_t code = 0, scope = 0;
+          const std::uint8_t* data = nullptr;
+          bson_iter_codewscope(&iter, &code, &scope, &data);
+          if (bson_iter_init_from_data(&child, data, scope) && holds(child)) return true;
+        } else if ((BSON_ITER_HOLDS_DOCUMENT(&iter) || BSON_ITER_HOLDS_ARRAY(&iter)) &&
+                   bson_iter_recurse(&iter, &child) && holds(child)) {
+          return true;
+        }
       }
       return false;
     }

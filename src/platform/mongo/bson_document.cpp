@@ -1,6 +1,9 @@
 #include "platform/mongo/bson_document.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/json_reading.h"
 #include "platform/mongo/extended_json_reader.h"
@@ -38,6 +41,24 @@ std::optional<std::size_t> objectEnd(std::string_view text, std::size_t start) {
 }
 
 }  // namespace
+
+bool appendExactly(bson_t& out, std::string_view key, const bson_iter_t& iter) {
+  // One element, [type][key][0][value], in a document of its own that is then appended raw.
+  const auto* value = reinterpret_cast<const char*>(iter.raw + iter.d1);
+  const std::size_t valueLength = iter.next_off - iter.d1;
+  std::string element(4, '\0');
+  element.push_back(static_cast<char>(iter.raw[iter.type]));
+  element.append(key);
+  element.push_back('\0');
+  element.append(value, valueLength);
+  element.push_back('\0');
+  const auto length = static_cast<std::uint32_t>(element.size());
+  std::memcpy(element.data(), &length, sizeof length);  // little-endian, as BSON
+  bson_t one;
+  return bson_init_static(&one, reinterpret_cast<const std::uint8_t*>(element.data()),
+                          element.size()) &&
+         bson_concat(&out, &one);
+}
 
 JsonObjectParse parseJsonObject(std::string_view text) {
   std::size_t start = 0;

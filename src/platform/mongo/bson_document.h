@@ -54,6 +54,11 @@ inline bool viewBson(const BsonBytes& document, bson_t& view) {
   return viewBson(document.bytes, view);
 }
 
+// Appends the value `iter` stands on under `key`, its bytes exactly as they are stored.
+// bson_append_iter writes some values anew (a regular expression's options come out sorted, an
+// unknown one dropped); this copies them. False when the document would outgrow its size limit.
+bool appendExactly(bson_t& out, std::string_view key, const bson_iter_t& iter);
+
 // A JSON text read as one extended JSON object ({"$oid": hex} an object identifier, and so on;
 // see extended_json_reader.h), or the reason it could not be. White space may surround the
 // object; anything else may not, and it is refused as json_reading.h refuses outside texts.

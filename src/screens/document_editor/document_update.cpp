@@ -106,7 +106,7 @@ StoredTopLevel storedTopLevel(const bson_t& opened) {
 // The bytes of one value, as a document of that one member.
 platform::BsonBytes memberBytes(std::string_view name, const bson_iter_t& value) {
   platform::BsonDocument one(bson_new());
-  bson_append_iter(one.get(), name.data(), static_cast<int>(name.size()), &value);
+  platform::appendExactly(*one.get(), name, value);
   return platform::bytesOf(*one.get());
 }
 
@@ -130,6 +130,10 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
   std::unordered_set<std::string_view> kept;
   for (const platform::JsonMember& member : edited.members) {
     kept.insert(member.name);
+    if (member.name.find('\0') != std::string::npos) {
+      return refused("Cannot save: " + inQuotes(member.name) +
+                     ": its name holds a NUL character, which no member name can");
+    }
     if (stored.repeated.contains(member.name)) {
       return refused("Cannot save: the member " + inQuotes(member.name) +
                      " appears twice in the stored document");
@@ -154,7 +158,7 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
     }
     bson_iter_t value;
     if (!bson_iter_init(&value, merged.get()) || !bson_iter_next(&value) ||
-        !bson_append_iter(set.get(), key.data(), static_cast<int>(key.size()), &value)) {
+        !platform::appendExactly(*set.get(), key, value)) {
       return refused("Cannot save: the document is too large");
     }
   }

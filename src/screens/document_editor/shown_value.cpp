@@ -118,7 +118,7 @@ std::string shownText(std::string_view bytes) {
 JsonNode shownJsonOf(const bson_iter_t& stored) {
   platform::BsonDocument one(bson_new());
   std::string written;
-  if (!bson_append_iter(one.get(), "v", 1, &stored) ||
+  if (!platform::appendExactly(*one.get(), "v", stored) ||
       !platform::appendRelaxedJson(written, *one.get())) {
     JsonNode empty;
     empty.kind = JsonNode::Kind::kObject;

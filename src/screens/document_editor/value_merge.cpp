@@ -178,7 +178,7 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
   const char* k = key.data();
   const int length = static_cast<int>(key.size());
   if (stored != nullptr && showsStoredValue(edited, *stored)) {
-    return bson_append_iter(&out, k, length, stored) || refuse(place, kTooLarge);
+    return platform::appendExactly(out, key, *stored) || refuse(place, kTooLarge);
   }
   bool appended = false;
   switch (edited.kind) {

@@ -38,10 +38,10 @@ ExactIdFilter exactIdFilterOf(const platform::FoundDocument& document) {
     // {"_id": {"$oid": ...}} would ask for an operator "$oid"; "$eq" takes its value as it is.
     bson_t equal;
     bson_append_document_begin(filter.get(), "_id", 3, &equal);
-    bson_append_iter(&equal, "$eq", 3, &id);
+    platform::appendExactly(equal, "$eq", id);
     bson_append_document_end(filter.get(), &equal);
   } else {
-    bson_append_iter(filter.get(), "_id", 3, &id);
+    platform::appendExactly(*filter.get(), "_id", id);
   }
   return {platform::bytesOf(*filter.get()), {}};
 }

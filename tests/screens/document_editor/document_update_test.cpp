@@ -230,5 +230,16 @@ TEST(DocumentUpdateTest, AChangedMemberThatSetCannotAddressIsRefused) {
             R"({"$set":{"m":{"a.b":2,"$c":3}}})");
 }
 
+// A member name is a C string in BSON: one with a NUL character has no BSON form at all.
+TEST(DocumentUpdateTest, ANameWithANulCharacterIsRefused) {
+  for (const char* content : {R"({"a\u0000b":1})", R"({"m":{"a\u0000b":1}})"}) {
+    SCOPED_TRACE(content);
+    const DocumentUpdate update = updateFor(content, R"({"m":{}})");
+    EXPECT_EQ(update.outcome, Outcome::kInvalid);
+    EXPECT_THAT(update.error, StartsWith("Cannot save: \""));
+    EXPECT_THAT(update.error, ::testing::HasSubstr("NUL character"));
+  }
+}
+
 }  // namespace
 }  // namespace zanfo::document_editor

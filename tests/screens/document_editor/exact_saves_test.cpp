@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -240,6 +241,40 @@ TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
   bson_iter_t at;
   ASSERT_TRUE(bson_iter_init(&at, &saved) && bson_iter_find_descendant(&at, "when.at", &at));
   EXPECT_TRUE(BSON_ITER_HOLDS_DOCUMENT(&at)) << typeName(valueBytes(at));
+}
+
+// libbson writes a regular expression's options sorted, but a server may hold them in any order.
+TEST_F(ExactSavesTest, ValuesBesideAnEditAreCopiedNotWrittenAnew) {
+  bson_t* document = bson_new();
+  bson_append_int32(document, "_id", -1, 1);
+  bson_t re;
+  bson_append_document_begin(document, "m", -1, &re);
+  bson_append_regex(&re, "re", -1, "a", "");
+  bson_append_utf8(&re, "flag", -1, "before", -1);
+  bson_append_document_end(document, &re);
+  // The regular expression's options, "lmi", written into its empty options' place by hand:
+  // [type 0x0B]["re\0"]["a\0"]["\0"] becomes ["a\0"]["lmi\0"] in a document built anew.
+  std::string bytes(reinterpret_cast<const char*>(bson_get_data(document)), document->len);
+  bson_destroy(document);
+  const std::size_t options = bytes.find(std::string("\x0Bre\0a\0", 6)) + 6;
+  bytes.insert(options, "lmi");
+  const std::size_t embedded = bytes.find(std::string("\x03m\0", 3)) + 3;
+  const auto length = static_cast<std::uint32_t>(bytes.size());
+  const auto inner = static_cast<std::uint32_t>(bytes.size() - 1 - embedded);
+  std::memcpy(bytes.data(), &length, 4);
+  std::memcpy(bytes.data() + embedded, &inner, 4);
+  bson_t handMade;
+  ASSERT_TRUE(bson_init_static(&handMade, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                               bytes.size()));
+  open(&handMade);
+  std::string text = editorText();
+  ASSERT_THAT(text, HasSubstr("\"lmi\""));
+  replaceOnce(text, "before", "after");
+  saveText(text);
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+  const std::string saved = stored();
+  EXPECT_NE(saved.find(std::string("\x0Bre\0a\0lmi\0", 10)), std::string::npos)
+      << "the options stay as they were stored";
 }
 
 // One member edited; `after` is what must be stored.

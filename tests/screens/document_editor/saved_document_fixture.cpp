@@ -1,5 +1,6 @@
 #include "saved_document_fixture.h"
 
+#include "platform/mongo/bson_document.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/query_runner.h"
 #include "support/ui_input.h"
@@ -7,12 +8,9 @@
 namespace zanfo::document_editor::testing {
 
 std::string valueBytes(const bson_iter_t& iter) {
-  bson_t one;
-  bson_init(&one);
-  bson_append_iter(&one, "v", 1, &iter);
-  std::string bytes(reinterpret_cast<const char*>(bson_get_data(&one)), one.len);
-  bson_destroy(&one);
-  return bytes;
+  platform::BsonDocument one(bson_new());
+  platform::appendExactly(*one.get(), "v", iter);
+  return platform::bytesOf(*one.get()).bytes;
 }
 
 std::string typeName(const std::string& valueBytes) {
