@@ -50,15 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* document = std::get_if<platform::BsonDocument>(&parsed)) {
     std::string written;
     std::string failure;
-    if (!platform::appendRelaxedJson(written, *document->get(), &failure)) {
+    if (platform::appendRelaxedJson(written, *document->get(), &failure)) {
+      const platform::JsonObjectParse again = platform::parseJsonObject(written);
+      const auto* reread = std::get_if<platform::BsonDocument>(&again);
+      check(reread != nullptr && bytesOf(*reread->get()) == bytesOf(*document->get()),
+            "what is written reads back as the very document");
+    } else {
       check(failure.starts_with("it is nested deeper than"),
             "a document read is written, unless it nests deeper than the writer goes");
-      return 0;
     }
-    const platform::JsonObjectParse again = platform::parseJsonObject(written);
-    const auto* reread = std::get_if<platform::BsonDocument>(&again);
-    check(reread != nullptr && bytesOf(*reread->get()) == bytesOf(*document->get()),
-          "what is written reads back as the very document");
   }
 
   // A card's document.
