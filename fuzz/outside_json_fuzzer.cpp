@@ -44,15 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   services::isSelectiveFilter(text);
 
-  // What the reader builds, the writer writes, and that text reads back as the very document.
+  // What the reader builds, the writer writes (up to the writer's depth, which is below the
+  // reader's), and that text reads back as the very document.
   const platform::JsonObjectParse parsed = platform::parseJsonObject(text);
   if (const auto* document = std::get_if<platform::BsonDocument>(&parsed)) {
     std::string written;
-    check(platform::appendRelaxedJson(written, *document->get()), "a document read is written");
-    const platform::JsonObjectParse again = platform::parseJsonObject(written);
-    const auto* reread = std::get_if<platform::BsonDocument>(&again);
-    check(reread != nullptr && bytesOf(*reread->get()) == bytesOf(*document->get()),
-          "what is written reads back as the very document");
+    std::string failure;
+    if (platform::appendRelaxedJson(written, *document->get(), &failure)) {
+      const platform::JsonObjectParse again = platform::parseJsonObject(written);
+      const auto* reread = std::get_if<platform::BsonDocument>(&again);
+      check(reread != nullptr && bytesOf(*reread->get()) == bytesOf(*document->get()),
+            "what is written reads back as the very document");
+    } else {
+      check(failure.starts_with("it is nested deeper than"),
+            "a document read is written, unless it nests deeper than the writer goes");
+    }
   }
 
   // A card's document.

@@ -1,24 +1,14 @@
-#include "runtime/run_loop.h"
-#include "services/exact_writes.h"
 #include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "services/status.h"
 #include "services/web_services.h"
+#include "services/writes.h"
 
 namespace zanfo::services {
 namespace {
 
 constexpr const char* kFailed = "Delete failed: ";
-
-std::int64_t answerOf(const runtime::Pending<std::int64_t>& deleted) {
-  runtime::waitInPlace(deleted);
-  if (deleted.isRejected()) {
-    setStatus(kFailed + messageOr(deleted.error(), "unknown error"), true);
-    return 0;
-  }
-  return deleted.value();
-}
 
 }  // namespace
 
@@ -32,7 +22,7 @@ std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
     setStatus(std::string(kFailed) + "Invalid filter", true);
     return 0;
   }
-  return answerOf(client->database(db).collection(coll).deleteOne(filterText));
+  return countOfWrite(client->database(db).collection(coll).deleteOne(filterText), kFailed);
 }
 
 std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
@@ -52,7 +42,7 @@ std::int64_t mongoDeleteOne(const std::string& db, const std::string& coll,
     setStatus(std::string(kFailed) + "Invalid filter", true);
     return 0;
   }
-  return answerOf(client->database(db).collection(coll).deleteOne(filter));
+  return countOfWrite(client->database(db).collection(coll).deleteOne(filter), kFailed);
 }
 
 }  // namespace zanfo::services

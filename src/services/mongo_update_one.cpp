@@ -1,24 +1,14 @@
-#include "runtime/run_loop.h"
-#include "services/exact_writes.h"
 #include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "services/status.h"
 #include "services/web_services.h"
+#include "services/writes.h"
 
 namespace zanfo::services {
 namespace {
 
 constexpr const char* kFailed = "Update failed: ";
-
-std::int64_t answerOf(const runtime::Pending<std::int64_t>& updated) {
-  runtime::waitInPlace(updated);
-  if (updated.isRejected()) {
-    setStatus(kFailed + messageOr(updated.error(), "unknown error"), true);
-    return 0;
-  }
-  return updated.value();
-}
 
 }  // namespace
 
@@ -32,7 +22,8 @@ std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
     setStatus(std::string(kFailed) + "Invalid filter", true);
     return 0;
   }
-  return answerOf(client->database(db).collection(coll).updateOne(filterText, updateText));
+  return countOfWrite(client->database(db).collection(coll).updateOne(filterText, updateText),
+                      kFailed);
 }
 
 std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
@@ -55,7 +46,7 @@ std::int64_t mongoUpdateOne(const std::string& db, const std::string& coll,
     setStatus(std::string(kFailed) + "Invalid filter", true);
     return 0;
   }
-  return answerOf(client->database(db).collection(coll).updateOne(filter, update));
+  return countOfWrite(client->database(db).collection(coll).updateOne(filter, update), kFailed);
 }
 
 }  // namespace zanfo::services

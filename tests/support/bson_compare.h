@@ -17,6 +17,15 @@ namespace detail {
 
 inline bool sameMembers(bson_iter_t& a, bson_iter_t& b, bool isArray);
 
+// An iterator over the scope of the code with scope that `code` stands on.
+inline bool scopeOf(const bson_iter_t& code, bson_iter_t& scope) {
+  std::uint32_t codeLength = 0;
+  std::uint32_t scopeLength = 0;
+  const std::uint8_t* data = nullptr;
+  bson_iter_codewscope(&code, &codeLength, &scopeLength, &data);
+  return data != nullptr && bson_iter_init_from_data(&scope, data, scopeLength);
+}
+
 // The bytes of one value as they are stored.
 inline bool sameScalar(const bson_iter_t& a, const bson_iter_t& b) {
   const std::uint32_t length = a.next_off - a.d1;
@@ -54,14 +63,14 @@ inline bool sameValue(const bson_iter_t& a, const bson_iter_t& b) {
                  std::string_view(bson_iter_regex(&b, nullptr)) &&
              sortedOptions(a) == sortedOptions(b);
     case BSON_TYPE_CODEWSCOPE: {
-      std::uint32_t codeA = 0, codeB = 0, scopeA = 0, scopeB = 0;
-      const std::uint8_t* dataA = nullptr;
-      const std::uint8_t* dataB = nullptr;
-      const char* textA = bson_iter_codewscope(&a, &codeA, &scopeA, &dataA);
-      const char* textB = bson_iter_codewscope(&b, &codeB, &scopeB, &dataB);
+      std::uint32_t codeA = 0;
+      std::uint32_t codeB = 0;
+      std::uint32_t scopeLength = 0;
+      const std::uint8_t* scope = nullptr;
+      const char* textA = bson_iter_codewscope(&a, &codeA, &scopeLength, &scope);
+      const char* textB = bson_iter_codewscope(&b, &codeB, &scopeLength, &scope);
       return std::string_view(textA, codeA) == std::string_view(textB, codeB) &&
-             bson_iter_init_from_data(&childA, dataA, scopeA) &&
-             bson_iter_init_from_data(&childB, dataB, scopeB) && sameMembers(childA, childB, false);
+             scopeOf(a, childA) && scopeOf(b, childB) && sameMembers(childA, childB, false);
     }
     default:
       return sameScalar(a, b);
@@ -100,10 +109,7 @@ inline bool holdsTypedLookAlike(const bson_t& document) {
       while (bson_iter_next(&iter)) {
         bson_iter_t child;
         if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
-          std::uint32_t code = 0, scope = 0;
-          const std::uint8_t* data = nullptr;
-          bson_iter_codewscope(&iter, &code, &scope, &data);
-          if (bson_iter_init_from_data(&child, data, scope) && holds(child)) return true;
+          if (detail::scopeOf(iter, child) && holds(child)) return true;
           continue;
         }
         if (!BSON_ITER_HOLDS_DOCUMENT(&iter) && !BSON_ITER_HOLDS_ARRAY(&iter)) continue;
@@ -139,10 +145,7 @@ inline bool holdsUnknownRegexOption(const bson_t& document) {
             return true;
           }
         } else if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
-          std::uint32_t code = 0, scope = 0;
-          const std::uint8_t* data = nullptr;
-          bson_iter_codewscope(&iter, &code, &scope, &data);
-          if (bson_iter_init_from_data(&child, data, scope) && holds(child)) return true;
+          if (detail::scopeOf(iter, child) && holds(child)) return true;
         } else if ((BSON_ITER_HOLDS_DOCUMENT(&iter) || BSON_ITER_HOLDS_ARRAY(&iter)) &&
                    bson_iter_recurse(&iter, &child) && holds(child)) {
           return true;

@@ -277,57 +277,6 @@ TEST_F(ExactSavesTest, ValuesBesideAnEditAreCopiedNotWrittenAnew) {
       << "the options stay as they were stored";
 }
 
-// One member edited; `after` is what must be stored.
-struct TypedEdit {
-  const char* name;
-  void (*before)(bson_t*, const char*);
-  const char* typed;
-  void (*after)(bson_t*, const char*);
-};
-
-TEST_F(ExactSavesTest, AnEditedDecimal128KeepsEveryDigitAndTheExponentTyped) {
-  const auto decimal = [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); };
-  const TypedEdit edits[] = {
-      {"more digits than a double", decimal, "1234567890.123456789",
-       [](bson_t* b, const char* k) { appendDecimal(b, k, "1234567890.123456789"); }},
-      {"beyond 2^64", decimal, "123456789012345678901234567890",
-       [](bson_t* b, const char* k) { appendDecimal(b, k, "123456789012345678901234567890"); }},
-      {"below a double's least", decimal, "1e-400",
-       [](bson_t* b, const char* k) { appendDecimal(b, k, "1E-400"); }},
-      {"beyond a double's range", decimal, "1E+6000",
-       [](bson_t* b, const char* k) { appendDecimal(b, k, "1E+6000"); }},
-      {"a trailing zero", decimal, "1.10",
-       [](bson_t* b, const char* k) { appendDecimal(b, k, "1.10"); }},
-      // A double that a double holds, at a double's place: that double.
-      {"a double edited to a whole number beyond 64 bits",
-       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 0.5); }, "12345678901234567890",
-       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 12345678901234567890.0); }},
-  };
-  bson_t* original = bson_new();
-  bson_t* expected = bson_new();
-  bson_append_int32(original, "_id", -1, 1);
-  std::string typed = "{";
-  for (std::size_t i = 0; i < std::size(edits); ++i) {
-    const std::string key = "e" + std::to_string(i);
-    edits[i].before(original, key.c_str());
-    edits[i].after(expected, key.c_str());
-    typed += (i > 0 ? ", \"" : "\"") + key + "\": " + edits[i].typed;
-  }
-  typed += "}";
-  open(original);
-  bson_destroy(original);
-  saveText(typed);
-  ASSERT_EQ(services::lastStatus().text, "Document saved");
-  const std::string want(reinterpret_cast<const char*>(bson_get_data(expected)), expected->len);
-  bson_destroy(expected);
-  const std::string saved = stored();
-  for (std::size_t i = 0; i < std::size(edits); ++i) {
-    const std::string key = "e" + std::to_string(i);
-    EXPECT_EQ(memberBytes(saved, key.c_str()), memberBytes(want, key.c_str()))
-        << edits[i].name << ": stored " << typeName(memberBytes(saved, key.c_str()));
-  }
-}
-
 // A value its place would store as another value is refused before anything is sent, with the
 // member's name and what is wrong with it.
 TEST_F(ExactSavesTest, AValueThatWouldBeStoredAsAnotherIsRefusedNotChanged) {

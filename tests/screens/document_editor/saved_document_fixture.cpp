@@ -26,16 +26,20 @@ std::string typeName(const std::string& valueBytes) {
   return text;
 }
 
-std::string memberBytes(const std::string& document, const char* key) {
+bool findMember(const std::string& document, const char* key, bson_iter_t& iter) {
   bson_t doc;
-  bson_iter_t iter;
-  if (!bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(document.data()),
-                        document.size()) ||
-      !bson_iter_init_find(&iter, &doc, key)) {
-    ADD_FAILURE() << "no member " << key;
-    return {};
+  if (bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(document.data()),
+                       document.size()) &&
+      bson_iter_init_find(&iter, &doc, key)) {
+    return true;
   }
-  return valueBytes(iter);
+  ADD_FAILURE() << "no member " << key;
+  return false;
+}
+
+std::string memberBytes(const std::string& document, const char* key) {
+  bson_iter_t iter;
+  return findMember(document, key, iter) ? valueBytes(iter) : std::string();
 }
 
 void replaceOnce(std::string& text, const std::string& what, const std::string& with) {

@@ -16,6 +16,10 @@ std::string valueBytes(const bson_iter_t& iter);
 // canonical extended JSON.
 std::string typeName(const std::string& valueBytes);
 
+// Puts `iter` on the top-level member `key` of a document's bytes (which it reads while it is
+// used), failing the test when there is none.
+bool findMember(const std::string& document, const char* key, bson_iter_t& iter);
+
 // The value of the top-level member `key` of a document's bytes, as valueBytes gives it.
 std::string memberBytes(const std::string& document, const char* key);
 

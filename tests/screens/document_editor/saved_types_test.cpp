@@ -171,14 +171,8 @@ std::vector<std::pair<std::string, std::string>> membersOf(const bson_iter_t& co
 
 std::vector<std::pair<std::string, std::string>> membersOf(const std::string& document,
                                                            const char* key) {
-  bson_t doc;
   bson_iter_t iter;
-  if (!bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(document.data()),
-                        document.size()) ||
-      !bson_iter_init_find(&iter, &doc, key)) {
-    ADD_FAILURE() << "no member " << key;
-    return {};
-  }
+  if (!findMember(document, key, iter)) return {};
   if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
     std::uint32_t codeLength = 0, scopeLength = 0;
     const std::uint8_t* scopeData = nullptr;
@@ -294,6 +288,26 @@ TEST_F(SavedTypesTest, ANumberTheUserEditsKeepsItsTypeWhereTheTypeHoldsTheNewVal
       {"decimal128 retyped as a plain number",
        [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); }, "2.25",
        [](bson_t* b, const char* k) { appendDecimal(b, k, "2.25"); }},
+      // A Decimal128 keeps every digit and the exponent typed, as libbson reads the text.
+      {"decimal128 with more digits than a double",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); }, "1234567890.123456789",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1234567890.123456789"); }},
+      {"decimal128 beyond 2^64", [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); },
+       "123456789012345678901234567890",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "123456789012345678901234567890"); }},
+      {"decimal128 below a double's least",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); }, "1e-400",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1E-400"); }},
+      {"decimal128 beyond a double's range",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); }, "1E+6000",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1E+6000"); }},
+      {"decimal128 with a trailing zero",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); }, "1.10",
+       [](bson_t* b, const char* k) { appendDecimal(b, k, "1.10"); }},
+      // At a double's place a whole number beyond 64 bits is the double nearest to it.
+      {"double edited to a whole number beyond 64 bits",
+       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 0.5); }, "12345678901234567890",
+       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 12345678901234567890.0); }},
       {"number retyped as a string",
        [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 7); }, R"("7")",
        [](bson_t* b, const char* k) { bson_append_utf8(b, k, -1, "7", -1); }},

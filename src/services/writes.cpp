@@ -1,11 +1,23 @@
-#include "services/exact_writes.h"
+#include "services/writes.h"
 
 #include <variant>
 
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
+#include "runtime/run_loop.h"
+#include "services/failure_text.h"
+#include "services/status.h"
 
 namespace zanfo::services {
+
+std::int64_t countOfWrite(const runtime::Pending<std::int64_t>& written, const char* failedPrefix) {
+  runtime::waitInPlace(written);
+  if (written.isRejected()) {
+    setStatus(failedPrefix + messageOr(written.error(), "unknown error"), true);
+    return 0;
+  }
+  return written.value();
+}
 
 CompanionText companionTextOf(const platform::BsonBytes& document) {
   bson_t view;
