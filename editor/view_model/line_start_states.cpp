@@ -21,11 +21,9 @@ std::string ruleKey(LineStartRule rule, const DirectTokenizerState& tokenizer) {
 std::int64_t firstLineHolding(const TextBuffer& buffer, std::string_view bytes, std::int64_t from,
                               std::int64_t to) {
   if (from >= to) return to;
-  const auto start = static_cast<std::size_t>(buffer.getLineOffset(from));
-  const auto end = static_cast<std::size_t>(buffer.getLineOffset(to));
-  const std::size_t found = std::string_view(buffer.getText()).substr(0, end).find(bytes, start);
-  if (found == std::string_view::npos) return to;
-  return buffer.getOffsetLine(static_cast<std::int64_t>(found));
+  const std::optional<std::int64_t> found =
+      buffer.find(bytes, buffer.getLineOffset(from), buffer.getLineOffset(to));
+  return found ? buffer.getOffsetLine(*found) : to;
 }
 
 }  // namespace
