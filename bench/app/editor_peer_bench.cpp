@@ -10,6 +10,10 @@
 //   key near the start, key at the end
 //                200 keys (x, then Backspace) at the end of the second line and at the end of
 //                the text, each from its event to the end of the paint that shows it
+//   first key    the first of the keys near the start, the first change after opening, and
+//                its time over their median
+//   jump to end  Ctrl+End right after the keys near the start, to the end of the paint that
+//                shows the end
 //   PageDown     from 200 pages above the end (Ctrl+End, then 200 PageUp at once) down to the
 //                end, each PageDown to the end of the paint that shows the caret's new page
 // An editor whose frames are slow stops a phase after 30 s; the counter *_frames says how many
@@ -253,10 +257,11 @@ void postKey(QWidget* target, Qt::Key key, const QString& text = {},
 }
 
 // A key through the event loop, timed to the end of the first frame that shows its effect.
-std::optional<double> keyToFrame(BenchedEditor& editor, Qt::Key key, const QString& text = {}) {
+std::optional<double> keyToFrame(BenchedEditor& editor, Qt::Key key, const QString& text = {},
+                                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const Shown before = editor.shown();
   const Clock::time_point start = Clock::now();
-  postKey(editor.view(), key, text);
+  postKey(editor.view(), key, text, modifiers);
   return untilFrame(start, [&] { return !(editor.shown() == before); });
 }
 
@@ -318,6 +323,23 @@ void addTimes(Figures& figures, const std::string& name, const Times& times) {
   figures[name + "_frames"] = static_cast<double>(times.ms.size());
 }
 
+// The first key after opening, beside the median of the keys typed after it at the same place:
+// a first change that has to copy or move the whole text shows here and nowhere else.
+void addFirstKey(Figures& figures, const Times& keysNearTheStart) {
+  if (keysNearTheStart.ms.empty()) return;
+  const double first = keysNearTheStart.ms.front();
+  figures["first_key_ms"] = first;
+  figures["first_key_over_median"] = first / keysNearTheStart.median();
+}
+
+// Ctrl+End right after typing near the start, to the end of the frame that shows the end: the
+// colouring of the last lines must not have to read every line above them again.
+void measureJumpToTheEnd(BenchedEditor& editor, Figures& figures) {
+  figures["jump_to_end_ms"] =
+      keyToFrame(editor, Qt::Key_End, {}, Qt::ControlModifier).value_or(kFrameDeadlineMs);
+  settle(editor);
+}
+
 std::unique_ptr<BenchedEditor> editorNamed(const std::string& name) {
   if (name == "zanfo") return std::make_unique<ZanfoEditor>();
   if (name == "qsci") return std::make_unique<QScintillaEditor>();
@@ -359,8 +381,10 @@ int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t me
   keysAndSettle(*editor, Qt::Key_Home, 1, Qt::ControlModifier);
   keysAndSettle(*editor, Qt::Key_Down);
   keysAndSettle(*editor, Qt::Key_End);
-  addTimes(figures, "key_start", typeKeys(*editor, pauses));
-  keysAndSettle(*editor, Qt::Key_End, 1, Qt::ControlModifier);
+  const Times keysNearTheStart = typeKeys(*editor, pauses);
+  addTimes(figures, "key_start", keysNearTheStart);
+  addFirstKey(figures, keysNearTheStart);
+  measureJumpToTheEnd(*editor, figures);
   addTimes(figures, "key_end", typeKeys(*editor, pauses));
 
   // 200 pages above the end, the keys queued at once: getting there is not timed.
@@ -443,6 +467,8 @@ int main(int argc, char** argv) {
         "key_start_frames", "key_end_median_ms", "key_end_max_ms", "key_end_over_16ms",
         "key_end_frames", "page_down_median_ms", "page_down_max_ms", "page_down_over_16ms",
         "page_down_frames"})
+    registerRow(figure, byEditor);
+  for (const char* figure : {"first_key_ms", "first_key_over_median", "jump_to_end_ms"})
     registerRow(figure, byEditor);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

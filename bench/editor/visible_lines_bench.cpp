@@ -1,10 +1,14 @@
-// The visible lines of a 60-line view at the end of a JSON document, each figure beside a
+// The visible lines of a 60-line view at the end of a JSON document read as JavaScript (JSON's
+// own lines never start inside a block comment, so it walks nothing), each figure beside a
 // baseline of the same run:
 //   every frame after the first                <= 1 ms for 10 MB, against tokenizing the same
 //                                                 lines alone (the view costs what its lines do)
 //   the first frame (block-comment state of      linear in the text, against one memchr pass
 //   every line above the view, read once)
 //   a frame after an edit in view                 costs what a steady frame does
+//   a frame after an edit near the start          costs what a steady frame does over the edit
+//                                                 alone: the walk goes from the edit to the next
+//                                                 checkpoint and from the one above the view
 //   (for comparison: a prefix scan per frame, what each frame would cost without the cache)
 // Sizes of 1, 10 and 100 MB show how each cost grows with the document.
 #include <benchmark/benchmark.h>
@@ -37,11 +41,11 @@ constexpr std::int64_t documentsPerMegabyte = 3'770;
 // A 60-line view with the viewport's 10 lines of overscan above it, at the document's end.
 constexpr std::int64_t viewLines = 60 + 10;
 
-const DirectTokenizerState& jsonState() {
+const DirectTokenizerState& walkedState() {
   static const DirectTokenizerState state = [] {
     editor::initViewModelDirectTokenizer();
     DirectTokenizerState s = editor::directTokenizerState();
-    s.selectLanguage("json");
+    s.selectLanguage("javascript");
     s.directTokensEnabled = 1;
     return s;
   }();
@@ -65,7 +69,8 @@ LineRange endOf(const TextBuffer& buffer) {
 struct Frame {
   explicit Frame(const TextBuffer& document) : buffer(document) {}
   std::vector<editor::RenderedLine> render(LineRange range) {
-    return computeVisibleLines({buffer, linesOf(range), gutter, darkTheme(), provider}, cache, jsonState());
+    return computeVisibleLines({buffer, linesOf(range), gutter, darkTheme(), provider}, cache,
+                               walkedState());
   }
   const TextBuffer& buffer;
   GutterRenderer gutter;
@@ -84,7 +89,7 @@ void BM_Steady_Baseline_TokenizeViewLines(benchmark::State& state) {
   for (auto _ : state) {
     for (std::int64_t line = range.startLine; line < range.endLine; ++line)
       benchmark::DoNotOptimize(
-          editor::directTokenizeCodeLine(buffer.getLineView(line), 0, jsonState()));
+          editor::directTokenizeCodeLine(buffer.getLineView(line), 0, walkedState()));
   }
   state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
 }
@@ -141,11 +146,38 @@ void BM_AfterEdit_VisibleLines(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
 }
 
+// The baseline of the next: the same key typed near the start and taken back, without a frame.
+void BM_AfterEditNearTheStart_Baseline_EditAlone(benchmark::State& state) {
+  TextBuffer buffer(documentOf(state.range(0)).getText());
+  const std::int64_t offset = buffer.getLineOffset(1);
+  for (auto _ : state) {
+    buffer.insert(offset, "x");
+    buffer.remove(offset, 1);
+  }
+  state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
+}
+
+// A key typed near the start and taken back, then a frame at the end: the walk reads the lines
+// from the edit to the checkpoint below it and from the checkpoint above the view to the view.
+void BM_AfterEditNearTheStart_VisibleLinesAtTheEnd(benchmark::State& state) {
+  TextBuffer buffer(documentOf(state.range(0)).getText());
+  Frame frame(buffer);
+  const LineRange range = endOf(buffer);
+  frame.render(range);
+  const std::int64_t offset = buffer.getLineOffset(1);
+  for (auto _ : state) {
+    buffer.insert(offset, "x");
+    buffer.remove(offset, 1);
+    benchmark::DoNotOptimize(frame.render(range));
+  }
+  state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
+}
+
 // For comparison: the block-comment state of the view's first line read from a scan of every
 // line above it, as each frame would cost without the per-line cache.
 void BM_Steady_Uncached_PrefixScan(benchmark::State& state) {
   const TextBuffer& buffer = documentOf(state.range(0));
-  editor::setZorvaLanguageState("json");
+  editor::setZorvaLanguageState("javascript");
   const LineRange range = endOf(buffer);
   for (auto _ : state)
     benchmark::DoNotOptimize(editor::directBlockCommentStateAt(buffer, range.startLine));
@@ -160,6 +192,10 @@ BENCHMARK(BM_Steady_Baseline_TokenizeViewLines)->Apply(sizes)->Unit(benchmark::k
 BENCHMARK(BM_Steady_VisibleLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Steady_Uncached_PrefixScan)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AfterEdit_VisibleLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AfterEditNearTheStart_Baseline_EditAlone)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AfterEditNearTheStart_VisibleLinesAtTheEnd)
+    ->Apply(sizes)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrame_Baseline_MemchrPass)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrame_VisibleLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

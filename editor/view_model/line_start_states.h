@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/core/buffer/line_change_journal.h"
@@ -23,30 +25,75 @@ LineStartRule lineStartRuleOf(const DirectTokenizerState& state);
 int nextLineStartState(std::string_view text, int state, LineStartRule rule,
                        const DirectTokenizerState& tokenizer);
 
-// The state at the start of every line of one buffer, kept between frames. Entries are built on
-// demand up to the line asked for; an edit of the buffer drops the entries below the first line
-// it touched (the buffer's change journal says which), and a change of the rule or of the line
-// comment drops them all. So a screen deep in a large document costs a scan of the lines above
-// it once, and after that only the lines between an edit and the screen.
+// The bytes a line must hold for the state after it to differ from the state at its start: a
+// line without them hands its state on unchanged, so a walk steps over every line up to the next
+// place they stand with one search of the text.
+std::string_view stateChangingBytes(LineStartRule rule, int state);
+
+// The state at the start of the lines of one buffer, kept between frames as checkpoints: the
+// state at one line in every kCheckpointSpacing, built by the walks that reach them. A line's
+// state costs a walk from the nearest checkpoint (or from the line last asked for) above it.
+//
+// An edit drops the checkpoints between the first line it touched and the lines it left alone at
+// the end of the text; those above stay, those below move with the change of the line count and
+// hold again once a walk reaches one of them with the state it holds (the lines below it are the
+// same, so their states are too). Only where the edit changed that state does the walk go on,
+// checkpoint by checkpoint, until the states agree again. So after typing near the start, a jump
+// to the end costs the lines from the edit to the next checkpoint and from the checkpoint above
+// the end to the end, not the lines between. A language without block comments (its lines all
+// start outside one) walks nothing.
 class LineStartStateCache {
  public:
+  static constexpr std::int64_t kCheckpointSpacing = 256;
+
   // The state at the start of `line`: 0 for line 0 and below; a line at or past the end answers
   // the state after the last line.
   int stateAt(const TextBuffer& buffer, std::int64_t line, const DirectTokenizerState& tokenizer);
 
-  // How many line starts are known (for tests and benchmarks).
-  std::int64_t knownLines() const { return static_cast<std::int64_t>(_starts.size()); }
+  // How many lines the walks have gone past since the cache was made, those stepped over by a
+  // search included (for tests and benchmarks).
+  std::int64_t linesWalked() const { return _linesWalked; }
 
  private:
-  // _starts[k] is the state at the start of line k.
-  std::vector<std::uint8_t> _starts;
+  struct Checkpoint {
+    std::int64_t line = 0;
+    std::uint8_t state = 0;
+    // Whether the state held is right once the checkpoint before it holds the right one: both
+    // were read from one text, and the lines between them have not changed since.
+    bool followsPrevious = true;
+  };
+  struct Point {
+    std::int64_t line = 0;
+    int state = 0;
+  };
+
+  void startOver(const TextBuffer& buffer);
+  void followChanges(const TextBuffer& buffer);
+  int walkTo(const TextBuffer& buffer, std::int64_t target, LineStartRule rule,
+             const DirectTokenizerState& tokenizer);
+  const Checkpoint& lastConfirmedAtOrAbove(std::int64_t line) const;
+  // The nearest line at or above `target` whose state is known to be right.
+  Point startFor(std::int64_t target) const;
+  // Takes the checkpoint a walk has reached with `state`: when it held that state, it and the
+  // checkpoints that follow it hold; otherwise it takes the state, and the next one is in doubt.
+  void confirmFirstUnconfirmed(int state);
+  void addWalkedCheckpoints(std::vector<Checkpoint>& walked);
+
+  // Ascending by line; the first is line 0 with state 0. Those before _confirmed are right for the
+  // present text; the others were right before an edit and wait for a walk to confirm them.
+  std::vector<Checkpoint> _checkpoints;
+  std::size_t _confirmed = 0;
+  // The line last asked for, and its state, while no edit has touched the lines above it.
+  std::optional<Point> _lastAsked;
+  std::int64_t _lineCount = 0;
   LineChangeJournal::Mark _seen;
-  // The rule and line comment the entries were read with.
+  // The rule and line comment the checkpoints were read with.
   std::string _readWith;
+  std::int64_t _linesWalked = 0;
 };
 
 // The block-comment state at the start of `line` from a scan of the lines above it, by the same
-// reading as the cache: 1 inside a block comment, else 0. Always 0 in python.
+// reading as the cache: 1 inside a block comment, else 0. Always 0 in python and json.
 int directBlockCommentStateAt(const TextBuffer& buffer, std::int64_t line);
 
 }  // namespace zanfo::editor

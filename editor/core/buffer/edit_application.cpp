@@ -25,8 +25,12 @@ void TextBuffer::applyEdits(const std::vector<TextEdit>& edits) {
 
 void TextBuffer::applyEditSet(const EditSet& set) {
   if (set.empty()) return;
+  if (set.size() == 1) {
+    applySingleEdit(set.front());
+    return;
+  }
   recordChange(set.front().offset, set.back().offset + set.back().deleteCount);
-  std::string& text = _text.bytesForChange();
+  std::string& text = _text.bytesForChange().contiguousForChange();
   EditSet inverse;
   if (_text.keepsWayBack()) inverse = invertEditSet(set, text);
   zanfo::editor::applyEditSet(text, set);
@@ -34,7 +38,22 @@ void TextBuffer::applyEditSet(const EditSet& set) {
   _text.recordWayBack(std::move(inverse));
 }
 
+void TextBuffer::applySingleEdit(const TextEdit& edit) {
+  recordChange(edit.offset, edit.offset + edit.deleteCount);
+  GapText& text = _text.bytesForChange();
+  std::string removed = text.copy(edit.offset, edit.offset + edit.deleteCount);
+  text.erase(edit.offset, edit.deleteCount);
+  text.insert(edit.offset, edit.insertText);
+  if (edit.deleteCount > 0) _updateLineStartsDelete(edit.offset, edit.deleteCount);
+  if (!edit.insertText.empty()) _updateLineStartsInsert(edit.offset, edit.insertText);
+  if (_text.keepsWayBack()) {
+    _text.recordWayBack({TextEdit{edit.offset, static_cast<std::int64_t>(edit.insertText.size()),
+                                  std::move(removed)}});
+  }
+}
+
 void TextBuffer::updateLineStartsFor(const EditSet& set) {
+  settleLineStarts();
   // The starts behind each edit's kept stretch move by the edit's shift, in value and, when line
   // breaks came or went before them, in index; starts behind removed line breaks go; the
   // inserted texts bring their own. Like the text, the table is rebuilt in place.

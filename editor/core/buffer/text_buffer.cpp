@@ -113,7 +113,7 @@ std::int64_t TextBuffer::insert(std::int64_t offset, std::string_view text) {
   if (text.empty()) return 0;
   const std::int64_t at = std::clamp<std::int64_t>(offset, 0, getLength());
   recordChange(at, at);
-  _text.bytesForChange().insert(static_cast<std::size_t>(at), text);
+  _text.bytesForChange().insert(at, text);
   if (_text.keepsWayBack())
     _text.recordWayBack({TextEdit{at, static_cast<std::int64_t>(text.size()), {}}});
   _updateLineStartsInsert(at, text);
@@ -129,10 +129,9 @@ std::string TextBuffer::remove(std::int64_t offset, std::int64_t count) {
   const std::int64_t to = clampedEnd(offset, count, length);
   if (to <= from) return {};
   recordChange(from, to);
-  std::string& bytes = _text.bytesForChange();
-  std::string removed =
-      bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-  bytes.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  GapText& bytes = _text.bytesForChange();
+  std::string removed = bytes.copy(from, to);
+  bytes.erase(from, to - from);
   if (_text.keepsWayBack()) _text.recordWayBack({TextEdit{from, 0, removed}});
   _updateLineStartsDelete(from, to - from);
   return removed;
@@ -143,30 +142,68 @@ std::string TextBuffer::getTextRange(std::int64_t start, std::int64_t end) const
   std::int64_t from = std::clamp<std::int64_t>(start, 0, length);
   std::int64_t to = std::clamp<std::int64_t>(end, 0, length);
   if (to < from) std::swap(from, to);
-  return getText().substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  return _text.bytes().copy(from, to);
 }
 
 std::string_view TextBuffer::getLineView(std::int64_t n) const {
   if (n < 0 || n >= _lineCount) return {};
   const auto index = static_cast<std::size_t>(n);
-  const std::int64_t start = _lineStarts[index];
-  const std::int64_t end = n + 1 < _lineCount ? _lineStarts[index + 1] - 1 : getLength();
-  return std::string_view(getText()).substr(static_cast<std::size_t>(start),
-                                            static_cast<std::size_t>(end - start));
+  const std::int64_t start = lineStart(index);
+  const std::int64_t end = n + 1 < _lineCount ? lineStart(index + 1) - 1 : getLength();
+  return _text.bytes().view(start, end);
 }
 
 std::int64_t TextBuffer::getLineLength(std::int64_t n) const {
   if (n < 0 || n >= _lineCount) return 0;
   const auto index = static_cast<std::size_t>(n);
-  if (n + 1 < _lineCount) return _lineStarts[index + 1] - 1 - _lineStarts[index];
-  return getLength() - _lineStarts[index];
+  if (n + 1 < _lineCount) return lineStart(index + 1) - 1 - lineStart(index);
+  return getLength() - lineStart(index);
 }
 
 std::int64_t TextBuffer::getOffsetLine(std::int64_t offset) const {
   if (_lineCount <= 1 || offset <= 0) return 0;
   if (offset >= getLength()) return _lineCount - 1;
-  const auto after = std::upper_bound(_lineStarts.begin(), _lineStarts.end(), offset);
-  return static_cast<std::int64_t>(after - _lineStarts.begin()) - 1;
+  return static_cast<std::int64_t>(firstStartAfter(offset)) - 1;
+}
+
+std::size_t TextBuffer::firstStartAfter(std::int64_t offset) const {
+  const auto begin = _lineStarts.begin();
+  const std::size_t size = _lineStarts.size();
+  const std::size_t pending = _shift == 0 ? size : std::clamp<std::size_t>(_shiftFrom, 1, size);
+  // Below the pending shift the table holds the starts themselves; from it on, each is _shift
+  // less than the start.
+  const auto below =
+      std::upper_bound(begin + 1, begin + static_cast<std::ptrdiff_t>(pending), offset);
+  if (below != begin + static_cast<std::ptrdiff_t>(pending) || pending == size)
+    return static_cast<std::size_t>(below - begin);
+  return static_cast<std::size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(pending),
+                                                   _lineStarts.end(), offset - _shift) -
+                                  begin);
+}
+
+void TextBuffer::shiftLineStartsFrom(std::size_t from, std::int64_t delta) {
+  const std::size_t size = _lineStarts.size();
+  if (delta == 0 || from >= size) return;
+  if (_shift == 0) {
+    _shiftFrom = from;
+  } else if (from > _shiftFrom) {
+    for (std::size_t k = _shiftFrom; k < from; ++k)
+      _lineStarts[k] += _shift;
+    _shiftFrom = from;
+  } else {
+    for (std::size_t k = from; k < _shiftFrom; ++k)
+      _lineStarts[k] += delta;
+  }
+  _shift += delta;
+}
+
+void TextBuffer::settleLineStarts() const {
+  if (_shift != 0) {
+    for (std::size_t k = _shiftFrom; k < _lineStarts.size(); ++k)
+      _lineStarts[k] += _shift;
+  }
+  _shift = 0;
+  _shiftFrom = _lineStarts.size();
 }
 
 void TextBuffer::recordChange(std::int64_t from, std::int64_t to) {
@@ -206,9 +243,10 @@ std::optional<EditSet> TextBuffer::editsBackTo(const BufferSnapshot& snapshot) c
 void TextBuffer::_rebuildLineStarts() {
   std::vector<std::int64_t> starts{0};
   appendLineStartsOf(getText(), 0, starts);
-  // Growing by doubling can leave the table twice its size; it keeps the same spare as the text.
+  // Growing by doubling can leave the table twice its size, or full; it keeps the same spare as
+  // the text, so that neither the first line break typed nor a later one copies it.
   const std::size_t wanted = starts.size() + spareCapacityFor(starts.size());
-  if (starts.capacity() > wanted) {
+  if (starts.capacity() > wanted || starts.capacity() - starts.size() < 64) {
     std::vector<std::int64_t> fitted;
     fitted.reserve(wanted);
     fitted.assign(starts.begin(), starts.end());
@@ -216,28 +254,39 @@ void TextBuffer::_rebuildLineStarts() {
   }
   _lineStarts = std::move(starts);
   _lineCount = static_cast<std::int64_t>(_lineStarts.size());
+  _shift = 0;
+  _shiftFrom = _lineStarts.size();
 }
 
 void TextBuffer::_updateLineStartsInsert(std::int64_t offset, std::string_view text) {
-  const auto after = std::upper_bound(_lineStarts.begin() + 1, _lineStarts.end(), offset);
-  const auto shift = static_cast<std::int64_t>(text.size());
-  for (auto it = after; it != _lineStarts.end(); ++it)
-    *it += shift;
+  const std::size_t after = firstStartAfter(offset);
+  shiftLineStartsFrom(after, static_cast<std::int64_t>(text.size()));
   if (std::memchr(text.data(), '\n', text.size()) != nullptr) {
     std::vector<std::int64_t> added;
     appendLineStartsOf(text, offset, added);
-    _lineStarts.insert(after, added.begin(), added.end());
+    // The new starts go in as they are, unless they land where the pending shift applies.
+    if (_shift != 0 && _shiftFrom < after) {
+      for (std::int64_t& start : added)
+        start -= _shift;
+    }
+    _lineStarts.insert(_lineStarts.begin() + static_cast<std::ptrdiff_t>(after), added.begin(),
+                       added.end());
+    if (_shiftFrom >= after) _shiftFrom += added.size();
   }
   _lineCount = static_cast<std::int64_t>(_lineStarts.size());
 }
 
 void TextBuffer::_updateLineStartsDelete(std::int64_t offset, std::int64_t count) {
   // Starts in (offset, offset + count] followed a removed "\n" and go; later ones move back.
-  const auto first = std::upper_bound(_lineStarts.begin() + 1, _lineStarts.end(), offset);
-  const auto last = std::upper_bound(first, _lineStarts.end(), offset + count);
-  const auto kept = _lineStarts.erase(first, last);
-  for (auto it = kept; it != _lineStarts.end(); ++it)
-    *it -= count;
+  const std::size_t first = firstStartAfter(offset);
+  const std::size_t last = firstStartAfter(offset + count);
+  if (last > first) {
+    _lineStarts.erase(_lineStarts.begin() + static_cast<std::ptrdiff_t>(first),
+                      _lineStarts.begin() + static_cast<std::ptrdiff_t>(last));
+    // The pending shift keeps to the starts it belonged to.
+    if (_shiftFrom > first) _shiftFrom = _shiftFrom >= last ? _shiftFrom - (last - first) : first;
+  }
+  shiftLineStartsFrom(first, -count);
   _lineCount = static_cast<std::int64_t>(_lineStarts.size());
 }
 

@@ -14,8 +14,9 @@ std::size_t sizeOf(const EditSet& set) {
 
 }  // namespace
 
-TextMoment::TextMoment(std::string bytes)
-    : _bytes(std::move(bytes)), _length(static_cast<std::int64_t>(_bytes.size())) {}
+TextMoment::TextMoment(std::string bytes) : TextMoment(GapText(std::move(bytes))) {}
+
+TextMoment::TextMoment(GapText bytes) : _bytes(std::move(bytes)), _length(_bytes.length()) {}
 
 TextMoment::~TextMoment() {
   // A long chain of moments that only their predecessors hold is let go one by one, not by
@@ -30,23 +31,23 @@ TextMoment::~TextMoment() {
 const std::string& TextMoment::text() const {
   if (!_holdsBytes) holdBytes(rebuild());
   _handedOut = true;
-  return _bytes;
+  return _bytes.contiguous();
 }
 
 std::int64_t TextMoment::length() const {
-  return _holdsBytes ? static_cast<std::int64_t>(_bytes.size()) : _length;
+  return _holdsBytes ? _bytes.length() : _length;
 }
 
 bool TextMoment::hasText(std::string_view text) const {
   if (length() != static_cast<std::int64_t>(text.size())) return false;
-  return _holdsBytes ? _bytes == text : rebuild() == text;
+  return _holdsBytes ? _bytes.equals(text) : rebuild() == text;
 }
 
 std::string TextMoment::rebuild() const {
-  if (_holdsBytes) return _bytes;
+  if (_holdsBytes) return _bytes.copy();
   const TextMoment* newest = nullptr;
   const EditSet wayBack = composedWayBack(newest);
-  std::string text = newest->_bytes;
+  std::string text = newest->_bytes.copy();
   applyEditSet(text, wayBack);
   return text;
 }
@@ -76,7 +77,7 @@ std::optional<EditSet> TextMoment::wayBackFrom(const TextMoment& newest) const {
 }
 
 void TextMoment::holdBytes(std::string bytes) const {
-  _bytes = std::move(bytes);
+  _bytes = GapText(std::move(bytes));
   _holdsBytes = true;
   _newer.reset();
   _wayBack.clear();
@@ -109,6 +110,8 @@ LiveText& LiveText::operator=(LiveText&& other) noexcept {
   if (_moment) _moment->_live = false;
   _moment = std::move(other._moment);
   _previous = std::move(other._previous);
+  _movedBefore = other._movedBefore;
+  _movedBaseline = other._movedBaseline;
   return *this;
 }
 
@@ -119,14 +122,16 @@ std::shared_ptr<TextMoment> LiveText::previousKeepingWayBack() const {
   return previous;
 }
 
-std::string& LiveText::bytesForChange() {
+GapText& LiveText::bytesForChange() {
   const std::shared_ptr<TextMoment> previous = previousKeepingWayBack();
   if (!previous) _previous.reset();
   const long ownHolders = previous ? 2 : 1;
   if (_moment.use_count() <= ownHolders) return _moment->_bytes;
   if (_moment->_handedOut) {
     // Someone reads these very bytes: they stay, and the change goes to a copy.
-    advanceTo(std::make_shared<TextMoment>(_moment->_bytes), nullptr);
+    auto copy = std::make_shared<TextMoment>(_moment->_bytes);
+    countMovedUpTo(*copy, copy->length());
+    advanceTo(std::move(copy), nullptr);
   } else {
     advanceTo(std::make_shared<TextMoment>(std::move(_moment->_bytes)), _moment);
   }
@@ -138,7 +143,7 @@ void LiveText::advanceTo(std::shared_ptr<TextMoment> next,
   if (wayBackFrom) {
     // The moment left behind leads to the new one, so far with nothing to undo on the way.
     wayBackFrom->_length = next->length();
-    wayBackFrom->_bytes = std::string();
+    wayBackFrom->_bytes = GapText();
     wayBackFrom->_holdsBytes = false;
     wayBackFrom->_wayBack.clear();
     wayBackFrom->_wayBackSize = 0;
@@ -161,18 +166,29 @@ void LiveText::recordWayBack(EditSet inverse) {
     previous->addWayBack(std::move(inverse));
 }
 
+void LiveText::countMovedUpTo(const TextMoment& next, std::int64_t copied) {
+  _movedBefore += _moment->_bytes.movedBytes() - _movedBaseline + copied;
+  _movedBaseline = next._bytes.movedBytes();
+}
+
 void LiveText::restore(const std::shared_ptr<TextMoment>& moment) {
   if (moment == _moment) return;
+  std::shared_ptr<TextMoment> next;
+  std::shared_ptr<TextMoment> wayBackFrom;
   if (!moment->_holdsBytes) {
     // Rebuilt from the present text, which is still at hand; the bytes go to the buffer and the
     // kept moment leads to them.
-    advanceTo(std::make_shared<TextMoment>(moment->rebuild()), moment);
+    next = std::make_shared<TextMoment>(moment->rebuild());
+    wayBackFrom = moment;
   } else if (moment->_handedOut || moment->_live) {
     // Its bytes are read by reference or changed by another buffer: they stay where they are.
-    advanceTo(std::make_shared<TextMoment>(moment->_bytes), nullptr);
+    next = std::make_shared<TextMoment>(moment->_bytes);
   } else {
-    advanceTo(std::make_shared<TextMoment>(std::move(moment->_bytes)), moment);
+    next = std::make_shared<TextMoment>(std::move(moment->_bytes));
+    wayBackFrom = moment;
   }
+  countMovedUpTo(*next, 0);
+  advanceTo(std::move(next), wayBackFrom);
 }
 
 }  // namespace zanfo::editor

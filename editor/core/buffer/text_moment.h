@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/core/buffer/edit_set.h"
+#include "editor/core/buffer/gap_text.h"
 
 namespace zanfo::editor {
 
@@ -21,6 +22,7 @@ class LiveText;
 class TextMoment {
  public:
   explicit TextMoment(std::string bytes);
+  explicit TextMoment(GapText bytes);
   ~TextMoment();
   TextMoment(const TextMoment&) = delete;
   TextMoment& operator=(const TextMoment&) = delete;
@@ -47,7 +49,7 @@ class TextMoment {
   // Drops the way back once the moment holds its own bytes.
   void holdBytes(std::string bytes) const;
 
-  mutable std::string _bytes;
+  mutable GapText _bytes;
   mutable bool _holdsBytes = true;
   // Once handed out by reference, the bytes stay where they are: a change then copies them.
   mutable bool _handedOut = false;
@@ -74,14 +76,22 @@ class LiveText {
   LiveText(LiveText&& other) noexcept = default;
   LiveText& operator=(LiveText&& other) noexcept;
 
-  const std::string& bytes() const { return _moment->_bytes; }
+  const GapText& bytes() const { return _moment->_bytes; }
+  // The whole text as one string (see GapText::contiguous).
+  const std::string& contiguous() const { return _moment->_bytes.contiguous(); }
   // The bytes to change in place, first moved away from anyone who holds the present moment.
-  std::string& bytesForChange();
+  GapText& bytesForChange();
   // Whether an older moment needs the way back from the change being made; asked after
   // bytesForChange, so that a caller builds the inverse only when someone will read it.
   bool keepsWayBack() const;
   // The set that turns the text after the change back into the text before it.
   void recordWayBack(EditSet inverse);
+
+  // How many bytes of the text its changes and whole-text readers have moved or copied since it
+  // was made (for tests and benchmarks).
+  std::int64_t movedBytes() const {
+    return _movedBefore + _moment->_bytes.movedBytes() - _movedBaseline;
+  }
 
   // The present moment, to keep.
   std::shared_ptr<TextMoment> share() const { return _moment; }
@@ -92,10 +102,17 @@ class LiveText {
  private:
   std::shared_ptr<TextMoment> previousKeepingWayBack() const;
   void advanceTo(std::shared_ptr<TextMoment> next, const std::shared_ptr<TextMoment>& wayBackFrom);
+  // Before the present bytes give way to others that do not continue them (a copy, a restored
+  // moment): their count goes to _movedBefore, with what making `next` copied.
+  void countMovedUpTo(const TextMoment& next, std::int64_t copied);
 
   std::shared_ptr<TextMoment> _moment;
   // The moment before the present one, while it still leads to it; it records the way back.
   std::weak_ptr<TextMoment> _previous;
+  // What the bytes held before the present ones moved and copied, and the present bytes' count
+  // when they took over.
+  std::int64_t _movedBefore = 0;
+  std::int64_t _movedBaseline = 0;
 };
 
 }  // namespace zanfo::editor

@@ -26,7 +26,8 @@ struct Frame {
   explicit Frame(std::string_view text) : buffer(text) {}
 
   std::vector<RenderedLine> lines(LineRange range, const DirectTokenizerState& state) {
-    return computeVisibleLines({buffer, linesOf(range), gutter, darkTheme(), provider}, cache, state);
+    return computeVisibleLines({buffer, linesOf(range), gutter, darkTheme(), provider}, cache,
+                               state);
   }
   std::vector<RenderedLine> all(const DirectTokenizerState& state) {
     return lines({0, buffer.getLineCount()}, state);
@@ -184,6 +185,43 @@ TEST(VisibleLines, AnEngineWithoutLanguageLeavesLinesUncoloured) {
   EXPECT_TRUE(lines[1].tokens.empty());
 }
 
+struct OpenerEdit {
+  const char* name;
+  const char* inserted;
+  // The two last lines' tokens afterwards; empty for as they were.
+  std::vector<std::string> lastLines;
+};
+
+// A comment opener typed near the start of a long text colours the last lines as comment, one
+// closed on its line does not, and once the opener goes the lines are coloured as before.
+TEST(VisibleLines, AnOpenerTypedNearTheStartColoursTheLastLinesUntilItGoes) {
+  std::string text = "let a = 1;\n";
+  for (int i = 0; i < 5000; ++i)
+    text += "let b = 2;\n";
+  text += "b = 3;";
+  const std::vector<OpenerEdit> edits = {
+      {"an opener",
+       "/*",
+       {"5000 «let b = 2;» [0,10) comment italic", "5001 «b = 3;» [0,6) comment italic"}},
+      {"a closed comment", "/* */", {}},
+      {"an opener in a string", "'/*' + ", {}},
+  };
+  const DirectTokenizerState state = directState("typescript");
+  for (const OpenerEdit& edit : edits) {
+    Frame frame(text);
+    const std::int64_t count = frame.buffer.getLineCount();
+    const LineRange end{count - 2, count};
+    const std::vector<std::string> plain = describeAll(frame.lines(end, state));
+    const std::int64_t at = frame.buffer.getLineOffset(1);
+    const auto length = static_cast<std::int64_t>(std::string_view(edit.inserted).size());
+    frame.buffer.insert(at, edit.inserted);
+    EXPECT_EQ(describeAll(frame.lines(end, state)), edit.lastLines.empty() ? plain : edit.lastLines)
+        << edit.name;
+    frame.buffer.remove(at, length);
+    EXPECT_EQ(describeAll(frame.lines(end, state)), plain) << edit.name;
+  }
+}
+
 TEST(VisibleLines, ReadsTheModuleStateAsItStands) {
   resetViewModelDirectTokenizer();
   Frame frame("/* a\nb */ true");
@@ -191,7 +229,7 @@ TEST(VisibleLines, ReadsTheModuleStateAsItStands) {
   // Off at first: the line layout's plain lines.
   EXPECT_EQ(computeVisibleLines(source, frame.cache)[1].tokens.size(), 1u);
   setZorvaDirectTokens(1);
-  setZorvaLanguageState("json");
+  setZorvaLanguageState("typescript");
   const auto lines = computeVisibleLines(source, frame.cache);
   EXPECT_EQ(lines[1].tokens.back(), (LineToken{5, 9, "#569cd6", FontStyle::Normal}));
   EXPECT_EQ(lines[1].tokens.front(), (LineToken{0, 4, "#6a9955", FontStyle::Italic}));
