@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editor/core/folding/hidden_lines.h"
 #include "editor/native/ffi_bridge.h"
 #include "editor/view_model/rendered_line.h"
 
@@ -43,7 +43,7 @@ class FrameSource {
   virtual std::int64_t cellOf(std::int64_t line, std::int64_t column) = 0;
   // The lines folding takes off the screen: they have no row, and every other line stands on the
   // row that counts the shown lines above it.
-  virtual const std::set<std::int64_t>& hiddenLines() = 0;
+  virtual const HiddenLines& hiddenLines() = 0;
 
   // The visible lines in ascending order, folded ones left out; a frame uses their number,
   // text, tokens and background. A line handed out as the same record as before is unchanged.

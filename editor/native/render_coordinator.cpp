@@ -55,7 +55,7 @@ void NativeRenderCoordinator::destroy() {
   ffi_->destroy(std::exchange(handle_, KoltEditorHandle::None));
   lastSelectionKey_.clear();
   sentLines_.clear();
-  sentHidden_.clear();
+  sentHidden_ = {};
   sentScrollLeft_ = 0;
 }
 
@@ -133,18 +133,14 @@ void NativeRenderCoordinator::sendLine(const RenderedLineRecord& line) {
 }
 
 // The folded lines as runs of line numbers counted from 1: "first:last" entries, one a line.
-void NativeRenderCoordinator::sendHiddenLines(const std::set<std::int64_t>& hidden) {
+void NativeRenderCoordinator::sendHiddenLines(const HiddenLines& hidden) {
   if (hidden == sentHidden_) return;
   std::string runs;
-  for (auto at = hidden.begin(); at != hidden.end();) {
-    const std::int64_t first = *at;
-    std::int64_t last = first;
-    while (++at != hidden.end() && *at == last + 1)
-      ++last;
+  for (const HiddenLines::Run& run : hidden.runs()) {
     if (!runs.empty()) runs += '\n';
-    runs += std::to_string(first + 1);
+    runs += std::to_string(run.first + 1);
     runs += ':';
-    runs += std::to_string(last + 1);
+    runs += std::to_string(run.last + 1);
   }
   ffi_->setHiddenLines(handle_, runs);
   sentHidden_ = hidden;
@@ -210,9 +206,9 @@ void NativeRenderCoordinator::sendSelections(KoltEditorHandle handle, const Plac
   for (const FrameSelection& s : selections) {
     if (s.start.line == s.end.line && s.start.column == s.end.column) continue;
     ShownRows rows(*at.hidden, s.start.line);
-    for (std::int64_t line = s.start.line; line <= s.end.line; ++line) {
+    for (std::int64_t line = rows.nextShown(s.start.line); line <= s.end.line;
+         line = rows.nextShown(line + 1)) {
       const std::int64_t row = rows.next(line);
-      if (row < 0) continue;
       const std::int64_t from = line == s.start.line ? s.start.column : 0;
       const std::int64_t to = line == s.end.line ? s.end.column : source.lineLength(line);
       const double left = columnX(at, line, from);

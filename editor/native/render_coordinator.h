@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -101,7 +100,7 @@ class NativeRenderCoordinator {
     double lineHeight = 0;
     double charWidth = 0;
     double gutter = 0;
-    const std::set<std::int64_t>* hidden = nullptr;
+    const HiddenLines* hidden = nullptr;
   };
 
   Placement placementOf(FrameSource& source) const;
@@ -110,7 +109,7 @@ class NativeRenderCoordinator {
   double lineTop(const Placement& at, std::int64_t line) const;
 
   void sendLine(const RenderedLineRecord& line);
-  void sendHiddenLines(const std::set<std::int64_t>& hidden);
+  void sendHiddenLines(const HiddenLines& hidden);
   void sendScrollLeft(double scrollLeft);
   void sendCursors(KoltEditorHandle handle, const Placement& at);
   void sendSelections(KoltEditorHandle handle, const Placement& at);
@@ -128,7 +127,7 @@ class NativeRenderCoordinator {
   std::string packed_;
   // What the view was last told of the folds and the sideways offset; a new view starts with
   // neither.
-  std::set<std::int64_t> sentHidden_;
+  HiddenLines sentHidden_;
   double sentScrollLeft_ = 0;
   // Counts the changes of the folds, for the selection key.
   std::uint64_t foldChanges_ = 0;

@@ -29,7 +29,7 @@ class ViewModelFrameSource final : public native::FrameSource {
   std::int64_t cellOf(std::int64_t line, std::int64_t column) override {
     return viewModel_.cellOf(line, column);
   }
-  const std::set<std::int64_t>& hiddenLines() override { return viewModel_.viewport.hiddenLines(); }
+  const HiddenLines& hiddenLines() override { return viewModel_.viewport.hiddenLines(); }
   std::vector<RenderedLineRecord> visibleLines() override {
     return viewModel_.visibleLineRecords();
   }

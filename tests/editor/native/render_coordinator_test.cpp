@@ -35,7 +35,7 @@ class FakeSource final : public FrameSource {
   std::optional<std::string> ghost;
   std::optional<std::string> persistent;
   std::function<void()> listener;
-  std::set<std::int64_t> hidden;  // folded away: not among the visible lines
+  HiddenLines hidden;  // folded away: not among the visible lines
   double left = 0;
 
   void showAll() { last = static_cast<std::int64_t>(text.size()) - 1; }
@@ -73,7 +73,7 @@ class FakeSource final : public FrameSource {
     return std::count_if(t.begin(), t.begin() + column,
                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   }
-  const std::set<std::int64_t>& hiddenLines() override { return hidden; }
+  const HiddenLines& hiddenLines() override { return hidden; }
   std::vector<FramePosition> cursors() override { return cursorList; }
   bool cursorVisible() override { return visible; }
   CursorStyle cursorStyle() override { return style; }
@@ -282,7 +282,7 @@ TEST_F(Frames, FoldedLinesAreSentOnceAndCursorsAndSelectionsStandOnShownRows) {
   source.hidden = {1, 2, 6, 7};
   frame();
   EXPECT_THAT(ffi->getCalls("setHiddenLines"), ElementsAre(ElementsAre(handle, "2:3\n7:8")));
-  source.hidden.clear();
+  source.hidden = {};
   frame();
   EXPECT_THAT(ffi->getCalls("setHiddenLines"), ElementsAre(ElementsAre(handle, "")));
 }
