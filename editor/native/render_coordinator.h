@@ -86,7 +86,8 @@ class NativeRenderCoordinator {
 
   // The steps of a frame after its lines, each on its own: the cursors (every frame, since the
   // view empties them at its begin), the selection rectangles (when they changed since last
-  // sent) and the ghost text at the first cursor.
+  // sent) and the ghost text at the first cursor. On their own they cover every line; in a
+  // frame, the lines it sends.
   void renderCursors(KoltEditorHandle handle, FrameSource& source);
   void renderSelections(KoltEditorHandle handle, FrameSource& source);
   void renderGhostText(KoltEditorHandle handle, FrameSource& source);
@@ -103,7 +104,16 @@ class NativeRenderCoordinator {
     const HiddenLines* hidden = nullptr;
   };
 
+  // The lines a frame sends, first to last; a frame sends the cursors and selection rectangles
+  // of these lines only. Empty when first > last.
+  struct LineSpan {
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+  };
+
   Placement placementOf(FrameSource& source) const;
+  // Every line of the source.
+  static LineSpan wholeText(FrameSource& source);
   // The left edge of a column and the top of a line, in view pixels.
   double columnX(const Placement& at, std::int64_t line, std::int64_t column) const;
   double lineTop(const Placement& at, std::int64_t line) const;
@@ -111,8 +121,8 @@ class NativeRenderCoordinator {
   void sendLine(const RenderedLineRecord& line);
   void sendHiddenLines(const HiddenLines& hidden);
   void sendScrollLeft(double scrollLeft);
-  void sendCursors(KoltEditorHandle handle, const Placement& at);
-  void sendSelections(KoltEditorHandle handle, const Placement& at);
+  void sendCursors(KoltEditorHandle handle, const Placement& at, LineSpan span);
+  void sendSelections(KoltEditorHandle handle, const Placement& at, LineSpan span);
   void sendGhostText(KoltEditorHandle handle, const Placement& at);
 
   std::shared_ptr<EditorFFI> ffi_;

@@ -138,10 +138,12 @@ void EditorViewModel::afterEdit() {
 
 void EditorViewModel::moveCaretOffHiddenLines(std::int64_t cameFrom) {
   const HiddenLines& hidden = viewport.hiddenLines();
-  if (hidden.empty() || cursorManager.cursors().empty()) return;
-  CursorState& caret = *cursorManager.cursors().front();
-  const HiddenLines::Run* run = hidden.runHolding(caret.line);
+  if (hidden.empty()) return;
+  // Read first, taken to change only when it stands on a hidden line: a key that leaves it
+  // where it is keeps what the cursor manager knows of its list.
+  const HiddenLines::Run* run = hidden.runHolding(cursorManager.readPrimary().line);
   if (run == nullptr) return;
+  CursorState& caret = *cursorManager.primary();
   const std::int64_t lastLine = document.buffer.getLineCount() - 1;
   // Down past the fold: the first line after the run of hidden lines; else, or when the run
   // reaches the end, up to the shown line above it, the fold's first line. No run touches
@@ -153,8 +155,7 @@ void EditorViewModel::moveCaretOffHiddenLines(std::int64_t cameFrom) {
 }
 
 void EditorViewModel::revealCaretColumn() {
-  if (cursorManager.cursors().empty()) return;
-  const CursorState& caret = *cursorManager.cursors().front();
+  const CursorState& caret = cursorManager.readPrimary();
   const double x = static_cast<double>(cellOf(caret.line, caret.column)) * _charWidth;
   ScrollController& scroll = viewport.scroll;
   // The controller keeps x inside its visible width from scrollLeft on, but the text area is the
@@ -177,9 +178,7 @@ void EditorViewModel::updateFoldRanges() {
 }
 
 void EditorViewModel::_syncZorvaCursor() {
-  const LiveCursorList& list = cursorManager.cursors();
-  if (list.empty()) return;
-  const CursorState& primary = *list.front();
+  const CursorState& primary = cursorManager.readPrimary();
   _directCursor.line = primary.line;
   _directCursor.col = primary.column;
   if (primary.selectionAnchor) {
