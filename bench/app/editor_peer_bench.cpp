@@ -193,7 +193,9 @@ class ZanfoEditor final : public BenchedEditor {
     postKey(widget_->widget(), Qt::Key_Down, {}, Qt::ControlModifier | Qt::AltModifier);
   }
   std::int64_t cursorCount() override {
-    return static_cast<std::int64_t>(widget_->editor().viewModel().cursors().size());
+    // Read only: taking the list for changing would make the next key look at every cursor.
+    return static_cast<std::int64_t>(
+        widget_->editor().viewModel().cursorManager.readCursors().size());
   }
 
  private:
