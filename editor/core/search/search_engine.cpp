@@ -44,10 +44,22 @@ class ForwardLineWalk {
 };
 
 // Where the matches of one search lie, gathered before any record is made: a place takes a few
-// bytes, a record with its texts many more.
-struct MatchPlace {
-  std::int64_t start = 0;
-  std::int64_t end = 0;
+// bytes, a record with its texts many more. The matched bytes are copied as each match is found,
+// while they are in the cache; read again later, each would be a miss on a large text.
+struct MatchPlaces {
+  struct Place {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+  };
+  std::vector<Place> places;
+  std::string bytes;
+
+  void add(std::string_view text, std::int64_t start, std::int64_t end) {
+    places.push_back({start, end});
+    bytes.append(
+        text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  }
+  std::size_t size() const { return places.size(); }
 };
 
 // What the records' captures hold: nothing (literal matches), an empty list (a pattern without
@@ -57,22 +69,22 @@ enum class MatchCaptures { absent, noGroups, read };
 // The records of the places, made in one allocation of the right size and filled where they
 // stand: growing a list of large records step by step, moving them each time, costs more than
 // the scan on a text with many matches.
-std::vector<SearchMatch> matchRecords(const TextBuffer& buffer,
-                                      const std::vector<MatchPlace>& places, MatchCaptures captures,
+std::vector<SearchMatch> matchRecords(const TextBuffer& buffer, const MatchPlaces& found,
+                                      MatchCaptures captures,
                                       std::vector<CaptureTexts> groups = {}) {
-  const std::string_view text = buffer.getText();
   ForwardLineWalk lines(buffer);
   std::vector<SearchMatch> matches;
-  matches.reserve(places.size());
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    const MatchPlace& place = places[i];
+  matches.reserve(found.size());
+  std::size_t bytesAt = 0;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const MatchPlaces::Place& place = found.places[i];
     SearchMatch& match = matches.emplace_back();
     match.offset = place.start;
     match.length = place.end - place.start;
     match.line = lines.lineOf(place.start);
     match.column = place.start - buffer.getLineOffset(match.line);
-    match.text.assign(
-        text.substr(static_cast<std::size_t>(place.start), static_cast<std::size_t>(match.length)));
+    match.text.assign(found.bytes, bytesAt, static_cast<std::size_t>(match.length));
+    bytesAt += static_cast<std::size_t>(match.length);
     if (captures == MatchCaptures::noGroups) match.captures.emplace();
     if (captures == MatchCaptures::read) match.captures = std::move(groups[i]);
   }
@@ -103,10 +115,10 @@ std::vector<SearchMatch> plainSearch(const TextBuffer& buffer, std::string_view 
                                      const SearchOptions& options) {
   const LiteralFinder finder(query, options);
   const std::string_view text = buffer.getText();
-  std::vector<MatchPlace> places;
+  MatchPlaces places;
   std::int64_t pos = 0;
   while (const auto found = finder.findFirst(text, pos)) {
-    places.push_back({found->offset, found->end()});
+    places.add(text, found->offset, found->end());
     pos = found->end();
   }
   return matchRecords(buffer, places, MatchCaptures::absent);
@@ -120,7 +132,7 @@ std::vector<SearchMatch> regexSearch(const TextBuffer& buffer, std::string_view 
   // Without groups every match has the same empty list, made with its record; with groups they
   // must be read before the next search overwrites them.
   const bool grouped = regex->groupCount() > 0;
-  std::vector<MatchPlace> places;
+  MatchPlaces places;
   std::vector<CaptureTexts> groups;
   std::int64_t pos = 0;
   while (pos <= size) {
@@ -132,7 +144,7 @@ std::vector<SearchMatch> regexSearch(const TextBuffer& buffer, std::string_view 
       continue;
     }
     if (static_cast<std::int64_t>(places.size()) == maxRegexMatches) break;
-    places.push_back({hit.start, hit.end});
+    places.add(text, hit.start, hit.end);
     if (grouped) groups.push_back(regex->captures(text));
     pos = hit.end;
   }
