@@ -16,9 +16,22 @@
 //                shows the end
 //   PageDown     from 200 pages above the end (Ctrl+End, then 200 PageUp at once) down to the
 //                end, each PageDown to the end of the paint that shows the caret's new page
-// An editor whose frames are slow stops a phase after 30 s; the counter *_frames says how many
-// keys it took. Each row's time is Zanfo's figure; the counters are each editor's figure and
-// Zanfo's over each peer's (x_qsci, x_plain), the peers being the baselines of the same run.
+//   key at the top, key above a fold
+//                200 keys on an empty first line put above the document, then as many with
+//                the document's block folded under it (Ctrl+Shift+[ for Zanfo, foldLine for
+//                QScintilla): a key beside a fold over all the document's lines but two;
+//                QPlainTextEdit folds nothing and has no such figures
+//   adding cursors
+//                a cursor on every line below the first, 100 key presses at a time
+//                (Ctrl+Alt+Down for Zanfo, Alt+Shift+Down, which extends a rectangle of carets
+//                line by line, for QScintilla), each batch from its first key to the paint that
+//                shows the last: the cost of one addition at 200, 2,000 and 20,000 cursors, and
+//                the time the first 10,000 and the next 10,000 took; QPlainTextEdit has one
+//                cursor and no such figures
+// An editor whose frames are slow stops a phase after 30 s (adding cursors: 300 s); the counter
+// *_frames says how many keys it took. Each row's time is Zanfo's figure; the counters are each
+// editor's figure and Zanfo's over each peer's (x_qsci, x_plain), the peers being the baselines of
+// the same run.
 //
 // One command per size in MB (1, 10 and 50 make 1x, 10x and 50x), from a Release build:
 //   build/release/bench/app/editor_peer_bench 1
@@ -88,6 +101,9 @@ double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+void postKey(QWidget* target, Qt::Key key, const QString& text = {},
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // The system's fixed font, kFontPixels high on this screen. Given in points: QScintilla takes a
 // font's point size, which a font sized in pixels does not have, and then draws its text at a
 // few pixels, many more lines to a frame than the other editors show.
@@ -119,6 +135,17 @@ class BenchedEditor {
   virtual Shown shown() = 0;
   // Whether the last line is in view.
   virtual bool atEnd() = 0;
+
+  // Folding and several cursors, where the editor has them.
+  virtual bool folds() { return false; }
+  // Folds, or unfolds, the block that starts on the second line; the caret is on the first.
+  virtual void toggleFoldOfSecondLine() {}
+  // The lines folding leaves on screen.
+  virtual std::int64_t shownLines() { return 0; }
+  virtual bool addsCursors() { return false; }
+  // The key press that adds a cursor on the line below the last one.
+  virtual void postAddCursorBelow() {}
+  virtual std::int64_t cursorCount() { return 1; }
 };
 
 class ZanfoEditor final : public BenchedEditor {
@@ -151,6 +178,30 @@ class ZanfoEditor final : public BenchedEditor {
     return editor.getViewportRange().endLine >= editor.document().buffer.getLineCount();
   }
 
+  bool folds() override { return true; }
+  // Control-Shift-[ and ], as a US keyboard makes them, on the caret's line.
+  void toggleFoldOfSecondLine() override {
+    const bool folded = widget_->editor().viewModel().foldState.foldedCount() > 0;
+    postKey(widget_->widget(), Qt::Key_Down);
+    postKey(widget_->widget(), folded ? Qt::Key_BraceRight : Qt::Key_BraceLeft, {},
+            Qt::ControlModifier | Qt::ShiftModifier);
+    postKey(widget_->widget(), Qt::Key_Up);
+  }
+  std::int64_t shownLines() override {
+    editor::zorva::Editor& editor = widget_->editor();
+    return editor.document().buffer.getLineCount() -
+           static_cast<std::int64_t>(editor.viewModel().viewport.hiddenLines().size());
+  }
+  bool addsCursors() override { return true; }
+  void postAddCursorBelow() override {
+    postKey(widget_->widget(), Qt::Key_Down, {}, Qt::ControlModifier | Qt::AltModifier);
+  }
+  std::int64_t cursorCount() override {
+    // Read only: taking the list for changing would make the next key look at every cursor.
+    return static_cast<std::int64_t>(
+        widget_->editor().viewModel().cursorManager.readCursors().size());
+  }
+
  private:
   std::unique_ptr<editor::zorva::KoltCodeEditorWidget> widget_;
 };
@@ -167,6 +218,8 @@ class QScintillaEditor final : public BenchedEditor {
     // A gutter of line numbers, as Zanfo's editor shows.
     editor_->setMarginLineNumbers(0, true);
     editor_->setMarginWidth(0, QStringLiteral("00000000"));
+    // Fold marks in a margin of their own, as editors that fold show them.
+    editor_->setFolding(QsciScintilla::BoxedTreeFoldStyle);
     editor_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     slot->layout()->addWidget(editor_);
   }
@@ -182,6 +235,21 @@ class QScintillaEditor final : public BenchedEditor {
     const long first = editor_->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     const long onScreen = editor_->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
     return first + onScreen >= editor_->lines();
+  }
+
+  bool folds() override { return true; }
+  // QScintilla binds no key to folding.
+  void toggleFoldOfSecondLine() override { editor_->foldLine(1); }
+  std::int64_t shownLines() override {
+    return editor_->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE,
+                                  static_cast<unsigned long>(editor_->lines()));
+  }
+  bool addsCursors() override { return true; }
+  void postAddCursorBelow() override {
+    postKey(editor_, Qt::Key_Down, {}, Qt::AltModifier | Qt::ShiftModifier);
+  }
+  std::int64_t cursorCount() override {
+    return editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS);
   }
 
  private:
@@ -250,8 +318,7 @@ std::optional<double> untilFrame(Clock::time_point start, const std::function<bo
   return msBetween(start, *painted);
 }
 
-void postKey(QWidget* target, Qt::Key key, const QString& text = {},
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void postKey(QWidget* target, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers) {
   QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
   QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
 }
@@ -347,6 +414,67 @@ std::unique_ptr<BenchedEditor> editorNamed(const std::string& name) {
   return nullptr;
 }
 
+// --- folding and several cursors ---
+
+constexpr int kCursorBatch = 100;
+constexpr std::int64_t kMostCursors = 20'000;
+constexpr double kCursorPhaseBudgetMs = 300'000;
+
+// Keys on an empty line above the document, then the same keys with the document's block folded
+// under that line. Typed on the fold's own first line, QScintilla would open the fold at the
+// first key. Afterwards the fold is opened and the line removed.
+void measureTypingBesideAFold(BenchedEditor& editor, Figures& figures, std::mt19937& pauses) {
+  if (!editor.folds()) return;
+  keysAndSettle(editor, Qt::Key_Home, 1, Qt::ControlModifier);
+  keysAndSettle(editor, Qt::Key_Return);
+  keysAndSettle(editor, Qt::Key_Up);
+  addTimes(figures, "key_top", typeKeys(editor, pauses));
+  editor.toggleFoldOfSecondLine();
+  settle(editor);
+  figures["fold_shown_lines"] = static_cast<double>(editor.shownLines());
+  addTimes(figures, "key_fold", typeKeys(editor, pauses));
+  figures["fold_shown_lines_after_keys"] = static_cast<double>(editor.shownLines());
+  editor.toggleFoldOfSecondLine();
+  settle(editor);
+  keysAndSettle(editor, Qt::Key_Delete);
+}
+
+// Cursors added one line further down by key presses, kCursorBatch at a time, each batch timed
+// from its first key to the end of the first paint after its last one took effect.
+void measureAddingCursors(BenchedEditor& editor, Figures& figures, std::int64_t lineCount) {
+  if (!editor.addsCursors()) return;
+  keysAndSettle(editor, Qt::Key_Home, 1, Qt::ControlModifier);
+  const std::int64_t most = std::min(kMostCursors, lineCount);
+  std::map<std::int64_t, double> perAddAt;  // the cursors after a batch -> ms per addition
+  double firstHalfMs = 0;
+  double secondHalfMs = 0;
+  const Clock::time_point phaseStart = Clock::now();
+  while (editor.cursorCount() < most &&
+         msBetween(phaseStart, Clock::now()) < kCursorPhaseBudgetMs) {
+    const std::int64_t before = editor.cursorCount();
+    const std::int64_t target = std::min(most, (before / kCursorBatch + 1) * kCursorBatch);
+    const Clock::time_point start = Clock::now();
+    for (std::int64_t i = before; i < target; ++i)
+      editor.postAddCursorBelow();
+    const std::optional<double> taken =
+        untilFrame(start, [&] { return editor.cursorCount() >= target; });
+    if (!taken) break;  // the keys added no cursor
+    (target <= most / 2 ? firstHalfMs : secondHalfMs) += *taken;
+    perAddAt[target] = *taken / static_cast<double>(target - before);
+  }
+  const auto perAdd = [&](std::int64_t count) {
+    const auto found = perAddAt.find(count);
+    return found == perAddAt.end() ? std::nan("") : found->second;
+  };
+  figures["cursors_added"] = static_cast<double>(editor.cursorCount());
+  figures["add_cursor_at_200_ms"] = perAdd(200);
+  figures["add_cursor_at_2000_ms"] = perAdd(2'000);
+  figures["add_cursor_at_20000_ms"] = perAdd(20'000);
+  figures["add_cursors_first_half_ms"] = firstHalfMs;
+  figures["add_cursors_second_half_ms"] = secondHalfMs;
+  keysAndSettle(editor, Qt::Key_Escape);
+}
+
 // One editor's whole run, in a child process; prints "figure value" lines.
 int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t megabytes) {
   drawOffscreenWithoutDisplay();
@@ -366,6 +494,7 @@ int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t me
   {
     std::string text = prettyDocumentOfBytes(megabytes * 1024 * 1024);
     figures["text_MB"] = static_cast<double>(text.size()) / (1024 * 1024);
+    figures["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n') + 1);
     const Clock::time_point start = Clock::now();
     editor->load(&window, std::move(text));
     application().watched = editor->view();
@@ -397,6 +526,9 @@ int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t me
     pageDown.ms.push_back(*taken);
   }
   addTimes(figures, "page_down", pageDown);
+
+  measureTypingBesideAFold(*editor, figures, pauses);
+  measureAddingCursors(*editor, figures, static_cast<std::int64_t>(figures["lines"]));
 
   for (const auto& [figure, value] : figures)
     std::printf("%s %.6f\n", figure.c_str(), value);
@@ -468,7 +600,12 @@ int main(int argc, char** argv) {
         "key_end_frames", "page_down_median_ms", "page_down_max_ms", "page_down_over_16ms",
         "page_down_frames"})
     registerRow(figure, byEditor);
-  for (const char* figure : {"first_key_ms", "first_key_over_median", "jump_to_end_ms"})
+  for (const char* figure :
+       {"first_key_ms", "first_key_over_median", "jump_to_end_ms", "lines", "key_top_median_ms",
+        "key_top_max_ms", "key_top_frames", "fold_shown_lines", "fold_shown_lines_after_keys",
+        "key_fold_median_ms", "key_fold_max_ms", "key_fold_over_16ms", "key_fold_frames",
+        "cursors_added", "add_cursor_at_200_ms", "add_cursor_at_2000_ms", "add_cursor_at_20000_ms",
+        "add_cursors_first_half_ms", "add_cursors_second_half_ms"})
     registerRow(figure, byEditor);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -7,6 +7,8 @@
 // sorting them, or finding each occurrence and making its record.
 //   10,000 addCursorAt calls         <= 20 ms
 //   10,000 addNextOccurrence calls   <= 50 ms
+// 100 keys that each add a cursor below (or above) a stack of 200, 2,000 and 20,000 cursors (1x,
+// 10x, 100x): the same time at every size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -269,6 +271,59 @@ void counts(benchmark::internal::Benchmark* benchmark) {
   benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+// A stack of cursors, one a line at column 45 from the first line down, and the manager's first
+// key after it (which may look at the whole stack once), made outside the timing; then 100 keys
+// that each add one cursor to the stack, below or above it.
+template <std::int64_t lineStep>
+void addToAStack(benchmark::State& state) {
+  constexpr int keys = 100;
+  const std::int64_t stack = state.range(0);
+  const std::int64_t firstLine = lineStep > 0 ? 0 : 50'000;
+  std::size_t cursors = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto manager = std::make_unique<CursorManager>(manyLines());
+    editor::LiveCursorList records;
+    for (std::int64_t i = 0; i < stack; ++i) {
+      records.push_back(std::make_shared<editor::CursorState>(
+          editor::CursorState{firstLine + i, 45, std::nullopt, 45}));
+    }
+    manager->setCursors(std::move(records));
+    const auto press = [&] {
+      if constexpr (lineStep > 0) {
+        manager->addCursorBelow();
+      } else {
+        manager->addCursorAbove();
+      }
+    };
+    press();
+    state.ResumeTiming();
+    for (int key = 0; key < keys; ++key)
+      press();
+    state.PauseTiming();
+    cursors = manager->cursors().size();
+    manager.reset();
+    state.ResumeTiming();
+  }
+  if (cursors != static_cast<std::size_t>(stack + 1 + keys))
+    state.SkipWithError("keys added no cursor");
+}
+
+void BM_AddCursorBelowAStack(benchmark::State& state) {
+  addToAStack<1>(state);
+}
+void BM_AddCursorAboveAStack(benchmark::State& state) {
+  addToAStack<-1>(state);
+}
+
+// Each iteration makes its stack anew, which takes far longer than its keys: a fixed number of
+// iterations keeps the run short.
+void stacks(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(200)->Arg(2'000)->Arg(20'000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_AddCursorBelowAStack)->Apply(stacks);
+BENCHMARK(BM_AddCursorAboveAStack)->Apply(stacks);
 BENCHMARK(BM_AddCursorAt_InOrder)->Apply(counts);
 BENCHMARK(BM_AddCursorAt_AnyOrder)->Apply(counts);
 BENCHMARK(BM_AddNextOccurrence)->Apply(counts);

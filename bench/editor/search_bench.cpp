@@ -2,6 +2,9 @@
 // 10 MB of JSON text (1x, 10x, 100x):
 //   searchAll of a literal            <= 1.5x  a memmem loop that collects the same offsets
 //   searchAll of a regular expression <= 1.5x  a bare PCRE2 loop (same flags, JIT) doing the same
+//   searchAll of a regular expression <= 1.3x  the bare loop timed by turns with it in the same
+//                                              iterations (x_baseline), for a pattern with few
+//                                              matches and one that matches every third line
 //   one typed byte in an incremental search, against searching the whole text again
 //   computeDiff of two texts that differ in ten lines, against hashing both texts' lines
 #include <benchmark/benchmark.h>
@@ -15,6 +18,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include "bench/editor/paired_timing.h"
 #include "bench/editor/sample_json.h"
 #include "editor/core/diff/diff_compute.h"
 #include "editor/core/diff/line_hash.h"
@@ -48,6 +52,9 @@ const std::string& jsonText(std::int64_t bytes) {
 // number ends in 7 (25,000).
 constexpr const char* literalQuery = "\"field1";
 constexpr const char* regexQuery = "field\\d*7\"";
+// The keys whose number ends in 1, 4 or 7 (75,000 in 10 MB): each match's record and line cost
+// as much as the scan between two matches.
+constexpr const char* denseRegexQuery = "field\\d*[147]\"";
 
 void sizes(benchmark::internal::Benchmark* bench) {
   bench->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
@@ -203,11 +210,81 @@ void BM_ComputeDiff(benchmark::State& state) {
   }
 }
 
+// The bare loop of the paired benchmarks: the pattern compiled with the flags searchAll uses,
+// JIT, collecting offsets and lengths up to the same number of matches.
+class BarePcre2Loop {
+ public:
+  explicit BarePcre2Loop(const char* pattern) {
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    _code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+                          PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &error, &errorOffset, nullptr);
+    pcre2_jit_compile(_code, PCRE2_JIT_COMPLETE);
+    _data = pcre2_match_data_create_from_pattern(_code, nullptr);
+  }
+  ~BarePcre2Loop() {
+    pcre2_match_data_free(_data);
+    pcre2_code_free(_code);
+  }
+  BarePcre2Loop(const BarePcre2Loop&) = delete;
+  BarePcre2Loop& operator=(const BarePcre2Loop&) = delete;
+
+  std::vector<Span> run(const std::string& text) const {
+    std::vector<Span> found;
+    PCRE2_SIZE at = 0;
+    while (static_cast<std::int64_t>(found.size()) < editor::maxRegexMatches &&
+           pcre2_jit_match(_code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), at, 0,
+                           _data, nullptr) >= 0) {
+      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(_data);
+      found.push_back({static_cast<std::int64_t>(ovector[0]),
+                       static_cast<std::int64_t>(ovector[1] - ovector[0])});
+      at = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
+    }
+    return found;
+  }
+
+ private:
+  pcre2_code* _code = nullptr;
+  pcre2_match_data* _data = nullptr;
+};
+
+void searchAllRegexBesideTheBareLoop(benchmark::State& state, const char* pattern) {
+  const std::string& text = jsonText(state.range(0));
+  const TextBuffer buffer(text);
+  const BarePcre2Loop bare(pattern);
+  constexpr SearchOptions regex{.isRegex = true};
+  PairedTiming timing;
+  std::size_t bareCount = 0;
+  std::size_t count = 0;
+  for (auto _ : state) {
+    // Each side's answer is freed outside its timing.
+    std::vector<Span> spans;
+    timing.baseline([&] { spans = bare.run(text); });
+    bareCount = spans.size();
+    std::vector<editor::SearchMatch> matches;
+    timing.subject(state, [&] { matches = editor::searchAll(buffer, pattern, regex); });
+    count = matches.size();
+  }
+  if (count != bareCount) state.SkipWithError("the two found different matches");
+  state.counters["matches"] = static_cast<double>(count);
+  timing.report(state);
+}
+
+void BM_SearchAllRegex_BesideBareLoop(benchmark::State& state) {
+  searchAllRegexBesideTheBareLoop(state, regexQuery);
+}
+
+void BM_SearchAllRegexManyMatches_BesideBareLoop(benchmark::State& state) {
+  searchAllRegexBesideTheBareLoop(state, denseRegexQuery);
+}
+
 BENCHMARK(BM_MemmemLoop)->Apply(sizes);
 BENCHMARK(BM_SearchAllLiteral)->Apply(sizes);
 BENCHMARK(BM_BarePcre2Loop)->Apply(sizes);
 BENCHMARK(BM_SearchAllRegex)->Apply(sizes);
 BENCHMARK(BM_SearchAllCaselessLiteral)->Apply(sizes);
+BENCHMARK(BM_SearchAllRegex_BesideBareLoop)->Apply(sizes)->UseManualTime();
+BENCHMARK(BM_SearchAllRegexManyMatches_BesideBareLoop)->Apply(sizes)->UseManualTime();
 BENCHMARK(BM_FullSearchPerEdit)->Apply(sizes);
 BENCHMARK(BM_IncrementalEdit)
     ->Arg(100'000)

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editor/core/folding/hidden_lines.h"
 #include "editor/native/ffi_bridge.h"
 #include "editor/view_model/rendered_line.h"
 
@@ -43,16 +44,25 @@ class FrameSource {
   virtual std::int64_t cellOf(std::int64_t line, std::int64_t column) = 0;
   // The lines folding takes off the screen: they have no row, and every other line stands on the
   // row that counts the shown lines above it.
-  virtual const std::set<std::int64_t>& hiddenLines() = 0;
+  virtual const HiddenLines& hiddenLines() = 0;
 
   // The visible lines in ascending order, folded ones left out; a frame uses their number,
   // text, tokens and background. A line handed out as the same record as before is unchanged.
   virtual std::vector<RenderedLineRecord> visibleLines() = 0;
-  virtual std::vector<FramePosition> cursors() = 0;
+  // How many cursors there are in all.
+  virtual std::size_t cursorCount() = 0;
+  // The first cursor, the one ghost text stands at.
+  virtual FramePosition firstCursor() = 0;
+  // The cursors on lines firstLine to lastLine, in list order: a frame draws no others, so an
+  // editor with many cursors answers what the lines in view need.
+  virtual std::vector<FramePosition> cursorsOnLines(std::int64_t firstLine,
+                                                    std::int64_t lastLine) = 0;
   virtual bool cursorVisible() = 0;
   virtual CursorStyle cursorStyle() = 0;
-  // One per cursor; an empty one for a cursor without a selection.
-  virtual std::vector<FrameSelection> selections() = 0;
+  // The selections that reach into lines firstLine to lastLine, in list order; an empty one for
+  // a cursor whose anchor stands on its position.
+  virtual std::vector<FrameSelection> selectionsOnLines(std::int64_t firstLine,
+                                                        std::int64_t lastLine) = 0;
   virtual std::optional<std::string> ghostText() = 0;
   // Decorations kept on the view across frames, sent after every frame's begin; none when the
   // view keeps none.

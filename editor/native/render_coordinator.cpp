@@ -56,7 +56,7 @@ void NativeRenderCoordinator::destroy() {
   ffi_->destroy(std::exchange(handle_, KoltEditorHandle::None));
   lastSelectionKey_.clear();
   sentLines_.clear();
-  sentHidden_.clear();
+  sentHidden_ = {};
   sentScrollLeft_ = 0;
 }
 
@@ -83,10 +83,16 @@ void NativeRenderCoordinator::render() {
                       static_cast<double>(lines.back()->lineNumber + 1), at.scrollTop,
                       static_cast<double>(source.lineCount()), at.lineHeight);
   }
-  sendCursors(handle_, at);
-  sendSelections(handle_, at);
+  const LineSpan span =
+      lines.empty() ? LineSpan{} : LineSpan{lines.front()->lineNumber, lines.back()->lineNumber};
+  sendCursors(handle_, at, span);
+  sendSelections(handle_, at, span);
   sendGhostText(handle_, at);
   ffi_->endFrame(handle_);
+}
+
+NativeRenderCoordinator::LineSpan NativeRenderCoordinator::wholeText(FrameSource& source) {
+  return {0, source.lineCount() - 1};
 }
 
 NativeRenderCoordinator::Placement NativeRenderCoordinator::placementOf(FrameSource& source) const {
@@ -134,18 +140,14 @@ void NativeRenderCoordinator::sendLine(const RenderedLineRecord& line) {
 }
 
 // The folded lines as runs of line numbers counted from 1: "first:last" entries, one a line.
-void NativeRenderCoordinator::sendHiddenLines(const std::set<std::int64_t>& hidden) {
+void NativeRenderCoordinator::sendHiddenLines(const HiddenLines& hidden) {
   if (hidden == sentHidden_) return;
   std::string runs;
-  for (auto at = hidden.begin(); at != hidden.end();) {
-    const std::int64_t first = *at;
-    std::int64_t last = first;
-    while (++at != hidden.end() && *at == last + 1)
-      ++last;
+  for (const HiddenLines::Run& run : hidden.runs()) {
     if (!runs.empty()) runs += '\n';
-    runs += std::to_string(first + 1);
+    runs += std::to_string(run.first + 1);
     runs += ':';
-    runs += std::to_string(last + 1);
+    runs += std::to_string(run.last + 1);
   }
   ffi_->setHiddenLines(handle_, runs);
   sentHidden_ = hidden;
@@ -158,35 +160,44 @@ void NativeRenderCoordinator::sendScrollLeft(double scrollLeft) {
   sentScrollLeft_ = scrollLeft;
 }
 
-void NativeRenderCoordinator::sendCursors(KoltEditorHandle handle, const Placement& at) {
+// One cursor goes as the view's cursor wherever it stands; of several, those on the frame's
+// lines go as the view's list: the view draws no others, and an editor with thousands of cursors
+// sends what the lines in view need.
+void NativeRenderCoordinator::sendCursors(KoltEditorHandle handle, const Placement& at,
+                                          LineSpan span) {
   FrameSource& source = *at.source;
-  const std::vector<FramePosition> cursors = source.cursors();
-  if (cursors.empty() || !source.cursorVisible()) return;
+  const std::size_t count = source.cursorCount();
+  if (count == 0 || !source.cursorVisible()) return;
   const double style = static_cast<double>(source.cursorStyle());
   const auto x = [&](const FramePosition& c) { return columnX(at, c.line, c.column); };
   const auto y = [&](const FramePosition& c) { return lineTop(at, c.line); };
-  if (cursors.size() == 1) {
-    ffi_->setCursor(handle, x(cursors[0]), y(cursors[0]), style);
+  if (count == 1) {
+    const FramePosition cursor = source.firstCursor();
+    ffi_->setCursor(handle, x(cursor), y(cursor), style);
     return;
   }
   std::string json = "[";
-  for (const FramePosition& cursor : cursors) {
-    if (json.size() > 1) json += ',';
-    json += "{\"x\":";
-    appendNumber(json, x(cursor));
-    json += ",\"y\":";
-    appendNumber(json, y(cursor));
-    json += ",\"style\":";
-    appendNumber(json, style);
-    json += '}';
+  if (span.first <= span.last) {
+    for (const FramePosition& cursor : source.cursorsOnLines(span.first, span.last)) {
+      if (json.size() > 1) json += ',';
+      json += "{\"x\":";
+      appendNumber(json, x(cursor));
+      json += ",\"y\":";
+      appendNumber(json, y(cursor));
+      json += ",\"style\":";
+      appendNumber(json, style);
+      json += '}';
+    }
   }
   json += ']';
   ffi_->setCursors(handle, json);
 }
 
-void NativeRenderCoordinator::sendSelections(KoltEditorHandle handle, const Placement& at) {
+void NativeRenderCoordinator::sendSelections(KoltEditorHandle handle, const Placement& at,
+                                             LineSpan span) {
   FrameSource& source = *at.source;
-  const std::vector<FrameSelection> selections = source.selections();
+  std::vector<FrameSelection> selections;
+  if (span.first <= span.last) selections = source.selectionsOnLines(span.first, span.last);
   std::string key;
   for (const FrameSelection& s : selections) {
     for (const std::int64_t n : {s.start.line, s.start.column, s.end.line, s.end.column}) {
@@ -195,9 +206,10 @@ void NativeRenderCoordinator::sendSelections(KoltEditorHandle handle, const Plac
     }
     key += '|';
   }
-  // Anything that moves the rectangles: the scroll, the sizes, the folds.
-  for (const double n : {at.scrollTop, at.scrollLeft, at.lineHeight, at.charWidth, at.gutter,
-                         static_cast<double>(foldChanges_)}) {
+  // Anything that moves the rectangles: the lines of the frame, the scroll, the sizes, the folds.
+  for (const double n :
+       {static_cast<double>(span.first), static_cast<double>(span.last), at.scrollTop,
+        at.scrollLeft, at.lineHeight, at.charWidth, at.gutter, static_cast<double>(foldChanges_)}) {
     appendNumber(key, n);
     key += ':';
   }
@@ -210,10 +222,13 @@ void NativeRenderCoordinator::sendSelections(KoltEditorHandle handle, const Plac
   std::vector<Rect> rects;
   for (const FrameSelection& s : selections) {
     if (s.start.line == s.end.line && s.start.column == s.end.column) continue;
-    ShownRows rows(*at.hidden, s.start.line);
-    for (std::int64_t line = s.start.line; line <= s.end.line; ++line) {
+    // Only the frame's lines: a selection of a long text costs the lines in view.
+    const std::int64_t firstLine = std::max(s.start.line, span.first);
+    const std::int64_t lastLine = std::min(s.end.line, span.last);
+    ShownRows rows(*at.hidden, firstLine);
+    for (std::int64_t line = rows.nextShown(firstLine); line <= lastLine;
+         line = rows.nextShown(line + 1)) {
       const std::int64_t row = rows.next(line);
-      if (row < 0) continue;
       const std::int64_t from = line == s.start.line ? s.start.column : 0;
       const std::int64_t to = line == s.end.line ? s.end.column : source.lineLength(line);
       const double left = columnX(at, line, from);
@@ -229,10 +244,8 @@ void NativeRenderCoordinator::sendSelections(KoltEditorHandle handle, const Plac
 void NativeRenderCoordinator::sendGhostText(KoltEditorHandle handle, const Placement& at) {
   FrameSource& source = *at.source;
   const std::optional<std::string> ghost = source.ghostText();
-  if (!ghost) return;
-  const std::vector<FramePosition> cursors = source.cursors();
-  if (cursors.empty()) return;
-  const FramePosition& first = cursors.front();
+  if (!ghost || source.cursorCount() == 0) return;
+  const FramePosition first = source.firstCursor();
   ffi_->renderGhostText(handle, *ghost, columnX(at, first.line, first.column),
                         lineTop(at, first.line), kGhostTextColour);
 }
@@ -251,11 +264,11 @@ double NativeRenderCoordinator::computeCursorX(KoltEditorHandle, const FramePosi
 }
 
 void NativeRenderCoordinator::renderCursors(KoltEditorHandle handle, FrameSource& source) {
-  sendCursors(handle, placementOf(source));
+  sendCursors(handle, placementOf(source), wholeText(source));
 }
 
 void NativeRenderCoordinator::renderSelections(KoltEditorHandle handle, FrameSource& source) {
-  sendSelections(handle, placementOf(source));
+  sendSelections(handle, placementOf(source), wholeText(source));
 }
 
 void NativeRenderCoordinator::renderGhostText(KoltEditorHandle handle, FrameSource& source) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,7 +86,8 @@ class NativeRenderCoordinator {
 
   // The steps of a frame after its lines, each on its own: the cursors (every frame, since the
   // view empties them at its begin), the selection rectangles (when they changed since last
-  // sent) and the ghost text at the first cursor.
+  // sent) and the ghost text at the first cursor. On their own they cover every line; in a
+  // frame, the lines it sends.
   void renderCursors(KoltEditorHandle handle, FrameSource& source);
   void renderSelections(KoltEditorHandle handle, FrameSource& source);
   void renderGhostText(KoltEditorHandle handle, FrameSource& source);
@@ -101,19 +101,28 @@ class NativeRenderCoordinator {
     double lineHeight = 0;
     double charWidth = 0;
     double gutter = 0;
-    const std::set<std::int64_t>* hidden = nullptr;
+    const HiddenLines* hidden = nullptr;
+  };
+
+  // The lines a frame sends, first to last; a frame sends the cursors and selection rectangles
+  // of these lines only. Empty when first > last.
+  struct LineSpan {
+    std::int64_t first = 0;
+    std::int64_t last = -1;
   };
 
   Placement placementOf(FrameSource& source) const;
+  // Every line of the source.
+  static LineSpan wholeText(FrameSource& source);
   // The left edge of a column and the top of a line, in view pixels.
   double columnX(const Placement& at, std::int64_t line, std::int64_t column) const;
   double lineTop(const Placement& at, std::int64_t line) const;
 
   void sendLine(const RenderedLineRecord& line);
-  void sendHiddenLines(const std::set<std::int64_t>& hidden);
+  void sendHiddenLines(const HiddenLines& hidden);
   void sendScrollLeft(double scrollLeft);
-  void sendCursors(KoltEditorHandle handle, const Placement& at);
-  void sendSelections(KoltEditorHandle handle, const Placement& at);
+  void sendCursors(KoltEditorHandle handle, const Placement& at, LineSpan span);
+  void sendSelections(KoltEditorHandle handle, const Placement& at, LineSpan span);
   void sendGhostText(KoltEditorHandle handle, const Placement& at);
 
   std::shared_ptr<EditorFFI> ffi_;
@@ -128,7 +137,7 @@ class NativeRenderCoordinator {
   std::string packed_;
   // What the view was last told of the folds and the sideways offset; a new view starts with
   // neither.
-  std::set<std::int64_t> sentHidden_;
+  HiddenLines sentHidden_;
   double sentScrollLeft_ = 0;
   // Counts the changes of the folds, for the selection key.
   std::uint64_t foldChanges_ = 0;

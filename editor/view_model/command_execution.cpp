@@ -36,10 +36,10 @@ bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
     dropExtraCursorsOrSelection();
   } else if (id == "editor.action.fold") {
     ensureFoldRanges();
-    foldState.fold(cursorManager.primary()->line);
+    foldState.fold(cursorManager.readPrimary().line);
     applyFolds();
   } else if (id == "editor.action.unfold") {
-    foldState.unfold(cursorManager.primary()->line);
+    foldState.unfold(cursorManager.readPrimary().line);
     applyFolds();
   } else if (id == "editor.action.acceptGhostText") {
     // The typing command notifies.
@@ -70,10 +70,10 @@ void EditorViewModel::dropExtraCursorsOrSelection() {
 void EditorViewModel::applyFolds() {
   viewport.setHiddenLines(foldState.getHiddenLines());
   // A fold over the caret's line takes the caret to the fold's first line.
-  moveCaretOffHiddenLines(cursorManager.primary()->line);
+  moveCaretOffHiddenLines(cursorManager.readPrimary().line);
   _syncZorvaCursor();
   // The rows above may have changed, so the cursor's line is brought back into view.
-  viewport.ensureLineVisible(visualRowOf(cursorManager.primary()->line));
+  viewport.ensureLineVisible(visualRowOf(cursorManager.readPrimary().line));
 }
 
 bool EditorViewModel::runFastPath(std::string_view id, const std::optional<CommandArgs>& args,
@@ -140,7 +140,8 @@ bool EditorViewModel::runRegistryCommand(std::string_view id,
   TextPosition cursorBefore;
   if (recordInFastHistory) {
     before = document.buffer.snapshot();
-    if (!cursorManager.cursors().empty()) cursorBefore = fastCursorPosition();
+    // Read, not taken: a command that adds cursors then finds the list as the manager knew it.
+    cursorBefore = positionOf(cursorManager.readPrimary());
   }
   const std::int64_t lengthBefore = document.buffer.getLength();
   if (!commandRegistry.execute(id, CommandContext{_core}, args)) return false;

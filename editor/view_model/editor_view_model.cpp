@@ -115,13 +115,14 @@ void EditorViewModel::afterEdit() {
   const std::string& languageId = document.languageId;
   if (syntaxEngine->hasLanguage(languageId)) {
     _parseStale = true;
-    // Folds that exist must follow the text at once (a fold whose block went goes); otherwise
-    // the ranges wait for the next fold command or fold mark, as a whole-text pass per key
-    // would cost a long document a frame.
-    if (foldState.foldedCount() > 0) {
-      updateFoldRanges();
-    } else {
-      _foldRangesStale = true;
+    // The fold ranges wait for the next fold command or fold mark, as a whole-text pass per key
+    // would cost a long document a frame. Folds that exist follow the text at once (a fold whose
+    // block went goes), found from their own start lines alone.
+    _foldRangesStale = true;
+    if (foldState.foldedCount() > 0 && foldState.dropFoldsWhoseBlockWent([this](std::int64_t line) {
+          return syntaxEngine->startsFoldRange(document.buffer, line);
+        })) {
+      viewport.setHiddenLines(foldState.getHiddenLines());
     }
   }
   ghostText.markStale();
@@ -136,36 +137,25 @@ void EditorViewModel::afterEdit() {
 }
 
 void EditorViewModel::moveCaretOffHiddenLines(std::int64_t cameFrom) {
-  const std::set<std::int64_t>& hidden = viewport.hiddenLines();
-  if (hidden.empty() || cursorManager.cursors().empty()) return;
-  CursorState& caret = *cursorManager.cursors().front();
-  auto at = hidden.find(caret.line);
-  if (at == hidden.end()) return;
-  std::int64_t line = caret.line;
+  const HiddenLines& hidden = viewport.hiddenLines();
+  if (hidden.empty()) return;
+  // Read first, taken to change only when it stands on a hidden line: a key that leaves it
+  // where it is keeps what the cursor manager knows of its list.
+  const HiddenLines::Run* run = hidden.runHolding(cursorManager.readPrimary().line);
+  if (run == nullptr) return;
+  CursorState& caret = *cursorManager.primary();
   const std::int64_t lastLine = document.buffer.getLineCount() - 1;
-  if (caret.line > cameFrom) {
-    // Down past the fold: the first line after the run of hidden lines.
-    while (at != hidden.end() && *at == line) {
-      ++at;
-      ++line;
-    }
-  }
-  if (caret.line <= cameFrom || line > lastLine) {
-    // Up to the shown line above the run: the fold's first line.
-    line = caret.line;
-    at = hidden.find(line);
-    while (line > 0 && at != hidden.end() && *at == line) {
-      --line;
-      at = at == hidden.begin() ? hidden.end() : std::prev(at);
-    }
-  }
+  // Down past the fold: the first line after the run of hidden lines; else, or when the run
+  // reaches the end, up to the shown line above it, the fold's first line. No run touches
+  // another, so both lines are shown.
+  std::int64_t line = run->last + 1;
+  if (caret.line <= cameFrom || line > lastLine) line = std::max<std::int64_t>(0, run->first - 1);
   caret.line = line;
   caret.column = cursorManager.clampColumn(line, caret.desiredColumn);
 }
 
 void EditorViewModel::revealCaretColumn() {
-  if (cursorManager.cursors().empty()) return;
-  const CursorState& caret = *cursorManager.cursors().front();
+  const CursorState& caret = cursorManager.readPrimary();
   revealColumn({caret.line, caret.column});
 }
 
@@ -192,9 +182,7 @@ void EditorViewModel::updateFoldRanges() {
 }
 
 void EditorViewModel::_syncZorvaCursor() {
-  const LiveCursorList& list = cursorManager.cursors();
-  if (list.empty()) return;
-  const CursorState& primary = *list.front();
+  const CursorState& primary = cursorManager.readPrimary();
   _directCursor.line = primary.line;
   _directCursor.col = primary.column;
   if (primary.selectionAnchor) {
@@ -215,16 +203,11 @@ std::int64_t EditorViewModel::visualRowOf(std::int64_t line) const {
 
 std::int64_t EditorViewModel::lineAtVisualRow(std::int64_t row) const {
   const std::int64_t lastLine = document.buffer.getLineCount() - 1;
-  std::int64_t line = std::max<std::int64_t>(0, row);
-  // Each hidden line at or above the candidate pushes it one line further down.
-  for (const std::int64_t hidden : viewport.hiddenLines()) {
-    if (hidden > line) break;
-    ++line;
-  }
-  line = std::min(line, lastLine);
+  const HiddenLines& hidden = viewport.hiddenLines();
+  std::int64_t line = std::min(hidden.lineAtRow(std::max<std::int64_t>(0, row)), lastLine);
   // The last line may itself be hidden: the last shown line above it answers.
-  while (line > 0 && viewport.hiddenLines().contains(line))
-    --line;
+  if (const HiddenLines::Run* run = hidden.runHolding(line))
+    line = std::max<std::int64_t>(0, run->first - 1);
   return line;
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "editor/core/cursor/character_boundary.h"
+#include "editor/core/viewport/shown_rows.h"
 #include "editor/view_model/editor_view_model.h"
 #include "editor/view_model/visible_lines.h"
 
@@ -15,18 +16,14 @@ std::vector<std::int64_t> EditorViewModel::shownLineNumbers() const {
   const std::int64_t rows = firstRow - fromRow + rowsInView + 1 + kViewportOverscanLines;
 
   const std::int64_t lineCount = document.buffer.getLineCount();
-  const std::set<std::int64_t>& hidden = viewport.hiddenLines();
   std::vector<std::int64_t> lines;
   lines.reserve(static_cast<std::size_t>(rows));
-  auto nextHidden = hidden.lower_bound(lineAtVisualRow(fromRow));
-  for (std::int64_t line = lineAtVisualRow(fromRow);
-       line < lineCount && static_cast<std::int64_t>(lines.size()) < rows; ++line) {
-    if (nextHidden != hidden.end() && *nextHidden == line) {
-      ++nextHidden;
-      continue;
-    }
+  const std::int64_t first = lineAtVisualRow(fromRow);
+  const ShownRows shown(viewport.hiddenLines(), first);
+  for (std::int64_t line = shown.nextShown(first);
+       line < lineCount && static_cast<std::int64_t>(lines.size()) < rows;
+       line = shown.nextShown(line + 1))
     lines.push_back(line);
-  }
   return lines;
 }
 

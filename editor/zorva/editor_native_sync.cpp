@@ -3,7 +3,6 @@
 // uses the view model's own line height and rows that count only the lines folding leaves shown,
 // as the view model scrolls and hit-tests, so all of it lands on the line the frames show.
 #include <algorithm>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -51,9 +50,9 @@ void syncSelections(const NativeViewRef& view, const EditorViewModel& viewModel)
   const std::int64_t endCol = anchorFirst ? s.col : s.anchorCol;
   if (s.anchorLine >= 0 && (startLine != endLine || startCol != endCol)) {
     ShownRows rows(viewModel.viewport.hiddenLines(), startLine);
-    for (std::int64_t line = startLine; line <= endLine; ++line) {
+    for (std::int64_t line = rows.nextShown(startLine); line <= endLine;
+         line = rows.nextShown(line + 1)) {
       const std::int64_t row = rows.next(line);
-      if (row < 0) continue;
       const std::int64_t from = line == startLine ? startCol : 0;
       const std::int64_t to =
           line == endLine ? endCol : viewModel.document.buffer.getLineLength(line);

@@ -22,10 +22,18 @@ std::int64_t ViewModelFrameSource::lineLength(std::int64_t line) {
   return viewModel_.document.buffer.getLineLength(line);
 }
 
-std::vector<native::FramePosition> ViewModelFrameSource::cursors() {
+// Read, not taken: a frame leaves the cursor manager what it knows of the list's order, so the
+// next cursor added need not look at every cursor, and finds the cursors in view by a search.
+native::FramePosition ViewModelFrameSource::firstCursor() {
+  const CursorState& first = viewModel_.cursorManager.readPrimary();
+  return {first.line, first.column};
+}
+
+std::vector<native::FramePosition> ViewModelFrameSource::cursorsOnLines(std::int64_t firstLine,
+                                                                        std::int64_t lastLine) {
   std::vector<native::FramePosition> positions;
-  for (const auto& cursor : viewModel_.cursors())
-    positions.push_back(native::FramePosition{cursor->line, cursor->column});
+  for (const TextPosition& at : viewModel_.cursorManager.positionsOnLines(firstLine, lastLine))
+    positions.push_back({at.line, at.column});
   return positions;
 }
 
@@ -36,9 +44,10 @@ native::CursorStyle ViewModelFrameSource::cursorStyle() {
   return native::CursorStyle::Line;
 }
 
-std::vector<native::FrameSelection> ViewModelFrameSource::selections() {
+std::vector<native::FrameSelection> ViewModelFrameSource::selectionsOnLines(std::int64_t firstLine,
+                                                                            std::int64_t lastLine) {
   std::vector<native::FrameSelection> ranges;
-  for (const SelectionRange& s : viewModel_.selections()) {
+  for (const SelectionRange& s : viewModel_.cursorManager.selectionsOnLines(firstLine, lastLine)) {
     ranges.push_back(
         native::FrameSelection{{s.startLine, s.startColumn}, {s.endLine, s.endColumn}});
   }

@@ -29,14 +29,18 @@ class ViewModelFrameSource final : public native::FrameSource {
   std::int64_t cellOf(std::int64_t line, std::int64_t column) override {
     return viewModel_.cellOf(line, column);
   }
-  const std::set<std::int64_t>& hiddenLines() override { return viewModel_.viewport.hiddenLines(); }
+  const HiddenLines& hiddenLines() override { return viewModel_.viewport.hiddenLines(); }
   std::vector<RenderedLineRecord> visibleLines() override {
     return viewModel_.visibleLineRecords();
   }
-  std::vector<native::FramePosition> cursors() override;
+  std::size_t cursorCount() override { return viewModel_.cursorManager.readCursors().size(); }
+  native::FramePosition firstCursor() override;
+  std::vector<native::FramePosition> cursorsOnLines(std::int64_t firstLine,
+                                                    std::int64_t lastLine) override;
   bool cursorVisible() override { return viewModel_.cursorRenderState().visible; }
   native::CursorStyle cursorStyle() override;
-  std::vector<native::FrameSelection> selections() override;
+  std::vector<native::FrameSelection> selectionsOnLines(std::int64_t firstLine,
+                                                        std::int64_t lastLine) override;
   std::optional<std::string> ghostText() override;
   std::optional<std::string_view> persistentDecorations() override;
   std::function<void()> onChange(std::function<void()> listener) override;

@@ -74,18 +74,99 @@ CursorManager::CursorManager(const TextBuffer& buffer)
     : _cursors{std::make_shared<CursorState>()}, _buffer(buffer) {}
 
 void CursorManager::placePendingCursors() const {
-  if (_pending.run() == AdditionRun::none) return;
+  placeAddedAbove();
+  placeAdditionRun();
+}
+
+void CursorManager::placeAddedAbove() const {
+  if (_addedAbove.empty()) return;
+  LiveCursorList placed;
+  placed.reserve(_addedAbove.size() + _cursors.size());
+  placed.insert(placed.end(), _addedAbove.rbegin(), _addedAbove.rend());
+  placed.insert(placed.end(), _cursors.begin(), _cursors.end());
+  _cursors = std::move(placed);
+  _addedAbove.clear();
+}
+
+void CursorManager::placeAdditionRun() const {
+  const AdditionRun run = _pending.run();
+  if (run == AdditionRun::none) return;
   // Each addition of the run ended with a sort.
   if (_pending.placeInto(_cursors)) _cursorsSorted = true;
+  // A run of additions at positions starts on a list in position order and merged, and adds
+  // cursors without selections where none stands: the list stays so. Occurrences may overlap.
+  if (run == AdditionRun::atPositions) {
+    _settled = true;
+    _frontier.reset();
+  } else {
+    forgetOrder();
+  }
 }
 
 bool CursorManager::continueAdditionRun(AdditionRun run) {
   if (_pending.run() == run) return true;
   placePendingCursors();
-  if (!isInPositionOrder(_cursors)) return false;
-  if (run == AdditionRun::atPositions && !isMerged(_cursors)) return false;
+  if (!_settled) {
+    if (!isInPositionOrder(_cursors)) return false;
+    if (run == AdditionRun::atPositions && !isMerged(_cursors)) return false;
+  }
+  // The run changes the list: what was known of its neighbour lines goes.
+  _frontier.reset();
   _pending.start(run, _cursors);
   return true;
+}
+
+void CursorManager::forgetOrder() const {
+  _settled = false;
+  _anchored.reset();
+  _frontier.reset();
+}
+
+void CursorManager::learnOrder() const {
+  forgetOrder();
+  _settled = isInPositionOrder(_cursors) && isMerged(_cursors);
+}
+
+std::vector<TextPosition> CursorManager::positionsOnLines(std::int64_t first,
+                                                          std::int64_t last) const {
+  placeAdditionRun();
+  std::vector<TextPosition> positions;
+  const auto take = [&](auto begin, auto end) {
+    if (_settled) {
+      begin = std::partition_point(begin, end,
+                                   [first](const auto& cursor) { return cursor->line < first; });
+    }
+    for (auto at = begin; at != end; ++at) {
+      const CursorState& cursor = **at;
+      if (cursor.line > last && _settled) break;
+      if (cursor.line >= first && cursor.line <= last) positions.push_back(positionOf(cursor));
+    }
+  };
+  // The cursors added above come first, in position order when read backwards.
+  take(_addedAbove.rbegin(), _addedAbove.rend());
+  take(_cursors.begin(), _cursors.end());
+  return positions;
+}
+
+std::vector<SelectionRange> CursorManager::selectionsOnLines(std::int64_t first,
+                                                             std::int64_t last) const {
+  // Cursors added above have no selection.
+  placeAdditionRun();
+  if (_settled) {
+    if (!_anchored) {
+      _anchored = static_cast<std::size_t>(
+          std::count_if(_cursors.begin(), _cursors.end(),
+                        [](const auto& cursor) { return cursor->selectionAnchor.has_value(); }));
+    }
+    if (*_anchored == 0) return {};
+  }
+  std::vector<SelectionRange> selections;
+  for (const auto& cursor : _cursors) {
+    if (!cursor->selectionAnchor) continue;
+    const SelectionRange range = normalizeSelection(*cursor->selectionAnchor, positionOf(*cursor));
+    if (range.endLine >= first && range.startLine <= last) selections.push_back(range);
+  }
+  return selections;
 }
 
 void CursorManager::setCursors(LiveCursorList cursors) {
@@ -93,6 +174,7 @@ void CursorManager::setCursors(LiveCursorList cursors) {
   if (cursors.empty()) return;
   _cursors = std::move(cursors);
   _cursorsSorted = isInPositionOrder(_cursors);
+  learnOrder();
 }
 
 std::int64_t CursorManager::clampLine(std::int64_t line) const {
@@ -109,6 +191,7 @@ std::int64_t CursorManager::clampColumn(std::int64_t line, std::int64_t column) 
 void CursorManager::sortCursors() {
   placePendingCursors();
   if (_cursorsSorted) return;
+  forgetOrder();
   std::stable_sort(_cursors.begin(), _cursors.end(),
                    [](const auto& a, const auto& b) { return comesBefore(*a, *b); });
   _cursorsSorted = true;
@@ -116,6 +199,12 @@ void CursorManager::sortCursors() {
 
 void CursorManager::mergeCursors() {
   placePendingCursors();
+  // Merging is a pass over the list already: learning what it leaves costs one more.
+  mergeCursorsAsTheyStand();
+  learnOrder();
+}
+
+void CursorManager::mergeCursorsAsTheyStand() {
   if (_cursors.size() <= 1) return;
   sortCursors();
   if (isInPositionOrder(_cursors)) {
@@ -158,10 +247,12 @@ void CursorManager::move(std::string_view direction, bool select) {
 }
 
 void CursorManager::moveCursor(CursorState& cursor, MoveDirection direction, bool select) {
+  forgetOrder();
   moveCursorBy(cursor, direction, select);
 }
 
 void CursorManager::moveCursor(CursorState& cursor, std::string_view direction, bool select) {
+  forgetOrder();
   moveCursorBy(cursor, parseMoveDirection(direction), select);
 }
 
@@ -282,6 +373,7 @@ void CursorManager::reset(std::int64_t line, std::int64_t column) {
   const std::int64_t clampedColumn = clampColumn(clampedLine, column);
   _cursors = LiveCursorList{std::make_shared<CursorState>(
       CursorState{clampedLine, clampedColumn, std::nullopt, clampedColumn})};
+  learnOrder();
 }
 
 void initCoreCursorCursorManager() {

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/core/buffer/line_change_journal.h"
 #include "editor/core/buffer/text_buffer.h"
 #include "editor/core/cursor/cursor_state.h"
 #include "editor/core/cursor/move_direction.h"
 #include "editor/core/cursor/pending_cursors.h"
+#include "editor/core/cursor/read_only_cursors.h"
 #include "editor/core/cursor/selection.h"
 
 namespace zanfo::editor {
@@ -23,10 +25,17 @@ namespace zanfo::editor {
 // the manager computes lies on a character boundary of its line. The manager never changes the
 // buffer and does not watch it: whoever edits the text sets the cursors afterwards.
 //
-// Records are changed in place through a list or primary cursor read since the manager's last
-// operation (a merge may have dropped records of an older list). Cursors added by a run of
-// addCursorAt or addNextOccurrence calls join the list when it is next read, so that adding N
-// cursors one at a time costs O(N log N) in all.
+// Records are changed in place through a list or primary cursor read with cursors() or primary()
+// since the manager's last operation (a merge may have dropped records of an older list); never
+// through readCursors() or a record kept from before. Cursors added by a run of addCursorAt or
+// addNextOccurrence calls join the list when it is next read, so that adding N cursors one at a
+// time costs O(N log N) in all.
+//
+// While nobody has taken the list to change it, the manager keeps what it learnt of it: that it
+// is in position order and merged, how many cursors have a selection, and which cursors still
+// have no cursor on their neighbour line. A cursor added above or below a stack then costs the
+// same at the 20,000th as at the first, and the cursors on the lines in view are found by a
+// search.
 class CursorManager {
  public:
   static constexpr std::int64_t defaultPageSize = 30;
@@ -34,11 +43,26 @@ class CursorManager {
   // The buffer must outlive the manager.
   explicit CursorManager(const TextBuffer& buffer);
 
+  // The list, to change its records in place: from here on the manager no longer relies on what
+  // it knew of the list.
   const LiveCursorList& cursors() const {
     placePendingCursors();
+    forgetOrder();
     return _cursors;
   }
   std::shared_ptr<CursorState> primary() const { return cursors().front(); }
+  // The same records, for reading only.
+  ReadOnlyCursors readCursors() const {
+    placeAdditionRun();
+    return ReadOnlyCursors(_addedAbove, _cursors);
+  }
+  const CursorState& readPrimary() const { return readCursors().front(); }
+  // The positions of the cursors on lines first to last, in list order: a search while the list
+  // is known to be in position order, else a look at every cursor.
+  std::vector<TextPosition> positionsOnLines(std::int64_t first, std::int64_t last) const;
+  // The selections of getSelections that reach into lines first to last, in list order: none at
+  // once while no cursor is known to have a selection.
+  std::vector<SelectionRange> selectionsOnLines(std::int64_t first, std::int64_t last) const;
   const TextBuffer& buffer() const { return _buffer; }
 
   std::int64_t pageSize() const { return _pageSize; }
@@ -93,9 +117,11 @@ class CursorManager {
   std::string getSelectionText(const SelectionRange& selection) const;
 
  private:
-  // Puts cursors added by a run of additions into the list; every operation but the additions
-  // themselves starts here.
+  // Puts cursors added by a run of additions, and cursors added above the list, into the list;
+  // every operation but the additions and the reads starts here.
   void placePendingCursors() const;
+  void placeAdditionRun() const;
+  void placeAddedAbove() const;
   // Starts or continues a run of additions of one kind; false when the list does not allow one
   // (it is not in position order, or for additions at positions not merged), and the addition
   // then takes the whole list into account at once.
@@ -105,6 +131,20 @@ class CursorManager {
   std::int64_t smartHomeColumn(const CursorState& cursor) const;
   void moveCursorByWord(CursorState& cursor, bool toLeft, bool select);
   void addCursorsOnNeighbourLines(std::int64_t lineStep);
+  // Adds a cursor on the neighbour line of every cursor of the frontier, looking at no other.
+  void addOnFrontier();
+  // The cursors of the list, settled, whose place on the neighbour line holds no cursor.
+  void findFrontier(std::int64_t lineStep);
+  // Where a cursor added on the neighbour line of the cursor goes, or none beyond the text.
+  std::optional<TextPosition> neighbourPlace(const CursorState& cursor,
+                                             std::int64_t lineStep) const;
+  // Whether a cursor stands at the position; only while the list is settled.
+  bool holdsCursorAt(TextPosition position) const;
+  // mergeCursors without learning the order it leaves.
+  void mergeCursorsAsTheyStand();
+  // Drops, and learns anew from the whole list, what the manager knows of it.
+  void forgetOrder() const;
+  void learnOrder() const;
   // The text the occurrence operations look for, taken from one cursor.
   std::string searchTextOf(const CursorState& cursor) const;
   TextPosition positionOfOffset(std::int64_t offset) const;
@@ -114,6 +154,25 @@ class CursorManager {
   std::int64_t _pageSize = defaultPageSize;
   mutable bool _cursorsSorted = false;
   mutable PendingCursors _pending;
+
+  // The list is in position order and merged (a merging pass would leave it as it is), and
+  // nobody has taken it to change its records since that was learnt.
+  mutable bool _settled = false;
+  // While settled: how many cursors have a selection, once counted.
+  mutable std::optional<std::size_t> _anchored;
+  // While settled and the buffer is as it was: the cursors, in list order, whose place on the
+  // line lineStep away holds no cursor. Every other cursor has one there, and keeps it as long as
+  // only additions change the list.
+  struct Frontier {
+    std::int64_t lineStep = 0;
+    LineChangeJournal::Mark bufferSeen;
+    LiveCursorList open;
+  };
+  mutable std::optional<Frontier> _frontier;
+  // While settled: cursors added above the list's first cursor by keys that add cursors above,
+  // the topmost last, so that a stack growing upwards does not move the whole list at every key.
+  // They join the list when it is next taken or changed otherwise.
+  mutable LiveCursorList _addedAbove;
 };
 
 // Module set-up in the editor's start-up order; later calls do nothing.

@@ -12,6 +12,10 @@ namespace zanfo::editor {
 
 namespace {
 
+bool sameMark(LineChangeJournal::Mark a, LineChangeJournal::Mark b) {
+  return a.journal == b.journal && a.version == b.version;
+}
+
 // The first occurrence of `needle` at or after `from` that starts and ends on character
 // boundaries; a match that would split a character is not an occurrence.
 std::optional<std::int64_t> findOccurrence(std::string_view text, std::string_view needle,
@@ -65,23 +69,104 @@ void CursorManager::addCursorBelow() {
 }
 
 void CursorManager::addCursorsOnNeighbourLines(std::int64_t lineStep) {
-  placePendingCursors();
-  const std::int64_t lineCount = _buffer.getLineCount();
+  placeAdditionRun();
+  if (_settled && _frontier && _frontier->lineStep == lineStep &&
+      sameMark(_frontier->bufferSeen, _buffer.changes().mark())) {
+    addOnFrontier();
+    return;
+  }
+  placeAddedAbove();
   // Gathered apart so that the loop visits only the cursors that existed before the call.
   LiveCursorList added;
   for (const auto& cursor : _cursors) {
-    const bool hasTarget = lineStep < 0 ? cursor->line > 0 : cursor->line < lineCount - 1;
-    if (!hasTarget) continue;
-    const std::int64_t target = cursor->line + lineStep;
-    // The desired column travels on unchanged, so a stack of cursors keeps to one column
-    // across short lines.
-    added.push_back(std::make_shared<CursorState>(CursorState{
-        target, clampColumn(target, cursor->desiredColumn), std::nullopt, cursor->desiredColumn}));
+    if (const auto place = neighbourPlace(*cursor, lineStep)) {
+      // The desired column travels on unchanged, so a stack of cursors keeps to one column
+      // across short lines.
+      added.push_back(std::make_shared<CursorState>(
+          CursorState{place->line, place->column, std::nullopt, cursor->desiredColumn}));
+    }
   }
   _cursorsSorted = false;
   _cursors.insert(_cursors.end(), added.begin(), added.end());
   sortCursors();
   mergeCursors();
+  if (_settled) findFrontier(lineStep);
+}
+
+std::optional<TextPosition> CursorManager::neighbourPlace(const CursorState& cursor,
+                                                          std::int64_t lineStep) const {
+  const std::int64_t target = cursor.line + lineStep;
+  if (target < 0 || target >= _buffer.getLineCount()) return std::nullopt;
+  return TextPosition{target, clampColumn(target, cursor.desiredColumn)};
+}
+
+bool CursorManager::holdsCursorAt(TextPosition position) const {
+  const auto holds = [&](auto begin, auto end) {
+    const auto at = std::partition_point(
+        begin, end, [&](const auto& cursor) { return comesBefore(positionOf(*cursor), position); });
+    return at != end && positionOf(**at) == position;
+  };
+  return holds(_addedAbove.rbegin(), _addedAbove.rend()) || holds(_cursors.begin(), _cursors.end());
+}
+
+void CursorManager::findFrontier(std::int64_t lineStep) {
+  Frontier frontier{lineStep, _buffer.changes().mark(), {}};
+  for (const auto& cursor : _cursors) {
+    const auto place = neighbourPlace(*cursor, lineStep);
+    if (place && !holdsCursorAt(*place)) frontier.open.push_back(cursor);
+  }
+  _frontier = std::move(frontier);
+}
+
+// What the whole pass would do, for the cursors that can still add one: every other cursor has a
+// cursor on its place already, which would take the new one's place in the merge. The list is in
+// position order and merged, and cursors without selections on free places merge with nothing,
+// so each new cursor only has to be put in its place.
+void CursorManager::addOnFrontier() {
+  Frontier& frontier = *_frontier;
+  LiveCursorList added;
+  added.reserve(frontier.open.size());
+  for (const auto& source : frontier.open) {
+    const TextPosition place = *neighbourPlace(*source, frontier.lineStep);
+    added.push_back(std::make_shared<CursorState>(
+        CursorState{place.line, place.column, std::nullopt, source->desiredColumn}));
+  }
+  // Of two new cursors on one place, the one made from the earlier cursor stays.
+  const auto order = [](const auto& a, const auto& b) { return comesBefore(*a, *b); };
+  std::stable_sort(added.begin(), added.end(), order);
+  added.erase(
+      std::unique(added.begin(), added.end(),
+                  [](const auto& a, const auto& b) { return positionOf(*a) == positionOf(*b); }),
+      added.end());
+  // A stack grows at its end, or at its start, where the new cursors wait beside the list; a few
+  // cursors elsewhere each move the pointers behind them, many are merged in with one pass.
+  constexpr std::size_t fewCursors = 8;
+  const CursorState& top = _addedAbove.empty() ? *_cursors.front() : *_addedAbove.back();
+  if (added.empty()) {
+    // The stack reached the text's edge: nothing to add.
+  } else if (comesBefore(*added.back(), top)) {
+    _addedAbove.insert(_addedAbove.end(), added.rbegin(), added.rend());
+  } else {
+    placeAddedAbove();
+    if (!comesBefore(*added.front(), *_cursors.back())) {
+      _cursors.insert(_cursors.end(), added.begin(), added.end());
+    } else if (added.size() <= fewCursors) {
+      for (const auto& cursor : added)
+        _cursors.insert(std::upper_bound(_cursors.begin(), _cursors.end(), cursor, order), cursor);
+    } else {
+      const auto before = static_cast<std::ptrdiff_t>(_cursors.size());
+      _cursors.insert(_cursors.end(), added.begin(), added.end());
+      std::inplace_merge(_cursors.begin(), _cursors.begin() + before, _cursors.end(), order);
+    }
+  }
+  _cursorsSorted = true;
+  // The cursors of the frontier now have a cursor on their places; of the new ones, those whose
+  // own place is free take their turn.
+  frontier.open.clear();
+  for (const auto& cursor : added) {
+    const auto place = neighbourPlace(*cursor, frontier.lineStep);
+    if (place && !holdsCursorAt(*place)) frontier.open.push_back(cursor);
+  }
 }
 
 std::string CursorManager::searchTextOf(const CursorState& cursor) const {
@@ -116,6 +201,7 @@ void CursorManager::selectAllOccurrences() {
   if (offsets.empty()) {
     _cursors = LiveCursorList{std::make_shared<CursorState>(
         CursorState{source->line, source->column, std::nullopt, source->column})};
+    learnOrder();
     return;
   }
 
@@ -141,12 +227,15 @@ void CursorManager::selectAllOccurrences() {
   for (CursorState& record : *records)
     occurrences.emplace_back(records, &record);
   _cursors = std::move(occurrences);
+  learnOrder();
 }
 
 void CursorManager::addNextOccurrence() {
   // In a run the list is in position order, and the cursors added so far wait beside it in
   // position order, with the starts of all selections at hand.
   bool inRun = continueAdditionRun(AdditionRun::nextOccurrences);
+  // The last cursor may take a selection, and the list may come out unmerged.
+  forgetOrder();
   const std::shared_ptr<CursorState> lastCursor = inRun ? _pending.last(_cursors) : _cursors.back();
   CursorState& last = *lastCursor;
   std::string needle;

@@ -25,6 +25,12 @@ void FoldState::setAvailableRanges(std::vector<FoldRange> ranges) {
       [this](const FoldRange& fold) { return !firstAvailableAt(fold.startLine).has_value(); });
 }
 
+bool FoldState::dropFoldsWhoseBlockWent(const std::function<bool(std::int64_t line)>& startsBlock) {
+  const std::size_t before = _folded.size();
+  removeFoldsWhere([&](const FoldRange& fold) { return !startsBlock(fold.startLine); });
+  return _folded.size() != before;
+}
+
 std::optional<std::size_t> FoldState::firstAvailableAt(std::int64_t line) const {
   if (_availableByStart.empty()) {
     const auto at = std::lower_bound(
@@ -78,13 +84,12 @@ LineFoldState FoldState::getFoldState(std::int64_t line) const {
   return LineFoldState::none;
 }
 
-std::set<std::int64_t> FoldState::getHiddenLines() const {
-  std::set<std::int64_t> hidden;
-  for (const FoldRange& fold : _folded) {
-    for (std::int64_t line = fold.startLine + 1; line <= fold.endLine; ++line)
-      hidden.insert(hidden.end(), line);
-  }
-  return hidden;
+HiddenLines FoldState::getHiddenLines() const {
+  std::vector<HiddenLines::Run> runs;
+  runs.reserve(_folded.size());
+  for (const FoldRange& fold : _folded)
+    runs.push_back({fold.startLine + 1, fold.endLine});
+  return HiddenLines::fromRuns(std::move(runs));
 }
 
 void FoldState::onBufferEdit(std::int64_t line, std::int64_t lineDelta) {

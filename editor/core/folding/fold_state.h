@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "editor/core/folding/fold_range.h"
+#include "editor/core/folding/hidden_lines.h"
 #include "editor/core/folding/line_fold_state.h"
 
 namespace zanfo::editor {
@@ -20,6 +21,10 @@ class FoldState {
  public:
   // Keeps the list as given and drops every fold whose start line starts none of its ranges.
   void setAvailableRanges(std::vector<FoldRange> ranges);
+  // Drops every fold whose start line no longer starts a block, as setAvailableRanges would with
+  // the blocks found anew, asking only about the folds' own start lines; the available ranges
+  // stay as they are. Answers whether a fold went.
+  bool dropFoldsWhoseBlockWent(const std::function<bool(std::int64_t line)>& startsBlock);
 
   // Folds the first available range that starts at the line; nothing when none does.
   void fold(std::int64_t line);
@@ -34,8 +39,9 @@ class FoldState {
   // collapsed: folded there (even when an outer fold hides the line); expanded: an available
   // range starts there; none otherwise.
   LineFoldState getFoldState(std::int64_t line) const;
-  // Every hidden line, once; built anew on every call.
-  std::set<std::int64_t> getHiddenLines() const;
+  // Every hidden line, once, as runs: one run per fold at most, so a fold costs the same
+  // however many lines it hides. Built anew on every call.
+  HiddenLines getHiddenLines() const;
 
   // Moves the folds after lineDelta lines were inserted (positive) or removed (negative) at the
   // line: folds after it move, folds that hold it grow or shrink, and a fold that would start

@@ -35,6 +35,8 @@ struct CompiledRegex::Engine {
   std::unique_ptr<pcre2_match_context, ContextFree> context;
   std::unique_ptr<pcre2_jit_stack, JitStackFree> jitStack;
   bool jitted = false;
+  // Asked once: a search reads the groups of every match.
+  std::uint32_t groupCount = 0;
 };
 
 CompiledRegex::CompiledRegex(std::string_view pattern, PatternSyntax syntax, LetterCase letterCase)
@@ -57,6 +59,7 @@ CompiledRegex::CompiledRegex(std::string_view pattern, PatternSyntax syntax, Let
     _engine->code.reset();
     return;
   }
+  pcre2_pattern_info(_engine->code.get(), PCRE2_INFO_CAPTURECOUNT, &_engine->groupCount);
   pcre2_set_match_limit(_engine->context.get(), matchLimit);
   pcre2_set_depth_limit(_engine->context.get(), depthLimit);
   pcre2_set_heap_limit(_engine->context.get(), heapLimitKib);
@@ -94,11 +97,14 @@ RegexHit CompiledRegex::find(std::string_view text, std::int64_t from, std::int6
   return {RegexOutcome::found, start, stop};
 }
 
+std::uint32_t CompiledRegex::groupCount() const {
+  return compiled() ? _engine->groupCount : 0;
+}
+
 CaptureTexts CompiledRegex::captures(std::string_view text) const {
   CaptureTexts groups;
   if (!compiled()) return groups;
-  std::uint32_t groupCount = 0;
-  pcre2_pattern_info(_engine->code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
+  const std::uint32_t groupCount = _engine->groupCount;
   const std::uint32_t pairs = pcre2_get_ovector_count(_engine->matchData.get());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(_engine->matchData.get());
   groups.reserve(groupCount);

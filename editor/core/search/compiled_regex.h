@@ -49,6 +49,8 @@ class CompiledRegex {
 
   // The capturing groups of the last match that `find` found in this same text.
   CaptureTexts captures(std::string_view text) const;
+  // How many capturing groups the pattern has; 0 when it did not compile.
+  std::uint32_t groupCount() const;
 
  private:
   struct Engine;

@@ -23,35 +23,74 @@ std::string bytesAt(std::string_view text, std::int64_t offset, std::int64_t len
       text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
 }
 
-// The lines of ascending offsets, each found by galloping forward from the line before, so that
-// a search with many matches does not pay a binary search over the whole line table for each:
-// on a large text those jumps miss the cache every time.
-class AscendingLines {
+// The lines of ascending offsets, found by walking the line starts forward from the line of the
+// offset asked before. The matches of one search come in order, so the whole search passes each
+// line start once, in memory order, instead of searching the line table again for every match.
+class ForwardLineWalk {
  public:
-  explicit AscendingLines(const TextBuffer& buffer) : _buffer(buffer) {}
+  explicit ForwardLineWalk(const TextBuffer& buffer)
+      : _buffer(buffer), _lastLine(buffer.getLineCount() - 1) {}
 
-  // The same line as TextBuffer::getOffsetLine, for an offset not before the previous one.
+  // The same line as TextBuffer::getOffsetLine, for an offset not before the one asked last.
   std::int64_t lineOf(std::int64_t offset) {
-    const std::int64_t count = _buffer.getLineCount();
-    std::int64_t low = _line;
-    std::int64_t high = _line + 1;
-    for (std::int64_t step = 1; high < count && _buffer.getLineOffset(high) <= offset; step *= 2) {
-      low = high;
-      high += step;
-    }
-    high = std::min(high, count);
-    while (high - low > 1) {
-      const std::int64_t middle = low + (high - low) / 2;
-      (_buffer.getLineOffset(middle) <= offset ? low : high) = middle;
-    }
-    _line = low;
-    return low;
+    while (_line < _lastLine && _buffer.getLineOffset(_line + 1) <= offset)
+      ++_line;
+    return _line;
   }
 
  private:
   const TextBuffer& _buffer;
+  std::int64_t _lastLine;
   std::int64_t _line = 0;
 };
+
+// Where the matches of one search lie, gathered before any record is made: a place takes a few
+// bytes, a record with its texts many more. The matched bytes are copied as each match is found,
+// while they are in the cache; read again later, each would be a miss on a large text.
+struct MatchPlaces {
+  struct Place {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+  };
+  std::vector<Place> places;
+  std::string bytes;
+
+  void add(std::string_view text, std::int64_t start, std::int64_t end) {
+    places.push_back({start, end});
+    bytes.append(
+        text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  }
+  std::size_t size() const { return places.size(); }
+};
+
+// What the records' captures hold: nothing (literal matches), an empty list (a pattern without
+// groups), or the groups read at each match.
+enum class MatchCaptures { absent, noGroups, read };
+
+// The records of the places, made in one allocation of the right size and filled where they
+// stand: growing a list of large records step by step, moving them each time, costs more than
+// the scan on a text with many matches.
+std::vector<SearchMatch> matchRecords(const TextBuffer& buffer, const MatchPlaces& found,
+                                      MatchCaptures captures,
+                                      std::vector<CaptureTexts> groups = {}) {
+  ForwardLineWalk lines(buffer);
+  std::vector<SearchMatch> matches;
+  matches.reserve(found.size());
+  std::size_t bytesAt = 0;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const MatchPlaces::Place& place = found.places[i];
+    SearchMatch& match = matches.emplace_back();
+    match.offset = place.start;
+    match.length = place.end - place.start;
+    match.line = lines.lineOf(place.start);
+    match.column = place.start - buffer.getLineOffset(match.line);
+    match.text.assign(found.bytes, bytesAt, static_cast<std::size_t>(match.length));
+    bytesAt += static_cast<std::size_t>(match.length);
+    if (captures == MatchCaptures::noGroups) match.captures.emplace();
+    if (captures == MatchCaptures::read) match.captures = std::move(groups[i]);
+  }
+  return matches;
+}
 
 SearchMatch matchOnLine(const TextBuffer& buffer, std::int64_t line, std::int64_t offset,
                         std::int64_t length, std::optional<CaptureTexts> captures) {
@@ -77,22 +116,13 @@ std::vector<SearchMatch> plainSearch(const TextBuffer& buffer, std::string_view 
                                      const SearchOptions& options) {
   const LiteralFinder finder(query, options);
   const std::string_view text = buffer.getText();
-  // The places first, then the records in one allocation of the right size: growing a list of
-  // large records step by step costs more than the scan on a text with many matches.
-  std::vector<Occurrence> places;
+  MatchPlaces places;
   std::int64_t pos = 0;
   while (const auto found = finder.findFirst(text, pos)) {
-    places.push_back(*found);
+    places.add(text, found->offset, found->end());
     pos = found->end();
   }
-  AscendingLines lines(buffer);
-  std::vector<SearchMatch> matches;
-  matches.reserve(places.size());
-  for (const Occurrence& place : places) {
-    matches.push_back(
-        matchOnLine(buffer, lines.lineOf(place.offset), place.offset, place.length, std::nullopt));
-  }
-  return matches;
+  return matchRecords(buffer, places, MatchCaptures::absent);
 }
 
 std::vector<SearchMatch> regexSearch(const TextBuffer& buffer, std::string_view query,
@@ -100,8 +130,11 @@ std::vector<SearchMatch> regexSearch(const TextBuffer& buffer, std::string_view 
   const std::shared_ptr<CompiledRegex> regex = regexCache().get(query, letterCaseOf(options));
   const std::string_view text = buffer.getText();
   const auto size = static_cast<std::int64_t>(text.size());
-  AscendingLines lines(buffer);
-  std::vector<SearchMatch> matches;
+  // Without groups every match has the same empty list, made with its record; with groups they
+  // must be read before the next search overwrites them.
+  const bool grouped = regex->groupCount() > 0;
+  MatchPlaces places;
+  std::vector<CaptureTexts> groups;
   std::int64_t pos = 0;
   while (pos <= size) {
     const RegexHit hit = regex->find(text, pos);
@@ -111,12 +144,13 @@ std::vector<SearchMatch> regexSearch(const TextBuffer& buffer, std::string_view 
       pos = characterEnd(text, hit.start);
       continue;
     }
-    if (static_cast<std::int64_t>(matches.size()) == maxRegexMatches) break;
-    matches.push_back(matchOnLine(buffer, lines.lineOf(hit.start), hit.start, hit.end - hit.start,
-                                  regex->captures(text)));
+    if (static_cast<std::int64_t>(places.size()) == maxRegexMatches) break;
+    places.add(text, hit.start, hit.end);
+    if (grouped) groups.push_back(regex->captures(text));
     pos = hit.end;
   }
-  return matches;
+  if (!grouped) return matchRecords(buffer, places, MatchCaptures::noGroups);
+  return matchRecords(buffer, places, MatchCaptures::read, std::move(groups));
 }
 
 }  // namespace

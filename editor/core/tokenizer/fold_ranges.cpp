@@ -50,6 +50,27 @@ std::vector<FoldRange> findFoldRanges(const TextBuffer& buffer) {
   return ranges;
 }
 
+bool startsFoldRange(const TextBuffer& buffer, std::int64_t line) {
+  const std::int64_t lineCount = buffer.getLineCount();
+  if (line < 0 || line >= lineCount) return false;
+  const std::string_view text = buffer.getLineView(line);
+  const std::int64_t indentation = leadingWhitespaceLength(text);
+  if (indentation == static_cast<std::int64_t>(text.size()) || !opensBlock(text)) return false;
+  if (line + 1 == lineCount) return false;
+  const std::string_view next = buffer.getLineView(line + 1);
+  const std::int64_t nextIndentation = leadingWhitespaceLength(next);
+  // A line indented no deeper closes the block at once, leaving it a single line.
+  if (nextIndentation < static_cast<std::int64_t>(next.size()))
+    return nextIndentation > indentation;
+  // Blank lines follow: the block holds them unless nothing but blank lines follows, when it
+  // stops at its own line, the last non-blank one.
+  for (std::int64_t last = lineCount - 1; last > line; --last) {
+    const std::string_view lastText = buffer.getLineView(last);
+    if (leadingWhitespaceLength(lastText) < static_cast<std::int64_t>(lastText.size())) return true;
+  }
+  return false;
+}
+
 std::optional<std::int64_t> findPartnerBracket(std::string_view text, std::int64_t offset) {
   if (offset < 0 || offset >= static_cast<std::int64_t>(text.size())) return std::nullopt;
   static constexpr std::string_view openers = "([{";

@@ -18,6 +18,11 @@ namespace zanfo::editor {
 // the buffer's size however deep the blocks nest.
 std::vector<FoldRange> findFoldRanges(const TextBuffer& buffer);
 
+// Whether findFoldRanges would give a range that starts at the line, found from the line and the
+// line after it (and, when that one is blank, from the end of the buffer): it costs the same
+// whatever the buffer's size.
+bool startsFoldRange(const TextBuffer& buffer, std::int64_t line);
+
 // The offset of the bracket that pairs with the one at `offset` ("()", "[]", "{}"), counting
 // nested brackets of the same kind only; none when the offset holds no bracket or the bracket
 // has no partner. Strings and comments are not skipped.

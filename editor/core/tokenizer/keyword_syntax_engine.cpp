@@ -51,6 +51,10 @@ std::vector<FoldRange> KeywordSyntaxEngine::getFoldRanges(const TextBuffer& buff
   return findFoldRanges(buffer);
 }
 
+bool KeywordSyntaxEngine::startsFoldRange(const TextBuffer& buffer, std::int64_t line) const {
+  return editor::startsFoldRange(buffer, line);
+}
+
 std::optional<std::int64_t> KeywordSyntaxEngine::findMatchingBracket(const TextBuffer& buffer,
                                                                      std::int64_t offset) const {
   return findPartnerBracket(buffer.getText(), offset);

@@ -39,6 +39,8 @@ class KeywordSyntaxEngine final : public SyntaxEngine {
   std::vector<LineToken> getLineTokens(const TextBuffer& buffer, std::int64_t line,
                                        const EditorTheme& theme) override;
   std::vector<FoldRange> getFoldRanges(const TextBuffer& buffer) const override;
+  // From the line, the line after it and, when that one is blank, the end of the buffer.
+  bool startsFoldRange(const TextBuffer& buffer, std::int64_t line) const override;
   std::optional<std::int64_t> findMatchingBracket(const TextBuffer& buffer,
                                                   std::int64_t offset) const override;
   const std::vector<std::string>& getSupportedLanguages() const override;

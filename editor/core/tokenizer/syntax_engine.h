@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,14 @@ class SyntaxEngine {
                                                const EditorTheme& theme) = 0;
   // In ascending order of startLine, at most one range per start line.
   virtual std::vector<FoldRange> getFoldRanges(const TextBuffer& buffer) const = 0;
+  // Whether a range of getFoldRanges starts at the line. An engine that can tell from the
+  // lines around it answers without finding every range, which a fold that exists needs to
+  // know after every edit.
+  virtual bool startsFoldRange(const TextBuffer& buffer, std::int64_t line) const {
+    const std::vector<FoldRange> ranges = getFoldRanges(buffer);
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [line](const FoldRange& range) { return range.startLine == line; });
+  }
   // The byte offset of the bracket that pairs with the one at `offset` of the whole text.
   virtual std::optional<std::int64_t> findMatchingBracket(const TextBuffer& buffer,
                                                           std::int64_t offset) const = 0;

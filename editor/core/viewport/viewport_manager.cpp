@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 #include "editor/core/module_set_up.h"
@@ -24,21 +23,14 @@ void ViewportManager::setTotalLines(std::int64_t count) {
   updateRows();
 }
 
-void ViewportManager::setHiddenLines(std::set<std::int64_t> lines) {
+void ViewportManager::setHiddenLines(HiddenLines lines) {
   _hiddenLines = std::move(lines);
   updateRows();
 }
 
 void ViewportManager::updateRows() {
-  std::int64_t hidden = 0;
-  if (!_hiddenLines.empty()) {
-    // Hidden numbers outside the lines (left behind by an edit) take no row either way.
-    const auto from = _hiddenLines.lower_bound(0);
-    const auto to = *_hiddenLines.rbegin() < _totalLines ? _hiddenLines.end()
-                                                         : _hiddenLines.lower_bound(_totalLines);
-    hidden = static_cast<std::int64_t>(std::distance(from, to));
-  }
-  lineHeightCache.setTotalLines(_totalLines - hidden);
+  // Hidden numbers outside the lines (left behind by an edit) take no row either way.
+  lineHeightCache.setTotalLines(_totalLines - _hiddenLines.countIn(0, _totalLines));
 }
 
 std::int64_t ViewportManager::rowOf(std::int64_t line) const {
@@ -57,16 +49,12 @@ std::vector<std::int64_t> ViewportManager::getVisibleLineNumbers() const {
   const LineRange range = getVisibleRange();
   std::vector<std::int64_t> lines;
   lines.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, range.lineCount())));
-  // One search into the hidden set, then a walk beside the range: a screen costs the same
-  // whether a few lines are folded or most of a long document.
-  auto hidden = _hiddenLines.lower_bound(range.startLine);
-  for (std::int64_t line = range.startLine; line < range.endLine; ++line) {
-    if (hidden != _hiddenLines.end() && *hidden == line) {
-      ++hidden;
-      continue;
-    }
+  // Runs of hidden lines are stepped over whole: a screen costs the same whether a few lines
+  // are folded or most of a long document.
+  const ShownRows rows(_hiddenLines, range.startLine);
+  for (std::int64_t line = rows.nextShown(range.startLine); line < range.endLine;
+       line = rows.nextShown(line + 1))
     lines.push_back(line);
-  }
   return lines;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string_view>
 #include <vector>
 
 #include "editor/core/diff/line_range.h"
+#include "editor/core/folding/hidden_lines.h"
 #include "editor/core/viewport/editor_viewport.h"
 #include "editor/core/viewport/line_height.h"
 #include "editor/core/viewport/scroll.h"
@@ -34,7 +34,7 @@ class ViewportManager : public EditorViewport {
 
   void update(double widthPx, double heightPx);
   void setTotalLines(std::int64_t count);
-  void setHiddenLines(std::set<std::int64_t> lines);
+  void setHiddenLines(HiddenLines lines);
 
   // The lines to render, with kViewportOverscanLines more on each side, endLine excluded.
   LineRange getVisibleRange() const;
@@ -50,7 +50,7 @@ class ViewportManager : public EditorViewport {
   double widthPx() const { return _widthPx; }
   double heightPx() const { return _heightPx; }
   std::int64_t totalLines() const { return _totalLines; }
-  const std::set<std::int64_t>& hiddenLines() const { return _hiddenLines; }
+  const HiddenLines& hiddenLines() const { return _hiddenLines; }
 
   LineHeightCache lineHeightCache;
   ScrollController scroll;
@@ -62,7 +62,7 @@ class ViewportManager : public EditorViewport {
   // Gives the line geometry one row per shown line.
   void updateRows();
 
-  std::set<std::int64_t> _hiddenLines;
+  HiddenLines _hiddenLines;
 };
 
 // Module set-up in the editor's start-up order; the module keeps no state, later calls do nothing.

@@ -35,7 +35,9 @@ class FakeSource final : public FrameSource {
   std::optional<std::string> ghost;
   std::optional<std::string> persistent;
   std::function<void()> listener;
-  std::set<std::int64_t> hidden;  // folded away: not among the visible lines
+  HiddenLines hidden;  // folded away: not among the visible lines
+  // The lines each question about cursors or selections covered, first and last.
+  std::vector<std::pair<std::int64_t, std::int64_t>> asked;
   double left = 0;
 
   void showAll() { last = static_cast<std::int64_t>(text.size()) - 1; }
@@ -73,11 +75,29 @@ class FakeSource final : public FrameSource {
     return std::count_if(t.begin(), t.begin() + column,
                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   }
-  const std::set<std::int64_t>& hiddenLines() override { return hidden; }
-  std::vector<FramePosition> cursors() override { return cursorList; }
+  const HiddenLines& hiddenLines() override { return hidden; }
+  std::size_t cursorCount() override { return cursorList.size(); }
+  FramePosition firstCursor() override { return cursorList.front(); }
+  std::vector<FramePosition> cursorsOnLines(std::int64_t firstLine,
+                                            std::int64_t lastLine) override {
+    asked.push_back({firstLine, lastLine});
+    std::vector<FramePosition> onLines;
+    for (const FramePosition& cursor : cursorList) {
+      if (cursor.line >= firstLine && cursor.line <= lastLine) onLines.push_back(cursor);
+    }
+    return onLines;
+  }
   bool cursorVisible() override { return visible; }
   CursorStyle cursorStyle() override { return style; }
-  std::vector<FrameSelection> selections() override { return selectionList; }
+  std::vector<FrameSelection> selectionsOnLines(std::int64_t firstLine,
+                                                std::int64_t lastLine) override {
+    asked.push_back({firstLine, lastLine});
+    std::vector<FrameSelection> onLines;
+    for (const FrameSelection& s : selectionList) {
+      if (s.end.line >= firstLine && s.start.line <= lastLine) onLines.push_back(s);
+    }
+    return onLines;
+  }
   std::optional<std::string> ghostText() override { return ghost; }
   std::optional<std::string_view> persistentDecorations() override {
     if (!persistent) return std::nullopt;
@@ -282,9 +302,36 @@ TEST_F(Frames, FoldedLinesAreSentOnceAndCursorsAndSelectionsStandOnShownRows) {
   source.hidden = {1, 2, 6, 7};
   frame();
   EXPECT_THAT(ffi->getCalls("setHiddenLines"), ElementsAre(ElementsAre(handle, "2:3\n7:8")));
-  source.hidden.clear();
+  source.hidden = {};
   frame();
   EXPECT_THAT(ffi->getCalls("setHiddenLines"), ElementsAre(ElementsAre(handle, "")));
+}
+
+// Of many cursors a frame sends those on the lines it sends, and of a selection the rectangles of
+// those lines: the view draws nothing else, and an editor with thousands of cursors or a
+// selection of a long text sends what the lines in view need. One cursor goes wherever it is.
+TEST_F(Frames, CursorsAndSelectionRectanglesGoForTheLinesOfTheFrameOnly) {
+  source.text.assign(200, "ab");
+  source.tokens.clear();
+  source.first = 10;
+  source.last = 12;
+  source.top = 210;
+  source.cursorList = {{0, 0}, {11, 1}, {12, 2}, {150, 0}};
+  source.selectionList = {
+      {{0, 0}, {0, 0}}, {{5, 1}, {11, 1}}, {{12, 2}, {12, 2}}, {{100, 0}, {199, 2}}};
+  attachQuietly();
+  source.top = 231;
+  EXPECT_THAT(frame(), ElementsAre("beginFrame(1)", "setViewport(1, 11, 13, 231, 200, 21)",
+                                   R"(setCursors(1, "[{\"x\":48,\"y\":0,\"style\":0},)"
+                                   R"({\"x\":56,\"y\":21,\"style\":0}]"))",
+                                   "beginSelections(1, 2)", "addSelectionRect(1, 40, -21, 16, 21)",
+                                   "addSelectionRect(1, 40, 0, 8, 21)", "endFrame(1)"));
+  EXPECT_THAT(source.asked, ::testing::Each(std::pair<std::int64_t, std::int64_t>{10, 12}));
+
+  source.cursorList = {{150, 1}};
+  EXPECT_THAT(ffi->getCalls("setCursor"), ::testing::IsEmpty());
+  frame();
+  EXPECT_THAT(ffi->getCalls("setCursor"), ElementsAre(ElementsAre(handle, 48.0, 2919.0, 0.0)));
 }
 
 // Scrolled sideways: the view is told the offset once, and the cursors, the selections and the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,11 @@ class FakeEngine final : public SyntaxEngine {
     ++foldSearches;
     return ranges;
   }
+  bool startsFoldRange(const TextBuffer&, std::int64_t line) const override {
+    ++startLineQuestions;
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [line](const FoldRange& range) { return range.startLine == line; });
+  }
   std::optional<std::int64_t> findMatchingBracket(const TextBuffer&, std::int64_t) const override {
     return std::nullopt;
   }
@@ -39,6 +45,7 @@ class FakeEngine final : public SyntaxEngine {
   std::string language;
   int parses = 0;
   mutable int foldSearches = 0;
+  mutable int startLineQuestions = 0;
   std::vector<FoldRange> ranges{{1, 3}};
   std::vector<std::string> languages{"json"};
 };
@@ -172,8 +179,9 @@ TEST(EditorViewModel, AfterEditParsesRefoldsScrollsAndNotifiesLast) {
   EXPECT_EQ(vm.directCursor(), (DirectCursorState{5, 0, -1, 0}));
 }
 
-// Without a fold, edits leave the ranges to the next fold command: a whole-text pass per key would
-// cost a long document a frame. The fold then folds the block as the text stands.
+// Edits leave the ranges to the next fold command: a whole-text pass per key would cost a long
+// document a frame. The fold then folds the block as the text stands, and while it is folded an
+// edit asks only whether its first line still starts a block.
 TEST(EditorViewModel, EditsWithoutFoldsFindTheFoldRangesOnlyWhenAFoldAsks) {
   auto engine = std::make_shared<FakeEngine>();
   EditorDocument document("a.json", "a\nb\nc\nd\ne");
@@ -189,9 +197,10 @@ TEST(EditorViewModel, EditsWithoutFoldsFindTheFoldRangesOnlyWhenAFoldAsks) {
   vm.cursorManager.reset(2, 0);
   vm.executeCommand("editor.action.fold");
   EXPECT_EQ(vm.viewport.hiddenLines(), (std::set<std::int64_t>{3, 4}));
-  // With a fold on screen every edit brings the ranges up to date at once.
   vm.executeCommand("editor.action.type", CommandArgs{"y", {}, {}, {}});
-  EXPECT_EQ(engine->foldSearches, 3);
+  EXPECT_EQ(engine->foldSearches, 2);
+  EXPECT_EQ(engine->startLineQuestions, 1);
+  EXPECT_EQ(vm.viewport.hiddenLines(), (std::set<std::int64_t>{3, 4}));
 }
 
 // Folded lines take no row: scrolling ends when the last row reaches the bottom, and a caret

@@ -105,6 +105,44 @@ TEST_F(EditorFrames, AScrollSendsOnlyTheLinesNewlyInView) {
   EXPECT_THAT(callsOf([&] { editor->viewModel().onScroll({0, 195}); }), ElementsAreArray(expected));
 }
 
+// Control-Alt-Down held on a long document: each key adds its cursor and each frame sends the
+// cursors of the lines in view only. Neither the key nor the frame takes the cursor list to
+// change it, so the next key looks only at the cursor at the bottom of the stack: a record
+// changed behind the manager's back (which nothing may do) at the top is not seen.
+TEST_F(EditorFrames, AddingCursorsDownALongStackCostsTheNewCursorAndTheLinesInView) {
+  std::string text;
+  for (int line = 0; line < 300; ++line)
+    text += "0123456789\n";
+  auto editor = shownJson(text);
+  EditorViewModel& viewModel = editor->viewModel();
+  const std::shared_ptr<CursorState> top = viewModel.cursorManager.cursors().front();
+  const KeyModifiers ctrlAlt{.ctrl = true, .alt = true};
+  for (int key = 0; key < 60; ++key) {
+    editor->onKeyDown("ArrowDown", ctrlAlt);
+    editor->flushEvents();
+  }
+  ASSERT_EQ(viewModel.cursorManager.readCursors().size(), 61u);
+  top->desiredColumn = 7;  // its place below, (1, 7), is free
+  const std::vector<std::string> calls = callsOf([&] {
+    editor->onKeyDown("ArrowDown", ctrlAlt);
+    editor->flushEvents();
+  });
+  EXPECT_EQ(viewModel.cursorManager.readCursors().size(), 62u);
+  // Thirty-one rows and ten of overscan: lines 0 to 41, a cursor on each.
+  EXPECT_THAT(calls, Contains("setViewport(1, 1, 42, 0, 301, 19.5)"));
+  std::size_t lists = 0;
+  for (const std::string& call : calls) {
+    if (!call.starts_with("setCursors(")) continue;
+    ++lists;
+    std::size_t entries = 0;
+    for (std::size_t at = call.find("style"); at != std::string::npos;
+         at = call.find("style", at + 1))
+      ++entries;
+    EXPECT_EQ(entries, 42u) << call.substr(0, 80);
+  }
+  EXPECT_GT(lists, 0u);
+}
+
 // The view holds the lines it was sent: a caret move, even along a line of a megabyte, sends no
 // line again, and the view model does not colour it again either.
 TEST_F(EditorFrames, ACaretMoveAlongALongLineSendsNoLineAgain) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ TEST_F(NativeSync, TheCaretIsPlacedInTheViewModelsLineHeightOnItsShownRow) {
   for (const Case& c : table) {
     SCOPED_TRACE(c.expectedY);
     PolledTestEditor editor("0\n1\n2\nabcd|ef\n4\n5\n6", c.fontSize);
-    editor.viewModel.viewport.setHiddenLines({c.hidden.begin(), c.hidden.end()});
+    editor.viewModel.viewport.setHiddenLines(
+        std::set<std::int64_t>(c.hidden.begin(), c.hidden.end()));
     editor.viewModel.onResize(800, 40);
     editor.viewModel.viewport.scroll.scrollTo(10);
     ASSERT_EQ(editor.viewModel.viewport.scroll.scrollTop(), 10);

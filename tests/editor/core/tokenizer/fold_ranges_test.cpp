@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -114,6 +115,35 @@ TEST(FoldRanges, AgreeWithTheLineByLineScanOnRandomTexts) {
     }
     const TextBuffer buffer(text);
     ASSERT_EQ(findFoldRanges(buffer), foldsByScanning(buffer)) << text;
+  }
+}
+
+// Whether a line starts a block is told from the line, the one after it and the end of the
+// buffer; on random texts the answer is the whole scan's for every line.
+TEST(FoldRanges, ALineStartsABlockExactlyWhenTheWholeScanSaysSo) {
+  const unsigned seed = testing::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  KeywordSyntaxEngine engine;
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    for (int line = pick(0, 30); line > 0; --line) {
+      text += std::string(static_cast<std::size_t>(pick(0, 4)), pick(0, 3) == 0 ? '\t' : ' ');
+      static const char* bodies[] = {"", "", "x", "a {", "b:", "f(", "}", " ", "x {  "};
+      text += bodies[pick(0, 8)];
+      if (pick(0, 5) > 0) text += "\n";
+    }
+    const TextBuffer buffer(text);
+    const Ranges all = findFoldRanges(buffer);
+    for (std::int64_t line = -1; line <= buffer.getLineCount(); ++line) {
+      const bool starts = std::any_of(all.begin(), all.end(),
+                                      [line](const FoldRange& r) { return r.startLine == line; });
+      ASSERT_EQ(startsFoldRange(buffer, line), starts) << "line " << line << " of\n" << text;
+      ASSERT_EQ(engine.startsFoldRange(buffer, line), starts) << "line " << line;
+    }
   }
 }
 
