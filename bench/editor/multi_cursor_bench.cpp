@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/editor/fast_mode_editor.h"
 #include "bench/editor/paired_timing.h"
-#include "bench/editor/sample_json.h"
 #include "editor/view_model/editor_view_model.h"
 
 namespace zanfo::bench {
@@ -20,12 +20,10 @@ using namespace editor;
 
 void BM_KeyAtEveryCursor(benchmark::State& state) {
   const std::int64_t count = state.range(0);
-  std::int64_t now = 1'000'000;
-  EditorDocument document("bench.json", jsonTextOfMegabytes(10));
-  EditorViewModel viewModel(document, std::nullopt, nullptr,
-                            EditorViewModelServices{[&now] { return now; }, nullptr, {}});
-  viewModel.setZorvaMode(true);
-  viewModel.onResize(1200, 60 * 21);
+  FastModeEditor editor(10);
+  EditorDocument& document = editor.document;
+  EditorViewModel& viewModel = editor.viewModel;
+  std::int64_t& now = editor.now;
   const std::int64_t step = document.buffer.getLineCount() / count;
   LiveCursorList cursors;
   for (std::int64_t i = 0; i < count; ++i)

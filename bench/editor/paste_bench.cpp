@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "bench/editor/fast_mode_editor.h"
 #include "bench/editor/paired_timing.h"
-#include "bench/editor/sample_json.h"
 #include "editor/view_model/editor_view_model.h"
 
 namespace zanfo::bench {
@@ -32,12 +32,10 @@ std::string pastedText(std::int64_t kilobytes) {
 void BM_PasteFromTheSystemClipboard(benchmark::State& state) {
   const std::string pasted = pastedText(state.range(0));
   const bool overSelection = state.range(1) == 1;
-  std::int64_t now = 1'000'000;
-  EditorDocument document("bench.json", jsonTextOfMegabytes(1));
-  EditorViewModel viewModel(document, std::nullopt, nullptr,
-                            EditorViewModelServices{[&now] { return now; }, nullptr, {}});
-  viewModel.setZorvaMode(true);
-  viewModel.onResize(1200, 60 * 21);
+  FastModeEditor editor(1);
+  EditorDocument& document = editor.document;
+  EditorViewModel& viewModel = editor.viewModel;
+  std::int64_t& now = editor.now;
   const std::int64_t middle = document.buffer.getLineCount() / 2;
   const std::int64_t offset = document.buffer.getLineOffset(middle);
   const std::int64_t selected = overSelection ? document.buffer.getLineLength(middle) : 0;

@@ -17,8 +17,8 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/editor/fast_mode_editor.h"
 #include "bench/editor/paired_timing.h"
-#include "bench/editor/sample_json.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
 #include "editor/view_model/editor_view_model.h"
 #include "editor/view_model/line_layout.h"
@@ -30,15 +30,11 @@ using namespace editor;
 
 // A view model in fast mode over a JSON document, as the host makes it, with a clock the bench
 // moves, the cursor in the middle of the text and a view of 60 lines around it.
-class ViewModelBench {
+class ViewModelBench : public FastModeEditor {
  public:
   explicit ViewModelBench(std::int64_t megabytes, bool keywordEngine = true)
-      : document("bench.json", jsonTextOfMegabytes(megabytes)),
-        viewModel(document, std::nullopt,
-                  keywordEngine ? std::make_shared<KeywordSyntaxEngine>() : nullptr,
-                  EditorViewModelServices{[this] { return now; }, nullptr, {}}) {
-    viewModel.setZorvaMode(true);
-    viewModel.onResize(1200, 60 * 21);
+      : FastModeEditor(megabytes,
+                       keywordEngine ? std::make_shared<KeywordSyntaxEngine>() : nullptr) {
     const std::int64_t middle = document.buffer.getLineCount() / 2;
     viewModel.cursorManager.reset(middle, 10);
     viewModel.afterEdit();
@@ -62,10 +58,6 @@ class ViewModelBench {
     const CursorState& cursor = *viewModel.cursors().front();
     return document.buffer.getLineOffset(cursor.line) + cursor.column;
   }
-
-  std::int64_t now = 1'000'000;
-  EditorDocument document;
-  EditorViewModel viewModel;
 };
 
 void BM_Keystroke(benchmark::State& state) {
