@@ -72,6 +72,9 @@ Numbers numbersOf(std::string_view text) {
     if (first != '-' && (first < '0' || first > '9')) continue;
     const std::string_view number = text.substr(begin, end - begin);
     numbers.typed.push_back(number);
+    // Only a word of number characters is a number to stand in for: strtod also reads "-inf"
+    // and "nan", which are not JSON and go to the reader as they are, to be refused.
+    if (number.find_first_not_of("0123456789+-.eE") != std::string_view::npos) continue;
     if (std::isfinite(std::strtod(std::string(number).c_str(), nullptr))) continue;
     if (numbers.readable.empty()) numbers.readable = std::string(text);
     numbers.readable.replace(begin, end - begin, "0" + std::string(end - begin - 1, ' '));

@@ -80,6 +80,12 @@ TEST(ReadJsonTree, SaysWhereATextGoesWrongAndWhatIsWrongThere) {
       {"{\"a\": \"\\u12\"}", "line 1, column 7: a \\u escape takes four hexadecimal digits"},
       {"{\"a\": \"\xFF\"}", "line 1, column 7: a string holds bytes that are not UTF-8"},
       {"{\"a\": 1.}", "line 1, column 7: the number \"1.\" is cut short: expected digit after '.'"},
+      // Words a C library reads as numbers are not JSON.
+      {"{\"a\": -Infinity}",
+       "line 1, column 7: the number \"-Infinity\" is cut short: expected digit after '-'"},
+      {"{\"a\": -nan}",
+       "line 1, column 7: the number \"-nan\" is cut short: expected digit after '-'"},
+      {"{\"a\": 1e400x}", "line 1, column 7: the number \"1e400x\" is beyond what a double holds"},
       // Columns count characters, not bytes.
       {"{\"caf\xC3\xA9\": x}",
        "line 1, column 10: \"x\" is not a value: text goes in double quotes, and the only words "
