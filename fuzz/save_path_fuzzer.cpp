@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bson_compare.h"
 #include "fuzz_check.h"
 #include "platform/json_tree.h"
 #include "platform/mongo/bson_document.h"
@@ -105,20 +106,10 @@ std::string_view keyOf(const bson_iter_t& iter) {
   return {bson_iter_key(&iter), bson_iter_key_len(&iter)};
 }
 
-std::string valueBytes(const bson_iter_t& iter) {
-  platform::BsonDocument one(bson_new());
-  platform::appendExactly(*one.get(), "v", iter);
-  return platform::bytesOf(*one.get()).bytes;
-}
-
 // An iterator over the members of a document or array, or of a code's scope.
 bool childrenOf(const bson_iter_t& container, bson_iter_t& child) {
   if (!BSON_ITER_HOLDS_CODEWSCOPE(&container)) return bson_iter_recurse(&container, &child);
-  std::uint32_t code = 0;
-  std::uint32_t scope = 0;
-  const std::uint8_t* data = nullptr;
-  bson_iter_codewscope(&container, &code, &scope, &data);
-  return bson_iter_init_from_data(&child, data, scope);
+  return testsupport::detail::scopeOf(container, child);
 }
 
 // Along `path`, every value beside the path keeps its bytes and its name.
@@ -150,7 +141,8 @@ void checkBesidePath(const bson_iter_t& before, const bson_iter_t& after,
     if (i == path[depth]) {
       checkBesidePath(childBefore, childAfter, path, depth + 1);
     } else {
-      check(valueBytes(childBefore) == valueBytes(childAfter),
+      check(bson_iter_type(&childBefore) == bson_iter_type(&childAfter) &&
+                testsupport::detail::sameScalar(childBefore, childAfter),
             "a value the edit did not touch keeps its bytes");
     }
   }

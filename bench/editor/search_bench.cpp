@@ -96,30 +96,52 @@ void BM_SearchAllLiteral(benchmark::State& state) {
   }
 }
 
-void BM_BarePcre2Loop(benchmark::State& state) {
-  const std::string& text = jsonText(state.range(0));
-  int error = 0;
-  PCRE2_SIZE errorOffset = 0;
-  pcre2_code* code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(regexQuery), PCRE2_ZERO_TERMINATED,
-                    PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &error, &errorOffset, nullptr);
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-  pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
-  for (auto _ : state) {
+// The bare loop that searchAll is measured against: the pattern compiled with the flags searchAll
+// uses, JIT, collecting offsets and lengths up to the same number of matches.
+class BarePcre2Loop {
+ public:
+  explicit BarePcre2Loop(const char* pattern) {
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    _code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+                          PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &error, &errorOffset, nullptr);
+    pcre2_jit_compile(_code, PCRE2_JIT_COMPLETE);
+    _data = pcre2_match_data_create_from_pattern(_code, nullptr);
+  }
+  ~BarePcre2Loop() {
+    pcre2_match_data_free(_data);
+    pcre2_code_free(_code);
+  }
+  BarePcre2Loop(const BarePcre2Loop&) = delete;
+  BarePcre2Loop& operator=(const BarePcre2Loop&) = delete;
+
+  std::vector<Span> run(const std::string& text) const {
     std::vector<Span> found;
     PCRE2_SIZE at = 0;
-    while (pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), at, 0, data,
-                       nullptr) >= 0) {
-      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+    while (static_cast<std::int64_t>(found.size()) < editor::maxRegexMatches &&
+           pcre2_jit_match(_code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), at, 0,
+                           _data, nullptr) >= 0) {
+      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(_data);
       found.push_back({static_cast<std::int64_t>(ovector[0]),
                        static_cast<std::int64_t>(ovector[1] - ovector[0])});
       at = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
     }
+    return found;
+  }
+
+ private:
+  pcre2_code* _code = nullptr;
+  pcre2_match_data* _data = nullptr;
+};
+
+void BM_BarePcre2Loop(benchmark::State& state) {
+  const std::string& text = jsonText(state.range(0));
+  const BarePcre2Loop bare(regexQuery);
+  for (auto _ : state) {
+    const std::vector<Span> found = bare.run(text);
     benchmark::DoNotOptimize(found.data());
     state.counters["matches"] = static_cast<double>(found.size());
   }
-  pcre2_match_data_free(data);
-  pcre2_code_free(code);
 }
 
 void BM_SearchAllRegex(benchmark::State& state) {
@@ -209,44 +231,6 @@ void BM_ComputeDiff(benchmark::State& state) {
     state.counters["hunks"] = static_cast<double>(result.hunks.size());
   }
 }
-
-// The bare loop of the paired benchmarks: the pattern compiled with the flags searchAll uses,
-// JIT, collecting offsets and lengths up to the same number of matches.
-class BarePcre2Loop {
- public:
-  explicit BarePcre2Loop(const char* pattern) {
-    int error = 0;
-    PCRE2_SIZE errorOffset = 0;
-    _code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
-                          PCRE2_UTF | PCRE2_MATCH_INVALID_UTF, &error, &errorOffset, nullptr);
-    pcre2_jit_compile(_code, PCRE2_JIT_COMPLETE);
-    _data = pcre2_match_data_create_from_pattern(_code, nullptr);
-  }
-  ~BarePcre2Loop() {
-    pcre2_match_data_free(_data);
-    pcre2_code_free(_code);
-  }
-  BarePcre2Loop(const BarePcre2Loop&) = delete;
-  BarePcre2Loop& operator=(const BarePcre2Loop&) = delete;
-
-  std::vector<Span> run(const std::string& text) const {
-    std::vector<Span> found;
-    PCRE2_SIZE at = 0;
-    while (static_cast<std::int64_t>(found.size()) < editor::maxRegexMatches &&
-           pcre2_jit_match(_code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), at, 0,
-                           _data, nullptr) >= 0) {
-      const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(_data);
-      found.push_back({static_cast<std::int64_t>(ovector[0]),
-                       static_cast<std::int64_t>(ovector[1] - ovector[0])});
-      at = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
-    }
-    return found;
-  }
-
- private:
-  pcre2_code* _code = nullptr;
-  pcre2_match_data* _data = nullptr;
-};
 
 void searchAllRegexBesideTheBareLoop(benchmark::State& state, const char* pattern) {
   const std::string& text = jsonText(state.range(0));

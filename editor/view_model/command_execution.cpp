@@ -140,8 +140,8 @@ bool EditorViewModel::runRegistryCommand(std::string_view id,
   TextPosition cursorBefore;
   if (recordInFastHistory) {
     before = document.buffer.snapshot();
-    // Read, not taken: a command that adds cursors then finds the list as the manager knew it.
-    cursorBefore = positionOf(cursorManager.readPrimary());
+    // A command that adds cursors then finds the list as the manager knew it.
+    cursorBefore = fastCursorPosition();
   }
   const std::int64_t lengthBefore = document.buffer.getLength();
   if (!commandRegistry.execute(id, CommandContext{_core}, args)) return false;

@@ -178,7 +178,6 @@ class EditorViewModel {
   std::vector<RenderedLineRecord> visibleLineRecords() const;
   // The cursor manager's own list.
   const LiveCursorList& cursors() const { return cursorManager.cursors(); }
-  std::vector<SelectionRange> selections() const { return cursorManager.getSelections(); }
   ScrollState scrollState() const;
   double gutterWidth() const;
   CursorRenderState cursorRenderState() const { return _cursorBlink.renderState(); }

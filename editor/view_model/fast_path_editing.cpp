@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#include "editor/core/commands/new_line.h"
 #include "editor/core/cursor/character_boundary.h"
 #include "editor/view_model/editor_view_model.h"
-#include "editor/view_model/new_line.h"
 #include "editor/view_model/text_walk.h"
 
 namespace zanfo::editor {
@@ -63,8 +63,8 @@ bool isEmptyPair(char before, std::optional<char> after) {
 }  // namespace
 
 TextPosition EditorViewModel::fastCursorPosition() const {
-  const CursorState& cursor = fastCursor();
-  return TextPosition{cursor.line, cursor.column};
+  // Read, not taken: reading leaves the manager's knowledge of the list as it was.
+  return positionOf(cursorManager.readPrimary());
 }
 
 void EditorViewModel::recordFastEdit(FastEditKind kind, bool lineBreak) {

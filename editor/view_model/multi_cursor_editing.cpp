@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "editor/core/commands/cursor_groups.h"
+#include "editor/core/commands/new_line.h"
 #include "editor/core/commands/text_change.h"
 #include "editor/view_model/editor_view_model.h"
-#include "editor/view_model/new_line.h"
 
 namespace zanfo::editor {
 

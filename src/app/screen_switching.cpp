@@ -12,7 +12,7 @@ void showScreenNumber(int index) {
   const ui::Widget screens[] = {shell.connectionsScreen, shell.workspaceScreen, shell.aboutScreen};
   const bool sameScreen = index >= 0 && index < 3 && !ui::isHidden(screens[index]);
   // A message belongs to the screen it was written on; another screen starts without it.
-  if (!sameScreen) services::clearStatus();
+  if (!sameScreen) services::hideStatus();
   ui::setHidden(shell.connectionsScreen, index != 0);
   ui::setHidden(shell.workspaceScreen, index != 1);
   ui::setHidden(shell.aboutScreen, index != 2);

@@ -45,10 +45,6 @@ void setStatusHideHandler(std::function<void()> handler) {
   statusState().hideHandler = std::move(handler);
 }
 
-void clearStatus() {
-  hideStatus();
-}
-
 const StatusLine& lastStatus() {
   return statusState().last;
 }

@@ -14,15 +14,12 @@ using StatusHandler = std::function<void(const std::string& text, bool isError)>
 void setStatusHandler(StatusHandler handler);
 
 // Hides the status line wherever it shows (its last text is kept for lastStatus). The connection
-// screens install what does so.
+// screens install what does so. A message belongs to what the user did, and stays while they are
+// on what it talks about: each move on (opening a document, going back from one to the results,
+// moving to another screen, opening the new-connection form) calls this first. What the move
+// itself writes afterwards shows as usual.
 void hideStatus();
 void setStatusHideHandler(std::function<void()> handler);
-
-// A message belongs to what the user did, and stays while they are on what it talks about. When
-// they move on (open a document, go back from one to the results, move to another screen, open
-// the new-connection form) it no longer does: each of those moves calls this first, and it hides
-// the line as hideStatus does. What the move itself writes afterwards shows as usual.
-void clearStatus();
 
 struct StatusLine {
   std::string text;

@@ -50,7 +50,6 @@ class GapText {
   // How many bytes of the text have been moved or copied to make room for changes and for
   // readers of the whole text (for tests and benchmarks).
   std::int64_t movedBytes() const { return _moved; }
-  void countMoved(std::int64_t bytes) { _moved += bytes; }
 
  private:
   std::int64_t sideEnd() const { return _point + static_cast<std::int64_t>(_side.size()); }

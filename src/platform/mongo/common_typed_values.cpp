@@ -34,16 +34,6 @@ std::optional<std::int64_t> plainInteger(std::string_view text) {
   return value;
 }
 
-// `count` digits at `at`, as a number.
-std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
-  int value = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
 std::int64_t daysFromCivil(int year, int month, int day) {
   year -= month <= 2 ? 1 : 0;

@@ -41,7 +41,7 @@ bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
     startChunk();
   }
   const std::size_t before = current_.size();
-  if (written_ > 0) current_.push_back(',');
+  if (writtenCount() > 0) current_.push_back(',');
   const auto begin = static_cast<std::int64_t>(current_.size());
   if (!appendRelaxedJson(current_, document, failure)) {
     current_.resize(before);
@@ -52,7 +52,6 @@ bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
   documents_.push_back({begin, static_cast<std::int64_t>(current_.size()), shownFieldsOf(document),
                         static_cast<std::int64_t>(full_.size()), bsonBegin,
                         static_cast<std::int64_t>(currentBson_.size())});
-  ++written_;
   return true;
 }
 
@@ -69,10 +68,9 @@ JsonArrayBuilder::Appended JsonArrayBuilder::appendWithin(const bson_t& document
 
 void JsonArrayBuilder::dropLast() {
   const DocumentSpan& last = documents_.back();
-  current_.resize(static_cast<std::size_t>(last.begin) - (written_ > 1 ? 1 : 0));
+  current_.resize(static_cast<std::size_t>(last.begin) - (writtenCount() > 1 ? 1 : 0));
   currentBson_.resize(static_cast<std::size_t>(last.bsonBegin));
   documents_.pop_back();
-  --written_;
 }
 
 void JsonArrayBuilder::appendUnshown(std::string reason) {
@@ -100,7 +98,6 @@ FindAnswer JsonArrayBuilder::take() {
   currentBson_.clear();
   documents_.clear();
   unshown_.clear();
-  written_ = 0;
   return answer;
 }
 

@@ -44,6 +44,8 @@ class JsonArrayBuilder {
 
   // Takes the document out again that the last append added.
   void dropLast();
+  // The documents written into the text: all but those that could not be.
+  std::size_t writtenCount() const { return documents_.size() - unshown_.size(); }
 
   std::vector<std::string> full_;
   std::size_t fullBytes_ = 0;  // of the chunks in full_
@@ -53,7 +55,6 @@ class JsonArrayBuilder {
   std::string currentBson_;
   std::vector<DocumentSpan> documents_;
   std::vector<UnshownDocument> unshown_;
-  std::int64_t written_ = 0;  // documents written into the text
 };
 
 }  // namespace zanfo::platform

@@ -49,32 +49,23 @@ std::optional<std::string> optionsProblem(const Json* options) {
   return std::nullopt;
 }
 
-// Two digits at `at`, as a number; -1 when they are not digits.
-int twoDigits(std::string_view text, std::size_t at) {
-  if (at + 2 > text.size()) return -1;
-  const char tens = text[at];
-  const char ones = text[at + 1];
-  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
-  return (tens - '0') * 10 + (ones - '0');
-}
-
 // A date written "YYYY-MM-DD[THH:MM[:SS...]]" with a field out of its range; libbson reads the
 // fields as numbers and carries the excess into the next one. Other forms are libbson's to judge.
 std::optional<std::string> dateProblem(const Json& date) {
   if (!date.is_string()) return std::nullopt;
   const std::string_view text = date.get_ref<const std::string&>();
-  const int century = twoDigits(text, 0);
-  const int yearInCentury = twoDigits(text, 2);
-  if (century < 0 || yearInCentury < 0 || text.size() < 10 || text[4] != '-' || text[7] != '-') {
-    return std::nullopt;
-  }
-  const int year = century * 100 + yearInCentury;
-  const int month = twoDigits(text, 5);
-  const int day = twoDigits(text, 8);
-  bool exists = month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
+  const std::optional<int> year = digitsAt(text, 0, 4);
+  if (!year || text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  // An hour, minute or second that is not two digits is left to libbson.
+  const auto atMost = [text](std::size_t at, int most) {
+    return digitsAt(text, at, 2).value_or(0) <= most;
+  };
+  const int month = digitsAt(text, 5, 2).value_or(-1);
+  const int day = digitsAt(text, 8, 2).value_or(-1);
+  bool exists = month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(*year, month);
   if (exists && text.size() >= 16 && text[10] == 'T' && text[13] == ':') {
-    exists = twoDigits(text, 11) <= 23 && twoDigits(text, 14) <= 59;
-    if (exists && text.size() >= 19 && text[16] == ':') exists = twoDigits(text, 17) <= 59;
+    exists = atMost(11, 23) && atMost(14, 59);
+    if (exists && text.size() >= 19 && text[16] == ':') exists = atMost(17, 59);
   }
   if (exists) return std::nullopt;
   return "the date " + inQuotes(text) + " does not exist";

@@ -66,7 +66,7 @@ void onCancelConnectionFormPressed() {
 
 void showNewConnectionForm() {
   // A message about the list ("Connection failed: ...") is not about the new connection.
-  services::clearStatus();
+  services::hideStatus();
   ConnectionWidgets& widgets = connectionWidgets();
   ui::removeAllChildren(widgets.connectionFormBox);
   ui::setHidden(widgets.connectionListBox, true);

@@ -12,7 +12,7 @@ namespace zanfo::connections {
 void setStatus(const std::string& text, bool isError);
 
 // Hides the status line on every screen (a successful connect, the end of a collection's query,
-// and every move of the user that services::clearStatus names).
+// and every move of the user that services::hideStatus names).
 void hideStatus();
 
 // Makes the services' status messages write, and their hiding hide, these status lines.

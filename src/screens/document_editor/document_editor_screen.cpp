@@ -157,7 +157,7 @@ void remove(const std::shared_ptr<OpenDocument>& document) {
 
 void back() {
   if (!confirmDiscardChanges()) return;
-  services::clearStatus();
+  services::hideStatus();
   closeDocumentEditor();
   ui::setHidden(workspace::workspaceWidgets().contentPane, false);
 }
@@ -182,7 +182,7 @@ ui::Action onOpenDocument(const std::shared_ptr<OpenDocument>& document,
 }  // namespace
 
 void openDocumentEditor(const platform::FoundDocument& found) {
-  services::clearStatus();
+  services::hideStatus();
   closeDocumentEditor();
   const workspace::WorkspaceWidgets& widgets = workspace::workspaceWidgets();
   const shell_state::ModuleState& state = shell_state::moduleState();

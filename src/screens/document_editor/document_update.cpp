@@ -156,11 +156,8 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
     if (const std::optional<std::string> why = unaddressable(member.name)) {
       return refused("Cannot save: " + inQuotes(member.name) + ": " + *why);
     }
-    bson_iter_t value;
-    if (!bson_iter_init(&value, merged.get()) || !bson_iter_next(&value) ||
-        !platform::appendExactly(*set.get(), key, value)) {
+    if (!bson_concat(set.get(), merged.get()))
       return refused("Cannot save: the document is too large");
-    }
   }
 
   DocumentUpdate update;

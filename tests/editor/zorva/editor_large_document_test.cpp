@@ -30,7 +30,6 @@ class EditorLargeDocument : public testing::EditorHost {
 struct KeysCase {
   const char* name;
   Qt::Key key;
-  const char* typed;
   // What the second line is afterwards.
   const char* secondLine;
 };
@@ -41,9 +40,9 @@ struct KeysCase {
 // behind the caret.
 TEST_F(EditorLargeDocument, TheFirstKeysAfterOpeningMoveNoneOfTheText) {
   const KeysCase cases[] = {
-      {"a letter", Qt::Key_X, "x", "  \"key0\": \"a value of some length\",x"},
-      {"a line break", Qt::Key_Return, "\r", "  \"key0\": \"a value of some length\","},
-      {"Backspace", Qt::Key_Backspace, "", "  \"key0\": \"a value of some length\""},
+      {"a letter", Qt::Key_X, "  \"key0\": \"a value of some length\",x"},
+      {"a line break", Qt::Key_Return, "  \"key0\": \"a value of some length\","},
+      {"Backspace", Qt::Key_Backspace, "  \"key0\": \"a value of some length\""},
   };
   for (const KeysCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -98,6 +98,8 @@ Ranges foldsByScanning(const TextBuffer& buffer) {
   return ranges;
 }
 
+// On random texts the ranges are the line-by-line scan's, and whether a line starts a block,
+// told from the line, the one after it and the end of the buffer, is the whole scan's answer.
 TEST(FoldRanges, AgreeWithTheLineByLineScanOnRandomTexts) {
   const unsigned seed = testing::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
@@ -105,39 +107,19 @@ TEST(FoldRanges, AgreeWithTheLineByLineScanOnRandomTexts) {
   const auto pick = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  for (int round = 0; round < 500; ++round) {
+  KeywordSyntaxEngine engine;
+  for (int round = 0; round < 1000; ++round) {
     std::string text;
     for (int line = pick(0, 40); line > 0; --line) {
       text += std::string(static_cast<std::size_t>(pick(0, 6)), pick(0, 3) == 0 ? '\t' : ' ');
-      static const char* bodies[] = {"", "x", "a {", "b:", "f(", "}", " ", "x {  "};
-      text += bodies[pick(0, 7)];
-      text += "\n";
-    }
-    const TextBuffer buffer(text);
-    ASSERT_EQ(findFoldRanges(buffer), foldsByScanning(buffer)) << text;
-  }
-}
-
-// Whether a line starts a block is told from the line, the one after it and the end of the
-// buffer; on random texts the answer is the whole scan's for every line.
-TEST(FoldRanges, ALineStartsABlockExactlyWhenTheWholeScanSaysSo) {
-  const unsigned seed = testing::randomSeedForRun();
-  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
-  std::mt19937 random(seed);
-  const auto pick = [&random](int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(random);
-  };
-  KeywordSyntaxEngine engine;
-  for (int round = 0; round < 500; ++round) {
-    std::string text;
-    for (int line = pick(0, 30); line > 0; --line) {
-      text += std::string(static_cast<std::size_t>(pick(0, 4)), pick(0, 3) == 0 ? '\t' : ' ');
       static const char* bodies[] = {"", "", "x", "a {", "b:", "f(", "}", " ", "x {  "};
       text += bodies[pick(0, 8)];
+      // Now and then a line runs on into the next, or the text ends without a line break.
       if (pick(0, 5) > 0) text += "\n";
     }
     const TextBuffer buffer(text);
     const Ranges all = findFoldRanges(buffer);
+    ASSERT_EQ(all, foldsByScanning(buffer)) << text;
     for (std::int64_t line = -1; line <= buffer.getLineCount(); ++line) {
       const bool starts = std::any_of(all.begin(), all.end(),
                                       [line](const FoldRange& r) { return r.startLine == line; });
