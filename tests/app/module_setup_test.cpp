@@ -3,12 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/core/module_set_up.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace zanfo::app {
@@ -68,32 +67,13 @@ const std::vector<std::string> kStartUpOrder = {
     "initTelemetry",
 };
 
-// Points the per-user data directory, where the store's set-up opens "zanfo.db", at a private
-// folder while it lives.
-class PrivateDataHome {
- public:
-  PrivateDataHome() {
-    if (const char* previous = std::getenv("XDG_DATA_HOME")) previous_ = previous;
-    ::setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
-  }
-  ~PrivateDataHome() {
-    if (previous_) {
-      ::setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_DATA_HOME");
-    }
-  }
-
- private:
-  testsupport::TempDir dir_;
-  std::optional<std::string> previous_;
-};
-
 // The record holds what ran in this process, so the suite runs in a process of its own (as CTest
 // runs every suite), where nothing was set up before.
 TEST(StartUpModules, EachIsSetUpOnceInTheStartUpOrder) {
   ASSERT_EQ(kStartUpOrder.size(), 47u);
-  const PrivateDataHome home;
+  // The store's set-up opens "zanfo.db" in the per-user data directory: a private one here.
+  const testsupport::TempDir dataHome;
+  const testsupport::ScopedEnv home("XDG_DATA_HOME", dataHome.path().string());
   setUpModules();
   EXPECT_THAT(modulesSetUp(), ElementsAreArray(kStartUpOrder));
 

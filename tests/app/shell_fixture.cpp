@@ -2,10 +2,12 @@
 
 #include "app/module_setup.h"
 #include "app/startup.h"
+#include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
 #include "editor/zorva/editor_module_state.h"
 #include "editor/zorva/native_editor_ffi.h"
+#include "platform/keychain.h"
 #include "runtime/run_loop.h"
 #include "runtime/run_loop_interval_timers.h"
 #include "services/service_state.h"
@@ -46,6 +48,14 @@ void ShellFixture::start(int platformId, int dark, int deviceIdiom) {
   options.keychain = keychain_;
   options.showWindowBeforeRestore = showWindowBeforeRestore_;
   window_ = startUp(options);
+}
+
+std::string ShellFixture::saveConnection(const std::string& name, const std::string& uri) {
+  const auto created = data::createConnection({name, "127.0.0.1", 1, uri});
+  EXPECT_TRUE(created.has_value());
+  if (!created) return {};
+  keychain_->write(platform::connectionKeychainKey(created->id), uri);
+  return created->id;
 }
 
 void ShellFixture::stop() {

@@ -27,6 +27,9 @@ class ShellFixture : public ::testing::Test {
   // Ends the running application as a quit would: window gone, client closed.
   void stop();
 
+  // Saves a connection whose full string is in the keychain, as the form does; answers its id.
+  std::string saveConnection(const std::string& name, const std::string& uri);
+
   static ShellWidgets& shell() { return shellWidgets(); }
   static bool shown(const ui::Widget& widget);
 

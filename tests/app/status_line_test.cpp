@@ -14,9 +14,7 @@
 #include <functional>
 
 #include "app/screen_switching.h"
-#include "data/connection_store/saved_connections.h"
 #include "editor/zorva/widget.h"
-#include "platform/keychain.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
@@ -48,13 +46,10 @@ class StatusLineTest : public ShellFixture {
     server_.insertJson("shop", "orders", R"({"_id": 1, "item": "pen"})");
     server_.insertJson("shop", "items", R"({"_id": 1, "item": "pen"})");
     server_.insertJson("shop", "items", R"({"_id": 2, "item": "ink"})");
-    start();  // makes the store
-    // A saved connection to a server that is not there.
-    const std::string down = "mongodb://127.0.0.1:1/?serverSelectionTimeoutMS=200";
-    const auto created = data::createConnection({"Down", "127.0.0.1", 1, down});
-    ASSERT_TRUE(created.has_value());
-    keychain_->write(platform::connectionKeychainKey(created->id), down);
     start();
+    connectAndShowTheWorkspace();
+  }
+  void connectAndShowTheWorkspace() {
     ASSERT_TRUE(services::mongoConnect(server_.uri()));
     showScreenNumber(1);
   }
@@ -104,6 +99,10 @@ class StatusLineTest : public ShellFixture {
 // goes when they open another document, go back to the results, move to another screen or open
 // the new-connection form.
 TEST_F(StatusLineTest, AMessageStaysWithWhatItTalksAboutAndGoesWhenTheUserMovesOn) {
+  // A saved connection to a server that is not there, on the list after a restart.
+  saveConnection("Down", "mongodb://127.0.0.1:1/?serverSelectionTimeoutMS=200");
+  start();
+  connectAndShowTheWorkspace();
   using Step = std::function<void()>;
   struct Case {
     const char* name;

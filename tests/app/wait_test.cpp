@@ -58,14 +58,6 @@ class WaitTest : public ShellFixture {
     server_.insertJson("shop", "items", R"({"_id": 2, "item": "ink"})");
   }
 
-  // A saved connection whose full string is in the keychain.
-  std::string saveConnection(const std::string& name, const std::string& uri) {
-    const auto created = data::createConnection({name, "127.0.0.1", 1, uri});
-    EXPECT_TRUE(created.has_value());
-    keychain_->write(platform::connectionKeychainKey(created->id), uri);
-    return created->id;
-  }
-
   void rememberSession(const std::string& id, const std::string& uri) {
     data::saveState("lastConnId", id);
     data::saveState("lastConnUri", uri);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "app/page_address_setting.h"
 #include "companion_server.h"
 #include "runtime/run_loop.h"
+#include "scoped_env.h"
 #include "services/mongo_service.h"
 #include "services/server_link.h"
 #include "shell_fixture.h"
@@ -21,29 +21,6 @@ namespace {
 constexpr int kWebPlatform = 5;
 const std::string kConnected = "Connected to Zanfo Server";
 const std::string kUnavailable = "Server unavailable \xE2\x80\x94 run zanfo-serve";
-
-// Gives the launch setting a value, or takes it away, while it lives; then puts back what was
-// there.
-class PageAddressSetting {
- public:
-  explicit PageAddressSetting(const std::optional<std::string>& value) {
-    if (const char* previous = std::getenv(kPageAddressSetting)) previous_ = previous;
-    set(value);
-  }
-  ~PageAddressSetting() { set(previous_); }
-  PageAddressSetting(const PageAddressSetting&) = delete;
-  PageAddressSetting& operator=(const PageAddressSetting&) = delete;
-
- private:
-  static void set(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(kPageAddressSetting, value->c_str(), 1);
-    } else {
-      ::unsetenv(kPageAddressSetting);
-    }
-  }
-  std::optional<std::string> previous_;
-};
 
 // The web build started as main starts it, beside a stand-in for zanfo-serve on loopback.
 class WebStartUpTest : public ShellFixture {
@@ -65,7 +42,7 @@ class WebStartUpTest : public ShellFixture {
 };
 
 TEST_F(WebStartUpTest, ThePageAddressSettingLeadsTheLinkToTheCompanionServer) {
-  const PageAddressSetting setting(pageAddress());
+  const testsupport::ScopedEnv setting(kPageAddressSetting, pageAddress());
   start(kWebPlatform);
   ASSERT_TRUE(serveUntil([] { return serverStatusText() == kConnected; }))
       << "the link never opened; the server status line says " << serverStatusText();
@@ -104,7 +81,7 @@ TEST_F(WebStartUpTest, WithoutAUsablePageAddressTheStatusLineSaysWhyAndTheLinkSt
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting.value_or("(not set)"));
-    const PageAddressSetting setting(c.setting);
+    const testsupport::ScopedEnv setting(kPageAddressSetting, c.setting);
     start(kWebPlatform);
     EXPECT_TRUE(shown(shell().statusLabel));
     EXPECT_EQ(ui::textOf(shell().statusLabel), c.message);
@@ -117,7 +94,7 @@ TEST_F(WebStartUpTest, WithoutAUsablePageAddressTheStatusLineSaysWhyAndTheLinkSt
 }
 
 TEST_F(WebStartUpTest, OtherBuildsLeaveTheSettingAlone) {
-  const PageAddressSetting setting(pageAddress());
+  const testsupport::ScopedEnv setting(kPageAddressSetting, pageAddress());
   start(4);
   QTest::qWait(100);
   runtime::servicePass();

@@ -8,19 +8,11 @@
 
 #include "editor/zorva/native_editor_ffi.h"
 #include "editor/zorva/widget.h"
+#include "tests/editor/support/plain_text.h"
 #include "tests/editor/zorva/editor_host_fixture.h"
 
 namespace zanfo::editor::zorva {
 namespace {
-
-// Lines of pretty-printed JSON, about `bytes` of them.
-std::string jsonDocumentOfBytes(std::size_t bytes) {
-  std::string text = "{\n";
-  for (int i = 0; text.size() < bytes; ++i)
-    text += "  \"key" + std::to_string(i) + "\": \"a value of some length\",\n";
-  text += "  \"last\": 0\n}";
-  return text;
-}
 
 class EditorLargeDocument : public testing::EditorHost {
  protected:
@@ -46,7 +38,8 @@ TEST_F(EditorLargeDocument, TheFirstKeysAfterOpeningMoveNoneOfTheText) {
   };
   for (const KeysCase& c : cases) {
     SCOPED_TRACE(c.name);
-    KoltCodeEditorWidget widget(600, 400, jsonDocumentOptions(jsonDocumentOfBytes(1 << 20)));
+    KoltCodeEditorWidget widget(600, 400,
+                                jsonDocumentOptions(editor::testing::prettyJsonOfBytes(1 << 20)));
     tick();
     QWidget* view = widget.widget();
     QTest::keyClick(view, Qt::Key_Down);

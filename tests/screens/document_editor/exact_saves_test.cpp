@@ -121,9 +121,7 @@ TEST_F(ExactSavesTest, AnIdentifierThatLooksLikeAnotherSelectsOnlyItsOwnDocument
   insertPair("cards");
   workspace::runQuery("shop", "cards", "{}");
   settle();
-  const ui::Widget actions = workspace::testing::childAt(workspace::documentCardAt(1), 0);
-  test_support::pressButton(workspace::testing::childAt(actions, 6));  // "Delete"
-  test_support::pressButton(workspace::testing::childAt(actions, 3));  // "Yes, delete"
+  workspace::testing::confirmCardDelete(1);
   ASSERT_EQ(services::lastStatus().text, "Document deleted");
   after = server_.documentsBson("shop", "cards");
   ASSERT_EQ(after.size(), 1u);

@@ -22,28 +22,16 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// Positions in a card's action row.
-constexpr std::size_t kLabel = 0;
-constexpr std::size_t kQuestion = 2;
-constexpr std::size_t kYes = 3;
-constexpr std::size_t kDelete = 6;
-
 class CardDeleteTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     WorkspaceFixture::SetUp();
     connect();
   }
-  ui::Widget actionsOf(std::int64_t card) const { return childAt(documentCardAt(card), 0); }
-  void confirmDelete(std::int64_t card) {
-    const ui::Widget actions = actionsOf(card);
-    test_support::pressButton(childAt(actions, kDelete));
-    test_support::pressButton(childAt(actions, kYes));
-  }
   std::vector<std::string> labels() const {
     std::vector<std::string> shown;
     for (std::int64_t i = 0; i < renderedDocumentCount(); ++i) {
-      shown.push_back(ui::textOf(childAt(actionsOf(i), kLabel)));
+      shown.push_back(ui::textOf(childAt(cardActionsOf(i), kLabel)));
     }
     return shown;
   }
@@ -60,11 +48,11 @@ TEST_F(CardDeleteTest, ConfirmedDeleteRemovesTheDocumentOnTheServerAndRendersAga
   std::vector<std::string> questionWhileDeleting;
   runtime::setWaitRepaintHook([&] {
     if (renderedDocumentCount() == 2) {
-      questionWhileDeleting.push_back(ui::textOf(childAt(actionsOf(0), kQuestion)));
+      questionWhileDeleting.push_back(ui::textOf(childAt(cardActionsOf(0), kQuestion)));
     }
   });
   server_.setDelayMs("delete", 40);
-  confirmDelete(0);
+  confirmCardDelete(0);
   runtime::setWaitRepaintHook({});
 
   ASSERT_FALSE(questionWhileDeleting.empty());
@@ -82,9 +70,9 @@ TEST_F(CardDeleteTest, NumericAndStringIdentifiersSelectExactlyTheirDocument) {
   server_.insertJson("shop", "items", R"({"_id":8,"name":"eight"})");
   server_.insertJson("shop", "items", R"({"_id":"a\"b{","name":"odd"})");
   runQuery("shop", "items", "{}");
-  confirmDelete(1);
+  confirmCardDelete(1);
   ASSERT_EQ(server_.count("shop", "items"), 2u);
-  confirmDelete(1);  // now the odd string identifier
+  confirmCardDelete(1);  // now the odd string identifier
   EXPECT_EQ(server_.count("shop", "items"), 1u);
   EXPECT_THAT(server_.documentsJson("shop", "items")[0], HasSubstr("seven"));
   EXPECT_EQ(renderedDocumentCount(), 1);
@@ -99,7 +87,7 @@ TEST_F(CardDeleteTest, TheCardKeepsTheQueryThatShowedIt) {
   shell_state::moduleState().currentDatabase = "other";
   shell_state::moduleState().currentCollection = "elsewhere";
   shell_state::moduleState().currentFilter = "{}";
-  confirmDelete(0);
+  confirmCardDelete(0);
   EXPECT_EQ(server_.count("shop", "items"), 2u);
   EXPECT_EQ(renderedDocumentCount(), 1);
   EXPECT_THAT(server_.lastCommandJson("find"), HasSubstr(R"("kind" : "a")"));
@@ -109,7 +97,7 @@ TEST_F(CardDeleteTest, DeleteThatRemovesNothingReportsFailureAndKeepsTheDocument
   server_.insertJson("shop", "items", R"({"_id":1,"v":1})");
   runQuery("shop", "items", "{}");
   server_.failCommand("delete", 8000, "write blocked", 1);
-  confirmDelete(0);
+  confirmCardDelete(0);
   EXPECT_EQ(services::lastStatus().text, "Delete failed");
   EXPECT_TRUE(services::lastStatus().isError);
   EXPECT_EQ(server_.count("shop", "items"), 1u);
@@ -121,7 +109,7 @@ TEST_F(CardDeleteTest, FailedFreshFindShowsTheErrorAndKeepsTheStatus) {
   server_.insertJson("shop", "items", R"({"_id":1,"v":1})");
   runQuery("shop", "items", "{}");
   server_.failCommand("find", 2, "find broke");
-  confirmDelete(0);
+  confirmCardDelete(0);
   EXPECT_EQ(services::lastStatus().text, "Document deleted");
   const std::vector<std::string> shown = childTexts(workspaceWidgets().resultsList);
   ASSERT_EQ(shown.size(), 1u);
@@ -137,15 +125,15 @@ TEST_F(CardDeleteTest, DocumentWithoutUsableIdentifierIsNeverSent) {
   // object. Sending "{}" would delete the stored document instead.
   renderResults(R"([{"name":"no id","o":{"_id":1}},5])");
   for (std::int64_t card = 0; card < 2; ++card) {
-    confirmDelete(card);
-    const ui::Widget actions = actionsOf(card);
+    confirmCardDelete(card);
+    const ui::Widget actions = cardActionsOf(card);
     EXPECT_EQ(describe(actions), "(?|~|Cannot delete: Document has no _id|Cancel|Edit|Delete)");
   }
   EXPECT_EQ(server_.commandCount("delete"), 0);
   EXPECT_EQ(server_.count("shop", "items"), 1u);
 
   // Cancel returns the card to rest; asking again shows the reason again, never "Yes, delete".
-  const ui::Widget actions = actionsOf(0);
+  const ui::Widget actions = cardActionsOf(0);
   test_support::pressButton(childAt(actions, 4));
   EXPECT_EQ(describe(actions), "(?|~|Edit|Delete)");
   test_support::pressButton(childAt(actions, kDelete));
@@ -164,15 +152,15 @@ TEST_F(CardDeleteTest, AnIdentifierTheJsonTextCannotCarryIsDeletedByItsOwnBytes)
   }
   runQuery("shop", "items", "{}");
   ASSERT_EQ(renderedDocumentCount(), 2);
-  EXPECT_EQ(ui::textOf(childAt(actionsOf(0), kLabel)), "caf\\ufffd");
+  EXPECT_EQ(ui::textOf(childAt(cardActionsOf(0), kLabel)), "caf\\ufffd");
 
-  confirmDelete(0);
+  confirmCardDelete(0);
   EXPECT_EQ(services::lastStatus().text, "Document deleted");
   ASSERT_EQ(server_.count("shop", "items"), 1u);
   ASSERT_EQ(renderedDocumentCount(), 1);
   // The one that really holds U+FFFD is left, and only its own delete removes it.
-  EXPECT_EQ(ui::textOf(childAt(actionsOf(0), kLabel)), "caf\xEF\xBF\xBD");
-  confirmDelete(0);
+  EXPECT_EQ(ui::textOf(childAt(cardActionsOf(0), kLabel)), "caf\xEF\xBF\xBD");
+  confirmCardDelete(0);
   EXPECT_EQ(services::lastStatus().text, "Document deleted");
   EXPECT_EQ(server_.count("shop", "items"), 0u);
 }
@@ -182,7 +170,7 @@ TEST_F(CardDeleteTest, ADeleteCountsOneDocumentWhateverTheServerStates) {
   server_.insertJson("shop", "items", R"({"_id":2})");
   runQuery("shop", "items", "{}");
   server_.stateCount("delete", 5);
-  confirmDelete(0);
+  confirmCardDelete(0);
   EXPECT_EQ(services::lastStatus().text, "Document deleted");
   EXPECT_EQ(server_.count("shop", "items"), 1u);
 }

@@ -11,6 +11,7 @@
 #include "data/telemetry/telemetry.h"
 #include "minimal_workspace.h"
 #include "runtime/run_loop.h"
+#include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_operations.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
@@ -85,6 +86,16 @@ std::vector<std::string> childTexts(const ui::Widget& container, bool withHidden
 ui::Widget childAt(const ui::Widget& container, std::size_t index) {
   const std::vector<ui::Widget> children = ui::childrenOf(container);
   return index < children.size() ? children[index] : ui::Widget{};
+}
+
+ui::Widget cardActionsOf(std::int64_t card) {
+  return childAt(documentCardAt(card), 0);
+}
+
+void confirmCardDelete(std::int64_t card) {
+  const ui::Widget actions = cardActionsOf(card);
+  test_support::pressButton(childAt(actions, kDelete));
+  test_support::pressButton(childAt(actions, kYes));
 }
 
 void WorkspaceFixture::SetUp() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,16 @@ std::string describe(const ui::Widget& widget, bool withHidden = false);
 
 // The n-th child of a container (null when there is none).
 ui::Widget childAt(const ui::Widget& container, std::size_t index);
+
+// Positions in a card's action row.
+constexpr std::size_t kLabel = 0;
+constexpr std::size_t kQuestion = 2;
+constexpr std::size_t kYes = 3;
+constexpr std::size_t kDelete = 6;
+
+// A card's action row, and the presses on its "Delete" and then its "Yes, delete".
+ui::Widget cardActionsOf(std::int64_t card);
+void confirmCardDelete(std::int64_t card);
 
 // What the usage events would have carried: the local server the telemetry module posts to.
 class EventRecorder;

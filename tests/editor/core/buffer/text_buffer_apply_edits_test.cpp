@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/core/buffer/text_buffer.h"
+#include "tests/editor/support/plain_text.h"
 
 namespace zanfo::editor {
 namespace {
@@ -38,14 +39,6 @@ std::string applyToString(std::string text, const Edits& edits) {
   return text;
 }
 
-std::vector<std::int64_t> lineStartsOf(const std::string& text) {
-  std::vector<std::int64_t> starts{0};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') starts.push_back(static_cast<std::int64_t>(i) + 1);
-  }
-  return starts;
-}
-
 struct ApplyCase {
   const char* name;
   std::string initial;
@@ -65,7 +58,7 @@ TEST_P(ApplyEdits, AppliesTheListAsOneSet) {
   const Edits before = c.edits;
   buffer.applyEdits(c.edits);
   EXPECT_EQ(buffer.getText(), c.result);
-  EXPECT_EQ(buffer.getLineStarts(), lineStartsOf(c.result));
+  EXPECT_EQ(buffer.getLineStarts(), testing::lineStartsOf(c.result));
   EXPECT_EQ(c.edits, before) << "the caller's list keeps its order";
 }
 
@@ -133,7 +126,7 @@ void checkRandomLists(unsigned seed) {
     model = applyToString(model, edits);
     buffer.applyEdits(edits);
     ASSERT_EQ(buffer.getText(), model) << "round " << round;
-    ASSERT_EQ(buffer.getLineStarts(), lineStartsOf(model)) << "round " << round;
+    ASSERT_EQ(buffer.getLineStarts(), testing::lineStartsOf(model)) << "round " << round;
     if (model.size() > 400) {
       model.erase(0, 300);
       buffer.remove(0, 300);

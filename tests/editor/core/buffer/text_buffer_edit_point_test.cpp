@@ -12,19 +12,11 @@
 #include <vector>
 
 #include "editor/core/buffer/text_buffer.h"
+#include "tests/editor/support/plain_text.h"
 #include "tests/editor/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
-
-// Lines of pretty-printed JSON, about `bytes` of them.
-std::string jsonLines(std::size_t bytes) {
-  std::string text = "{\n";
-  for (int i = 0; text.size() < bytes; ++i)
-    text += "  \"key" + std::to_string(i) + "\": \"a value of some length\",\n";
-  text += "}";
-  return text;
-}
 
 struct FirstKeyCase {
   const char* name;
@@ -38,7 +30,7 @@ TEST(TextBufferEditPoint, TheFirstKeysAfterOpeningMoveNoneOfTheText) {
   const std::vector<FirstKeyCase> cases = {
       {"near the start", 0.0001}, {"in the middle", 0.5}, {"near the end", 0.9999}};
   for (const FirstKeyCase& c : cases) {
-    std::string text = jsonLines(1 << 20);
+    std::string text = testing::prettyJsonOfBytes(1 << 20);
     const auto at = static_cast<std::int64_t>(static_cast<double>(text.size()) * c.at);
     std::string expected = text;
     TextBuffer buffer(std::move(text));
@@ -55,13 +47,13 @@ TEST(TextBufferEditPoint, TheFirstKeysAfterOpeningMoveNoneOfTheText) {
     EXPECT_EQ(buffer.getLength(), static_cast<std::int64_t>(expected.size())) << c.name;
     EXPECT_EQ(buffer.getTextRange(at - 10, at + 10), expected.substr(at - 10, 20)) << c.name;
     EXPECT_EQ(buffer.getText(), expected) << c.name;
-    EXPECT_TRUE(saved.moment()->hasText(jsonLines(1 << 20))) << c.name;
+    EXPECT_TRUE(saved.moment()->hasText(testing::prettyJsonOfBytes(1 << 20))) << c.name;
   }
 }
 
 // Typing at one place and then at another moves the bytes between the two, not the text.
 TEST(TextBufferEditPoint, TypingElsewhereMovesTheBytesInBetween) {
-  TextBuffer buffer(jsonLines(1 << 20));
+  TextBuffer buffer(testing::prettyJsonOfBytes(1 << 20));
   buffer.insert(1000, "ab");
   const std::int64_t before = buffer.movedBytes();
   buffer.insert(5000, "c");
@@ -75,13 +67,7 @@ class Model {
  public:
   std::string text;
 
-  std::vector<std::int64_t> starts() const {
-    std::vector<std::int64_t> starts{0};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\n') starts.push_back(static_cast<std::int64_t>(i + 1));
-    }
-    return starts;
-  }
+  std::vector<std::int64_t> starts() const { return testing::lineStartsOf(text); }
   std::string line(std::int64_t n) const {
     const std::vector<std::int64_t> s = starts();
     const auto count = static_cast<std::int64_t>(s.size());
