@@ -1,7 +1,8 @@
 // The web build's page address, the launch setting ZANFO_PAGE_URL: any text. Nothing may crash;
 // the text is either refused with a reason or gives an "http:" or "https:" location whose link
 // address reads back as a WebSocket URL to the same host at "/ws", and the location read again
-// from its own "protocol//host/" is the same location.
+// from its own "protocol//host/" is the same location. As a refusal shows it, the address keeps
+// no password that Qt would read from it, and masking it again changes nothing.
 #include <QString>
 #include <QUrl>
 #include <cstddef>
@@ -9,12 +10,23 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "screens/workspace/connection_mask.h"
+#include "screens/workspace/url_mask.h"
 #include "services/page_address.h"
 #include "services/server_link.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using zanfo::fuzzing::check;
   const std::string address(reinterpret_cast<const char*>(data), size);
+  const std::string shown = zanfo::workspace::maskUrlPassword(address);
+  check(zanfo::workspace::maskUrlPassword(shown) == shown, "masking is stable");
+  const QString bullets =
+      QString::fromUtf8(zanfo::workspace::kSecretMask.data(), zanfo::workspace::kSecretMask.size());
+  for (const QUrl::ParsingMode mode : {QUrl::TolerantMode, QUrl::StrictMode}) {
+    const QString password = QUrl(QString::fromStdString(shown), mode).password();
+    check(password.isEmpty() || password == bullets, "a shown address holds no password");
+  }
+
   const zanfo::services::PageAddressReading page = zanfo::services::readPageAddress(address);
   check(page.location.has_value() != !page.problem.empty(), "a location or a reason, not both");
   if (!page.location) return 0;

@@ -21,6 +21,8 @@ namespace {
 constexpr int kWebPlatform = 5;
 const std::string kConnected = "Connected to Zanfo Server";
 const std::string kUnavailable = "Server unavailable \xE2\x80\x94 run zanfo-serve";
+const std::string kBullets =
+    "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
 
 // The web build started as main starts it, beside a stand-in for zanfo-serve on loopback.
 class WebStartUpTest : public ShellFixture {
@@ -78,6 +80,13 @@ TEST_F(WebStartUpTest, WithoutAUsablePageAddressTheStatusLineSaysWhyAndTheLinkSt
            hint},
       {"http:///index.html",
        "Cannot reach zanfo-serve: ZANFO_PAGE_URL \"http:///index.html\" names no host" + hint},
+      // The address is shown without its password, whatever form it takes.
+      {"https://u:secret@h:99999/", "Cannot reach zanfo-serve: ZANFO_PAGE_URL \"https://u:" +
+                                        kBullets + "@h:99999/\" is not a valid URL" + hint},
+      {"https:u:secret@h:1/", "Cannot reach zanfo-serve: ZANFO_PAGE_URL \"https:u:" + kBullets +
+                                  "@h:1/\" names no host" + hint},
+      {"ftp://u:pa/ss@h/", "Cannot reach zanfo-serve: ZANFO_PAGE_URL \"ftp://u:" + kBullets +
+                               "@h/\" is not a valid URL" + hint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting.value_or("(not set)"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <optional>
 
 namespace zanfo::connections {
@@ -232,7 +233,10 @@ std::optional<ConnectionStringLayout> layoutOf(std::string_view uri) {
   return layout;
 }
 
-bool isSecretOption(std::string_view key, std::string_view decodedValue) {
+bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) {
+  // libmongoc reads keys as written, but other readers of the string decode them, so a key that
+  // spells a secret's name once decoded is one ("proxy%50assword").
+  const std::string key = percentDecoded(writtenKey);
   if (equalsIgnoringCase(key, "tlsCertificateKeyFilePassword") ||
       equalsIgnoringCase(key, "sslClientCertificateKeyPassword") ||
       equalsIgnoringCase(key, "proxyPassword")) {
@@ -243,8 +247,25 @@ bool isSecretOption(std::string_view key, std::string_view decodedValue) {
 }
 
 bool isTlsOption(std::string_view key) {
-  return key.size() >= 3 && (equalsIgnoringCase(key.substr(0, 3), "tls") ||
-                             equalsIgnoringCase(key.substr(0, 3), "ssl"));
+  static constexpr std::string_view kTlsKeys[] = {
+      "tls",
+      "ssl",
+      "tlsCAFile",
+      "sslCertificateAuthorityFile",
+      "tlsCertificateKeyFile",
+      "sslClientCertificateKeyFile",
+      "tlsCertificateKeyFilePassword",
+      "sslClientCertificateKeyPassword",
+      "tlsAllowInvalidCertificates",
+      "sslAllowInvalidCertificates",
+      "tlsAllowInvalidHostnames",
+      "sslAllowInvalidHostnames",
+      "tlsInsecure",
+      "tlsDisableCertificateRevocationCheck",
+      "tlsDisableOCSPEndpointCheck",
+  };
+  return std::any_of(std::begin(kTlsKeys), std::end(kTlsKeys),
+                     [key](std::string_view tlsKey) { return equalsIgnoringCase(key, tlsKey); });
 }
 
 std::string percentDecoded(std::string_view text) {

@@ -56,13 +56,15 @@ struct ConnectionStringLayout {
 // also one that libmongoc would refuse.
 std::optional<ConnectionStringLayout> layoutOf(std::string_view uri);
 
-// Whether an option (its key compared without regard to case, and its %-decoded value) carries a
-// secret: the password of the TLS client key file under either of its names, the proxy's
-// password, or AWS credentials handed in through authMechanismProperties.
-bool isSecretOption(std::string_view key, std::string_view decodedValue);
+// Whether an option (its key %-decoded and compared without regard to case, and its %-decoded
+// value) carries a secret: the password of the TLS client key file under either of its names,
+// the proxy's password, or AWS credentials handed in through authMechanismProperties.
+bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue);
 
-// Whether an option key names a TLS setting ("tls…" or the older "ssl…", without regard to
-// case); libmongoc turns TLS on for any of them unless the string turns it off.
+// Whether an option key, as written, names a TLS setting that libmongoc knows (under its "tls…"
+// or its older "ssl…" name, without regard to case); libmongoc turns TLS on for any of them
+// unless the string turns it off. It reads keys as written: one it does not know, %-escaped or
+// not, turns nothing on.
 bool isTlsOption(std::string_view key);
 
 // %XX sequences decoded as libmongoc decodes user names, passwords and option values; a "%" that

@@ -36,7 +36,7 @@ std::string kindOf(const JsonNode& value) {
 }
 
 std::string inQuotes(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return quotedName(text);
 }
 
 // The path of the first member name that an object of the text holds twice ("o.a", "l[2].b").

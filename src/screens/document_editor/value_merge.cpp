@@ -314,7 +314,7 @@ std::string ValueMerge::describe(const Place& place) {
   std::vector<const Place*> chain;
   for (const Place* p = &place; p != nullptr; p = p->parent)
     chain.push_back(p);
-  std::string text = "\"";
+  std::string text;
   for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
     if ((*p)->index >= 0) {
       text += "[" + std::to_string((*p)->index) + "]";
@@ -323,7 +323,7 @@ std::string ValueMerge::describe(const Place& place) {
       text += (*p)->name;
     }
   }
-  return text + "\"";
+  return quotedName(text);
 }
 
 bool ValueMerge::refuse(const Place& place, std::string why) {

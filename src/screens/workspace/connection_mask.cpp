@@ -26,9 +26,22 @@ std::vector<Replacement> secretSpans(const connections::ConnectionStringLayout& 
   return spans;
 }
 
+char asciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where `secret` next stands in `text` from `from`, without regard to ASCII case: the driver
+// lower-cases what it reads as a host name, a piece of a password among them.
+std::size_t findIgnoringCase(std::string_view text, std::string_view secret, std::size_t from) {
+  const auto at =
+      std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), secret.begin(),
+                  secret.end(), [](char a, char b) { return asciiLower(a) == asciiLower(b); });
+  return at == text.end() ? std::string::npos : static_cast<std::size_t>(at - text.begin());
+}
+
 void replaceAll(std::string& text, std::string_view secret) {
-  for (std::size_t at = text.find(secret); at != std::string::npos;
-       at = text.find(secret, at + kSecretMask.size())) {
+  for (std::size_t at = findIgnoringCase(text, secret, 0); at != std::string::npos;
+       at = findIgnoringCase(text, secret, at + kSecretMask.size())) {
     text.replace(at, secret.size(), kSecretMask);
   }
 }

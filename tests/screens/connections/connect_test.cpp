@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+
 #include "data/connection_store/app_state.h"
 #include "runtime/run_loop.h"
 #include "screen_fixture.h"
@@ -173,6 +176,22 @@ TEST_F(Connect, ADriverMessageQuotingAPartOfAPasswordWithARawAtShowsItMasked) {
   EXPECT_EQ(statusText().rfind("Connection failed: ", 0), 0u) << statusText();
   EXPECT_EQ(statusText().find("SECRET2"), std::string::npos) << statusText();
   EXPECT_EQ(statusText().find("raw"), std::string::npos) << statusText();
+}
+
+TEST_F(Connect, APartOfAPasswordThatTheDriverLowerCasesShowsMasked) {
+  // libmongoc cuts at the first raw "@" and quotes the rest as a lower-cased host name.
+  const std::string id =
+      storeConnection("Mixed case", "127.0.0.1", server_.port(), "mongodb://bob@127.0.0.1");
+  keychain_->write("zanfo-conn-" + id,
+                   "mongodb://bob:p@ssW0rdXq@127.0.0.1:1/?serverSelectionTimeoutMS=500");
+  startScreens();
+  pressConnectOf("Mixed case");
+  std::string shown = statusText();
+  EXPECT_EQ(shown.rfind("Connection failed: ", 0), 0u) << shown;
+  EXPECT_NE(shown.find(std::string(kBullets) + "127.0.0.1"), std::string::npos) << shown;
+  std::transform(shown.begin(), shown.end(), shown.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  EXPECT_EQ(shown.find("ssw0rdxq"), std::string::npos) << statusText();
 }
 
 // The test server refuses every login, so a connect that succeeds cannot carry a password;

@@ -152,6 +152,17 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
        "mongodb://h/?authSource=a&tls=true"},
       {"mongodb://h/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:t",
        "mongodb://h/?authMechanism=MONGODB-AWS"},
+      // A secret's name %-encoded is still a secret's name. The driver does not know such a key,
+      // so it turns no TLS on; an unknown "tls" key left behind does not either.
+      {"mongodb://h/?proxy%50assword=s3cret&w=1", "mongodb://h/?w=1"},
+      {"mongodb://h/?w=1&PROXY%70ASSWORD=s3cret", "mongodb://h/?w=1"},
+      {"mongodb://h/?tls%43ertificateKeyFilePassword=k3y&w=1", "mongodb://h/?w=1"},
+      {"mongodb://h/?%73slClientCertificateKeyPassword=k3y", "mongodb://h/"},
+      {"mongodb://h/?appName=a;proxy%50assword=s3cret&w=1", "mongodb://h/?appName=a&w=1"},
+      {"mongodb://h/?authMechanism%50roperties=AWS_SESSION_TOKEN:t", "mongodb://h/"},
+      {"mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3y", "mongodb://h/?tlsFoo=1&tls=true"},
+      {"mongodb://h/?tls%43AFile=c&tlsCertificateKeyFilePassword=k3y",
+       "mongodb://h/?tls%43AFile=c&tls=true"},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI",
        "mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI"},
       // An escaped separator separates nothing.

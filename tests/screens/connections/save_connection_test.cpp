@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -351,6 +352,35 @@ TEST_F(SaveConnection, NoPasswordAnywhereInTheStoreFile) {
   for (const std::string& secret :
        {password, std::string("Pa55-w0rd%21xyz"), std::string("Given-S3cret")}) {
     EXPECT_EQ(contents.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(bytesOf(data::storeFile()).find(secret), std::string::npos) << secret;
+  }
+}
+
+TEST_F(SaveConnection, SecretOptionsWhoseNamesArePercentEncodedStayOutOfTheStoreFile) {
+  struct Case {
+    std::string given;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"mongodb://p.example/?proxyHost=x&proxy%50assword=Pr0xy-S3cret&w=1",
+       "mongodb://p.example/?proxyHost=x&w=1"},
+      {"mongodb://t.example/?%74ls%43ertificateKeyFilePassword=K3y-S3cret", "mongodb://t.example/"},
+      {"mongodb://a.example/?authMechanism%50roperties=AWS_SESSION_TOKEN:T0ken-S3cret",
+       "mongodb://a.example/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    saveWith({c.stored, "", "", "", "", c.given});
+    ASSERT_FALSE(statusShown()) << statusText();
+    const auto all = data::getAllConnections();
+    const auto record = std::find_if(
+        all.begin(), all.end(), [&](const data::SavedConnection& r) { return r.name == c.stored; });
+    ASSERT_NE(record, all.end());
+    EXPECT_EQ(record->connectionString, c.stored);
+    EXPECT_EQ(keychainItemOf(record->id), c.given) << "the keychain keeps the full string";
+  }
+  for (const char* secret : {"Pr0xy-S3cret", "K3y-S3cret", "T0ken-S3cret"}) {
+    EXPECT_EQ(everythingIn(data::storeFile()).find(secret), std::string::npos) << secret;
     EXPECT_EQ(bytesOf(data::storeFile()).find(secret), std::string::npos) << secret;
   }
 }

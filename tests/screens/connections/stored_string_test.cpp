@@ -55,6 +55,9 @@ const std::vector<std::string> kWrittenStrings = {
     "mongodb://h/?tlsCertificateKeyFilePassword=k3ypass;appName=x&w=1",
     "mongodb://us3r:p?s3cret@[2s,h08",
     "mongodb://us3r?x:s3cretpw@st1:%201od0,h2",
+    "mongodb://h/?proxy%50assword=s3cretpw&tls%43ertificateKeyFilePassword=k3ypass&w=1",
+    "mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3ypass",
+    "mongodb://h/?tls%41llowInvalidHostnames=true&sslClientCertificateKeyPassword=k3ypass",
 };
 
 // Every combination of these parts, as a table of a few thousand strings.

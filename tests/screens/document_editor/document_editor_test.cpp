@@ -209,6 +209,30 @@ TEST_F(DocumentEditorTest, ContentThatIsNotOneObjectIsRefusedBeforeAnythingIsSen
   EXPECT_EQ(server_.commandCount("update"), 0);
 }
 
+// A name with a NUL character is quoted with the NUL written as JSON writes it: a raw one would
+// cut the status line's text.
+TEST_F(DocumentEditorTest, ARefusedNameWithANulShowsItWholeInTheStatusLine) {
+  editCard(0);
+  struct Case {
+    const char* content;
+    const char* status;
+  };
+  const Case cases[] = {
+      {R"({"a\u0000b": 1})",
+       R"(Cannot save: "a\u0000b": its name holds a NUL character, which no member name can)"},
+      {R"({"qty": {"a\u0000b": 1}})",
+       R"(Cannot save: "qty.a\u0000b": its name holds a NUL character)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    editorWidget().setContent(c.content);
+    test_support::pressButton(button("Save Changes"));
+    EXPECT_EQ(ui::textOf(widgets().statusLabel), c.status);
+    ASSERT_TRUE(isDocumentEditorOpen());
+  }
+  EXPECT_EQ(server_.commandCount("update"), 0);
+}
+
 // However a save is refused, the editor stays open and the keys go back to it, where the user
 // mends what the status line names.
 TEST_F(DocumentEditorTest, ARefusedSaveGivesTheKeysBackToTheEditor) {

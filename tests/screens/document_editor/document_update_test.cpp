@@ -231,13 +231,26 @@ TEST(DocumentUpdateTest, AChangedMemberThatSetCannotAddressIsRefused) {
 }
 
 // A member name is a C string in BSON: one with a NUL character has no BSON form at all.
+// The refusal quotes the name with the NUL written as JSON writes it, so that no raw NUL cuts
+// the text where it is shown.
 TEST(DocumentUpdateTest, ANameWithANulCharacterIsRefused) {
-  for (const char* content : {R"({"a\u0000b":1})", R"({"m":{"a\u0000b":1}})"}) {
-    SCOPED_TRACE(content);
-    const DocumentUpdate update = updateFor(content, R"({"m":{}})");
+  struct Case {
+    const char* content;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"a\u0000b":1})",
+       R"(Cannot save: "a\u0000b": its name holds a NUL character, which no member name can)"},
+      {R"({"m":{"a\u0000b":1}})", R"(Cannot save: "m.a\u0000b": its name holds a NUL character)"},
+      {R"({"m":[{"\u0000":1}]})", R"(Cannot save: "m[0].\u0000": its name holds a NUL character)"},
+      {R"({"a\u0000b":1,"a\u0000b":2})", R"(Cannot save: the member "a\u0000b" appears twice)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    const DocumentUpdate update = updateFor(c.content, R"({"m":{}})");
     EXPECT_EQ(update.outcome, Outcome::kInvalid);
-    EXPECT_THAT(update.error, StartsWith("Cannot save: \""));
-    EXPECT_THAT(update.error, ::testing::HasSubstr("NUL character"));
+    EXPECT_EQ(update.error, c.error);
+    EXPECT_EQ(update.error.find('\0'), std::string::npos);
   }
 }
 
