@@ -69,7 +69,8 @@ TEST(FastPathEnter, KeepsTheIndentationAndOpensBlocks) {
 }
 
 // Typing and Enter over a selection replace it, as paste does; an opening bracket or quote puts
-// its pair around the selection instead. An empty selection is no selection to either.
+// its pair around the selection instead. An empty selection is no selection to either. Undo
+// brings the selection back with its text, redo the edit with the cursor it left.
 TEST(FastPathTyping, ReplacesOrWrapsASelectionInOneUndoStep) {
   const Case cases[] = {
       {"a letter replaces the selection", "ab<cde>|f", kType, "x", "abx|f"},
@@ -101,7 +102,9 @@ TEST(FastPathTyping, ReplacesOrWrapsASelectionInOneUndoStep) {
     EXPECT_EQ(fixture.print(), c.after) << c.name;
     EXPECT_EQ(fixture.viewModel.fastUndoHistory().undoCount(), 1) << c.name;
     fixture.run("editor.action.undo");
-    EXPECT_EQ(fixture.text(), parseCursorText(c.before).text) << c.name;
+    EXPECT_EQ(fixture.print(), c.before) << c.name;
+    fixture.run("editor.action.redo");
+    EXPECT_EQ(fixture.print(), c.after) << c.name;
   }
 }
 

@@ -1,6 +1,6 @@
 // With several cursors the editing keys of the fast path act at every cursor, each key one step
-// of the fast path's history; with one cursor they keep their own path. Escape drops the extra
-// cursors, then the selection.
+// of the fast path's history that brings back the cursors and selections with the text; with one
+// cursor they keep their own path. Escape drops the extra cursors, then the selection.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -41,8 +41,9 @@ void press(ViewModelFixture& fixture, const Key& key) {
   fixture.run(key.command, args);
 }
 
-// Each case's keys, pressed quickly, are one undo step that brings back every cursor's text;
-// redo gives the edited text again.
+// Each case's keys, pressed quickly, are one undo step that brings back every cursor's text and
+// the cursors and selections as they were before; redo gives the edited text again with the
+// cursors the keys left.
 void expectEditsAtEveryCursor(std::initializer_list<Case> cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,11 +51,10 @@ void expectEditsAtEveryCursor(std::initializer_list<Case> cases) {
     for (const Key& key : c.keys)
       press(fixture, key);
     EXPECT_EQ(fixture.print(), c.after);
-    const std::string edited = fixture.text();
     fixture.run(kUndo);
-    EXPECT_EQ(fixture.text(), parseCursorText(c.before).text);
+    EXPECT_EQ(fixture.print(), c.before);
     fixture.run(kRedo);
-    EXPECT_EQ(fixture.text(), edited);
+    EXPECT_EQ(fixture.print(), c.after);
   }
 }
 
@@ -96,6 +96,7 @@ TEST(MultiCursorEditing, BackspaceDeleteAndTabActAtEveryCursor) {
       {"backspace removes empty pairs", "(|)\n[|]", {{kBackspace}}, "|\n|"},
       {"delete", "a|b\nc|d", {{kDelete}}, "a|\nc|"},
       {"tab", "a|b\nc|d", {{kTab}}, "a  |b\nc  |d"},
+      {"tab indents the lines of selections", "<ab>|\n|<cd>", {{kTab}}, "  <ab>|\n  |<cd>"},
   });
 }
 
@@ -133,6 +134,42 @@ TEST(MultiCursorEditing, QuickKeysAtSeveralCursorsAreOneStep) {
   EXPECT_EQ(fixture.text(), "axy\nbxy");
   fixture.run(kUndo);
   EXPECT_EQ(fixture.text(), "a\nb");
+}
+
+// One history holds the edits of one cursor and of several in the order they were made: each
+// undo brings back the text and the cursors before its step, each redo the text and the cursors
+// after it.
+TEST(MultiCursorEditing, UndoAndRedoWalkMixedStepsWithTheirCursors) {
+  ViewModelFixture fixture("a|b\nc|d");
+  const struct {
+    const char* command;
+    std::optional<std::string> text;
+    const char* after;
+  } steps[] = {
+      {kType, "1", "a1|b\nc1|d"},                           // at both cursors
+      {kEscape, {}, "a1|b\nc1d"},                           // one cursor left
+      {kType, "2", "a12|b\nc1d"},                           // on the fast path
+      {"editor.action.addCursorBelow", {}, "a12|b\nc1d|"},  // two again
+      {kBackspace, {}, "a1|b\nc1|"},                        // at both
+      {"editor.action.selectLeft", {}, "a|<1>b\nc|<1>"},    // two selections
+      {kDelete, {}, "a|b\nc|"},                             // through the registry
+      {kUndo, {}, "a|<1>b\nc|<1>"},                         // the selections come back
+      {kUndo, {}, "a12|b\nc1d|"},
+      {kUndo, {}, "a1|b\nc1d"},  // one cursor, as it was
+      {kUndo, {}, "a|b\nc|d"},
+      {kUndo, {}, "a|b\nc|d"},    // nothing more
+      {kRedo, {}, "a1|b\nc1|d"},  // the cursors the key left
+      {kRedo, {}, "a12|b\nc1d"},
+      {kRedo, {}, "a1|b\nc1|"},
+      {kRedo, {}, "a|b\nc|"},
+      {kRedo, {}, "a|b\nc|"},  // nothing more
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.command) + " to " + step.after);
+    fixture.now += 1000;
+    press(fixture, {step.command, step.text});
+    EXPECT_EQ(fixture.print(), step.after);
+  }
 }
 
 // Undo goes through the fast path's history whatever edited the text; the registry keeps no
