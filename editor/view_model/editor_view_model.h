@@ -50,14 +50,14 @@ struct EditorViewModelServices {
 // through executeCommand; key, pointer, scroll, size, focus and composition input arrive through
 // the on* methods; the host reads each frame back through the getters.
 //
-// In fast mode the selection and clipboard commands work on the first cursor alone, and so do
-// the editing commands while it is the only one; with several cursors, typing, Enter, Backspace
-// and paste act at every cursor, each key one step of the same history. That history holds the
-// whole text before each step with the cursors and selections before and after it, and belongs
-// to this view model, as does the fast path's cursor copy; the registry keeps no history of its
-// own in fast mode, so every undo goes through it. Undo brings back the cursors as the step
-// found them, redo as it left them. Cursors an edit does not place follow the text it moves, or
-// are dropped.
+// In fast mode the selection commands work on the first cursor alone, and so do the editing
+// commands while it is the only one; with several cursors, typing, Enter, Backspace, paste and cut
+// act at every cursor, each key one step of the same history, and copy takes a piece of every
+// cursor. That history holds the whole text before each step with the cursors and selections
+// before and after it, and belongs to this view model, as does the fast path's cursor copy; the
+// registry keeps no history of its own in fast mode, so every undo goes through it. Undo brings
+// back the cursors as the step found them, redo as it left them. Cursors an edit does not place
+// follow the text it moves, or are dropped.
 // Folded lines take no room on screen: pixel rows count only the lines that are shown.
 //
 // The syntax engine parses the text again before its tokens are next read after an edit, not on
@@ -205,7 +205,7 @@ class EditorViewModel {
   bool runFastPath(std::string_view commandId, const std::optional<CommandArgs>& args,
                    bool& handled);
   bool runRegistryCommand(std::string_view commandId, const std::optional<CommandArgs>& args);
-  // With several cursors: runs typing, Enter, Backspace or paste at every cursor and answers
+  // With several cursors: runs typing, Enter, Backspace, paste or cut at every cursor and answers
   // true, its result in `result`; false for any other id.
   bool runAtEveryCursor(std::string_view commandId, const std::optional<CommandArgs>& args,
                         bool& result);

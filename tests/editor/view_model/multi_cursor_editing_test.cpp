@@ -1,10 +1,13 @@
 // With several cursors the editing keys of the fast path act at every cursor, each key one step
 // of the fast path's history that brings back the cursors and selections with the text; with one
-// cursor they keep their own path. Escape drops the extra cursors, then the selection.
+// cursor they keep their own path. Copy and cut take a piece of every cursor. Escape drops the
+// extra cursors, then the selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/editor/support/cursor_text.h"
@@ -19,6 +22,8 @@ constexpr const char* kBackspace = "editor.action.deleteLeft";
 constexpr const char* kDelete = "editor.action.deleteRight";
 constexpr const char* kTab = "editor.action.indent";
 constexpr const char* kPaste = "editor.action.paste";
+constexpr const char* kCopy = "editor.action.copy";
+constexpr const char* kCut = "editor.action.cut";
 constexpr const char* kUndo = "editor.action.undo";
 constexpr const char* kRedo = "editor.action.redo";
 constexpr const char* kEscape = "editor.action.escape";
@@ -100,6 +105,14 @@ TEST(MultiCursorEditing, BackspaceDeleteAndTabActAtEveryCursor) {
   });
 }
 
+TEST(MultiCursorEditing, CutTakesEverySelectionAsOneStep) {
+  expectEditsAtEveryCursor({
+      {"every selection", "<ab>|c\nd|<ef>", {{kCut}}, "|c\nd|"},
+      {"a cursor without one stays", "<ab>|c\nd|ef\n<gh>|i", {{kCut}}, "|c\nd|ef\n|i"},
+      {"selections on one line", "<a>|b<c>|d", {{kCut}}, "|b|d"},
+  });
+}
+
 TEST(MultiCursorEditing, PasteGivesOneLinePerCursorWhenTheLinesMatch) {
   expectEditsAtEveryCursor({
       {"as many lines as cursors", "a|b\nc|d", {{kPaste, "x\ny"}}, "ax|b\ncy|d"},
@@ -110,10 +123,8 @@ TEST(MultiCursorEditing, PasteGivesOneLinePerCursorWhenTheLinesMatch) {
        "ax\ny\nz|\nbx\ny\nz|"},
   });
   // Without a text from the host, the editor's own copy.
-  ViewModelFixture fixture("<one>| two\n|\n|");
+  ViewModelFixture fixture("<one>| two\n\n");
   fixture.run("editor.action.copy");
-  fixture.run(kEscape);
-  fixture.run(kEscape);
   LiveCursorList cursors = parseCursorText("one two\n|\n|").cursors;
   fixture.viewModel.cursorManager.setCursors(cursors);
   fixture.run(kPaste);
@@ -218,12 +229,62 @@ TEST(MultiCursorEditing, EscapeDropsTheExtraCursorsThenTheSelection) {
   EXPECT_EQ(fixture.notifications, 3);
 }
 
-// Cut and copy keep to the first cursor: what cut takes is what it copied.
-TEST(MultiCursorEditing, CutTakesTheFirstSelectionOnly) {
-  ViewModelFixture fixture("<ab>|c\n<de>|f");
-  fixture.run("editor.action.cut");
-  EXPECT_EQ(fixture.print(), "|c\n<de>|f");
-  EXPECT_EQ(fixture.viewModel.getClipboardText(), "ab");
+// Several cursors copy one piece each, in document order, joined by line breaks; a cursor that
+// selects nothing among others that do gives an empty piece, and when none selects anything each
+// gives its line. Cut takes the same pieces and removes every selection. What the view model
+// keeps is also what the host hands to the system clipboard.
+TEST(MultiCursorEditing, CopyAndCutTakeAPieceOfEveryCursor) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* before;
+    const char* after;
+    const char* copied;
+  } cases[] = {
+      {"three words", kCopy, "<one>| <two>| |<three>", "<one>| <two>| |<three>", "one\ntwo\nthree"},
+      {"a cursor without a selection", kCopy, "<ab>|c\nd|ef\n<gh>|i", "<ab>|c\nd|ef\n<gh>|i",
+       "ab\n\ngh"},
+      {"an empty selection", kCopy, "<ab>|c\nd<>|ef", "<ab>|c\nd<>|ef", "ab\n"},
+      {"a selection over lines", kCopy, "<a\nb>|c\nd|e", "<a\nb>|c\nd|e", "a\nb\n"},
+      {"no selection: every line", kCopy, "a|bc\nde|f", "a|bc\nde|f", "abc\ndef"},
+      {"one cursor: its selection", kCopy, "a<bc>|d\nef", "a<bc>|d\nef", "bc"},
+      {"one cursor: its line", kCopy, "ab|c", "ab|c", "abc\n"},
+      {"cut: every selection", kCut, "<ab>|c\nd|ef\n<gh>|i", "|c\nd|ef\n|i", "ab\n\ngh"},
+      {"cut without selections removes nothing", kCut, "a|bc\nde|f", "a|bc\nde|f", "abc\ndef"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewModelFixture fixture(c.before);
+    EXPECT_TRUE(fixture.run(c.command));
+    EXPECT_EQ(fixture.print(), c.after);
+    EXPECT_EQ(fixture.viewModel.getClipboardText(), c.copied);
+    EXPECT_EQ(getZorvaClipboard(), c.copied);
+  }
+}
+
+// The pieces follow the text, not the order the cursors were added in.
+TEST(MultiCursorEditing, CopyTakesThePiecesInDocumentOrder) {
+  ViewModelFixture fixture("<one>| <two>| <three>|");
+  LiveCursorList cursors = fixture.viewModel.cursors();
+  std::reverse(cursors.begin(), cursors.end());
+  fixture.viewModel.cursorManager.setCursors(cursors);
+  fixture.run(kCopy);
+  EXPECT_EQ(fixture.viewModel.getClipboardText(), "one\ntwo\nthree");
+}
+
+// Copied or cut at three cursors and pasted at three, each cursor gets its own piece back.
+TEST(MultiCursorEditing, PiecesCopiedAtSeveralCursorsPasteOneAtEach) {
+  ViewModelFixture copied("<one>| <two>| <three>|\n\n\n");
+  copied.run(kCopy);
+  copied.viewModel.cursorManager.setCursors(parseCursorText("one two three\n|\n|\n|").cursors);
+  copied.run(kPaste);
+  EXPECT_EQ(copied.print(), "one two three\none|\ntwo|\nthree|");
+
+  ViewModelFixture cut("<one>| <two>| <three>|");
+  cut.run(kCut);
+  EXPECT_EQ(cut.print(), "| | |");
+  cut.run(kPaste);
+  EXPECT_EQ(cut.print(), "one| two| three|");
 }
 
 }  // namespace
