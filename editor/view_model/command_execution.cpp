@@ -30,10 +30,15 @@ bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
   } else if (id == "editor.action.findPrev") {
     findWidget.prevMatch();
   } else if (id == "editor.action.escape") {
-    if (findWidget.state().isOpen) findWidget.close();
     overlays.hideAll();
     ghostText.dismiss();
-    dropExtraCursorsOrSelection();
+    // One press takes one thing away: the find state first, then the extra cursors, then the
+    // selection.
+    if (findWidget.state().isOpen) {
+      findWidget.close();
+    } else {
+      dropExtraCursorsOrSelection();
+    }
   } else if (id == "editor.action.fold") {
     ensureFoldRanges();
     foldState.fold(cursorManager.readPrimary().line);

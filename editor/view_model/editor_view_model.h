@@ -57,7 +57,8 @@ struct EditorViewModelServices {
 // before and after it, and belongs to this view model, as does the fast path's cursor copy; the
 // registry keeps no history of its own in fast mode, so every undo goes through it. Undo brings
 // back the cursors as the step found them, redo as it left them. Cursors an edit does not place
-// follow the text it moves, or are dropped.
+// follow the text it moves, or are dropped. Each Escape takes one thing away: the find state,
+// then the extra cursors, then the selection.
 // Folded lines take no room on screen: pixel rows count only the lines that are shown.
 //
 // The syntax engine parses the text again before its tokens are next read after an edit, not on

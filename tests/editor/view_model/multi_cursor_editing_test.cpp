@@ -1,7 +1,7 @@
 // With several cursors the editing keys of the fast path act at every cursor, each key one step
 // of the fast path's history that brings back the cursors and selections with the text; with one
-// cursor they keep their own path. Copy and cut take a piece of every cursor. Escape drops the
-// extra cursors, then the selection.
+// cursor they keep their own path. Copy and cut take a piece of every cursor. Each Escape takes
+// one thing away: the find state, then the extra cursors, then the selection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -227,6 +227,33 @@ TEST(MultiCursorEditing, EscapeDropsTheExtraCursorsThenTheSelection) {
   fixture.run(kEscape);
   EXPECT_EQ(fixture.print(), "ab|c\ndef\nghi");
   EXPECT_EQ(fixture.notifications, 3);
+}
+
+// With the find state open, the first press closes it and leaves the cursors; each further press
+// takes the next thing away.
+TEST(MultiCursorEditing, EachEscapeTakesOneThingAway) {
+  const struct {
+    const char* name;
+    const char* before;
+    // After each press: the cursors, and whether the find state is still open.
+    std::vector<std::pair<const char*, bool>> presses;
+  } cases[] = {
+      {"several selections",
+       "<ab>|c\n<de>|f",
+       {{"<ab>|c\n<de>|f", false}, {"<ab>|c\ndef", false}, {"ab|c\ndef", false}}},
+      {"several cursors", "a|b\nc|d", {{"a|b\nc|d", false}, {"a|b\ncd", false}}},
+      {"one selection", "a<bc>|d", {{"a<bc>|d", false}, {"abc|d", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewModelFixture fixture(c.before);
+    fixture.run("editor.action.find");
+    for (const auto& [after, open] : c.presses) {
+      fixture.run(kEscape);
+      EXPECT_EQ(fixture.print(), after);
+      EXPECT_EQ(fixture.viewModel.findWidget.state().isOpen, open);
+    }
+  }
 }
 
 // Several cursors copy one piece each, in document order, joined by line breaks; a cursor that
