@@ -1,7 +1,7 @@
 // Key presses, typed and pasted text, pointer presses and drags, scrolling, resizing and folding
 // come from the user and the document from any server: the view model must take any of them in any
 // order, keep every cursor inside the text, and its fast-path history must lead back to the text it
-// started from and forward again to where it went.
+// started from and forward again to where it went, with cursors inside the text at every step.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -113,13 +113,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // as many steps (redo entries left by undos in the script lie beyond them).
   const std::string last = document.buffer.getText();
   const std::int64_t steps = viewModel.fastUndoHistory().undoCount();
-  for (std::int64_t step = 0; step < steps; ++step)
+  // Every step puts back cursors that lie inside the text it puts back.
+  for (std::int64_t step = 0; step < steps; ++step) {
     viewModel.executeCommand("editor.action.undo");
+    checkCursors(viewModel);
+  }
   check(viewModel.fastUndoHistory().undoCount() == 0);
   check(document.buffer.getText() == start);
-  for (std::int64_t step = 0; step < steps; ++step)
+  for (std::int64_t step = 0; step < steps; ++step) {
     viewModel.executeCommand("editor.action.redo");
+    checkCursors(viewModel);
+  }
   check(document.buffer.getText() == last);
-  checkCursors(viewModel);
   return 0;
 }

@@ -1,8 +1,9 @@
 // A key typed with several cursors through the view model's fast path, which types it at every
 // cursor (one step of history and the bookkeeping of an edit included), against the same
 // insertions made by the buffer alone in one call, timed by turns in the same iterations
-// (counter x_baseline, baseline_us). The cursors stand on lines spread evenly through a 10 MB
-// JSON document.                                        the cost follows the number of cursors
+// (counter x_baseline, baseline_us); and the undo of such a key, which puts back the text and
+// every cursor, against the same removals made by the buffer alone. The cursors stand on lines
+// spread evenly through a 10 MB JSON document.          the cost follows the number of cursors
 // Argument: the number of cursors (10, 100 and 1,000: 1x, 10x and 100x).
 #include <benchmark/benchmark.h>
 
@@ -18,27 +19,39 @@ namespace {
 
 using namespace editor;
 
+// The cursors at the start of lines spread evenly through the text.
+void spreadCursors(EditorViewModel& viewModel, std::int64_t count) {
+  const std::int64_t step = viewModel.document.buffer.getLineCount() / count;
+  LiveCursorList cursors;
+  for (std::int64_t i = 0; i < count; ++i)
+    cursors.push_back(std::make_shared<CursorState>(CursorState{i * step, 0, std::nullopt, 0}));
+  viewModel.cursorManager.setCursors(std::move(cursors));
+}
+
+// One edit a cursor, from the last cursor to the first, as the buffer takes a set.
+std::vector<TextEdit> editsAtCursors(const EditorViewModel& viewModel, const TextBuffer& twin,
+                                     std::int64_t removed, const char* inserted) {
+  std::vector<TextEdit> edits;
+  const LiveCursorList& list = viewModel.cursors();
+  for (auto cursor = list.rbegin(); cursor != list.rend(); ++cursor)
+    edits.push_back({twin.getLineOffset((*cursor)->line) + (*cursor)->column, removed, inserted});
+  return edits;
+}
+
 void BM_KeyAtEveryCursor(benchmark::State& state) {
   const std::int64_t count = state.range(0);
   FastModeEditor editor(10);
   EditorDocument& document = editor.document;
   EditorViewModel& viewModel = editor.viewModel;
   std::int64_t& now = editor.now;
-  const std::int64_t step = document.buffer.getLineCount() / count;
-  LiveCursorList cursors;
-  for (std::int64_t i = 0; i < count; ++i)
-    cursors.push_back(std::make_shared<CursorState>(CursorState{i * step, 0, std::nullopt, 0}));
-  viewModel.cursorManager.setCursors(std::move(cursors));
+  spreadCursors(viewModel, count);
   TextBuffer twin(document.buffer.getText());
   const CommandArgs key{"a", {}, {}, {}};
   std::vector<TextEdit> typed;
   PairedTiming timing;
   for (auto _ : state) {
     // The same places in the twin, found before the timing.
-    typed.clear();
-    const LiveCursorList& list = viewModel.cursors();
-    for (auto cursor = list.rbegin(); cursor != list.rend(); ++cursor)
-      typed.push_back({twin.getLineOffset((*cursor)->line) + (*cursor)->column, 0, "a"});
+    typed = editsAtCursors(viewModel, twin, 0, "a");
     timing.baseline([&] { twin.applyEdits(typed); });
     timing.subject(state, [&] { viewModel.executeCommand("editor.action.type", key); });
     now += 100;
@@ -49,7 +62,41 @@ void BM_KeyAtEveryCursor(benchmark::State& state) {
   timing.report(state);
 }
 
+// Each iteration types a key at every cursor, untimed, as a step of its own, then takes it back.
+void BM_UndoKeyAtEveryCursor(benchmark::State& state) {
+  const std::int64_t count = state.range(0);
+  FastModeEditor editor(10);
+  EditorDocument& document = editor.document;
+  EditorViewModel& viewModel = editor.viewModel;
+  spreadCursors(viewModel, count);
+  TextBuffer twin(document.buffer.getText());
+  const CommandArgs key{"a", {}, {}, {}};
+  PairedTiming timing;
+  for (auto _ : state) {
+    twin.applyEdits(editsAtCursors(viewModel, twin, 0, "a"));
+    editor.now += 1000;
+    viewModel.executeCommand("editor.action.type", key);
+    // The typed keys stand in front of the cursors.
+    std::vector<TextEdit> removals = editsAtCursors(viewModel, twin, 1, "");
+    for (TextEdit& removal : removals)
+      --removal.offset;
+    timing.baseline([&] { twin.applyEdits(removals); });
+    timing.subject(state, [&] { viewModel.executeCommand("editor.action.undo"); });
+  }
+  if (static_cast<std::int64_t>(viewModel.cursors().size()) != count)
+    state.SkipWithError("the cursors did not come back");
+  if (document.buffer.getText() != twin.getText()) state.SkipWithError("the texts differ");
+  timing.report(state);
+}
+
 BENCHMARK(BM_KeyAtEveryCursor)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_UndoKeyAtEveryCursor)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)

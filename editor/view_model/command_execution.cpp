@@ -30,10 +30,15 @@ bool EditorViewModel::runOwnCommand(std::string_view id, bool& handled) {
   } else if (id == "editor.action.findPrev") {
     findWidget.prevMatch();
   } else if (id == "editor.action.escape") {
-    if (findWidget.state().isOpen) findWidget.close();
     overlays.hideAll();
     ghostText.dismiss();
-    dropExtraCursorsOrSelection();
+    // One press takes one thing away: the find state first, then the extra cursors, then the
+    // selection.
+    if (findWidget.state().isOpen) {
+      findWidget.close();
+    } else {
+      dropExtraCursorsOrSelection();
+    }
   } else if (id == "editor.action.fold") {
     ensureFoldRanges();
     foldState.fold(cursorManager.readPrimary().line);
@@ -116,14 +121,20 @@ bool EditorViewModel::runFastPath(std::string_view id, const std::optional<Comma
   cursor.line = cursorManager.clampLine(cursor.line);
   cursor.column = cursorManager.clampColumn(cursor.line, cursor.column);
   bool result = false;
-  if (cursorManager.cursors().size() > 1 && runAtEveryCursor(id, args, result)) return result;
-  if (isUndo || isRedo) {
-    result = fastUndo(isRedo);
-  } else if (bodyWithArgs) {
-    result = (this->*bodyWithArgs)(args);
-  } else {
-    result = (this->*body)();
+  const bool atEveryCursor =
+      cursorManager.cursors().size() > 1 && runAtEveryCursor(id, args, result);
+  if (!atEveryCursor) {
+    if (isUndo || isRedo) {
+      result = fastUndo(isRedo);
+    } else if (bodyWithArgs) {
+      result = (this->*bodyWithArgs)(args);
+    } else {
+      result = (this->*body)();
+    }
   }
+  // An edit's step keeps the cursors it leaves, for its redo.
+  _fastHistory.noteCursorsAfter(cursorManager.readCursors());
+  if (atEveryCursor) return result;
   // The host draws its caret from the copy, so it follows every move, not only edits; the view
   // follows it sideways (an over-typed closer moves it without an edit).
   _syncZorvaCursor();
@@ -133,26 +144,35 @@ bool EditorViewModel::runFastPath(std::string_view id, const std::optional<Comma
 
 bool EditorViewModel::runRegistryCommand(std::string_view id,
                                          const std::optional<CommandArgs>& args) {
-  // In fast mode the registry's edits (delete right, indent, outdent, the multi-cursor edits) go
-  // into the fast path's history too, so that its undo and redo keep every edit in order.
+  // In fast mode the registry's edits (delete right, indent, outdent) go into the fast path's
+  // history too, so that its undo and redo keep every edit in order.
   const bool recordInFastHistory = _zorvaMode;
   std::optional<BufferSnapshot> before;
-  TextPosition cursorBefore;
   if (recordInFastHistory) {
     before = document.buffer.snapshot();
-    // A command that adds cursors then finds the list as the manager knew it.
-    cursorBefore = fastCursorPosition();
+    forgetRegistryHistory();
   }
   const std::int64_t lengthBefore = document.buffer.getLength();
   if (!commandRegistry.execute(id, CommandContext{_core}, args)) return false;
-  if (before && document.buffer.snapshot().moment() != before->moment()) {
-    _fastHistory.recordTaken(std::move(*before), cursorBefore, now());
+  const bool edited = before && document.buffer.snapshot().moment() != before->moment();
+  if (edited) {
+    _fastHistory.recordTaken(std::move(*before), cursorsBeforeRegistryEdit(), now());
     _fastHistory.noteChange(
         std::max<std::int64_t>(1, std::abs(document.buffer.getLength() - lengthBefore)));
   }
   if (recordInFastHistory) forgetRegistryHistory();
   afterEdit();
+  if (edited) _fastHistory.noteCursorsAfter(cursorManager.readCursors());
   return true;
+}
+
+CursorList EditorViewModel::cursorsBeforeRegistryEdit() {
+  // The edit copied the cursors it started from into the registry's history; copying them here
+  // before every command would make a command that adds one cursor cost all of them. An edit
+  // that recorded none gives none: its undo leaves the first cursor where it is.
+  std::deque<UndoEntry>& recorded = undoManager.undoStack;
+  if (recorded.empty()) return {};
+  return std::move(recorded.front().cursorsBefore);
 }
 
 }  // namespace zanfo::editor

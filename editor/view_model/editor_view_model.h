@@ -50,12 +50,15 @@ struct EditorViewModelServices {
 // through executeCommand; key, pointer, scroll, size, focus and composition input arrive through
 // the on* methods; the host reads each frame back through the getters.
 //
-// In fast mode the selection and clipboard commands work on the first cursor alone, and so do
-// the editing commands while it is the only one; with several cursors, typing, Enter, Backspace
-// and paste act at every cursor, each key one step of the same history. That history holds the
-// whole text before each step and belongs to this view model, as does the fast path's cursor
-// copy; the registry keeps no history of its own in fast mode, so every undo goes through it.
-// Cursors an edit does not place follow the text it moves, or are dropped.
+// In fast mode the selection commands work on the first cursor alone, and so do the editing
+// commands while it is the only one; with several cursors, typing, Enter, Backspace, paste and cut
+// act at every cursor, each key one step of the same history, and copy takes a piece of every
+// cursor. That history holds the whole text before each step with the cursors and selections
+// before and after it, and belongs to this view model, as does the fast path's cursor copy; the
+// registry keeps no history of its own in fast mode, so every undo goes through it. Undo brings
+// back the cursors as the step found them, redo as it left them. Cursors an edit does not place
+// follow the text it moves, or are dropped. Each Escape takes one thing away: the find state,
+// then the extra cursors, then the selection.
 // Folded lines take no room on screen: pixel rows count only the lines that are shown.
 //
 // The syntax engine parses the text again before its tokens are next read after an edit, not on
@@ -203,7 +206,7 @@ class EditorViewModel {
   bool runFastPath(std::string_view commandId, const std::optional<CommandArgs>& args,
                    bool& handled);
   bool runRegistryCommand(std::string_view commandId, const std::optional<CommandArgs>& args);
-  // With several cursors: runs typing, Enter, Backspace or paste at every cursor and answers
+  // With several cursors: runs typing, Enter, Backspace, paste or cut at every cursor and answers
   // true, its result in `result`; false for any other id.
   bool runAtEveryCursor(std::string_view commandId, const std::optional<CommandArgs>& args,
                         bool& result);
@@ -214,6 +217,8 @@ class EditorViewModel {
   // In fast mode the fast path's history is the one history: what the registry recorded of an
   // edit goes.
   void forgetRegistryHistory();
+  // After a registry edit in fast mode: the cursors it started from.
+  CursorList cursorsBeforeRegistryEdit();
   // Escape: drops the cursors after the first one; with one cursor, its selection.
   void dropExtraCursorsOrSelection();
   void applyFolds();
@@ -247,7 +252,8 @@ class EditorViewModel {
   bool fastCut();
   bool fastPaste(const std::optional<CommandArgs>& args);
   CursorState& fastCursor() const { return *cursorManager.cursors().front(); }
-  TextPosition fastCursorPosition() const;
+  // Puts back the cursors an undo or redo answers; without any, the first cursor alone stays.
+  void restoreCursors(CursorList saved);
   // Records the state before a fast-path edit in the history.
   void recordFastEdit(FastEditKind kind, bool lineBreak);
   // Replaces [offset, offset + deleted) by the inserted text, moving the cursors after the

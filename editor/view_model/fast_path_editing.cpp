@@ -1,7 +1,8 @@
-// The fast path's editing commands: undo and redo over the whole-text history, typing with
-// auto-closing pairs and over-typing, a new line that keeps the indentation, and deleting left.
-// Typing and a new line replace a selection, and an opening bracket or quote wraps it. Each works
-// on the first cursor alone; with several cursors the editing keys go to every cursor instead
+// The fast path's editing commands: undo and redo over the whole-text history, which bring back
+// every cursor and selection as the step found or left them; typing with auto-closing pairs and
+// over-typing, a new line that keeps the indentation, and deleting left. Typing and a new line
+// replace a selection, and an opening bracket or quote wraps it. Each edit works on the first
+// cursor alone; with several cursors the editing keys go to every cursor instead
 // (multi_cursor_editing.cpp).
 #include <optional>
 #include <set>
@@ -62,13 +63,9 @@ bool isEmptyPair(char before, std::optional<char> after) {
 
 }  // namespace
 
-TextPosition EditorViewModel::fastCursorPosition() const {
-  // Read, not taken: reading leaves the manager's knowledge of the list as it was.
-  return positionOf(cursorManager.readPrimary());
-}
-
 void EditorViewModel::recordFastEdit(FastEditKind kind, bool lineBreak) {
-  _fastHistory.record(document.buffer, fastCursorPosition(), kind, lineBreak, now());
+  // Read, not taken: reading leaves the manager's knowledge of the list as it was.
+  _fastHistory.record(document.buffer, cursorManager.readCursors(), kind, lineBreak, now());
 }
 
 // The first cursor already stands where the edit leaves it.
@@ -129,19 +126,36 @@ void EditorViewModel::keepOnlyFirstCursor() {
 }
 
 bool EditorViewModel::fastUndo(bool redo) {
-  const TextPosition present = fastCursorPosition();
-  const std::optional<TextPosition> restored = redo ? _fastHistory.redo(document.buffer, present)
-                                                    : _fastHistory.undo(document.buffer, present);
+  std::optional<CursorList> restored =
+      redo ? _fastHistory.redo(document.buffer) : _fastHistory.undo(document.buffer);
   if (!restored) return true;
-  // The whole text changed: positions of the other cursors mean nothing in it any more.
-  keepOnlyFirstCursor();
-  CursorState& cursor = fastCursor();
-  cursor.line = restored->line;
-  cursor.column = restored->column;
-  cursor.desiredColumn = restored->column;
-  cursor.selectionAnchor.reset();
+  restoreCursors(std::move(*restored));
   afterEdit();
   return true;
+}
+
+// The saved cursors stood in the text they are restored with; they are held to it all the same,
+// as the host may have changed the text behind the history's back.
+void EditorViewModel::restoreCursors(CursorList saved) {
+  const auto hold = [this](TextPosition position) {
+    const std::int64_t line = cursorManager.clampLine(position.line);
+    return TextPosition{line, cursorManager.clampColumn(line, position.column)};
+  };
+  if (saved.empty()) {
+    // A step without cursors: positions of the other cursors mean nothing in the text any more.
+    keepOnlyFirstCursor();
+    saved.push_back(fastCursor());
+  }
+  LiveCursorList restored;
+  restored.reserve(saved.size());
+  for (CursorState& cursor : saved) {
+    const TextPosition at = hold(positionOf(cursor));
+    cursor.line = at.line;
+    cursor.column = at.column;
+    if (cursor.selectionAnchor) cursor.selectionAnchor = hold(*cursor.selectionAnchor);
+    restored.push_back(std::make_shared<CursorState>(std::move(cursor)));
+  }
+  cursorManager.setCursors(std::move(restored));
 }
 
 bool EditorViewModel::fastType(const std::optional<CommandArgs>& args) {

@@ -1,12 +1,13 @@
 // The fast path's selection and clipboard commands: word, line and whole-text selection, copy,
 // cut and paste, of the text the host hands in or else the view model's own clipboard text. Each
-// works on the first cursor.
+// works on the first cursor, but copy, which takes every cursor's piece (copied_text.h); with
+// several cursors cut and paste go to every cursor instead (multi_cursor_editing.cpp).
 #include <string>
 
 #include "editor/core/cursor/word_boundary.h"
+#include "editor/view_model/copied_text.h"
 #include "editor/view_model/direct_path_state.h"
 #include "editor/view_model/editor_view_model.h"
-#include "editor/view_model/text_walk.h"
 
 namespace zanfo::editor {
 
@@ -50,16 +51,7 @@ bool EditorViewModel::fastSelectAll() {
 }
 
 bool EditorViewModel::fastCopy() {
-  const CursorState& cursor = fastCursor();
-  const TextBuffer& buffer = document.buffer;
-  std::string text;
-  if (!cursor.selectionAnchor) {
-    text = buffer.getLine(cursor.line) + "\n";
-  } else {
-    const auto [start, end] = selectionEnds(cursor);
-    text = buffer.getTextRange(buffer.getLineOffset(start.line) + start.column,
-                               buffer.getLineOffset(end.line) + end.column);
-  }
+  std::string text = copiedText(cursorManager);
   _clipboardText = text;
   setDirectClipboardText(std::move(text));
   return true;

@@ -4,54 +4,86 @@
 
 namespace zanfo::editor {
 
-bool FastUndoHistory::record(const TextBuffer& buffer, TextPosition cursor, FastEditKind kind,
-                             bool lineBreak, std::int64_t nowMs) {
+namespace {
+
+std::int64_t bytesOf(const CursorList& cursors) {
+  return static_cast<std::int64_t>(cursors.size() * sizeof(CursorState));
+}
+
+}  // namespace
+
+bool FastUndoHistory::record(const TextBuffer& buffer, const ReadOnlyCursors& cursors,
+                             FastEditKind kind, bool lineBreak, std::int64_t nowMs) {
   const bool singleByte = kind == FastEditKind::singleByte;
   const bool joins = singleByte && !lineBreak && _lastPushSingleByte && !_undo.empty() &&
                      nowMs - _lastPushTime < mergeWindowMs;
   _lastPushTime = nowMs;
   _lastPushSingleByte = singleByte;
+  _awaitingCursorsAfter = true;
   if (joins) return false;
-  pushEntry(buffer.snapshot(), cursor);
+  pushEntry(buffer.snapshot(), CursorList(cursors.begin(), cursors.end()));
   return true;
 }
 
-void FastUndoHistory::recordTaken(BufferSnapshot before, TextPosition cursor, std::int64_t nowMs) {
+void FastUndoHistory::recordTaken(BufferSnapshot before, CursorList cursorsBefore,
+                                  std::int64_t nowMs) {
   _lastPushTime = nowMs;
   _lastPushSingleByte = false;
-  pushEntry(std::move(before), cursor);
+  _awaitingCursorsAfter = true;
+  pushEntry(std::move(before), std::move(cursorsBefore));
 }
 
-void FastUndoHistory::pushEntry(BufferSnapshot text, TextPosition cursor) {
-  _undo.push_back(Entry{std::move(text), cursor, 0});
+void FastUndoHistory::pushEntry(BufferSnapshot text, CursorList cursorsBefore) {
+  _undo.push_back(Entry{std::move(text), std::move(cursorsBefore), {}, 0});
+  addWeight(_undo.back(), bytesOf(_undo.back().cursorsBefore));
   clearRedo();
+  enforceLimits();
+}
+
+void FastUndoHistory::noteCursorsAfter(const ReadOnlyCursors& cursors) {
+  if (!_awaitingCursorsAfter) return;
+  _awaitingCursorsAfter = false;
+  if (_undo.empty()) return;
+  Entry& entry = _undo.back();
+  addWeight(entry, -bytesOf(entry.cursorsAfter));
+  // Assigned in place: a run of keys at many cursors reuses the list's room.
+  entry.cursorsAfter.assign(cursors.begin(), cursors.end());
+  addWeight(entry, bytesOf(entry.cursorsAfter));
   enforceLimits();
 }
 
 void FastUndoHistory::noteChange(std::int64_t changedBytes) {
   if (_undo.empty() || changedBytes <= 0) return;
-  _undo.back().weight += changedBytes;
-  _keptBytes += changedBytes;
+  addWeight(_undo.back(), changedBytes);
   enforceLimits();
 }
 
-std::optional<TextPosition> FastUndoHistory::undo(TextBuffer& buffer, TextPosition present) {
-  return step(_undo, _redo, buffer, present);
+void FastUndoHistory::addWeight(Entry& entry, std::int64_t bytes) {
+  entry.weight += bytes;
+  _keptBytes += bytes;
 }
 
-std::optional<TextPosition> FastUndoHistory::redo(TextBuffer& buffer, TextPosition present) {
-  return step(_redo, _undo, buffer, present);
+std::optional<CursorList> FastUndoHistory::undo(TextBuffer& buffer) {
+  if (_undo.empty()) return std::nullopt;
+  return step(_undo, _redo, buffer, &Entry::cursorsBefore);
 }
 
-std::optional<TextPosition> FastUndoHistory::step(std::deque<Entry>& from, std::deque<Entry>& to,
-                                                  TextBuffer& buffer, TextPosition present) {
-  if (from.empty()) return std::nullopt;
+std::optional<CursorList> FastUndoHistory::redo(TextBuffer& buffer) {
+  if (_redo.empty()) return std::nullopt;
+  return step(_redo, _undo, buffer, &Entry::cursorsAfter);
+}
+
+CursorList FastUndoHistory::step(std::deque<Entry>& from, std::deque<Entry>& to, TextBuffer& buffer,
+                                 CursorList Entry::*answered) {
   Entry entry = std::move(from.back());
   from.pop_back();
   _keptBytes -= entry.weight;
-  // Taken before the change, the present text keeps the way forward again.
-  to.push_back(Entry{buffer.snapshot(), present, 0});
-  std::int64_t weight = 0;
+  _awaitingCursorsAfter = false;
+  // Taken before the change, the present text keeps the way forward again; the step's cursors go
+  // with it.
+  to.push_back(
+      Entry{buffer.snapshot(), std::move(entry.cursorsBefore), std::move(entry.cursorsAfter), 0});
+  std::int64_t weight = bytesOf(to.back().cursorsBefore) + bytesOf(to.back().cursorsAfter);
   if (const std::optional<EditSet> edits = buffer.editsBackTo(entry.text)) {
     // The usual case: one pass over the text, as one change, at the cost of the step's edits.
     for (const TextEdit& edit : *edits)
@@ -59,14 +91,15 @@ std::optional<TextPosition> FastUndoHistory::step(std::deque<Entry>& from, std::
     buffer.applyEdits(*edits);
   } else {
     // The entry keeps a text of its own: the text it left behind then keeps one too.
-    weight = buffer.getLength();
+    weight += buffer.getLength();
     buffer.restoreSnapshot(entry.text);
   }
-  to.back().weight = weight;
-  _keptBytes += weight;
+  addWeight(to.back(), weight);
+  // Copied before the bound may drop the entry.
+  CursorList cursors = to.back().*answered;
   _lastPushSingleByte = false;
   enforceLimits();
-  return entry.cursor;
+  return cursors;
 }
 
 void FastUndoHistory::clearRedo() {

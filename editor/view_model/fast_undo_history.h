@@ -7,6 +7,8 @@
 #include "editor/core/buffer/buffer_snapshot.h"
 #include "editor/core/buffer/text_buffer.h"
 #include "editor/core/buffer/text_edit.h"
+#include "editor/core/cursor/read_only_cursors.h"
+#include "editor/core/history/undo_manager.h"
 
 namespace zanfo::editor {
 
@@ -26,7 +28,8 @@ struct FastUndoLimits {
 };
 
 // The undo and redo history of one editor's fast path: each entry is the whole text as it was
-// before an edit, with the first cursor's position then.
+// before an edit, with every cursor and selection as they were before it and as the edit left
+// them, so that undo puts back the cursors the edit started from and redo the ones it ended with.
 //
 // An entry keeps its text as a buffer snapshot, taken only when the entry is recorded, so an
 // entry costs the size of the changes made since, not a copy of the text; a keystroke that joins
@@ -38,29 +41,37 @@ class FastUndoHistory {
 
   struct Entry {
     BufferSnapshot text;
-    TextPosition cursor;
-    // The bytes the entry keeps: the changes made after it, or the whole text when it holds one.
+    CursorList cursorsBefore;
+    CursorList cursorsAfter;
+    // The bytes the entry keeps: the changes made after it, or the whole text when it holds one,
+    // and its cursors.
     std::int64_t weight = 0;
   };
 
   explicit FastUndoHistory(FastUndoLimits limits = {}) : _limits(limits) {}
 
-  // Records the buffer's text and the cursor before an edit, unless the edit joins the newest
+  // Records the buffer's text and the cursors before an edit, unless the edit joins the newest
   // entry: a single-byte edit that is not a line break, within the merge window of the previous
   // record, when that record was single-byte too. A recorded entry empties the redo stack.
-  // Answers whether an entry was recorded.
-  bool record(const TextBuffer& buffer, TextPosition cursor, FastEditKind kind, bool lineBreak,
-              std::int64_t nowMs);
+  // Answers whether an entry was recorded. Either way the edit's step then waits for the cursors
+  // it leaves (noteCursorsAfter).
+  bool record(const TextBuffer& buffer, const ReadOnlyCursors& cursors, FastEditKind kind,
+              bool lineBreak, std::int64_t nowMs);
   // Records a text taken before an edit that has been made since (an edit of unknown kind, which
-  // never joins the newest entry). Empties the redo stack.
-  void recordTaken(BufferSnapshot before, TextPosition cursor, std::int64_t nowMs);
+  // never joins the newest entry), with the cursors before it. Empties the redo stack.
+  void recordTaken(BufferSnapshot before, CursorList cursorsBefore, std::int64_t nowMs);
+  // The cursors the edit recorded last has left, kept in its step; nothing when no edit has been
+  // recorded since the last call.
+  void noteCursorsAfter(const ReadOnlyCursors& cursors);
   // Counts the bytes an edit made after the newest entry changed, toward the byte bound.
   void noteChange(std::int64_t changedBytes);
 
-  // Puts the newest entry's text into the buffer and the present text and cursor on the other
-  // stack; answers the entry's cursor, or nothing (and changes nothing) when the stack is empty.
-  std::optional<TextPosition> undo(TextBuffer& buffer, TextPosition present);
-  std::optional<TextPosition> redo(TextBuffer& buffer, TextPosition present);
+  // Undo puts the newest entry's text into the buffer and moves the entry, with the present
+  // text, to the redo stack; it answers the cursors before the entry's edit. Redo goes the other
+  // way and answers the cursors after it. Both answer nothing, and change nothing, when their
+  // stack is empty; an entry recorded without cursors answers an empty list.
+  std::optional<CursorList> undo(TextBuffer& buffer);
+  std::optional<CursorList> redo(TextBuffer& buffer);
 
   std::int64_t undoCount() const { return static_cast<std::int64_t>(_undo.size()); }
   std::int64_t redoCount() const { return static_cast<std::int64_t>(_redo.size()); }
@@ -73,9 +84,12 @@ class FastUndoHistory {
   const FastUndoLimits& limits() const { return _limits; }
 
  private:
-  std::optional<TextPosition> step(std::deque<Entry>& from, std::deque<Entry>& to,
-                                   TextBuffer& buffer, TextPosition present);
-  void pushEntry(BufferSnapshot text, TextPosition cursor);
+  // Moves the newest entry of `from` to `to` and answers its cursors of the given kind.
+  CursorList step(std::deque<Entry>& from, std::deque<Entry>& to, TextBuffer& buffer,
+                  CursorList Entry::*answered);
+  void pushEntry(BufferSnapshot text, CursorList cursorsBefore);
+  // Adds to an entry's weight and to the kept bytes alike.
+  void addWeight(Entry& entry, std::int64_t bytes);
   void clearRedo();
   void enforceLimits();
 
@@ -85,6 +99,8 @@ class FastUndoHistory {
   std::int64_t _keptBytes = 0;
   std::int64_t _lastPushTime = 0;
   bool _lastPushSingleByte = false;
+  // An edit was recorded and its cursors after are not yet noted.
+  bool _awaitingCursorsAfter = false;
 };
 
 }  // namespace zanfo::editor

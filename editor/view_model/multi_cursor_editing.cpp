@@ -1,6 +1,7 @@
-// The fast path's editing keys with several cursors: typing, Enter, Backspace and paste act at
-// every cursor, as the registry's commands do for typing, deleting and pasting, and each key is
-// one step of the fast path's history, so that one undo brings back every cursor's text.
+// The fast path's editing keys with several cursors: typing, Enter, Backspace, paste and cut act
+// at every cursor, as the registry's commands do for typing, deleting and pasting, and each key
+// is one step of the fast path's history, so that one undo brings back every cursor's text and
+// the cursors themselves.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "editor/core/commands/cursor_groups.h"
+#include "editor/core/commands/editing.h"
 #include "editor/core/commands/new_line.h"
 #include "editor/core/commands/text_change.h"
+#include "editor/view_model/copied_text.h"
 #include "editor/view_model/editor_view_model.h"
 
 namespace zanfo::editor {
@@ -18,15 +21,6 @@ namespace {
 
 using editing::CursorGroup;
 using editing::HeldCursor;
-
-bool anySelection(const LiveCursorList& cursors) {
-  for (const auto& cursor : cursors) {
-    if (cursor->selectionAnchor && (cursor->selectionAnchor->line != cursor->line ||
-                                    cursor->selectionAnchor->column != cursor->column))
-      return true;
-  }
-  return false;
-}
 
 // The line a group's Enter breaks, as it reads once the group's selection is gone.
 std::string lineAfterRemoving(const TextBuffer& buffer, const CursorGroup& group,
@@ -53,7 +47,7 @@ bool EditorViewModel::runAtEveryCursor(std::string_view id, const std::optional<
     }
     const std::string& text = *args->text;
     // As for one cursor: a text over a selection never joins the keys typed before it.
-    const bool lineBreak = text == "\n" || anySelection(cursorManager.cursors());
+    const bool lineBreak = text == "\n" || anyCursorSelectsText(cursorManager);
     editAtEveryCursor(text.size() == 1 ? FastEditKind::singleByte : FastEditKind::other, lineBreak,
                       [&] { commandRegistry.execute(id, CommandContext{_core}, args); });
   } else if (id == "editor.action.deleteLeft") {
@@ -69,6 +63,12 @@ bool EditorViewModel::runAtEveryCursor(std::string_view id, const std::optional<
     const CommandArgs pasted{std::move(text), {}, {}, {}};
     editAtEveryCursor(FastEditKind::other, false,
                       [&] { commandRegistry.execute(id, CommandContext{_core}, pasted); });
+  } else if (id == "editor.action.cut") {
+    // What the copy took goes, every selection in one step; without any, nothing goes, as for
+    // one cursor.
+    fastCopy();
+    if (anyCursorSelectsText(cursorManager))
+      editAtEveryCursor(FastEditKind::other, false, [this] { removeSelections(_core); });
   } else {
     return false;
   }

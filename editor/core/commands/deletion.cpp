@@ -77,4 +77,9 @@ void deleteRightCommand(const CommandContext& context, const std::optional<Comma
   removeClaimedText(context.editor, claimRightOf);
 }
 
+void removeSelections(EditorCore& editor) {
+  removeClaimedText(
+      editor, [](const TextBuffer&, const HeldCursor& cursor) { return selectionClaim(cursor); });
+}
+
 }  // namespace zanfo::editor

@@ -26,6 +26,10 @@ void deleteLeftCommand(const CommandContext& context, const std::optional<Comman
 // "editor.action.deleteRight": removes each selection, the character after each cursor, or the
 // line break at the end of its line.
 void deleteRightCommand(const CommandContext& context, const std::optional<CommandArgs>& args);
+// Removes the selection of every cursor that has one, as deleting left does, and nothing at the
+// other cursors, which move with the text. No command of its own: a cut at several cursors takes
+// what their copy took.
+void removeSelections(EditorCore& editor);
 // "editor.action.insertLineAfter": breaks the line at the primary cursor, keeping its indentation
 // (one unit more after an opening brace, and a brace pair around the cursor opens onto three
 // lines).

@@ -69,7 +69,8 @@ TEST(FastPathEnter, KeepsTheIndentationAndOpensBlocks) {
 }
 
 // Typing and Enter over a selection replace it, as paste does; an opening bracket or quote puts
-// its pair around the selection instead. An empty selection is no selection to either.
+// its pair around the selection instead. An empty selection is no selection to either. Undo
+// brings the selection back with its text, redo the edit with the cursor it left.
 TEST(FastPathTyping, ReplacesOrWrapsASelectionInOneUndoStep) {
   const Case cases[] = {
       {"a letter replaces the selection", "ab<cde>|f", kType, "x", "abx|f"},
@@ -101,7 +102,9 @@ TEST(FastPathTyping, ReplacesOrWrapsASelectionInOneUndoStep) {
     EXPECT_EQ(fixture.print(), c.after) << c.name;
     EXPECT_EQ(fixture.viewModel.fastUndoHistory().undoCount(), 1) << c.name;
     fixture.run("editor.action.undo");
-    EXPECT_EQ(fixture.text(), parseCursorText(c.before).text) << c.name;
+    EXPECT_EQ(fixture.print(), c.before) << c.name;
+    fixture.run("editor.action.redo");
+    EXPECT_EQ(fixture.print(), c.after) << c.name;
   }
 }
 
@@ -137,22 +140,22 @@ TEST(FastPathBackspace, RemovesPairsWholeCharactersLineBreaksAndSelections) {
   });
 }
 
-// Cut keeps to the first cursor of the list, wherever it stands (what it takes is what it
-// copied); the other cursors move with the text it takes away, and one inside that text goes.
-// Typing and the other editing keys act at every cursor (multi_cursor_editing_test.cpp).
+// Cut takes every selection, wherever the cursors stand in the list (what it takes is what it
+// copied); the cursors without one move with the text it takes away, and one inside that text
+// goes. Typing and the other editing keys act at every cursor (multi_cursor_editing_test.cpp).
 TEST(FastPathEditing, OtherCursorsMoveWithTheTextACutTakesOrGo) {
   constexpr const char* kCut = "editor.action.cut";
   expectCases({
       {"a cursor behind the cut on its line moves back", "<ab>|c|", kCut, std::nullopt, "|c|"},
-      {"a selection on a later line keeps its text", "<a\nb>|c\nd<ef>|", kCut, std::nullopt,
-       "|c\nd<ef>|"},
+      {"a cursor before the cut stays", "a|b<cd>|", kCut, std::nullopt, "a|b|"},
+      {"a selection on a later line goes too", "<a\nb>|c\nd<ef>|", kCut, std::nullopt, "|c\nd|"},
   });
-  ViewModelFixture fixture("<ab>|c<de>|");
+  ViewModelFixture fixture("<ab>|c<de>|f|");
   LiveCursorList list = fixture.viewModel.cursors();
-  std::swap(list[0], list[1]);
+  std::swap(list[0], list[2]);
   fixture.viewModel.cursorManager.setCursors(list);
   fixture.run(kCut);
-  EXPECT_EQ(fixture.print(), "<ab>|c|");
+  EXPECT_EQ(fixture.print(), "|c|f|");
   ViewModelFixture swallowed("abcd|");
   swallowed.viewModel.cursorManager.setCursors(
       {std::make_shared<CursorState>(CursorState{0, 4, TextPosition{0, 1}, 4}),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@ namespace {
 
 constexpr FastEditKind kOne = FastEditKind::singleByte;
 constexpr FastEditKind kOther = FastEditKind::other;
+
+const LiveCursorList kNoCursorList;
+const ReadOnlyCursors kNoCursors(kNoCursorList, kNoCursorList);
 
 TEST(FastUndoHistory, MergesSingleByteEditsWithinTheWindow) {
   // Each step: kind, line break, time; then whether it recorded and the undo count after it.
@@ -37,7 +42,7 @@ TEST(FastUndoHistory, MergesSingleByteEditsWithinTheWindow) {
   TextBuffer buffer("text");
   FastUndoHistory history;
   for (const Step& step : steps) {
-    EXPECT_EQ(history.record(buffer, {0, 0}, step.kind, step.lineBreak, step.at), step.records)
+    EXPECT_EQ(history.record(buffer, kNoCursors, step.kind, step.lineBreak, step.at), step.records)
         << "at " << step.at;
     EXPECT_EQ(history.undoCount(), step.count) << "at " << step.at;
     EXPECT_EQ(history.lastPushTime(), step.at);
@@ -49,7 +54,7 @@ TEST(FastUndoHistory, TakesASnapshotOnlyWhenItRecords) {
   FastUndoHistory history;
   const std::int64_t firstId = buffer.snapshot().id;
   for (int key = 0; key < 100; ++key) {
-    history.record(buffer, {0, key}, kOne, false, 1000 + key);
+    history.record(buffer, kNoCursors, kOne, false, 1000 + key);
     buffer.insert(key + 1, "x");
   }
   // One snapshot for the whole run, and one more here.
@@ -61,29 +66,71 @@ TEST(FastUndoHistory, IsBoundedByEntriesAndByBytes) {
   TextBuffer buffer("");
   FastUndoHistory byCount({3, 1 << 20});
   for (int step = 0; step < 10; ++step) {
-    byCount.record(buffer, {0, step}, kOther, false, step);
+    byCount.record(buffer, kNoCursors, kOther, false, step);
     buffer.insert(0, "x");
   }
   EXPECT_EQ(byCount.undoCount(), 3);
   // The newest entries stay: the oldest kept is the text before the eighth edit.
-  byCount.undo(buffer, {0, 0});
-  byCount.undo(buffer, {0, 0});
-  byCount.undo(buffer, {0, 0});
+  byCount.undo(buffer);
+  byCount.undo(buffer);
+  byCount.undo(buffer);
   EXPECT_EQ(buffer.getText(), "xxxxxxx");
 
   TextBuffer big("");
   FastUndoHistory byBytes({10000, 1000});
   for (int step = 0; step < 10; ++step) {
-    byBytes.record(big, {0, 0}, kOther, false, step);
+    byBytes.record(big, kNoCursors, kOther, false, step);
     big.insert(0, std::string(300, 'y'));
     byBytes.noteChange(300);
   }
   EXPECT_LE(byBytes.keptBytes(), 1000);
   EXPECT_EQ(byBytes.undoCount(), 3);
   // A redo entry holds a whole text; the bound counts it.
-  byBytes.undo(big, {0, 0});
+  byBytes.undo(big);
   EXPECT_LE(byBytes.keptBytes(), 1000 + 3000);
   EXPECT_GE(byBytes.undoCount() + byBytes.redoCount(), 1);
+}
+
+// A step keeps the cursors before its first edit and after its last one, whatever joined it;
+// undo answers the first, redo the second, and the bound counts them.
+TEST(FastUndoHistory, KeepsTheCursorsBeforeAndAfterEachStep) {
+  const auto cursorsAt = [](const std::vector<TextPosition>& positions) {
+    LiveCursorList list;
+    for (const TextPosition at : positions)
+      list.push_back(std::make_shared<CursorState>(CursorState{at.line, at.column, {}, 0}));
+    return list;
+  };
+  const auto positions = [](const std::optional<CursorList>& cursors) {
+    std::vector<TextPosition> answer;
+    for (const CursorState& cursor : cursors.value())
+      answer.push_back(positionOf(cursor));
+    return answer;
+  };
+  TextBuffer buffer("a\nb");
+  FastUndoHistory history;
+  // One key typed at every cursor.
+  const auto key = [&](const std::vector<TextPosition>& before, std::int64_t at,
+                       const std::vector<TextPosition>& after) {
+    const LiveCursorList cursorsBefore = cursorsAt(before);
+    history.record(buffer, ReadOnlyCursors(kNoCursorList, cursorsBefore), kOne, false, at);
+    for (auto place = before.rbegin(); place != before.rend(); ++place)
+      buffer.insert(buffer.getLineOffset(place->line) + place->column, "x");
+    const LiveCursorList cursorsAfter = cursorsAt(after);
+    history.noteCursorsAfter(ReadOnlyCursors(kNoCursorList, cursorsAfter));
+  };
+  key({{0, 1}, {1, 1}}, 1000, {{0, 2}, {1, 2}});
+  key({{0, 2}, {1, 2}}, 1100, {{0, 3}, {1, 3}});
+  EXPECT_EQ(history.undoCount(), 1);
+  EXPECT_EQ(history.keptBytes(), 4 * std::int64_t{sizeof(CursorState)});
+  EXPECT_EQ(positions(history.undo(buffer)), (std::vector<TextPosition>{{0, 1}, {1, 1}}));
+  EXPECT_EQ(buffer.getText(), "a\nb");
+  EXPECT_EQ(positions(history.redo(buffer)), (std::vector<TextPosition>{{0, 3}, {1, 3}}));
+  EXPECT_EQ(buffer.getText(), "axx\nbxx");
+  // Nothing recorded since: a note changes no step.
+  const LiveCursorList elsewhere = cursorsAt({{0, 0}});
+  history.noteCursorsAfter(ReadOnlyCursors(kNoCursorList, elsewhere));
+  history.undo(buffer);
+  EXPECT_EQ(positions(history.redo(buffer)), (std::vector<TextPosition>{{0, 3}, {1, 3}}));
 }
 
 // Fast-path sequences with the view model's clock.
@@ -140,7 +187,8 @@ TEST(FastPathUndo, RegistryEditsInFastModeShareTheHistoryInOrder) {
     fixture.run("editor.action.undo");
     EXPECT_EQ(fixture.print(), expected);
   }
-  for (const char* expected : {"abx|cd", "abx|d", "abx | d", "abx y| d"}) {
+  // Each redo brings back the text and the cursor as the step left them.
+  for (const char* expected : {"abx|cd", "abx|d", "abx  |d", "abx y| d"}) {
     fixture.run("editor.action.redo");
     EXPECT_EQ(fixture.print(), expected);
   }

@@ -1,10 +1,13 @@
 // With several cursors the editing keys of the fast path act at every cursor, each key one step
-// of the fast path's history; with one cursor they keep their own path. Escape drops the extra
-// cursors, then the selection.
+// of the fast path's history that brings back the cursors and selections with the text; with one
+// cursor they keep their own path. Copy and cut take a piece of every cursor. Each Escape takes
+// one thing away: the find state, then the extra cursors, then the selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/editor/support/cursor_text.h"
@@ -19,6 +22,8 @@ constexpr const char* kBackspace = "editor.action.deleteLeft";
 constexpr const char* kDelete = "editor.action.deleteRight";
 constexpr const char* kTab = "editor.action.indent";
 constexpr const char* kPaste = "editor.action.paste";
+constexpr const char* kCopy = "editor.action.copy";
+constexpr const char* kCut = "editor.action.cut";
 constexpr const char* kUndo = "editor.action.undo";
 constexpr const char* kRedo = "editor.action.redo";
 constexpr const char* kEscape = "editor.action.escape";
@@ -41,8 +46,9 @@ void press(ViewModelFixture& fixture, const Key& key) {
   fixture.run(key.command, args);
 }
 
-// Each case's keys, pressed quickly, are one undo step that brings back every cursor's text;
-// redo gives the edited text again.
+// Each case's keys, pressed quickly, are one undo step that brings back every cursor's text and
+// the cursors and selections as they were before; redo gives the edited text again with the
+// cursors the keys left.
 void expectEditsAtEveryCursor(std::initializer_list<Case> cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,11 +56,10 @@ void expectEditsAtEveryCursor(std::initializer_list<Case> cases) {
     for (const Key& key : c.keys)
       press(fixture, key);
     EXPECT_EQ(fixture.print(), c.after);
-    const std::string edited = fixture.text();
     fixture.run(kUndo);
-    EXPECT_EQ(fixture.text(), parseCursorText(c.before).text);
+    EXPECT_EQ(fixture.print(), c.before);
     fixture.run(kRedo);
-    EXPECT_EQ(fixture.text(), edited);
+    EXPECT_EQ(fixture.print(), c.after);
   }
 }
 
@@ -96,6 +101,15 @@ TEST(MultiCursorEditing, BackspaceDeleteAndTabActAtEveryCursor) {
       {"backspace removes empty pairs", "(|)\n[|]", {{kBackspace}}, "|\n|"},
       {"delete", "a|b\nc|d", {{kDelete}}, "a|\nc|"},
       {"tab", "a|b\nc|d", {{kTab}}, "a  |b\nc  |d"},
+      {"tab indents the lines of selections", "<ab>|\n|<cd>", {{kTab}}, "  <ab>|\n  |<cd>"},
+  });
+}
+
+TEST(MultiCursorEditing, CutTakesEverySelectionAsOneStep) {
+  expectEditsAtEveryCursor({
+      {"every selection", "<ab>|c\nd|<ef>", {{kCut}}, "|c\nd|"},
+      {"a cursor without one stays", "<ab>|c\nd|ef\n<gh>|i", {{kCut}}, "|c\nd|ef\n|i"},
+      {"selections on one line", "<a>|b<c>|d", {{kCut}}, "|b|d"},
   });
 }
 
@@ -109,10 +123,8 @@ TEST(MultiCursorEditing, PasteGivesOneLinePerCursorWhenTheLinesMatch) {
        "ax\ny\nz|\nbx\ny\nz|"},
   });
   // Without a text from the host, the editor's own copy.
-  ViewModelFixture fixture("<one>| two\n|\n|");
+  ViewModelFixture fixture("<one>| two\n\n");
   fixture.run("editor.action.copy");
-  fixture.run(kEscape);
-  fixture.run(kEscape);
   LiveCursorList cursors = parseCursorText("one two\n|\n|").cursors;
   fixture.viewModel.cursorManager.setCursors(cursors);
   fixture.run(kPaste);
@@ -133,6 +145,42 @@ TEST(MultiCursorEditing, QuickKeysAtSeveralCursorsAreOneStep) {
   EXPECT_EQ(fixture.text(), "axy\nbxy");
   fixture.run(kUndo);
   EXPECT_EQ(fixture.text(), "a\nb");
+}
+
+// One history holds the edits of one cursor and of several in the order they were made: each
+// undo brings back the text and the cursors before its step, each redo the text and the cursors
+// after it.
+TEST(MultiCursorEditing, UndoAndRedoWalkMixedStepsWithTheirCursors) {
+  ViewModelFixture fixture("a|b\nc|d");
+  const struct {
+    const char* command;
+    std::optional<std::string> text;
+    const char* after;
+  } steps[] = {
+      {kType, "1", "a1|b\nc1|d"},                           // at both cursors
+      {kEscape, {}, "a1|b\nc1d"},                           // one cursor left
+      {kType, "2", "a12|b\nc1d"},                           // on the fast path
+      {"editor.action.addCursorBelow", {}, "a12|b\nc1d|"},  // two again
+      {kBackspace, {}, "a1|b\nc1|"},                        // at both
+      {"editor.action.selectLeft", {}, "a|<1>b\nc|<1>"},    // two selections
+      {kDelete, {}, "a|b\nc|"},                             // through the registry
+      {kUndo, {}, "a|<1>b\nc|<1>"},                         // the selections come back
+      {kUndo, {}, "a12|b\nc1d|"},
+      {kUndo, {}, "a1|b\nc1d"},  // one cursor, as it was
+      {kUndo, {}, "a|b\nc|d"},
+      {kUndo, {}, "a|b\nc|d"},    // nothing more
+      {kRedo, {}, "a1|b\nc1|d"},  // the cursors the key left
+      {kRedo, {}, "a12|b\nc1d"},
+      {kRedo, {}, "a1|b\nc1|"},
+      {kRedo, {}, "a|b\nc|"},
+      {kRedo, {}, "a|b\nc|"},  // nothing more
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.command) + " to " + step.after);
+    fixture.now += 1000;
+    press(fixture, {step.command, step.text});
+    EXPECT_EQ(fixture.print(), step.after);
+  }
 }
 
 // Undo goes through the fast path's history whatever edited the text; the registry keeps no
@@ -181,12 +229,89 @@ TEST(MultiCursorEditing, EscapeDropsTheExtraCursorsThenTheSelection) {
   EXPECT_EQ(fixture.notifications, 3);
 }
 
-// Cut and copy keep to the first cursor: what cut takes is what it copied.
-TEST(MultiCursorEditing, CutTakesTheFirstSelectionOnly) {
-  ViewModelFixture fixture("<ab>|c\n<de>|f");
-  fixture.run("editor.action.cut");
-  EXPECT_EQ(fixture.print(), "|c\n<de>|f");
-  EXPECT_EQ(fixture.viewModel.getClipboardText(), "ab");
+// With the find state open, the first press closes it and leaves the cursors; each further press
+// takes the next thing away.
+TEST(MultiCursorEditing, EachEscapeTakesOneThingAway) {
+  const struct {
+    const char* name;
+    const char* before;
+    // After each press: the cursors, and whether the find state is still open.
+    std::vector<std::pair<const char*, bool>> presses;
+  } cases[] = {
+      {"several selections",
+       "<ab>|c\n<de>|f",
+       {{"<ab>|c\n<de>|f", false}, {"<ab>|c\ndef", false}, {"ab|c\ndef", false}}},
+      {"several cursors", "a|b\nc|d", {{"a|b\nc|d", false}, {"a|b\ncd", false}}},
+      {"one selection", "a<bc>|d", {{"a<bc>|d", false}, {"abc|d", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewModelFixture fixture(c.before);
+    fixture.run("editor.action.find");
+    for (const auto& [after, open] : c.presses) {
+      fixture.run(kEscape);
+      EXPECT_EQ(fixture.print(), after);
+      EXPECT_EQ(fixture.viewModel.findWidget.state().isOpen, open);
+    }
+  }
+}
+
+// Several cursors copy one piece each, in document order, joined by line breaks; a cursor that
+// selects nothing among others that do gives an empty piece, and when none selects anything each
+// gives its line. Cut takes the same pieces and removes every selection. What the view model
+// keeps is also what the host hands to the system clipboard.
+TEST(MultiCursorEditing, CopyAndCutTakeAPieceOfEveryCursor) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* before;
+    const char* after;
+    const char* copied;
+  } cases[] = {
+      {"three words", kCopy, "<one>| <two>| |<three>", "<one>| <two>| |<three>", "one\ntwo\nthree"},
+      {"a cursor without a selection", kCopy, "<ab>|c\nd|ef\n<gh>|i", "<ab>|c\nd|ef\n<gh>|i",
+       "ab\n\ngh"},
+      {"an empty selection", kCopy, "<ab>|c\nd<>|ef", "<ab>|c\nd<>|ef", "ab\n"},
+      {"a selection over lines", kCopy, "<a\nb>|c\nd|e", "<a\nb>|c\nd|e", "a\nb\n"},
+      {"no selection: every line", kCopy, "a|bc\nde|f", "a|bc\nde|f", "abc\ndef"},
+      {"one cursor: its selection", kCopy, "a<bc>|d\nef", "a<bc>|d\nef", "bc"},
+      {"one cursor: its line", kCopy, "ab|c", "ab|c", "abc\n"},
+      {"cut: every selection", kCut, "<ab>|c\nd|ef\n<gh>|i", "|c\nd|ef\n|i", "ab\n\ngh"},
+      {"cut without selections removes nothing", kCut, "a|bc\nde|f", "a|bc\nde|f", "abc\ndef"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewModelFixture fixture(c.before);
+    EXPECT_TRUE(fixture.run(c.command));
+    EXPECT_EQ(fixture.print(), c.after);
+    EXPECT_EQ(fixture.viewModel.getClipboardText(), c.copied);
+    EXPECT_EQ(getZorvaClipboard(), c.copied);
+  }
+}
+
+// The pieces follow the text, not the order the cursors were added in.
+TEST(MultiCursorEditing, CopyTakesThePiecesInDocumentOrder) {
+  ViewModelFixture fixture("<one>| <two>| <three>|");
+  LiveCursorList cursors = fixture.viewModel.cursors();
+  std::reverse(cursors.begin(), cursors.end());
+  fixture.viewModel.cursorManager.setCursors(cursors);
+  fixture.run(kCopy);
+  EXPECT_EQ(fixture.viewModel.getClipboardText(), "one\ntwo\nthree");
+}
+
+// Copied or cut at three cursors and pasted at three, each cursor gets its own piece back.
+TEST(MultiCursorEditing, PiecesCopiedAtSeveralCursorsPasteOneAtEach) {
+  ViewModelFixture copied("<one>| <two>| <three>|\n\n\n");
+  copied.run(kCopy);
+  copied.viewModel.cursorManager.setCursors(parseCursorText("one two three\n|\n|\n|").cursors);
+  copied.run(kPaste);
+  EXPECT_EQ(copied.print(), "one two three\none|\ntwo|\nthree|");
+
+  ViewModelFixture cut("<one>| <two>| <three>|");
+  cut.run(kCut);
+  EXPECT_EQ(cut.print(), "| | |");
+  cut.run(kPaste);
+  EXPECT_EQ(cut.print(), "one| two| three|");
 }
 
 }  // namespace

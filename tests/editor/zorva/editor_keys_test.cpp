@@ -147,7 +147,9 @@ TEST_F(EditorKeys, EveryBoundKeyReachesTheViewModel) {
 
 // Three carets made with Control-Alt-Down, Control-D or Control-Shift-L: what is typed, Enter,
 // Backspace, Delete, Tab and Control-V go in at every caret, and Control-Z takes a key back at
-// all of them; Escape leaves the first caret, then drops its selection.
+// all of them with the carets and selections, Control-Shift-Z puts it back; Control-C and
+// Control-X take every caret's word, through the system clipboard, and Control-V gives each caret
+// its own; Escape closes the find state, then leaves the first caret, then drops its selection.
 TEST_F(EditorKeys, KeysTypedWithSeveralCaretsGoInAtEveryCaret) {
   const struct {
     const char* name;
@@ -181,8 +183,44 @@ TEST_F(EditorKeys, KeysTypedWithSeveralCaretsGoInAtEveryCaret) {
        "a|b\nc|d",
        {{Qt::Key_Return}, {Qt::Key_Z, kCtrl}},
        "",
-       "a|b\ncd"},
+       "a|b\nc|d"},
+      {"Control-Z brings the selections back",
+       "|ab ab",
+       {{Qt::Key_D, kCtrl}, {Qt::Key_D, kCtrl}, {Qt::Key_Delete}, {Qt::Key_Z, kCtrl}},
+       "",
+       "<ab>| <ab>|"},
+      {"Control-Shift-Z deletes them again",
+       "|ab ab",
+       {{Qt::Key_D, kCtrl},
+        {Qt::Key_D, kCtrl},
+        {Qt::Key_Delete},
+        {Qt::Key_Z, kCtrl},
+        {Qt::Key_Z, kCtrlShift}},
+       "",
+       "| |"},
+      {"Control-C then Control-V at every caret",
+       "|one\ntwo",
+       {{Qt::Key_Down, kCtrlAlt},
+        {Qt::Key_Right, kCtrlShift},
+        {Qt::Key_C, kCtrl},
+        {Qt::Key_End},
+        {Qt::Key_V, kCtrl}},
+       "",
+       "oneone|\ntwotwo|"},
+      {"Control-X then Control-V at every caret",
+       "|one\ntwo",
+       {{Qt::Key_Down, kCtrlAlt},
+        {Qt::Key_Right, kCtrlShift},
+        {Qt::Key_X, kCtrl},
+        {Qt::Key_V, kCtrl}},
+       "",
+       "one|\ntwo|"},
       {"Escape twice", "<ab>| <ab>|", {{Qt::Key_Escape}, {Qt::Key_Escape}}, "", "ab| ab"},
+      {"Escape with the find state open",
+       "<ab>| <ab>|",
+       {{Qt::Key_F, kCtrl}, {Qt::Key_Escape}},
+       "",
+       "<ab>| <ab>|"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
