@@ -12,6 +12,7 @@
 #include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
+#include "services/status.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
 #include "ui/ui.h"
@@ -100,6 +101,8 @@ ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collec
   return [databaseField, collectionField, filterField] {
     // The results take the open document's place; its edits go only when the user says so.
     if (!shell_state::confirmDiscardChanges()) return;
+    // A new query is a new action: what the last one said is over.
+    services::hideStatus();
     const std::string db = ui::textOf(databaseField);
     const std::string coll = ui::textOf(collectionField);
     std::string filter = ui::textOf(filterField);

@@ -17,7 +17,8 @@ namespace zanfo::workspace {
 void runQuery(const std::string& db, const std::string& coll, const std::string& filterText);
 
 // The press action of "Run Query", made with the three query-bar fields: it reads their texts
-// when pressed, takes "{}" for an empty filter and runs the query.
+// when pressed, takes "{}" for an empty filter, hides the status line (what the last action said
+// is over) and runs the query.
 ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collectionField,
                                      ui::Widget filterField);
 

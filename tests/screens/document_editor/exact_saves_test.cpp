@@ -374,6 +374,8 @@ TEST_F(ExactSavesTest, ARemovedMemberIsNamedAsNotSavedAndARemovedNestedOneIsSave
 
   saveText(R"({"b":{"c":1},"e":4})");
   EXPECT_EQ(services::lastStatus().text, "Document saved. Removing a member is not saved: \"a\"");
+  // What was not saved is a warning the user must not miss.
+  EXPECT_EQ(workspace::testing::statusShown(), workspace::testing::StatusShown::kError);
   bson_t* expected = plainDocument(1, R"({"a":1,"b":{"c":1},"e":4})");
   EXPECT_EQ(stored(),
             std::string(reinterpret_cast<const char*>(bson_get_data(expected)), expected->len));
