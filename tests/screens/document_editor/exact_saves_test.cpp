@@ -382,5 +382,31 @@ TEST_F(ExactSavesTest, ARemovedMemberIsNamedAsNotSavedAndARemovedNestedOneIsSave
   bson_destroy(expected);
 }
 
+// A server stores no document beyond 16 MiB. A save that would make one is not sent; the editor
+// keeps the text and says how large the document would be. (The bound itself is the update's
+// test's; the server's refusal is the wire server's.)
+TEST_F(ExactSavesTest, ASaveWhoseDocumentWouldOutgrow16MiBIsNotSent) {
+  bson_t* document = bson_new();
+  bson_append_int32(document, "_id", -1, 1);
+  bson_append_utf8(document, "n", -1, "x", -1);
+  const std::string filler(16 * 1024 * 1024 - 100, 'f');
+  bson_append_utf8(document, "text", -1, filler.data(), static_cast<int>(filler.size()));
+  open(document);
+  bson_destroy(document);
+  const std::string before = stored();
+  const int updates = server_.commandCount("update");
+
+  // The text leaves the large member out, which keeps it stored (and spares the test a text of
+  // 16 MiB): what counts is the document the server would hold.
+  saveText(R"({"n": ")" + std::string(200, 'x') + "\"}");
+  EXPECT_THAT(services::lastStatus().text,
+              StartsWith("Cannot save: the document would be 16.1 MB (16777349 bytes); a document "
+                         "holds at most 16 MB"));
+  EXPECT_EQ(workspace::testing::statusShown(), workspace::testing::StatusShown::kError);
+  ASSERT_TRUE(isDocumentEditorOpen());
+  EXPECT_EQ(server_.commandCount("update"), updates);
+  EXPECT_TRUE(stored() == before) << "the stored document changed";
+}
+
 }  // namespace
 }  // namespace zanfo::document_editor::testing
