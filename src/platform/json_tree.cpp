@@ -176,6 +176,11 @@ std::string tokenProblem(std::string_view detail, std::string_view context,
   }
   if (detail.starts_with(kControl)) {
     detail.remove_prefix(kControl.size());
+    // A line break in a string is most often a closing quote left out.
+    if (detail.starts_with("U+000A") || detail.starts_with("U+000D")) {
+      return R"(the string that starts here is not closed on its line (a line break in a string )"
+             R"(is written \n))";
+    }
     // "U+000A (LF) must be escaped to \u000A or \n"
     constexpr std::string_view kMust = " must be escaped to ";
     const std::size_t must = detail.find(kMust);

@@ -16,7 +16,8 @@ void setStatusHandler(StatusHandler handler);
 // Hides the status line wherever it shows (its last text is kept for lastStatus). The connection
 // screens install what does so. A message belongs to what the user did, and stays while they are
 // on what it talks about: each move on (opening a document, going back from one to the results,
-// moving to another screen, opening the new-connection form) calls this first. What the move
+// running a query with "Run Query", moving to another screen, opening the new-connection form)
+// calls this first. What the move
 // itself writes afterwards shows as usual.
 void hideStatus();
 void setStatusHideHandler(std::function<void()> handler);

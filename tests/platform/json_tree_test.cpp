@@ -71,9 +71,16 @@ TEST(ReadJsonTree, SaysWhereATextGoesWrongAndWhatIsWrongThere) {
        "line 1, column 7: \"'x'\" is not a value: text goes in double quotes, and the only words "
        "are true, false and null"},
       {"{\"a\": \"open}", "line 1, column 7: a string has no closing double quote"},
-      {"{\"a\": \"x\ny\"}",
-       "line 1, column 7: a string holds the control character U+000A (LF), which is written "
-       "\\u000A or \\n"},
+      // A line break in a string: most often its closing quote left out, said where it starts.
+      {"{\n  \"a\": 1,\n  \"b\": \"open,\n  \"c\": 2\n}",
+       "line 3, column 8: the string that starts here is not closed on its line (a line break in "
+       "a string is written \\n)"},
+      {"{\"a\": \"x\ry\"}",
+       "line 1, column 7: the string that starts here is not closed on its line (a line break in "
+       "a string is written \\n)"},
+      {"{\"a\": \"x\ty\"}",
+       "line 1, column 7: a string holds the control character U+0009 (HT), which is written "
+       "\\u0009 or \\t"},
       {"{\"a\": \"\\q\"}",
        "line 1, column 7: a backslash in a string starts an escape, one of \\\" \\\\ \\/ \\b \\f "
        "\\n \\r \\t \\u"},

@@ -143,6 +143,47 @@ TEST_F(WriteTest, InsertThroughTheDriverAndDuplicateIdsAreRefused) {
   EXPECT_EQ(server.count("db", "c"), 4U);
 }
 
+// A server stores no document beyond 16 MiB, the maxBsonObjectSize its hello announces: a write
+// that would store a larger one is a write error, and nothing changes.
+TEST_F(WriteTest, NoWriteStoresADocumentBeyond16MiB) {
+  constexpr std::size_t kLimit = 16 * 1024 * 1024;
+  EXPECT_THAT(runCommand(client.get(), "admin", R"({"hello": 1})").json,
+              HasSubstr(R"("maxBsonObjectSize" : 16777216)"));
+  const std::string before = stored(1);
+  // Setting "blob" adds its type, its name and the name's zero, the text's length, the text and
+  // its zero.
+  const std::size_t fits = kLimit - server.documentsBson("db", "c").at(1).size() - 11;
+  // Built as BSON: a text of 16 MiB read from JSON would only slow the test down.
+  bson_error_t error;
+  const auto setBlob = [this, &error](std::size_t textLength) {
+    const std::string text(textLength, 'x');
+    bson_t* filter = BCON_NEW("_id", BCON_INT32(2));
+    bson_t* update = BCON_NEW("$set", "{", "blob", BCON_UTF8(text.c_str()), "}");
+    const bool ok =
+        mongoc_collection_update_one(collection.get(), filter, update, nullptr, nullptr, &error);
+    bson_destroy(update);
+    bson_destroy(filter);
+    return ok;
+  };
+  EXPECT_FALSE(setBlob(fits + 1));
+  EXPECT_EQ(error.code, 17419u);
+  EXPECT_STREQ(error.message, "Resulting document after update is larger than 16777216");
+  EXPECT_TRUE(stored(1) == before) << "the document changed";
+  ASSERT_TRUE(setBlob(fits)) << error.message;
+  EXPECT_EQ(server.documentsBson("db", "c").at(1).size(), kLimit);
+
+  // {"_id": 9, "blob": text}: the id's 9 bytes, the blob's 11 and the text, in 5 bytes of frame.
+  const std::string text(kLimit + 1 - 5 - 9 - 11, 'y');
+  bson_t* document = BCON_NEW("_id", BCON_INT32(9), "blob", BCON_UTF8(text.c_str()));
+  ASSERT_EQ(document->len, kLimit + 1);
+  EXPECT_FALSE(mongoc_collection_insert_one(collection.get(), document, nullptr, nullptr, &error));
+  EXPECT_EQ(error.code, 10334u);
+  EXPECT_STREQ(error.message,
+               "object to insert too large. size in bytes: 16777217, max size: 16777216");
+  bson_destroy(document);
+  EXPECT_EQ(server.count("db", "c"), 3U);
+}
+
 TEST_F(WriteTest, WriteFailureInjectedOnDelete) {
   server.failCommand("delete", 2, "bad delete", 1);
   const Outcome failed = deleteOne(collection.get(), R"({"_id": 1})");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zanfo::platform {
@@ -21,6 +22,21 @@ inline std::optional<int> digitsAt(std::string_view text, std::size_t at, std::s
     value = value * 10 + (text[i] - '0');
   }
   return value;
+}
+
+// A date and time whose offset from UTC is written "+HH:MM" or "-HH:MM", as RFC 3339 and extended
+// JSON write it, in the form "+HHMM" that libbson's reader takes; nothing for any other text.
+inline std::optional<std::string> withCompactOffset(std::string_view text) {
+  constexpr std::size_t kOffset = 6;  // "+02:00"
+  if (text.size() <= kOffset || text.find('T') == std::string_view::npos) return std::nullopt;
+  const std::size_t sign = text.size() - kOffset;
+  if ((text[sign] != '+' && text[sign] != '-') || text[sign + 3] != ':' ||
+      !digitsAt(text, sign + 1, 2) || !digitsAt(text, sign + 4, 2)) {
+    return std::nullopt;
+  }
+  std::string compact(text);
+  compact.erase(sign + 3, 1);
+  return compact;
 }
 
 }  // namespace zanfo::platform

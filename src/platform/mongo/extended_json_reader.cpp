@@ -8,8 +8,10 @@
 
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/civil_date.h"
 #include "platform/mongo/common_typed_values.h"
 #include "platform/mongo/typed_value_checks.h"
+#include "platform/mongo/typed_value_forms.h"
 
 namespace zanfo::platform {
 namespace {
@@ -20,6 +22,18 @@ using Json = nlohmann::ordered_json;
 bool isCStringCodeWithScope(const Json& object) {
   return isCodeWithScope(object) &&
          object.at("$code").get_ref<const std::string&>().find('\0') == std::string::npos;
+}
+
+// {"$date": "...+02:00"} with the offset as libbson reads it, "+0200"; nothing for any other
+// object.
+std::optional<Json> withCompactDateOffset(const Json& object) {
+  if (object.size() != 1 || !object.contains("$date") || !object.at("$date").is_string()) {
+    return std::nullopt;
+  }
+  std::optional<std::string> date =
+      withCompactOffset(object.at("$date").get_ref<const std::string&>());
+  if (!date) return std::nullopt;
+  return Json{{"$date", std::move(*date)}};
 }
 
 class Reader {
@@ -54,13 +68,13 @@ class Reader {
       case Json::value_t::number_unsigned: {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-          return fail("Number \"" + value.dump() + "\" is out of range");
+          return fail(value.dump() + " is beyond the range of a 64-bit integer");
         }
         return appendInteger(out, k, length, static_cast<std::int64_t>(number));
       }
       case Json::value_t::number_float: {
         const double number = value.get<double>();
-        if (!std::isfinite(number)) return fail("a number is out of range");
+        if (!std::isfinite(number)) return fail("a number is beyond what a double holds");
         return appended(bson_append_double(&out, k, length, number));
       }
       case Json::value_t::array:
@@ -125,12 +139,14 @@ class Reader {
     }
     // The common ones are built directly, which spares a read of their text for each.
     if (appendCommonTypedValue(out, key, length, object)) return true;
-    const std::string text =
-        Json{{"v", object}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::optional<Json> compact = withCompactDateOffset(object);
+    const std::string text = Json{{"v", compact ? *compact : object}}.dump(
+        -1, ' ', false, Json::error_handler_t::replace);
     bson_error_t error;
     BsonDocument read(bson_new_from_json(reinterpret_cast<const std::uint8_t*>(text.data()),
                                          static_cast<ssize_t>(text.size()), &error));
-    if (!read) return fail(error.message);
+    // libbson's message names its reader's states; the words say what to write instead.
+    if (!read) return fail(typedValueForm(object));
     bson_iter_t iter;
     if (!bson_iter_init_find(&iter, read.get(), "v")) return fail("a typed value was not read");
     return appended(bson_append_iter(&out, key, length, &iter));

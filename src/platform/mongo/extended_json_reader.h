@@ -15,9 +15,11 @@ namespace zanfo::platform {
 // object an embedded document; integers are Int32 where they fit, else Int64; other numbers are
 // doubles. Arrays and code with scope are built here, element by element, so that each holds
 // exactly its values (libbson's own reader gives code values inside arrays keys that are not
-// their index). Answers false with the reason in `failure` for a value that no BSON type holds
-// (a member name with a NUL character, a number beyond 64 bits, a malformed type object) or that
-// libbson would store as another value than the text says (see typed_value_checks.h).
+// their index). A date may give its offset from UTC as "+02:00", the form extended JSON writes,
+// which libbson's reader takes only as "+0200". Answers false with the reason in words in
+// `failure` for a value that no BSON type holds (a member name with a NUL character, a number
+// beyond 64 bits, a malformed type object, see typed_value_forms.h) or that libbson would store
+// as another value than the text says (see typed_value_checks.h).
 bool appendExtendedJson(bson_t& out, const nlohmann::ordered_json& object, std::string& failure);
 
 // The same for one value, appended under `key`.

@@ -1,10 +1,15 @@
 #include "platform/mongo/typed_value_checks.h"
 
+#include <bson/bson.h>
+
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
 #include "platform/mongo/civil_date.h"
+#include "platform/mongo/typed_value_forms.h"
 
 namespace zanfo::platform {
 namespace {
@@ -71,6 +76,61 @@ std::optional<std::string> dateProblem(const Json& date) {
   return "the date " + inQuotes(text) + " does not exist";
 }
 
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// "-"?, digits, an optional fraction and an optional exponent, as JSON writes a number.
+bool isDecimalNumberText(std::string_view text) {
+  std::size_t at = text.starts_with('-') ? 1 : 0;
+  const auto digits = [&text, &at] {
+    const std::size_t from = at;
+    while (at < text.size() && isDigit(text[at]))
+      ++at;
+    return at > from;
+  };
+  if (!digits()) return false;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    if (!digits()) return false;
+  }
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!digits()) return false;
+  }
+  return at == text.size();
+}
+
+// libbson reads a double's text with strtod and keeps whatever it read: "1.5x" as 1.5, "" and
+// "0x" as 0, "1e-400" as 0.
+std::optional<std::string> doubleTextProblem(const Json& object) {
+  const Json& value = object.begin().value();
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text == "Infinity" || text == "-Infinity" || text == "NaN") return std::nullopt;
+  if (!isDecimalNumberText(text)) return typedValueForm(object);
+  const double number = std::strtod(text.c_str(), nullptr);
+  // Beyond a double's range libbson refuses the text itself.
+  if (number != 0 || text.find_first_of("123456789") == std::string::npos ||
+      !std::isfinite(number)) {
+    return std::nullopt;
+  }
+  return inQuotes(text) + " cannot be stored exactly: a double holds it as 0";
+}
+
+// libbson stores a Decimal128 text it cannot read as NaN.
+std::optional<std::string> decimalTextProblem(const Json& object) {
+  const Json& value = object.begin().value();
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  bson_decimal128_t decimal;
+  if (bson_decimal128_from_string_w_len(text.data(), static_cast<int>(text.size()), &decimal)) {
+    return std::nullopt;
+  }
+  return typedValueForm(object);
+}
+
 const Json* memberOf(const Json& object, const char* name) {
   const auto member = object.find(name);
   return member != object.end() ? &*member : nullptr;
@@ -97,7 +157,17 @@ std::optional<std::string> typedValueProblem(const Json& object) {
   if (type == "$type" && object.contains("$binary")) return subtypeProblem(&value);
   if (type == "$regex") return optionsProblem(memberOf(object, "$options"));
   if (type == "$options") return optionsProblem(&value);
-  if (type == "$date") return dateProblem(value);
+  if (type == "$date") {
+    // libbson reads a count of milliseconds beyond 64 bits modulo 2^64.
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return typedValueForm(object);
+    }
+    return dateProblem(value);
+  }
+  if (type == "$numberDouble") return doubleTextProblem(object);
+  if (type == "$numberDecimal") return decimalTextProblem(object);
   return std::nullopt;
 }
 

@@ -129,7 +129,9 @@ void save(const std::shared_ptr<OpenDocument>& document) {
   const std::int64_t changed = services::mongoUpdateOne(document->db, document->coll,
                                                         *document->idFilter.filter, update.update);
   if (changed > 0) {
-    services::setStatus(savedMessage(update), false);
+    // A member the save did not remove is a warning the user must not miss: the line takes the
+    // error colour, and its text still says that the save happened.
+    services::setStatus(savedMessage(update), !update.removed.empty());
     showFreshResults(*document);
     return;
   }

@@ -41,7 +41,8 @@ editor::zorva::KoltCodeEditorWidget* openDocumentEditorWidget();
 // Save reads the editor's text and sets, with "$set" and the document's identifier filter, the
 // members it changed or added (see setUpdateFor); only when the server says the document changed
 // does it show "Document saved", close and run the query again. Members the text no longer holds
-// are not removed, and the status line says so ("Removing a member is not saved: ..."). A text that
+// are not removed, and the status line says so in the error colour ("Document saved. Removing a
+// member is not saved: ..."). A text that
 // is not one JSON object ("Invalid JSON: " and why), a text that changes nothing ("No changes to
 // save"), a document without a usable identifier ("Cannot save: " and why), a failed update (the
 // service's own "Update failed: " message) or an update that changed nothing on the server leave

@@ -6,6 +6,7 @@
 
 #include "platform/json_tree.h"
 #include "platform/mongo/bson_document.h"
+#include "screens/document_editor/document_size.h"
 #include "screens/document_editor/shown_value.h"
 #include "screens/document_editor/value_merge.h"
 
@@ -167,6 +168,10 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
   if (bson_empty(set.get())) {
     update.outcome = DocumentUpdate::Outcome::kUnchanged;
     return update;
+  }
+  bson_t none = BSON_INITIALIZER;
+  if (std::optional<std::string> why = oversizeRefusal(hasOpened ? openedView : none, *set.get())) {
+    return refused("Cannot save: " + std::move(*why));
   }
   platform::BsonDocument whole(bson_new());
   if (!bson_append_document(whole.get(), "$set", 4, set.get())) {

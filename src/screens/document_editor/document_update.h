@@ -37,7 +37,9 @@ struct DocumentUpdate {
 // - "Cannot save: the member "a" appears twice" when an object of the text names a member twice;
 // - "Cannot save: " and a changed member's name, with why, when "$set" would not write it at its
 //   own name (a ".", which it reads as a path into other members; a leading "$", which it reads
-//   as an operator; an empty name), or when a value cannot be stored as the text says.
+//   as an operator; an empty name), or when a value cannot be stored as the text says;
+// - "Cannot save: the document would be 16.1 MB ..." when the opened document with the changed
+//   members set would outgrow what a server stores (see document_size.h).
 // An `opened` that is no BSON document counts as having no members.
 DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes& opened);
 

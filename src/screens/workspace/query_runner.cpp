@@ -1,7 +1,10 @@
 #include "screens/workspace/query_runner.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "data/telemetry/telemetry.h"
-#include "platform/json_reading.h"
+#include "platform/json_tree.h"
 #include "platform/mongo/bson_document.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/result_list.h"
@@ -9,6 +12,7 @@
 #include "services/failure_text.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
+#include "services/status.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
 #include "ui/ui.h"
@@ -24,6 +28,20 @@ bool isConnected() {
   return service.mongoClient != nullptr;
 }
 
+// The first number of a filter that no double holds (1e400): JSON allows it, a filter cannot.
+const platform::JsonNode* numberBeyondDouble(const platform::JsonNode& value) {
+  if (value.isNumber()) {
+    return std::isfinite(std::strtod(value.text.c_str(), nullptr)) ? nullptr : &value;
+  }
+  for (const platform::JsonNode& element : value.elements) {
+    if (const platform::JsonNode* found = numberBeyondDouble(element)) return found;
+  }
+  for (const platform::JsonMember& member : value.members) {
+    if (const platform::JsonNode* found = numberBeyondDouble(member.value)) return found;
+  }
+  return nullptr;
+}
+
 void showMessage(const ui::Widget& list, const std::string& text) {
   ui::Widget message = connections::dimText(text, 13);
   // "Invalid JSON: " quotes what the reader read of the filter, which may be long.
@@ -36,9 +54,13 @@ void showMessage(const ui::Widget& list, const std::string& text) {
 std::optional<std::string> filterProblem(std::string_view filterText) {
   // Nothing but blanks is the empty filter, as the find reads it.
   if (services::isBlankFilter(filterText)) return std::nullopt;
-  const platform::JsonReading filter = platform::readOutsideJson(filterText);
-  if (!filter.value) return filter.error;
-  if (!filter.value->is_object()) return std::string("the filter must be a JSON object");
+  // The reader of the document editor says where the text goes wrong and what is wrong there.
+  const platform::JsonTreeReading filter = platform::readJsonTree(filterText);
+  if (!filter.value) return filter.error.describe();
+  if (!filter.value->isObject()) return std::string("the filter must be a JSON object");
+  if (const platform::JsonNode* number = numberBeyondDouble(*filter.value)) {
+    return "the number " + number->text + " is beyond what a double holds";
+  }
   // JSON that is no extended JSON (an "$oid" that is no object identifier) would be read as the
   // empty filter too.
   const platform::JsonObjectParse extended = platform::parseJsonObject(filterText);
@@ -79,6 +101,8 @@ ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collec
   return [databaseField, collectionField, filterField] {
     // The results take the open document's place; its edits go only when the user says so.
     if (!shell_state::confirmDiscardChanges()) return;
+    // A new query is a new action: what the last one said is over.
+    services::hideStatus();
     const std::string db = ui::textOf(databaseField);
     const std::string coll = ui::textOf(collectionField);
     std::string filter = ui::textOf(filterField);

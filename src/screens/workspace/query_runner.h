@@ -10,21 +10,24 @@ namespace zanfo::workspace {
 
 // Runs a query and fills the result list with its answer. Checks, in order, that a client is
 // connected, that both names are given and that the filter is blank or an extended JSON object
-// ("Invalid JSON: " and the reader's reason otherwise); a query stopped by a check leaves one
-// message alone in the list and changes nothing else. A query that passes
-// becomes the current one (database, collection, filter as given), labels the result area
+// ("Invalid JSON: " and where and why otherwise, see filterProblem); a query stopped by a check
+// leaves one message alone in the list and changes nothing else. A query that passes becomes the
+// current one (database, collection, filter as given), labels the result area
 // "db.coll", sends the "query" usage event and shows "Querying..." until the answer is rendered.
 void runQuery(const std::string& db, const std::string& coll, const std::string& filterText);
 
 // The press action of "Run Query", made with the three query-bar fields: it reads their texts
-// when pressed, takes "{}" for an empty filter and runs the query.
+// when pressed, takes "{}" for an empty filter, hides the status line (what the last action said
+// is over) and runs the query.
 ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collectionField,
                                      ui::Widget filterField);
 
 // Why a filter text cannot be sent, or nothing when it is blank (the empty filter) or one
 // extended JSON object. The find would read anything else as the empty filter and list the
-// whole collection: text that does not parse (or nests too deep, see platform/json_reading.h),
-// a value that is no object, or JSON that is no extended JSON (a bad "$oid").
+// whole collection: text that does not parse (the line, the column and what is wrong there, as
+// platform::JsonSyntaxError says it; or a NUL character, or nesting too deep), a value that is no
+// object, a number beyond a double's range, or JSON that is no extended JSON (a bad "$oid", see
+// platform/mongo/typed_value_forms.h).
 std::optional<std::string> filterProblem(std::string_view filterText);
 
 }  // namespace zanfo::workspace

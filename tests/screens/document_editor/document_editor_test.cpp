@@ -45,6 +45,8 @@ using workspace::documentCardAt;
 using workspace::renderedDocumentCount;
 using workspace::testing::childAt;
 using workspace::testing::childTexts;
+using workspace::testing::statusShown;
+using workspace::testing::StatusShown;
 using namespace std::chrono_literals;
 
 constexpr const char* kLamp =
@@ -125,7 +127,7 @@ TEST_F(DocumentEditorTest, SaveSetsWhatTheKeysChangedOnThisDocumentAndQueriesAga
   test_support::pressButton(button("Save Changes"));
 
   EXPECT_EQ(services::lastStatus().text, "Document saved");
-  EXPECT_FALSE(services::lastStatus().isError);
+  EXPECT_EQ(statusShown(), StatusShown::kSuccess);
   const std::vector<std::string> stored = server_.documentsJson("shop", "items");
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_THAT(stored[0], HasSubstr(R"("qty" : { "$numberInt" : "30" })"));
@@ -140,6 +142,23 @@ TEST_F(DocumentEditorTest, SaveSetsWhatTheKeysChangedOnThisDocumentAndQueriesAga
   ASSERT_EQ(renderedDocumentCount(), 2);
   EXPECT_THAT(cardRows(0),
               ElementsAre("(65a1f0...e5f6|~|Edit|Delete)", "(name|~|lamp)", "(qty|~|30)"));
+}
+
+// A message belongs to the action that wrote it: "Run Query" on the same screen is a new one.
+TEST_F(DocumentEditorTest, RunQueryClearsTheMessageOfTheSaveBeforeIt) {
+  editCard(0);
+  typeQtyThirty();
+  test_support::pressButton(button("Save Changes"));
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+  ASSERT_EQ(statusShown(), StatusShown::kSuccess);
+
+  const workspace::WorkspaceWidgets& w = widgets();
+  ui::setText(w.databaseField, "shop");
+  ui::setText(w.collectionField, "items");
+  workspace::makeRunQueryPressedAction(w.databaseField, w.collectionField, w.filterField)();
+  EXPECT_EQ(statusShown(), StatusShown::kHidden);
+  EXPECT_FALSE(services::lastStatus().shown);
+  EXPECT_EQ(renderedDocumentCount(), 2);
 }
 
 TEST_F(DocumentEditorTest, ASaveTheServerRejectsKeepsTheEditsOnScreen) {

@@ -254,5 +254,48 @@ TEST(DocumentUpdateTest, ANameWithANulCharacterIsRefused) {
   }
 }
 
+// {"_id": 1, "b": "x", "a": `fill` bytes of text}, as the server stored it.
+platform::BsonBytes paddedDocument(std::int64_t fill) {
+  platform::BsonDocument document(bson_new());
+  bson_append_int32(document.get(), "_id", -1, 1);
+  bson_append_utf8(document.get(), "b", -1, "x", -1);
+  const std::string text(static_cast<std::size_t>(fill), 'a');
+  bson_append_utf8(document.get(), "a", -1, text.data(), static_cast<int>(text.size()));
+  return platform::bytesOf(*document.get());
+}
+
+// A server stores no document beyond 16 MiB: an update that would make one is not sent. The text
+// leaves the large member out, which keeps it stored and counted.
+TEST(DocumentUpdateTest, AnUpdateWhoseDocumentWouldOutgrow16MiBIsRefused) {
+  constexpr std::int64_t kLimit = 16 * 1024 * 1024;
+  const std::int64_t bare = static_cast<std::int64_t>(paddedDocument(0).bytes.size());
+  struct SizeCase {
+    const char* content;
+    std::int64_t grows;  // bytes the stored document gains
+  };
+  const SizeCase cases[] = {
+      {R"({"b":"x","c":1})", 7},    // a new Int32 member: type, "c", its zero, 4 bytes
+      {R"({"b":"xyz"})", 2},        // a member set again, longer
+      {R"({"b":"x","a":"s"})", 0},  // the large member set to one byte: far below the bound
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.content);
+    // The fill that makes the updated document exactly 16 MiB.
+    const std::int64_t fill = kLimit - bare - c.grows;
+    const DocumentUpdate atTheBound = setUpdateFor(c.content, paddedDocument(fill));
+    EXPECT_EQ(atTheBound.outcome, Outcome::kSend) << atTheBound.error;
+    const DocumentUpdate beyond = setUpdateFor(c.content, paddedDocument(fill + 1));
+    if (c.grows == 0) {
+      EXPECT_EQ(beyond.outcome, Outcome::kSend) << beyond.error;
+      continue;
+    }
+    EXPECT_EQ(beyond.outcome, Outcome::kInvalid);
+    EXPECT_EQ(beyond.error,
+              "Cannot save: the document would be 16.1 MB (16777217 bytes); a document holds at "
+              "most 16 MB (16777216 bytes)");
+    EXPECT_TRUE(beyond.update.empty());
+  }
+}
+
 }  // namespace
 }  // namespace zanfo::document_editor

@@ -296,7 +296,8 @@ TEST_F(ExactSavesTest, AValueThatWouldBeStoredAsAnotherIsRefusedNotChanged) {
       {"n", "9007199254740993.0", "9007199254740993.0 cannot be stored exactly"},
       {"n", "12345678901234567.5", "12345678901234567.5 cannot be stored exactly"},
       {"n", "9223372036854775808", "9223372036854775808 is beyond the range of a 64-bit integer"},
-      {"n", R"({"$numberLong": "9223372036854775808"})", "out of range"},
+      {"n", R"({"$numberLong": "9223372036854775808"})",
+       R"({"$numberLong":"9223372036854775808"} is not a 64-bit integer)"},
       {"ts", R"({"$timestamp": {"t": 4294967296, "i": 1}})",
        "the timestamp's \"t\" is 4294967296, beyond 4294967295"},
       {"bin", R"({"$binary": {"base64": "", "subType": "100"}})",
@@ -373,10 +374,38 @@ TEST_F(ExactSavesTest, ARemovedMemberIsNamedAsNotSavedAndARemovedNestedOneIsSave
 
   saveText(R"({"b":{"c":1},"e":4})");
   EXPECT_EQ(services::lastStatus().text, "Document saved. Removing a member is not saved: \"a\"");
+  // What was not saved is a warning the user must not miss.
+  EXPECT_EQ(workspace::testing::statusShown(), workspace::testing::StatusShown::kError);
   bson_t* expected = plainDocument(1, R"({"a":1,"b":{"c":1},"e":4})");
   EXPECT_EQ(stored(),
             std::string(reinterpret_cast<const char*>(bson_get_data(expected)), expected->len));
   bson_destroy(expected);
+}
+
+// A server stores no document beyond 16 MiB. A save that would make one is not sent; the editor
+// keeps the text and says how large the document would be. (The bound itself is the update's
+// test's; the server's refusal is the wire server's.)
+TEST_F(ExactSavesTest, ASaveWhoseDocumentWouldOutgrow16MiBIsNotSent) {
+  bson_t* document = bson_new();
+  bson_append_int32(document, "_id", -1, 1);
+  bson_append_utf8(document, "n", -1, "x", -1);
+  const std::string filler(16 * 1024 * 1024 - 100, 'f');
+  bson_append_utf8(document, "text", -1, filler.data(), static_cast<int>(filler.size()));
+  open(document);
+  bson_destroy(document);
+  const std::string before = stored();
+  const int updates = server_.commandCount("update");
+
+  // The text leaves the large member out, which keeps it stored (and spares the test a text of
+  // 16 MiB): what counts is the document the server would hold.
+  saveText(R"({"n": ")" + std::string(200, 'x') + "\"}");
+  EXPECT_THAT(services::lastStatus().text,
+              StartsWith("Cannot save: the document would be 16.1 MB (16777349 bytes); a document "
+                         "holds at most 16 MB"));
+  EXPECT_EQ(workspace::testing::statusShown(), workspace::testing::StatusShown::kError);
+  ASSERT_TRUE(isDocumentEditorOpen());
+  EXPECT_EQ(server_.commandCount("update"), updates);
+  EXPECT_TRUE(stored() == before) << "the stored document changed";
 }
 
 }  // namespace

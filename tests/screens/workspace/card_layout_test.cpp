@@ -177,20 +177,16 @@ TEST_F(CardLayoutTest, AnErrorMessageWrapsWithinTheResults) {
   EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
-// The query bar's own messages ("Invalid JSON: parse error ..." quotes the filter's reader) wrap
-// like the other texts of the results instead of widening what the window shows.
+// The query bar's own messages (a typed value that does not read is quoted, with what its type
+// takes) wrap like the other texts of the results instead of widening what the window shows.
 TEST_F(CardLayoutTest, AFiltersMessageWrapsWithinTheResults) {
   connect();
   window_->resize(700, 750);
   settle();
-  // An unclosed string: the reader's message quotes all it read of it.
-  std::string filter = R"({"name": "a sturdy desk)";
-  for (int i = 0; i < 12; ++i)
-    filter += " made of solid oak";
-  runQuery("shop", "items", filter + std::string(200, 'x'));
+  runQuery("shop", "items", R"({"at": {"$date": "a sturdy desk made of solid oak"}})");
   settle();
   const ui::Widget text = childAt(workspaceWidgets().resultsList, 0);
-  ASSERT_THAT(ui::textOf(text), ::testing::StartsWith("Invalid JSON: parse error"));
+  ASSERT_THAT(ui::textOf(text), ::testing::StartsWith("Invalid JSON: {\"$date\":\"a sturdy desk"));
   const QRect list = placeOf(workspaceWidgets().resultsList);
   EXPECT_LE(placeOf(text).right(), list.right());
   EXPECT_LE(list.right(), window_->width());

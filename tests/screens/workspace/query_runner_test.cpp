@@ -161,18 +161,31 @@ TEST_F(QueryRunnerTest, FilterThatIsNotAnExtendedJsonObjectIsNotSent) {
     std::string filter;
     std::string message;
   };
+  constexpr const char* kTooDeep =
+      "Invalid JSON: line 1, column 1: the text nests arrays and objects deeper than 512 levels";
   const std::vector<Case> cases = {
-      {"{name: 1}", "Invalid JSON: parse error at line 1, column 3"},
-      {R"({"a":1)", "Invalid JSON: parse error at line 1, column 7"},
+      // Where the text goes wrong and what is wrong there, in words.
+      {"{b",
+       R"(Invalid JSON: line 1, column 2: expected a member name in double quotes, found "b")"},
+      {"{name: 1}",
+       R"(Invalid JSON: line 1, column 2: expected a member name in double quotes, found "name")"},
+      {R"({"a":1)",
+       R"(Invalid JSON: line 1, column 7: expected "," or "}" after a member, found the end of the text)"},
+      {"{\"name\": \"lamp,\n \"n\": 1}",
+       R"(Invalid JSON: line 1, column 10: the string that starts here is not closed on its line (a line break in a string is written \n))"},
       {"[1]", "Invalid JSON: the filter must be a JSON object"},
       {"5", "Invalid JSON: the filter must be a JSON object"},
+      {R"({"n":1e400})", "Invalid JSON: the number 1e400 is beyond what a double holds"},
       // JSON, but no extended JSON: the find would read it as the empty filter.
-      {R"({"_id":{"$oid":"zz"}})", R"(Invalid JSON: Invalid input string "zz", looking for OID)"},
-      {R"({"at":{"$date":"yesterday"}})", R"(Invalid JSON: Could not parse "yesterday" as date)"},
+      {R"({"_id":{"$oid":"zz"}})",
+       R"(Invalid JSON: {"$oid":"zz"} is not an object identifier: "$oid" takes 24 hexadecimal digits in a string)"},
+      {R"({"at":{"$date":"yesterday"}})",
+       R"(Invalid JSON: {"$date":"yesterday"} is not a date: "$date" takes a date and time in a string)"},
       // The reader would stop at the NUL byte and read {} alone.
-      {std::string("{}\0{\"n\":1}", 10), "Invalid JSON: the JSON text holds a NUL byte"},
-      {nestedFilter(513), "Invalid JSON: the JSON text is nested deeper than 512 levels"},
-      {nestedFilter(200000), "Invalid JSON: the JSON text is nested deeper than 512 levels"},
+      {std::string("{}\0{\"n\":1}", 10),
+       "Invalid JSON: line 1, column 3: the text holds a NUL character"},
+      {nestedFilter(513), kTooDeep},
+      {nestedFilter(200000), kTooDeep},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter.substr(0, 40));
@@ -180,12 +193,33 @@ TEST_F(QueryRunnerTest, FilterThatIsNotAnExtendedJsonObjectIsNotSent) {
     const std::vector<std::string> shown = results();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_THAT(shown[0], StartsWith(c.message));
+    EXPECT_EQ(shown[0].find("parse error"), std::string::npos) << "the reader's own words";
   }
   EXPECT_EQ(server_.commandCount("find"), findsBefore);
   EXPECT_EQ(queryEvents(0), 0);
   // The last query that was sent stays the current one.
   EXPECT_EQ(shell_state::moduleState().currentCollection, "items");
   EXPECT_EQ(shell_state::moduleState().currentFilter, R"({"n":1})");
+}
+
+// Extended JSON writes a date's offset from UTC as "+02:00"; the filter names the same instant
+// as the "Z" form.
+TEST_F(QueryRunnerTest, ADateInAFilterMayGiveItsOffsetFromUtc) {
+  connect();
+  server_.insertJson("shop", "events", R"({"_id":1,"at":{"$date":"2024-03-01T10:00:00Z"}})");
+  server_.insertJson("shop", "events", R"({"_id":2,"at":{"$date":"2024-03-01T11:00:00Z"}})");
+  for (const char* filter : {R"({"at":{"$date":"2024-03-01T12:00:00.000+02:00"}})",
+                             R"({"at":{"$date":"2024-03-01T04:30:00-05:30"}})",
+                             R"({"at":{"$date":"2024-03-01T10:00+00:00"}})"}) {
+    SCOPED_TRACE(filter);
+    runQuery("shop", "events", filter);
+    EXPECT_THAT(results(), ElementsAre("(shop.events|~|1 document)", ::testing::_));
+    EXPECT_THAT(cardLabels(), ElementsAre("?"));
+    EXPECT_THAT(describe(childAt(documentCardAt(0), 1)), HasSubstr("2024-03-01T10:00:00"));
+  }
+  // A date that does not exist is refused whatever its offset.
+  runQuery("shop", "events", R"({"at":{"$date":"2024-02-30T12:00:00+02:00"}})");
+  EXPECT_THAT(results(), ElementsAre(HasSubstr("does not exist")));
 }
 
 TEST_F(QueryRunnerTest, BlankFilterRunsAsTheEmptyFilter) {

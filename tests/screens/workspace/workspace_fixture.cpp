@@ -11,6 +11,8 @@
 #include "data/telemetry/telemetry.h"
 #include "minimal_workspace.h"
 #include "runtime/run_loop.h"
+#include "screens/connections/connection_widgets.h"
+#include "screens/connections/status_line.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_operations.h"
 #include "screens/workspace/workspace_widgets.h"
@@ -19,8 +21,10 @@
 #include "services/status.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
+#include "shell_state/palette.h"
 #include "support/ui_input.h"
 #include "ui/placement.h"
+#include "ui/style_state.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace::testing {
@@ -83,6 +87,18 @@ std::vector<std::string> childTexts(const ui::Widget& container, bool withHidden
   return texts;
 }
 
+StatusShown statusShown() {
+  const ui::Widget line = workspaceWidgets().statusLabel;
+  if (ui::isHidden(line)) return StatusShown::kHidden;
+  const ui::detail::StyleState* style = ui::detail::findStyle(line.data());
+  const auto is = [style](const shell_state::Rgb& rgb) {
+    return style != nullptr && style->textColor == ui::detail::toQColor(rgb.r, rgb.g, rgb.b, 1);
+  };
+  if (is(shell_state::kError)) return StatusShown::kError;
+  if (is(shell_state::kSuccess)) return StatusShown::kSuccess;
+  return StatusShown::kOtherColour;
+}
+
 ui::Widget childAt(const ui::Widget& container, std::size_t index) {
   const std::vector<ui::Widget> children = ui::childrenOf(container);
   return index < children.size() ? children[index] : ui::Widget{};
@@ -126,12 +142,10 @@ void WorkspaceFixture::setPlatform(int platformId) {
   window_.reset();
   test_support::deleteDroppedWidgets();
   window_ = test_support::buildMinimalWorkspaceWidgets();
-  const ui::Widget status = workspaceWidgets().statusLabel;
-  services::setStatusHandler([status](const std::string& text, bool) {
-    ui::setText(status, text);
-    ui::setHidden(status, false);
-  });
-  services::setStatusHideHandler([status] { ui::setHidden(status, true); });
+  // The application's own status line, with its colours, on the workspace's label.
+  connections::connectionWidgets() = {};
+  connections::connectionWidgets().statusLabel = workspaceWidgets().statusLabel;
+  connections::installStatusLine();
   window_->show();
   settle();
 }
@@ -141,6 +155,7 @@ void WorkspaceFixture::TearDown() {
   if (recording_) QTest::qWait(100);
   services::setStatusHandler({});
   services::setStatusHideHandler({});
+  connections::connectionWidgets() = {};
   services::resetServiceState();
   shell_state::operations() = {};
   window_.reset();

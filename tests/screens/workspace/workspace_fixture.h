@@ -20,6 +20,11 @@ namespace zanfo::workspace::testing {
 std::vector<std::string> childTexts(const ui::Widget& container, bool withHidden = false);
 std::string describe(const ui::Widget& widget, bool withHidden = false);
 
+// Whether the status line shows, and in the error colour rather than the success colour: what
+// the user sees of a message's colour.
+enum class StatusShown { kHidden, kSuccess, kError, kOtherColour };
+StatusShown statusShown();
+
 // The n-th child of a container (null when there is none).
 ui::Widget childAt(const ui::Widget& container, std::size_t index);
 

@@ -6,7 +6,6 @@
 namespace zanfo::testsupport {
 namespace {
 
-constexpr std::int32_t kMaxBsonObjectSize = 16 * 1024 * 1024;
 constexpr std::int32_t kMaxMessageSizeBytes = 48 * 1000 * 1000;
 constexpr std::int32_t kMaxWriteBatchSize = 100000;
 // MongoDB 5.0; new enough for OP_MSG and sessions, old enough that clients expect nothing newer.

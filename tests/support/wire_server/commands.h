@@ -9,6 +9,10 @@
 
 namespace zanfo::testsupport {
 
+// The largest document this server stores, as a MongoDB server: the hello answer announces it,
+// and an insert or an update that would store a larger one is a write error.
+inline constexpr std::int32_t kMaxBsonObjectSize = 16 * 1024 * 1024;
+
 struct CommandContext {
   DocumentStore& store;
   int batchSize;  // documents per batch when the client names none

@@ -87,6 +87,21 @@ void rejectDuplicateId(const DocumentStore::Documents* documents, const bson_t* 
   }
 }
 
+// The write errors a server answers for a document beyond kMaxBsonObjectSize.
+void rejectTooLargeInsert(const bson_t* document) {
+  if (document->len <= static_cast<std::uint32_t>(kMaxBsonObjectSize)) return;
+  throw CommandError{10334, "BSONObjectTooLarge",
+                     "object to insert too large. size in bytes: " + std::to_string(document->len) +
+                         ", max size: " + std::to_string(kMaxBsonObjectSize)};
+}
+
+void rejectTooLargeUpdate(const bson_t* document) {
+  if (document->len <= static_cast<std::uint32_t>(kMaxBsonObjectSize)) return;
+  throw CommandError{
+      17419, "Location17419",
+      "Resulting document after update is larger than " + std::to_string(kMaxBsonObjectSize)};
+}
+
 }  // namespace
 
 BsonDoc handleInsert(CommandContext& context, const CommandRequest& request) {
@@ -96,6 +111,7 @@ BsonDoc handleInsert(CommandContext& context, const CommandRequest& request) {
   std::int64_t n = 0;
   const auto errors = runStatements(batch, [&](const bson_t* document) {
     const BsonDoc stored = withId(document);
+    rejectTooLargeInsert(stored.get());
     rejectDuplicateId(context.store.documents(request.database, coll), stored.get());
     context.store.insert(request.database, coll, stored.get());
     ++n;
@@ -128,7 +144,9 @@ BsonDoc handleUpdate(CommandContext& context, const CommandRequest& request) {
       for (BsonDoc& document : *documents) {
         if (!matchesFilter(document.get(), filter.get())) continue;
         BsonDoc changed = applyUpdate(document.get(), update.get());
+        rejectTooLargeUpdate(changed.get());
         ++hits;
+        ++matched;
         if (!sameBytes(changed.get(), document.get())) {
           document = std::move(changed);
           ++modified;
@@ -136,9 +154,9 @@ BsonDoc handleUpdate(CommandContext& context, const CommandRequest& request) {
         if (!multi) break;
       }
     }
-    matched += hits;
     if (hits == 0 && upsert) {
       const BsonDoc inserted = upsertDocument(filter.get(), update.get());
+      rejectTooLargeUpdate(inserted.get());
       context.store.insert(request.database, coll, inserted.get());
       bson_t* idHolder = bson_new();
       bson_iter_t id;
