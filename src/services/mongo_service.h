@@ -27,7 +27,7 @@ bool mongoConnect(const std::string& uri);
 // names the documents it could not write (in their places) and whether it stopped at its bound,
 // so that the result list never reads the text again and no document goes missing without a
 // word. The web build's answers and the error answers are one text without these; the result
-// list holds the web build's to the same bound.
+// list holds the web build's to platform::kCompanionAnswerBound.
 platform::FindAnswer mongoFind(const std::string& db, const std::string& coll,
                                std::optional<std::string> filterText);
 
