@@ -12,6 +12,7 @@
 #include <mongoc/mongoc.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ const char* collectionOf(const benchmark::State& state) {
   }
 }
 
+// The processor time of this whole process (every thread, the client's worker included, not the
+// bench server's), in milliseconds: on a loaded machine it tells the work apart from the waiting.
+double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void reportMemory(benchmark::State& state, std::size_t peakExtra, std::size_t answerBytes,
                   std::int64_t documents) {
   state.SetItemsProcessed(state.iterations() * documents);
@@ -65,11 +74,14 @@ void BM_Find_MongoFind(benchmark::State& state) {
   std::size_t peakExtra = 0;
   std::size_t answerBytes = 0;
   std::int64_t documents = 0;
+  double cpuMs = 0;
   for (auto _ : state) {
     const std::size_t before = liveBytes();
     resetPeak();
+    const double cpuBefore = processCpuMs();
     const platform::FindAnswer answer =
         services::mongoFind(kBenchDatabase, collectionOf(state), "{}");
+    cpuMs += processCpuMs() - cpuBefore;
     peakExtra = std::max(peakExtra, peakBytes() - before);
     answerBytes = 0;
     for (const std::string& piece : answer.pieces)
@@ -79,6 +91,7 @@ void BM_Find_MongoFind(benchmark::State& state) {
     state.counters["cut"] = answer.cut ? 1 : 0;
   }
   reportMemory(state, peakExtra, answerBytes, documents);
+  state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
   services::serviceState().mongoClient = nullptr;
 }
 BENCHMARK(BM_Find_MongoFind)
@@ -193,14 +206,17 @@ void BM_Find_AtTheBound(benchmark::State& state) {
   KeptBytes kept;
   std::int64_t documents = 0;
   bool cut = false;
+  double cpuMs = 0;
   for (auto _ : state) {
     std::size_t before = liveBytes();
     resetPeak();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = processCpuMs();
     {
       const platform::FindAnswer answer = services::mongoFind(kBenchDatabase, collectionName, "{}");
       state.SetIterationTime(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      cpuMs += processCpuMs() - cpuBefore;
       peak = std::max(peak, peakBytes() - before);
       kept = keptBytesOf(answer);
       documents = answer.documents ? static_cast<std::int64_t>(answer.documents->size()) : 0;
@@ -222,6 +238,7 @@ void BM_Find_AtTheBound(benchmark::State& state) {
   state.counters["peak_per_kept"] = static_cast<double>(peak) / keptBytes;
   state.counters["plain_peak_MB"] = static_cast<double>(plainPeak) / 1e6;
   state.counters["peak_per_plain"] = static_cast<double>(peak) / static_cast<double>(plainPeak);
+  state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
   mongoc_collection_destroy(plainCollection);
   mongoc_client_destroy(plainClient);
   services::serviceState().mongoClient = nullptr;
