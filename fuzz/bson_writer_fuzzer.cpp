@@ -79,5 +79,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(platform::readOutsideJson(platform::FindAnswer(answer).joined()).value.has_value(),
         "the answer reads back");
+
+  // Bounded by what it keeps ("[", the texts, a comma, "]" and the BSON): both documents fit in
+  // exactly that many bytes, and one byte less leaves the second out, the first as it was.
+  const std::int64_t keptOfOne = 2 + static_cast<std::int64_t>(written.size() + document.len);
+  const std::int64_t keptOfTwo = 2 * keptOfOne - 1;
+  for (const std::int64_t bound : {keptOfTwo, keptOfTwo - 1}) {
+    platform::JsonArrayBuilder bounded;
+    check(bounded.appendWithin(document, bound) == platform::JsonArrayBuilder::Appended::kYes,
+          "one document fits");
+    const auto second = bounded.appendWithin(document, bound);
+    check(second == (bound == keptOfTwo ? platform::JsonArrayBuilder::Appended::kYes
+                                        : platform::JsonArrayBuilder::Appended::kFull),
+          "the second fits exactly in what both keep");
+    check(static_cast<std::int64_t>(bounded.keptBytes()) ==
+              (bound == keptOfTwo ? keptOfTwo : keptOfOne),
+          "the builder counts what it keeps");
+    const platform::FindAnswer kept = bounded.take();
+    check(kept.documents->size() == (bound == keptOfTwo ? 2u : 1u) &&
+              platform::FindAnswer(kept).joined() ==
+                  (bound == keptOfTwo ? "[" + written + "," + written + "]" : "[" + written + "]"),
+          "a document left out leaves nothing behind");
+  }
   return 0;
 }

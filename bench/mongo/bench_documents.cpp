@@ -75,4 +75,33 @@ std::vector<platform::BsonDocument> makeBenchDocuments(int count, unsigned seed)
   return documents;
 }
 
+std::vector<platform::BsonDocument> makeShapeDocuments(DocumentShape shape, int count) {
+  constexpr int kLength = 10000;
+  std::vector<platform::BsonDocument> documents;
+  for (int n = 0; n < count; ++n) {
+    platform::BsonDocument document(bson_new());
+    bson_t* d = document.get();
+    bson_append_int32(d, "_id", -1, n);
+    switch (shape) {
+      case DocumentShape::kSmall:
+        bson_append_utf8(d, "name", -1, ("item " + std::to_string(n)).c_str(), -1);
+        break;
+      case DocumentShape::kLongString:
+        bson_append_utf8(d, "text", -1,
+                         std::string(kLength, static_cast<char>('a' + n % 26)).c_str(), -1);
+        break;
+      case DocumentShape::kSmallIntegers: {
+        bson_t values;
+        bson_append_array_begin(d, "values", -1, &values);
+        for (int i = 0; i < kLength; ++i)
+          bson_append_int32(&values, std::to_string(i).c_str(), -1, (n + i) % 10);
+        bson_append_array_end(d, &values);
+        break;
+      }
+    }
+    documents.push_back(std::move(document));
+  }
+  return documents;
+}
+
 }  // namespace zanfo::bench

@@ -13,4 +13,11 @@ inline constexpr int kBenchDocuments = 100000;
 // address. The same seed gives the same documents.
 std::vector<platform::BsonDocument> makeBenchDocuments(int count, unsigned seed = 42);
 
+// Documents of one shape, whose answer's text and BSON grow at different rates: small documents
+// (an integer identifier and a short name: a text a little longer than the BSON), long strings
+// (10,000 letters each: text and BSON alike) and arrays of 10,000 small integers (each two bytes
+// of text and about ten of BSON).
+enum class DocumentShape { kSmall, kLongString, kSmallIntegers };
+std::vector<platform::BsonDocument> makeShapeDocuments(DocumentShape shape, int count);
+
 }  // namespace zanfo::bench

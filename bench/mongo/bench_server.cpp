@@ -38,6 +38,13 @@ std::string startBenchServer() {
         server.insert(kBenchDatabase, kBenchEndlessCollection, document.get());
       }
     }
+    for (const DocumentShape shape :
+         {DocumentShape::kSmall, DocumentShape::kLongString, DocumentShape::kSmallIntegers}) {
+      const char* collection = kBenchEndlessShapeCollections[static_cast<int>(shape)];
+      server.serveEndlessly(kBenchDatabase, collection);
+      for (const auto& document : makeShapeDocuments(shape, kBenchShapeDocuments))
+        server.insert(kBenchDatabase, collection, document.get());
+    }
     const std::uint16_t port = server.port();
     if (write(ready[1], &port, sizeof port) != sizeof port) _exit(1);
     for (;;)

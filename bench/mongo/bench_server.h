@@ -17,6 +17,11 @@ inline constexpr int kBenchTinyDocuments = 1000;
 // A collection without end: its cursor repeats the first kBenchSmallDocuments documents round
 // after round, as one of tens of millions of documents would go on.
 inline constexpr const char* kBenchEndlessCollection = "customersEndless";
+// Collections without end of each DocumentShape, whose answers stop at the answer's bound of
+// bytes (or, for the small documents, of documents).
+inline constexpr const char* kBenchEndlessShapeCollections[] = {
+    "smallEndless", "longStringsEndless", "smallIntegersEndless"};
+inline constexpr int kBenchShapeDocuments = 100;
 // Documents per reply batch: about 6 MB, near what a real server packs into a 16 MB batch of
 // such documents, so the run measures the client more than round trips.
 inline constexpr int kBenchBatchSize = 10000;

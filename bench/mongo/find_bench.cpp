@@ -3,10 +3,18 @@
 // and 100,000 documents and on a collection without end (both stop at the answer's bound there).
 // Both report the peak of memory allocated during one find beyond what was allocated before it,
 // per byte of answer.
+//
+// At the answer's bound, for documents of each shape (bench_documents.h), the peak of memory
+// during a find through mongoFind against what the answer keeps (its text and its BSON) and
+// against a plain libmongoc loop that keeps the same documents, each one's BSON and libbson JSON
+// text in strings of their own, measured in the same iteration.
 #include <benchmark/benchmark.h>
 #include <mongoc/mongoc.h>
 
+#include <chrono>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "allocation_counter.h"
 #include "bench_documents.h"
@@ -37,6 +45,14 @@ const char* collectionOf(const benchmark::State& state) {
   }
 }
 
+// The processor time of this whole process (every thread, the client's worker included, not the
+// bench server's), in milliseconds: on a loaded machine it tells the work apart from the waiting.
+double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void reportMemory(benchmark::State& state, std::size_t peakExtra, std::size_t answerBytes,
                   std::int64_t documents) {
   state.SetItemsProcessed(state.iterations() * documents);
@@ -58,11 +74,14 @@ void BM_Find_MongoFind(benchmark::State& state) {
   std::size_t peakExtra = 0;
   std::size_t answerBytes = 0;
   std::int64_t documents = 0;
+  double cpuMs = 0;
   for (auto _ : state) {
     const std::size_t before = liveBytes();
     resetPeak();
+    const double cpuBefore = processCpuMs();
     const platform::FindAnswer answer =
-        services::mongoFindAnswer(kBenchDatabase, collectionOf(state), "{}");
+        services::mongoFind(kBenchDatabase, collectionOf(state), "{}");
+    cpuMs += processCpuMs() - cpuBefore;
     peakExtra = std::max(peakExtra, peakBytes() - before);
     answerBytes = 0;
     for (const std::string& piece : answer.pieces)
@@ -72,6 +91,7 @@ void BM_Find_MongoFind(benchmark::State& state) {
     state.counters["cut"] = answer.cut ? 1 : 0;
   }
   reportMemory(state, peakExtra, answerBytes, documents);
+  state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
   services::serviceState().mongoClient = nullptr;
 }
 BENCHMARK(BM_Find_MongoFind)
@@ -124,6 +144,111 @@ BENCHMARK(BM_Find_RawLibmongocWithLibbsonJson)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The bytes an answer keeps: its text and its documents' BSON.
+struct KeptBytes {
+  std::size_t text = 0;
+  std::size_t bson = 0;
+};
+
+KeptBytes keptBytesOf(const platform::FindAnswer& answer) {
+  KeptBytes kept;
+  for (const std::string& piece : answer.pieces)
+    kept.text += piece.size();
+  for (const std::string& piece : answer.bsonPieces)
+    kept.bson += piece.size();
+  return kept;
+}
+
+// The first `count` documents of the collection as a plain client would keep them: each one's
+// BSON copied and its libbson JSON text, in strings of their own.
+struct PlainDocument {
+  std::string bson;
+  std::string json;
+};
+
+std::vector<PlainDocument> keepPlainly(mongoc_collection_t* collection, std::int64_t count,
+                                       benchmark::State& state) {
+  std::vector<PlainDocument> kept;
+  kept.reserve(static_cast<std::size_t>(count));
+  bson_t* filter = bson_new();
+  mongoc_cursor_t* cursor = mongoc_collection_find_with_opts(collection, filter, nullptr, nullptr);
+  const bson_t* document = nullptr;
+  while (static_cast<std::int64_t>(kept.size()) < count && mongoc_cursor_next(cursor, &document)) {
+    std::size_t length = 0;
+    char* json = bson_as_relaxed_extended_json(document, &length);
+    kept.push_back(
+        {std::string(reinterpret_cast<const char*>(bson_get_data(document)), document->len),
+         std::string(json, length)});
+    bson_free(json);
+  }
+  bson_error_t error;
+  if (mongoc_cursor_error(cursor, &error)) state.SkipWithError(error.message);
+  mongoc_cursor_destroy(cursor);
+  bson_destroy(filter);
+  return kept;
+}
+
+void BM_Find_AtTheBound(benchmark::State& state) {
+  const char* collectionName = kBenchEndlessShapeCollections[state.range(0)];
+  const auto connecting = platform::MongoClient::connect(benchServerUri);
+  runtime::waitInPlace(connecting);
+  if (connecting.isRejected()) {
+    state.SkipWithError(connecting.error().c_str());
+    return;
+  }
+  services::serviceState().mongoClient = connecting.value();
+  mongoc_client_t* plainClient = mongoc_client_new(benchServerUri.c_str());
+  mongoc_collection_t* plainCollection =
+      mongoc_client_get_collection(plainClient, kBenchDatabase, collectionName);
+  std::size_t peak = 0;
+  std::size_t plainPeak = 0;
+  KeptBytes kept;
+  std::int64_t documents = 0;
+  bool cut = false;
+  double cpuMs = 0;
+  for (auto _ : state) {
+    std::size_t before = liveBytes();
+    resetPeak();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = processCpuMs();
+    {
+      const platform::FindAnswer answer = services::mongoFind(kBenchDatabase, collectionName, "{}");
+      state.SetIterationTime(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      cpuMs += processCpuMs() - cpuBefore;
+      peak = std::max(peak, peakBytes() - before);
+      kept = keptBytesOf(answer);
+      documents = answer.documents ? static_cast<std::int64_t>(answer.documents->size()) : 0;
+      cut = answer.cut;
+      if (!answer.documents) state.SkipWithError(answer.pieces.front().c_str());
+    }
+    before = liveBytes();
+    resetPeak();
+    benchmark::DoNotOptimize(keepPlainly(plainCollection, documents, state).size());
+    plainPeak = std::max(plainPeak, peakBytes() - before);
+  }
+  const double keptBytes = static_cast<double>(kept.text + kept.bson);
+  state.counters["documents"] = static_cast<double>(documents);
+  state.counters["cut"] = cut ? 1 : 0;
+  state.counters["text_MB"] = static_cast<double>(kept.text) / 1e6;
+  state.counters["bson_MB"] = static_cast<double>(kept.bson) / 1e6;
+  state.counters["kept_MB"] = keptBytes / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_kept"] = static_cast<double>(peak) / keptBytes;
+  state.counters["plain_peak_MB"] = static_cast<double>(plainPeak) / 1e6;
+  state.counters["peak_per_plain"] = static_cast<double>(peak) / static_cast<double>(plainPeak);
+  state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
+  mongoc_collection_destroy(plainCollection);
+  mongoc_client_destroy(plainClient);
+  services::serviceState().mongoClient = nullptr;
+}
+// 0: small documents, 1: long strings, 2: arrays of small integers.
+BENCHMARK(BM_Find_AtTheBound)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace zanfo::bench

@@ -170,7 +170,7 @@ void BM_FetchThroughMongoFind(benchmark::State& state) {
   RunCosts costs;
   for (auto _ : state) {
     costs.start();
-    const platform::FindAnswer answer = services::mongoFindAnswer(kBenchDatabase, collection, "{}");
+    const platform::FindAnswer answer = services::mongoFind(kBenchDatabase, collection, "{}");
     costs.stop();
     if (!answer.documents ||
         static_cast<std::int64_t>(answer.documents->size()) != state.range(0)) {
@@ -190,7 +190,7 @@ void BM_FirstScreenOfAFetchedAnswer(benchmark::State& state) {
   const char* collection = collectionFor(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    platform::FindAnswer answer = services::mongoFindAnswer(kBenchDatabase, collection, "{}");
+    platform::FindAnswer answer = services::mongoFind(kBenchDatabase, collection, "{}");
     state.ResumeTiming();
     workspace::renderResults(std::move(answer));
     QCoreApplication::sendPostedEvents();
@@ -244,10 +244,12 @@ int main(int argc, char** argv) {
   if (!zanfo::services::mongoConnect(zanfo::bench::serverUri)) return 1;
   for (const int count : {zanfo::bench::kBenchTinyDocuments, zanfo::bench::kBenchSmallDocuments,
                           zanfo::bench::kBenchDocuments}) {
-    zanfo::bench::answerBytesFor(count) =
-        zanfo::services::mongoFind(zanfo::bench::kBenchDatabase, zanfo::bench::collectionFor(count),
-                                   "{}")
-            .size();
+    for (const std::string& piece :
+         zanfo::services::mongoFind(zanfo::bench::kBenchDatabase,
+                                    zanfo::bench::collectionFor(count), "{}")
+             .pieces) {
+      zanfo::bench::answerBytesFor(count) += piece.size();
+    }
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -15,8 +15,8 @@ std::string errorAnswer(const std::string& message) {
 
 }  // namespace
 
-platform::FindAnswer mongoFindAnswer(const std::string& db, const std::string& coll,
-                                     std::optional<std::string> filterText) {
+platform::FindAnswer mongoFind(const std::string& db, const std::string& coll,
+                               std::optional<std::string> filterText) {
   const ServiceState& state = serviceState();
   if (state.isWeb) return platform::FindAnswer::ofText(webFind(db, coll, filterText));
   // Held for the call: a client dropped meanwhile stays usable until the answer is in.
@@ -28,11 +28,6 @@ platform::FindAnswer mongoFindAnswer(const std::string& db, const std::string& c
   if (found.isRejected()) return platform::FindAnswer::ofText(errorAnswer(found.error()));
   auto answer = found;  // shares the result; its text is moved out rather than copied
   return std::move(answer.value());
-}
-
-std::string mongoFind(const std::string& db, const std::string& coll,
-                      std::optional<std::string> filterText) {
-  return mongoFindAnswer(db, coll, std::move(filterText)).joined();
 }
 
 }  // namespace zanfo::services

@@ -19,19 +19,17 @@ namespace zanfo::services {
 // lastConnectError and leaves the current client as it was.
 bool mongoConnect(const std::string& uri);
 
-// The JSON text of the array of the documents that match `filterText` ("{}" when absent; a
-// text that is not one JSON object matches every document), at most platform::kAnswerBound of
-// them, or {"error":"..."} with the failure's message ("not connected" without a client, "query
-// failed" for an empty message).
-std::string mongoFind(const std::string& db, const std::string& coll,
-                      std::optional<std::string> filterText);
-
-// mongoFind's answer with, when the MongoDB client's own writer made it, where each document
-// stands in it, so that the result list never reads the text again to find them, and whether it
-// stopped at its bound. The web build's answers and the error answers come without; the result
-// list holds the web build's to the same bound.
-platform::FindAnswer mongoFindAnswer(const std::string& db, const std::string& coll,
-                                     std::optional<std::string> filterText);
+// The documents that match `filterText` ("{}" when absent; a text that is not one JSON object
+// matches every document), within platform::kAnswerBound: joined, the answer's pieces are the
+// JSON text of their array, or {"error":"..."} with the failure's message ("not connected"
+// without a client, "query failed" for an empty message). When the MongoDB client's own writer
+// made it, the answer also says where each document stands in the text, holds each one's BSON,
+// names the documents it could not write (in their places) and whether it stopped at its bound,
+// so that the result list never reads the text again and no document goes missing without a
+// word. The web build's answers and the error answers are one text without these; the result
+// list holds the web build's to platform::kCompanionAnswerBound.
+platform::FindAnswer mongoFind(const std::string& db, const std::string& coll,
+                               std::optional<std::string> filterText);
 
 // The modified count (0 or 1, whatever a server or companion sends). A filter that is not a
 // non-empty JSON object is refused before anything is sent; failures show "Update failed: " and the

@@ -34,8 +34,9 @@ struct ServerLinkSettings {
   // A request without a reply for this long fails as if the link had gone.
   std::int64_t requestTimeoutMs = 30000;
   // A reply longer than this closes the link and fails what is pending, saying so: the largest
-  // answer a find holds (platform::kAnswerBound) and room for the reply around it.
-  std::int64_t maxReplyBytes = platform::kAnswerBound.jsonBytes + (std::int64_t{1} << 20);
+  // answer the result list holds of a companion's (platform::kCompanionAnswerBound) and room for
+  // the reply around it.
+  std::int64_t maxReplyBytes = platform::kCompanionAnswerBound.keptBytes + (std::int64_t{1} << 20);
 };
 
 // The link's part of the application's module state.

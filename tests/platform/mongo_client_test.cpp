@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "nested_bson.h"
 #include "process_resources.h"
 #include "runtime/run_loop.h"
 #include "wire_server.h"
@@ -189,56 +190,97 @@ TEST_F(MongoClientTest, ALongAnswerComesInPiecesWithEveryDocumentWholeInOne) {
 
 struct BoundCase {
   const char* name;
+  const char* coll;
   AnswerBound bound;
   std::size_t kept;
   bool cut;
+  int kills;  // of a cursor still open on the server when reading stopped
 };
 
-// Documents {"_id":N} of 9 or 10 bytes: the answer of the first k is "[" + k documents with
-// their commas + "]". A bound of either kind holds the answer whole up to exactly its size; one
-// byte or one document less cuts it, and the cursor is killed on the server.
+// What an answer keeps, counted apart from the code that bounds it: its text, its BSON and the
+// reasons of the documents it could not show.
+std::int64_t keptBytesOf(const FindAnswer& answer) {
+  std::size_t kept = 0;
+  for (const std::string& piece : answer.pieces)
+    kept += piece.size();
+  for (const std::string& piece : answer.bsonPieces)
+    kept += piece.size();
+  for (const UnshownDocument& unshown : answer.unshown)
+    kept += unshown.reason.size();
+  return static_cast<std::int64_t>(kept);
+}
+
+// Documents {"_id":N} of 9 or 10 bytes of text and 14 of BSON: the answer of the first k keeps
+// "[" + k documents with their commas + "]" and their BSON. A bound of either kind holds the
+// answer whole up to exactly what it keeps; one byte or one document less cuts it, and the
+// cursor is killed on the server. A document that cannot be shown keeps the reason it gives.
 TEST_F(MongoClientTest, FindStopsAtTheFirstBoundItReachesAndSaysItCutTheAnswer) {
   for (int n = 0; n < 12; ++n) {
     server_.insertJson("db", "many", R"({"_id":)" + std::to_string(n) + "}");
   }
+  server_.insertJson("db", "holed", R"({"_id":1})");
+  bson_t* deep = bson_new();
+  BSON_APPEND_INT32(deep, "_id", 2);
+  testsupport::appendNestedDocuments(deep, 250);
+  server_.insert("db", "holed", deep);
+  bson_destroy(deep);
+  server_.insertJson("db", "holed", R"({"_id":3})");
   server_.setBatchSize(5);
   const std::shared_ptr<MongoClient> client = connect(server_.uri());
   ASSERT_TRUE(client);
   const MongoCollection many = client->database("db").collection("many");
-  const std::string whole = FindAnswer(settled(many.find("{}")).value()).joined();
-  // The brackets, the documents (9 bytes up to _id 9, then 10) and the commas between them.
-  const auto bytesOfFirst = [](std::int64_t k) {
+  const FindAnswer all = settled(many.find("{}")).value();
+  // The brackets, the documents (9 bytes up to _id 9, then 10), the commas between them and
+  // the BSON.
+  const auto keptOfFirst = [](std::int64_t k) {
     const std::int64_t documents = k <= 10 ? 9 * k : 90 + 10 * (k - 10);
-    return 2 + documents + std::max<std::int64_t>(0, k - 1);
+    return 2 + documents + std::max<std::int64_t>(0, k - 1) + 14 * k;
   };
-  ASSERT_EQ(bytesOfFirst(12), static_cast<std::int64_t>(whole.size()));
+  ASSERT_EQ(keptOfFirst(12), keptBytesOf(all));
+  const std::int64_t reason =
+      std::string(R"(Cannot show the document {"_id":2}: it is nested deeper than 200 levels)")
+          .size();
+  // "[{"_id":1}]" and its BSON, then the reason, then ",{"_id":3}" and its BSON.
+  const std::int64_t keptOfHoled = 11 + 14 + reason + 10 + 14;
   const BoundCase cases[] = {
-      {"documents: exactly all", {12, 1 << 20}, 12, false},
-      {"documents: one fewer", {11, 1 << 20}, 11, true},
-      {"documents: none", {0, 1 << 20}, 0, true},
-      {"bytes: exactly all", {1000, bytesOfFirst(12)}, 12, false},
-      {"bytes: one fewer", {1000, bytesOfFirst(12) - 1}, 11, true},
-      {"bytes: exactly eleven", {1000, bytesOfFirst(11)}, 11, true},
-      {"bytes: not even one", {1000, 5}, 0, true},
-      {"both: documents first", {5, bytesOfFirst(11)}, 5, true},
+      {"documents: exactly all", "many", {12, 1 << 20}, 12, false, 0},
+      {"documents: one fewer", "many", {11, 1 << 20}, 11, true, 0},
+      {"documents: none", "many", {0, 1 << 20}, 0, true, 1},
+      {"bytes: exactly all", "many", {1000, keptOfFirst(12)}, 12, false, 0},
+      {"bytes: one fewer", "many", {1000, keptOfFirst(12) - 1}, 11, true, 0},
+      {"bytes: exactly eleven", "many", {1000, keptOfFirst(11)}, 11, true, 0},
+      {"bytes: one document's text but not its BSON",
+       "many",
+       {1000, keptOfFirst(1) - 1},
+       0,
+       true,
+       1},
+      {"bytes: not even one", "many", {1000, 5}, 0, true, 1},
+      {"both: documents first", "many", {5, keptOfFirst(11)}, 5, true, 1},
+      {"unshown: exactly all", "holed", {1000, keptOfHoled}, 3, false, 0},
+      {"unshown: one fewer", "holed", {1000, keptOfHoled - 1}, 2, true, 0},
+      {"unshown: not its reason", "holed", {1000, 11 + 14 + reason - 1}, 1, true, 0},
   };
   for (const BoundCase& c : cases) {
     SCOPED_TRACE(c.name);
     const int killed = server_.commandCount("killCursors");
-    const auto& found = settled(many.find("{}", c.bound));
+    const auto& found = settled(client->database("db").collection(c.coll).find("{}", c.bound));
     ASSERT_TRUE(found.isFulfilled()) << found.error();
     const FindAnswer& answer = found.value();
     EXPECT_EQ(answer.cut, c.cut);
     ASSERT_TRUE(answer.documents.has_value());
     EXPECT_EQ(answer.documents->size(), c.kept);
-    const std::string text = FindAnswer(answer).joined();
-    EXPECT_EQ(nlohmann::json::parse(text).size(), c.kept);
-    EXPECT_LE(static_cast<std::int64_t>(text.size()), c.bound.jsonBytes);
+    EXPECT_LE(keptBytesOf(answer), c.bound.keptBytes);
+    EXPECT_EQ(nlohmann::json::parse(FindAnswer(answer).joined()).size(),
+              c.kept - answer.unshown.size());
     // Only a cut leaves an open cursor behind on the server; the client kills it.
-    EXPECT_EQ(server_.commandCount("killCursors") - killed, c.cut && c.kept < 10 ? 1 : 0);
+    EXPECT_EQ(server_.commandCount("killCursors") - killed, c.kills);
   }
   EXPECT_EQ(kAnswerBound.documents, 100000);
-  EXPECT_EQ(kAnswerBound.jsonBytes, 256 * 1024 * 1024);
+  EXPECT_EQ(kAnswerBound.keptBytes, 512 * 1024 * 1024);
+  // The web build keeps an answer's text alone, read whole from one reply: half as many bytes.
+  EXPECT_EQ(kCompanionAnswerBound.documents, 100000);
+  EXPECT_EQ(kCompanionAnswerBound.keptBytes, 256 * 1024 * 1024);
 }
 
 TEST_F(MongoClientTest, FindTakesATextThatIsNotOneJsonObjectAsTheEmptyFilter) {

@@ -6,6 +6,19 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The answer's JSON text: its pieces joined.
+std::string textOf(platform::FindAnswer answer) {
+  return std::move(answer).joined();
+}
+
+// The text of an answer that holds no documents: one piece, with nothing located in it.
+std::string errorTextOf(platform::FindAnswer answer) {
+  EXPECT_FALSE(answer.documents.has_value());
+  EXPECT_TRUE(answer.bsonPieces.empty());
+  EXPECT_EQ(answer.pieces.size(), 1u);
+  return textOf(std::move(answer));
+}
+
 class MongoFindTest : public ServiceTest {
  protected:
   void SetUp() override {
@@ -15,16 +28,53 @@ class MongoFindTest : public ServiceTest {
   }
 };
 
+// Each document stands in the answer's text where its span says, beside its BSON as the server
+// stores it.
 TEST_F(MongoFindTest, AnswersTheMatchingDocumentsAsOneCompactJsonArray) {
   connectToServer();
-  const std::string all = R"([{"_id":1,"name":"pen","qty":3},{"_id":2,"name":"ink","qty":0}])";
-  EXPECT_EQ(mongoFind("shop", "items", std::nullopt), all);
-  EXPECT_EQ(mongoFind("shop", "items", R"({"qty":0})"), R"([{"_id":2,"name":"ink","qty":0}])");
-  EXPECT_EQ(mongoFind("shop", "items", R"({"qty":99})"), "[]");
-  EXPECT_EQ(mongoFind("shop", "nothing", "{}"), "[]");
-  // A filter that is not exactly one JSON object matches everything.
-  for (const char* filter : {"", "qty", "[]", R"({"qty":0} tail)", "{\"qty\":"}) {
-    EXPECT_EQ(mongoFind("shop", "items", filter), all) << filter;
+  const std::string pen = R"({"_id":1,"name":"pen","qty":3})";
+  const std::string ink = R"({"_id":2,"name":"ink","qty":0})";
+  const std::vector<std::string> stored = server_.documentsBson("shop", "items");
+  struct Case {
+    const char* coll;
+    std::optional<std::string> filter;
+    std::vector<std::string> documents;
+    std::vector<std::string> bson;
+  };
+  const std::vector<Case> cases = {
+      {"items", std::nullopt, {pen, ink}, stored},
+      {"items", R"({"qty":0})", {ink}, {stored[1]}},
+      {"items", R"({"qty":99})", {}, {}},
+      {"nothing", "{}", {}, {}},
+      // A filter that is not exactly one JSON object matches everything.
+      {"items", "", {pen, ink}, stored},
+      {"items", "qty", {pen, ink}, stored},
+      {"items", "[]", {pen, ink}, stored},
+      {"items", R"({"qty":0} tail)", {pen, ink}, stored},
+      {"items", "{\"qty\":", {pen, ink}, stored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter.value_or("(absent)"));
+    const platform::FindAnswer answer = mongoFind("shop", c.coll, c.filter);
+    std::string expected = "[";
+    for (const std::string& document : c.documents)
+      expected += (expected.size() > 1 ? "," : "") + document;
+    EXPECT_EQ(textOf(answer), expected + "]");
+    EXPECT_FALSE(answer.cut);
+    EXPECT_TRUE(answer.unshown.empty());
+    ASSERT_TRUE(answer.documents.has_value());
+    ASSERT_EQ(answer.documents->size(), c.documents.size());
+    for (std::size_t i = 0; i < c.documents.size(); ++i) {
+      const platform::DocumentSpan& span = (*answer.documents)[i];
+      const auto piece = static_cast<std::size_t>(span.piece);
+      EXPECT_EQ(answer.pieces.at(piece).substr(static_cast<std::size_t>(span.begin),
+                                               static_cast<std::size_t>(span.end - span.begin)),
+                c.documents[i]);
+      EXPECT_EQ(answer.bsonPieces.at(piece).substr(
+                    static_cast<std::size_t>(span.bsonBegin),
+                    static_cast<std::size_t>(span.bsonEnd - span.bsonBegin)),
+                c.bson[i]);
+    }
   }
 }
 
@@ -54,33 +104,35 @@ TEST_F(MongoFindTest, MongoDbTypesComeBackInTheirRelaxedExtendedJsonForms) {
       R"("uuid":{"$binary":{"base64":"MDEyMzQ1Njc4OWFiY2RlZg==","subType":"04"}},)"
       R"("matrix":[[1,2],[],[["deep"]],[{"k":null}]],)"
       R"("text":"Grüße — 世界 🌍 \"quoted\"\nnext"}])";
-  EXPECT_EQ(mongoFind("db", "types", "{}"), expected);
+  EXPECT_EQ(textOf(mongoFind("db", "types", "{}")), expected);
   // The identifier as the answer writes it selects the document.
-  EXPECT_EQ(mongoFind("db", "types", R"({"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"}})"), expected);
-  EXPECT_EQ(mongoFind("db", "types", R"({"_id":{"$oid":"65a1b2c3d4e5f60718293a4c"}})"), "[]");
+  EXPECT_EQ(textOf(mongoFind("db", "types", R"({"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"}})")),
+            expected);
+  EXPECT_EQ(textOf(mongoFind("db", "types", R"({"_id":{"$oid":"65a1b2c3d4e5f60718293a4c"}})")),
+            "[]");
 }
 
 TEST_F(MongoFindTest, WithoutAClientAnswersNotConnected) {
-  EXPECT_EQ(mongoFind("shop", "items", "{}"), R"({"error":"not connected"})");
+  EXPECT_EQ(errorTextOf(mongoFind("shop", "items", "{}")), R"({"error":"not connected"})");
   EXPECT_EQ(server_.commandCount("find"), 0);
 }
 
 TEST_F(MongoFindTest, FailuresBecomeErrorAnswers) {
   useClientFor(uriOfPort(closedPort()));
-  const Json notListening = Json::parse(mongoFind("shop", "items", "{}"));
+  const Json notListening = Json::parse(errorTextOf(mongoFind("shop", "items", "{}")));
   EXPECT_EQ(notListening["error"].get<std::string>().rfind("Find failed: ", 0), 0u) << notListening;
 
   useClientFor("mongodb://user:secret@127.0.0.1:" + std::to_string(server_.port()) +
                "/?serverSelectionTimeoutMS=2000");
-  const Json refused = Json::parse(mongoFind("shop", "items", "{}"));
+  const Json refused = Json::parse(errorTextOf(mongoFind("shop", "items", "{}")));
   EXPECT_EQ(refused["error"].get<std::string>().rfind("Find failed: ", 0), 0u) << refused;
   EXPECT_NE(refused["error"].get<std::string>().find("uthentication"), std::string::npos);
 
   connectToServer();
   server_.failCommand("find", 2, "bad query", 1);
-  EXPECT_EQ(mongoFind("shop", "items", "{}"), R"({"error":"Find failed: bad query"})");
+  EXPECT_EQ(errorTextOf(mongoFind("shop", "items", "{}")), R"({"error":"Find failed: bad query"})");
   server_.failCommand("find", 2, "", 1);
-  const Json bare = Json::parse(mongoFind("shop", "items", "{}"));
+  const Json bare = Json::parse(errorTextOf(mongoFind("shop", "items", "{}")));
   EXPECT_EQ(bare.size(), 1u);
   EXPECT_EQ(bare["error"].get<std::string>().rfind("Find failed: ", 0), 0u);
   EXPECT_FALSE(lastStatus().shown);  // find never writes the status line
@@ -90,7 +142,7 @@ TEST_F(MongoFindTest, AnyMessageGivesAnErrorAnswerThatReadsBackAsThatMessage) {
   connectToServer();
   const std::string message = "a\\b\"c\nline\ttab\x01 end";
   server_.failCommand("find", 2, message, 1);
-  const std::string answer = mongoFind("shop", "items", "{}");
+  const std::string answer = errorTextOf(mongoFind("shop", "items", "{}"));
   EXPECT_EQ(answer, R"({"error":"Find failed: a\\b\"c\nline\ttab\u0001 end"})");
   EXPECT_EQ(Json::parse(answer)["error"], "Find failed: " + message);
 }
@@ -108,8 +160,8 @@ TEST_F(MongoFindTest, ADocumentTheWriterRefusesIsNamedInItsPlaceBesideTheOthers)
   bson_destroy(deep);
   server_.insertJson("shop", "deep", R"({"_id":3})");
   connectToServer();
-  EXPECT_EQ(mongoFind("shop", "deep", "{}"), R"([{"_id":1},{"_id":3}])");
-  const platform::FindAnswer answer = mongoFindAnswer("shop", "deep", "{}");
+  const platform::FindAnswer answer = mongoFind("shop", "deep", "{}");
+  EXPECT_EQ(textOf(answer), R"([{"_id":1},{"_id":3}])");
   ASSERT_TRUE(answer.documents);
   EXPECT_EQ(answer.documents->size(), 3u);
   ASSERT_EQ(answer.unshown.size(), 1u);
@@ -117,14 +169,15 @@ TEST_F(MongoFindTest, ADocumentTheWriterRefusesIsNamedInItsPlaceBesideTheOthers)
             (platform::UnshownDocument{
                 1, R"(Cannot show the document {"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"}}: )"
                    "it is nested deeper than 200 levels"}));
-  EXPECT_EQ(mongoFind("shop", "deep", R"({"_id":3})"), R"([{"_id":3}])");
+  EXPECT_EQ(textOf(mongoFind("shop", "deep", R"({"_id":3})")), R"([{"_id":3}])");
   EXPECT_FALSE(lastStatus().shown);
 }
 
 TEST_F(MongoFindTest, AClosedClientAnswersInvalidCollectionHandle) {
   connectToServer();
   serviceState().mongoClient->close();
-  EXPECT_EQ(mongoFind("shop", "items", "{}"), R"({"error":"Invalid collection handle"})");
+  EXPECT_EQ(errorTextOf(mongoFind("shop", "items", "{}")),
+            R"({"error":"Invalid collection handle"})");
 }
 
 // Inserts documents {"_id": first .. first + count - 1} into db.coll.
@@ -158,7 +211,7 @@ TEST_F(MongoFindTest, AnAnswerHoldsAtMostItsBoundOfDocumentsAndSaysWhenItWasCut)
   for (const Case& c : {Case{"exact", false, 0}, Case{"over", true, 0}, Case{"endless", true, 1}}) {
     SCOPED_TRACE(c.coll);
     const int killed = server_.commandCount("killCursors");
-    platform::FindAnswer answer = mongoFindAnswer("big", c.coll, "{}");
+    platform::FindAnswer answer = mongoFind("big", c.coll, "{}");
     EXPECT_EQ(answer.cut, c.cut);
     ASSERT_TRUE(answer.documents.has_value());
     EXPECT_EQ(static_cast<std::int64_t>(answer.documents->size()), bound);
@@ -175,7 +228,8 @@ TEST_F(MongoFindTest, AnAnswerHoldsAtMostItsBoundOfDocumentsAndSaysWhenItWasCut)
 TEST_F(MongoFindTest, TheWebBuildAsksNoMongoClient) {
   connectToServer();
   serviceState().isWeb = true;
-  EXPECT_EQ(mongoFind("shop", "items", "{}"), R"({"error":"Not connected to server"})");
+  EXPECT_EQ(errorTextOf(mongoFind("shop", "items", "{}")),
+            R"({"error":"Not connected to server"})");
   EXPECT_EQ(server_.commandCount("find"), 0);
 }
 

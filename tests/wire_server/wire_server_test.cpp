@@ -89,6 +89,37 @@ TEST_F(WireServerTest, FindReturnsEveryDocumentAcrossGetMoreBatches) {
   EXPECT_EQ(server.commandCount("killCursors"), 0);
 }
 
+// Whatever count the client asks for, a batch stops before 16 MiB of documents (two of 6 MiB
+// each), on a collection with an end and on one without.
+TEST_F(WireServerTest, ABatchHoldsAtMost16MiBOfDocuments) {
+  const std::string text(std::size_t{6} << 20, 'x');
+  for (const char* coll : {"finite", "endless"}) {
+    for (int n = 0; n < 5; ++n) {
+      bson_t* document = bson_new();
+      BSON_APPEND_INT32(document, "_id", n);
+      BSON_APPEND_UTF8(document, "text", text.c_str());
+      server.insert("db", coll, document);
+      bson_destroy(document);
+    }
+  }
+  server.serveEndlessly("db", "endless");
+  server.setBatchSize(10000);
+  const auto finite = collectionOf(client.get(), "db", "finite");
+  ASSERT_EQ(findAll(finite.get(), "{}").documents.size(), 5U);
+  EXPECT_EQ(server.commandCount("getMore"), 2);  // 2 + 2 + 1
+
+  const auto endless = collectionOf(client.get(), "db", "endless");
+  bson_t filter = BSON_INITIALIZER;
+  mongoc_cursor_t* cursor =
+      mongoc_collection_find_with_opts(endless.get(), &filter, nullptr, nullptr);
+  const bson_t* document = nullptr;
+  for (int read = 0; read < 7; ++read)
+    ASSERT_TRUE(mongoc_cursor_next(cursor, &document)) << "after " << read;
+  EXPECT_EQ(server.commandCount("getMore"), 2 + 3);  // 2 + 2 + 2 + 2
+  mongoc_cursor_destroy(cursor);
+  bson_destroy(&filter);
+}
+
 TEST_F(WireServerTest, AbandonedCursorIsKilled) {
   for (int n = 0; n < 150; ++n)
     server.insertJson("db", "many", R"({"n": 1})");

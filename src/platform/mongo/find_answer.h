@@ -46,9 +46,22 @@ struct FoundDocument {
 // that memory and the wait stay bounded.
 struct AnswerBound {
   std::int64_t documents = 0;
-  std::int64_t jsonBytes = 0;  // of the answer's JSON text
+  // The bytes the answer keeps: its JSON text, the documents' BSON beside it and the reasons of
+  // those it could not show (the place of each document, a few dozen bytes, is held by the
+  // documents' bound). The BSON alone can be several times the text (an array of small integers
+  // takes two bytes of text and about ten of BSON for each).
+  std::int64_t keptBytes = 0;
 };
-inline constexpr AnswerBound kAnswerBound{100'000, std::int64_t{256} << 20};
+// An answer of documents whose text and BSON are about as long (most documents) keeps 256 MiB
+// of text.
+inline constexpr AnswerBound kAnswerBound{100'000, std::int64_t{512} << 20};
+
+// A companion's answer (the web build) keeps only its text, but it comes as one reply that is
+// read whole, as text and then as JSON values, before any of it is kept: so it holds as much
+// text as an answer of the application's own find whose BSON is as long as its text, half the
+// bytes of kAnswerBound.
+inline constexpr AnswerBound kCompanionAnswerBound{kAnswerBound.documents,
+                                                   kAnswerBound.keptBytes / 2};
 
 // A find's answer: the JSON text of the array of documents (or of an {"error": ...} object) and,
 // when the application's own writer wrote it, where each document stands in it. Such a text is

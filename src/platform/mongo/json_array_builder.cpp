@@ -34,7 +34,10 @@ bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
   // chunk simply makes its chunk grow.
   const std::size_t estimate = 2 * std::size_t{document.len} + 64;
   if (current_.size() > 1 && current_.size() + estimate > current_.capacity()) {
-    fullBytes_ += current_.size();
+    // What a full chunk keeps is what the bound counts: room left by an estimate too large (text
+    // much shorter than its BSON) or by a document that made the chunk grow is given back.
+    if (current_.capacity() - current_.size() > current_.size() / 16) current_.shrink_to_fit();
+    keptBefore_ += current_.size() + currentBson_.size();
     full_.push_back(std::move(current_));
     currentBson_.shrink_to_fit();
     fullBson_.push_back(std::move(currentBson_));
@@ -55,15 +58,23 @@ bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
   return true;
 }
 
+std::size_t JsonArrayBuilder::keptBytes() const {
+  return keptBefore_ + current_.size() + 1 + currentBson_.size();
+}
+
 JsonArrayBuilder::Appended JsonArrayBuilder::appendWithin(const bson_t& document,
-                                                          std::int64_t jsonBytes,
+                                                          std::int64_t bound,
                                                           std::string* failure) {
   if (!append(document, failure)) return Appended::kFailed;
-  // With its closing bracket.
-  const std::size_t total = fullBytes_ + current_.size() + 1;
-  if (static_cast<std::int64_t>(total) <= jsonBytes) return Appended::kYes;
+  if (static_cast<std::int64_t>(keptBytes()) <= bound) return Appended::kYes;
   dropLast();
   return Appended::kFull;
+}
+
+bool JsonArrayBuilder::appendUnshownWithin(std::string reason, std::int64_t bound) {
+  if (static_cast<std::int64_t>(keptBytes() + reason.size()) > bound) return false;
+  appendUnshown(std::move(reason));
+  return true;
 }
 
 void JsonArrayBuilder::dropLast() {
@@ -74,6 +85,7 @@ void JsonArrayBuilder::dropLast() {
 }
 
 void JsonArrayBuilder::appendUnshown(std::string reason) {
+  keptBefore_ += reason.size();
   unshown_.push_back({static_cast<std::int64_t>(documents_.size()), std::move(reason)});
   const auto end = static_cast<std::int64_t>(current_.size());
   const auto bsonEnd = static_cast<std::int64_t>(currentBson_.size());
@@ -92,7 +104,7 @@ FindAnswer JsonArrayBuilder::take() {
   answer.documents = std::move(documents_);
   answer.unshown = std::move(unshown_);
   full_.clear();
-  fullBytes_ = 0;
+  keptBefore_ = 0;
   current_.clear();
   fullBson_.clear();
   currentBson_.clear();

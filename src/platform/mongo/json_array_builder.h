@@ -24,15 +24,21 @@ class JsonArrayBuilder {
   bool append(const bson_t& document, std::string* failure = nullptr);
 
   enum class Appended { kYes, kFull, kFailed };
-  // As append, but a document that would make the array's text longer than `jsonBytes` is left
-  // out (kFull), and the builder stays as it was.
-  Appended appendWithin(const bson_t& document, std::int64_t jsonBytes,
-                        std::string* failure = nullptr);
+  // As append, but a document that would make the answer keep more than `bound` bytes (see
+  // keptBytes()) is left out (kFull), and the builder stays as it was.
+  Appended appendWithin(const bson_t& document, std::int64_t bound, std::string* failure = nullptr);
 
   // Counts a document that could not be written in its place, with why (see UnshownDocument).
   void appendUnshown(std::string reason);
+  // As appendUnshown, but answers false, and the builder stays as it was, when the reason would
+  // make the answer keep more than `bound` bytes.
+  bool appendUnshownWithin(std::string reason, std::int64_t bound);
 
   std::size_t documentCount() const { return documents_.size(); }
+
+  // What the answer that take() hands over keeps: its text with the closing bracket, the
+  // documents' BSON and the reasons of the unshown ones.
+  std::size_t keptBytes() const;
 
   // The array's text in pieces with every document's span; the builder is empty afterwards.
   FindAnswer take();
@@ -48,7 +54,8 @@ class JsonArrayBuilder {
   std::size_t writtenCount() const { return documents_.size() - unshown_.size(); }
 
   std::vector<std::string> full_;
-  std::size_t fullBytes_ = 0;  // of the chunks in full_
+  // The text and BSON of the full chunks, and the unshown documents' reasons.
+  std::size_t keptBefore_ = 0;
   std::string current_;
   // The documents' BSON, a chunk for each chunk of text.
   std::vector<std::string> fullBson_;

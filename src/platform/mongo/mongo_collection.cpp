@@ -48,14 +48,15 @@ Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& 
     }
     ++read;
     std::string failure;
-    const auto appended = answer.appendWithin(*document, bound.jsonBytes, &failure);
-    if (appended == JsonArrayBuilder::Appended::kFull) {
+    const auto appended = answer.appendWithin(*document, bound.keptBytes, &failure);
+    // A document that cannot be written keeps its place and says why it is not shown; the
+    // others are shown.
+    if (appended == JsonArrayBuilder::Appended::kFull ||
+        (appended == JsonArrayBuilder::Appended::kFailed &&
+         !answer.appendUnshownWithin(
+             "Cannot show " + documentName(*document, read) + ": " + failure, bound.keptBytes))) {
       cut = true;
       break;
-    }
-    if (appended == JsonArrayBuilder::Appended::kFailed) {
-      // It keeps its place and says why it is not shown; the others are shown.
-      answer.appendUnshown("Cannot show " + documentName(*document, read) + ": " + failure);
     }
   }
   bson_error_t error;

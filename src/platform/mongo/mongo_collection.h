@@ -20,8 +20,9 @@ class MongoCollection {
 
   // The documents that match `filterText`, read as an extended JSON object (a text that is
   // not exactly one JSON object counts as the empty filter), written as one compact relaxed
-  // extended JSON array in the server's order, with where each document stands in it. Reading
-  // stops at `bound`: then the answer says it was cut, and the cursor is killed on the server.
+  // extended JSON array in the server's order, with where each document stands in it and its
+  // BSON. Reading stops at `bound` (of documents, and of the bytes the answer keeps): then the
+  // answer says it was cut, and the cursor is killed on the server.
   // Fails with "Find failed: ..." when the query cannot run and "Cursor error: ..." when reading
   // later batches fails. A document that cannot be written as JSON (corrupt, or nested too deep)
   // keeps its place in the answer as an unshown one: "Cannot show the document {"_id":...}:

@@ -82,7 +82,7 @@ std::unique_ptr<KoltCodeEditorWidget> makeEditor(std::string text) {
 // Closes the editor and shows the results of the document's query afresh.
 void showFreshResults(const OpenDocument& document) {
   closeDocumentEditor();
-  workspace::renderResults(services::mongoFindAnswer(document.db, document.coll, document.filter));
+  workspace::renderResults(services::mongoFind(document.db, document.coll, document.filter));
 }
 
 // The editor stays open (a refused save, a question answered with Cancel): the keys go back to

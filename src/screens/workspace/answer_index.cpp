@@ -83,7 +83,7 @@ bool keepWithinAnswerBound(std::vector<DocumentSpan>& documents, platform::Answe
   std::size_t kept = 0;
   // With the array's closing bracket after the last one kept.
   while (kept < documents.size() && static_cast<std::int64_t>(kept) < bound.documents &&
-         documents[kept].end + 1 <= bound.jsonBytes) {
+         documents[kept].end + 1 <= bound.keptBytes) {
     ++kept;
   }
   const bool cut = kept < documents.size();

@@ -17,10 +17,10 @@ using DocumentSpan = platform::DocumentSpan;
 // value is an array (check it with the JSON reader first); leading and trailing blanks allowed.
 std::vector<DocumentSpan> indexArrayElements(std::string_view arrayText);
 
-// Keeps the elements of a text from elsewhere (indexArrayElements) that an answer of the
-// application's own find would hold: the first platform::kAnswerBound documents, each ending
-// within its bound of bytes. Answers whether any were left out.
+// Keeps the elements of a text from elsewhere (indexArrayElements), which is all such an answer
+// keeps, within the bound of a companion's answer: the first platform::kCompanionAnswerBound
+// documents, each ending within its bound of bytes. Answers whether any were left out.
 bool keepWithinAnswerBound(std::vector<DocumentSpan>& documents,
-                           platform::AnswerBound bound = platform::kAnswerBound);
+                           platform::AnswerBound bound = platform::kCompanionAnswerBound);
 
 }  // namespace zanfo::workspace

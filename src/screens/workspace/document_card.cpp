@@ -142,7 +142,7 @@ void onConfirmDeleteDocumentPressed(const platform::FoundDocument& document, con
   } else {
     services::setStatus("Delete failed", true);
   }
-  renderResults(services::mongoFindAnswer(query.db, query.coll, query.filter));
+  renderResults(services::mongoFind(query.db, query.coll, query.filter));
 }
 
 }  // namespace zanfo::workspace

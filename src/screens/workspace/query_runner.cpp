@@ -93,7 +93,7 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
   showMessage(widgets.resultsList, "Querying...");
   data::trackQuery();
 
-  renderResults(services::mongoFindAnswer(db, coll, filterText));
+  renderResults(services::mongoFind(db, coll, filterText));
 }
 
 ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collectionField,

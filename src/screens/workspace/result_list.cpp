@@ -229,7 +229,7 @@ void renderResults(platform::FindAnswer found) {
   } else if (startsAnArray(answerText)) {
     model->documents = indexArrayElements(answerText);
     model->rewriteDocuments = true;
-    // A companion's answer is held to the bound of the application's own.
+    // A companion's answer is held to its bound, as the application's own is to its.
     found.cut = keepWithinAnswerBound(model->documents) || found.cut;
   } else {
     const Json answer = Json::parse(answerText, nullptr, /*allow_exceptions=*/false);

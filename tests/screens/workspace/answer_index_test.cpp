@@ -53,8 +53,8 @@ TEST(AnswerIndexTest, FindsEveryElementWithItsShownFieldCount) {
   }
 }
 
-// A text from elsewhere keeps what the application's own answer would: the first documents up to
-// the count, each ending (with the closing bracket after it) within the bytes.
+// A text from elsewhere keeps nothing but its text: the first documents up to the count, each
+// ending (with the closing bracket after it) within the bytes.
 TEST(AnswerIndexTest, AnAnswerFromElsewhereIsHeldToTheAnswerBound) {
   const std::string answer = R"([{"_id":1},{"_id":2},{"_id":3}])";  // elements end at 10, 20, 30
   struct Case {
@@ -67,8 +67,8 @@ TEST(AnswerIndexTest, AnAnswerFromElsewhereIsHeldToTheAnswerBound) {
                         Case{{3, 21}, 2, true}, Case{{3, 20}, 1, true}, Case{{3, 5}, 0, true}}) {
     std::vector<DocumentSpan> documents = indexArrayElements(answer);
     EXPECT_EQ(keepWithinAnswerBound(documents, c.bound), c.cut)
-        << c.bound.documents << " " << c.bound.jsonBytes;
-    EXPECT_EQ(documents.size(), c.kept) << c.bound.documents << " " << c.bound.jsonBytes;
+        << c.bound.documents << " " << c.bound.keptBytes;
+    EXPECT_EQ(documents.size(), c.kept) << c.bound.documents << " " << c.bound.keptBytes;
   }
 }
 

@@ -100,8 +100,8 @@ TEST_F(ResultCardsTest, ACutAnswerSaysItShowsTheFirstDocumentsAndHowToSeeTheRest
                           "Showing the first 2 documents; narrow the filter to see the rest", _));
   EXPECT_EQ(renderedDocumentCount(), 2);
 
-  // A companion's answer (a text from elsewhere) is held to the same bound.
-  const std::int64_t bound = platform::kAnswerBound.documents;
+  // A companion's answer (a text from elsewhere) is held to its bound.
+  const std::int64_t bound = platform::kCompanionAnswerBound.documents;
   std::string many = "[";
   for (std::int64_t n = 0; n <= bound; ++n)
     many += (n > 0 ? ",{\"_id\":" : "{\"_id\":") + std::to_string(n) + "}";

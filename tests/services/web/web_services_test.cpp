@@ -10,6 +10,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 using testsupport::dataReply;
 
+// A find's answer through the companion is its one text, with no document located in it: the
+// result list reads it (and holds it to its bound) as a text from elsewhere.
+std::string textOf(platform::FindAnswer answer) {
+  EXPECT_FALSE(answer.documents.has_value());
+  EXPECT_TRUE(answer.bsonPieces.empty());
+  EXPECT_FALSE(answer.cut);
+  EXPECT_EQ(answer.pieces.size(), 1u);
+  return answer.pieces.empty() ? "" : answer.pieces.front();
+}
+
 // Each service function sends its one request and waits in place for the reply, which the
 // companion server on its own thread sends back.
 class WebServicesTest : public WebLinkTest {
@@ -56,7 +66,7 @@ TEST_F(WebServicesTest, ConnectFailureKeepsTheMessageAndTheEarlierUri) {
 }
 
 TEST_F(WebServicesTest, FindWaitingInPlaceGetsTheServersDocuments) {
-  const std::string found = mongoFind("shop", "orders", R"({"status":"new"})");
+  const std::string found = textOf(mongoFind("shop", "orders", R"({"status":"new"})"));
   EXPECT_EQ(found, R"([{"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"},"name":"Ada"}])");
   Json params = Json::object();
   params["dbName"] = "shop";
@@ -93,7 +103,7 @@ class WebFindTest : public WebServicesTest, public ::testing::WithParamInterface
 
 TEST_P(WebFindTest, AnswersTextAsItIsOtherDataAsJsonAndFailuresAsErrors) {
   GetParam().arrange(*server_);
-  EXPECT_EQ(mongoFind("db", "coll", std::nullopt), GetParam().answer);
+  EXPECT_EQ(textOf(mongoFind("db", "coll", std::nullopt)), GetParam().answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WebServicesTest, FindWithoutALinkAnswersNotConnectedToServer) {
   dropLink();
-  EXPECT_EQ(mongoFind("db", "coll", "{}"), R"({"error":"Not connected to server"})");
+  EXPECT_EQ(textOf(mongoFind("db", "coll", "{}")), R"({"error":"Not connected to server"})");
 }
 
 TEST_F(WebServicesTest, FindFailsWhenTheLinkClosesWhileItWaits) {
   server_->closeOn("find");
-  EXPECT_EQ(mongoFind("db", "coll", "{}"), R"({"error":"Not connected to server"})");
+  EXPECT_EQ(textOf(mongoFind("db", "coll", "{}")), R"({"error":"Not connected to server"})");
   EXPECT_FALSE(serverLink().serverConnected);
 }
 
@@ -141,7 +151,7 @@ TEST_F(WebServicesTest, AReplyLongerThanTheLinkTakesFailsTheFindAndSaysWhy) {
   startServerLink([](bool) {});
   ASSERT_TRUE(pumpUntil([] { return serverLink().serverConnected; }));
   server_->replyData("find", Json::array({Json{{"text", std::string(1100000, 'x')}}}));
-  EXPECT_EQ(mongoFind("db", "coll", "{}"),
+  EXPECT_EQ(textOf(mongoFind("db", "coll", "{}")),
             R"({"error":"the server's answer is too long (a message was larger than 1 MB); )"
             R"(narrow the filter"})");
   EXPECT_FALSE(serverLink().serverConnected);
@@ -150,7 +160,7 @@ TEST_F(WebServicesTest, AReplyLongerThanTheLinkTakesFailsTheFindAndSaysWhy) {
 TEST_F(WebServicesTest, FindFailsWhenNoReplyComesInTime) {
   serverLink().settings.requestTimeoutMs = 150;
   server_->setSilent(true);
-  EXPECT_EQ(mongoFind("db", "coll", "{}"), R"({"error":"Not connected to server"})");
+  EXPECT_EQ(textOf(mongoFind("db", "coll", "{}")), R"({"error":"Not connected to server"})");
   EXPECT_TRUE(serverLink().pendingRequests.empty());
   EXPECT_TRUE(serverLink().serverConnected);  // a silent server still has its link
 }

@@ -8,21 +8,40 @@
 namespace zanfo::testsupport {
 namespace {
 
+// As a real server does, a batch holds at most 16 MiB of documents (and always one), whatever
+// count it was asked for, so that a reply stays within the client's largest message.
+constexpr std::size_t kMaxBatchBytes = std::size_t{16} << 20;
+
+// Whether a batch of `count` documents and `bytes` so far takes one more of `length` bytes.
+bool batchTakes(std::int64_t count, std::size_t bytes, std::size_t length, std::int64_t limit) {
+  return count < limit && (count == 0 || bytes + length <= kMaxBatchBytes);
+}
+
 void appendBatch(bson_t* cursor, const char* key, std::deque<BsonDoc>& remaining,
                  std::int64_t count) {
   bson_t batch;
   bson_append_array_begin(cursor, key, -1, &batch);
-  for (std::int64_t index = 0; index < count && !remaining.empty(); ++index) {
+  std::size_t bytes = 0;
+  for (std::int64_t index = 0;
+       !remaining.empty() && batchTakes(index, bytes, remaining.front().get()->len, count);
+       ++index) {
     const std::string arrayKey = std::to_string(index);
+    bytes += remaining.front().get()->len;
     bson_append_document(&batch, arrayKey.c_str(), -1, remaining.front().get());
     remaining.pop_front();
   }
   bson_append_array_end(cursor, &batch);
 }
 
-// Tops the cursor's remaining documents up to `count` from its cycle, round after round.
+// Tops the cursor's remaining documents up from its cycle, round after round, to what the next
+// batch of `count` documents takes.
 void refill(DocumentStore::Cursor& cursor, std::int64_t count) {
-  while (static_cast<std::int64_t>(cursor.remaining.size()) < count) {
+  std::size_t bytes = 0;
+  for (const BsonDoc& document : cursor.remaining)
+    bytes += document.get()->len;
+  for (auto held = static_cast<std::int64_t>(cursor.remaining.size());
+       batchTakes(held, bytes, cursor.cycle[cursor.next].get()->len, count); ++held) {
+    bytes += cursor.cycle[cursor.next].get()->len;
     cursor.remaining.push_back(cursor.cycle[cursor.next]);
     cursor.next = (cursor.next + 1) % cursor.cycle.size();
   }

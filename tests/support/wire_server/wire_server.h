@@ -15,7 +15,8 @@ namespace zanfo::testsupport {
 // delete, create, drop and endSessions; authentication always fails with code 18.
 //
 // Batches: a find's first batch and every getMore hold the client's batchSize when it names one,
-// otherwise the server's batch size (101 unless setBatchSize changed it).
+// otherwise the server's batch size (101 unless setBatchSize changed it), and stop before 16 MiB
+// of documents as a real server's do.
 //
 // Every member is thread-safe. The destructor stops serving, closes every socket and joins every
 // thread; it never waits longer than the command being handled, delays included.
