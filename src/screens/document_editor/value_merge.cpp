@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/extended_json_reader.h"
 #include "screens/document_editor/edited_numbers.h"
+#include "screens/document_editor/element_pairing.h"
 #include "screens/document_editor/shown_value.h"
+#include "screens/document_editor/stored_members.h"
 
 namespace zanfo::document_editor {
 namespace {
@@ -73,59 +73,6 @@ bson_type_t numericTypeOf(const bson_iter_t* stored) {
                        type == BSON_TYPE_DOUBLE || type == BSON_TYPE_DECIMAL128;
   return numeric ? type : BSON_TYPE_EOD;
 }
-
-// The members of a stored document or array, found by their shown name or their place.
-class StoredMembers {
- public:
-  StoredMembers() = default;
-  StoredMembers(const std::uint8_t* data, std::uint32_t length) : data_(data), length_(length) {
-    bson_iter_t iter;
-    if (data == nullptr || !bson_iter_init_from_data(&iter, data, length)) return;
-    while (bson_iter_next(&iter)) {
-      entries_.push_back({bson_iter_offset(&iter), bson_iter_key_len(&iter)});
-    }
-  }
-
-  // The element at `index`.
-  bool at(std::size_t index, bson_iter_t& element) const {
-    return index < entries_.size() && place(entries_[index], element);
-  }
-
-  enum class Found { kNone, kOne, kRepeated };
-  // The member of that name as the editor showed it.
-  Found find(const std::string& name, bson_iter_t& member) {
-    if (byName_.empty() && !entries_.empty()) indexNames();
-    const auto found = byName_.find(name);
-    if (found == byName_.end()) return Found::kNone;
-    if (repeated_.contains(name)) return Found::kRepeated;
-    return place(entries_[found->second], member) ? Found::kOne : Found::kNone;
-  }
-
- private:
-  struct Entry {
-    std::uint32_t offset = 0;
-    std::uint32_t keyLength = 0;
-  };
-
-  void indexNames() {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      bson_iter_t member;
-      if (!place(entries_[i], member)) continue;
-      std::string name = shownText({bson_iter_key(&member), bson_iter_key_len(&member)});
-      if (!byName_.emplace(name, i).second) repeated_.insert(std::move(name));
-    }
-  }
-
-  bool place(const Entry& entry, bson_iter_t& iter) const {
-    return bson_iter_init_from_data_at_offset(&iter, data_, length_, entry.offset, entry.keyLength);
-  }
-
-  const std::uint8_t* data_ = nullptr;
-  std::uint32_t length_ = 0;
-  std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t> byName_;
-  std::unordered_set<std::string> repeated_;
-};
 
 // Gathers the embedded documents that look like typed values, anywhere in a stored value.
 void gatherLookAlikes(const bson_iter_t& stored, std::vector<JsonNode>& found) {
@@ -256,11 +203,17 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
   std::uint32_t dataLength = 0;
   if (stored != nullptr) bson_iter_array(stored, &dataLength, &data);
   const StoredMembers elements(data, dataLength);
+  const std::vector<ElementPair> pairs = pairElements(edited.elements, elements);
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
     const Place elementPlace{&place, {}, static_cast<std::int64_t>(i)};
+    const std::string key = std::to_string(i);
     bson_iter_t storedElement;
-    const bool found = elements.at(i, storedElement);
-    if (!appendValue(out, std::to_string(i), edited.elements[i], found ? &storedElement : nullptr,
+    const bool found = elements.at(pairs[i].stored, storedElement);
+    if (found && pairs[i].shown) {
+      if (!platform::appendExactly(out, key, storedElement)) return refuse(elementPlace, kTooLarge);
+      continue;
+    }
+    if (!appendValue(out, key, edited.elements[i], found ? &storedElement : nullptr,
                      elementPlace)) {
       return false;
     }

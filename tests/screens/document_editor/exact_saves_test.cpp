@@ -214,8 +214,8 @@ TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
       {R"({"when":{"at":{"$date":"2025-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})",
        "Cannot save: \"when.at\": it stands for an embedded document whose first member is named "
        "\"$date\""},
-      // An element added before one: it would move to a place that held no look-alike.
-      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[0,{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})",
+      // A copy of one: which of the two is the embedded document, nothing can tell.
+      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})",
        "Cannot save: \"ids[1]\": it stands for an embedded document whose first member is named "
        "\"$oid\""},
   };
@@ -229,16 +229,19 @@ TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
   EXPECT_EQ(server_.commandCount("update"), updates);
   EXPECT_EQ(all(), before);
 
-  // Beside it, in the same member, a change is saved and the look-alike kept.
+  // Beside it, in the same member, a change is saved and the look-alike kept; one that only
+  // moves, by an element added before it, is kept as it is stored too.
   saveText(
-      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":2},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})");
+      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":2},"ids":[0,{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})");
   ASSERT_EQ(services::lastStatus().text, "Document saved");
   bson_t saved;
   const std::string bytes = stored();
   bson_init_static(&saved, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  bson_iter_t at;
-  ASSERT_TRUE(bson_iter_init(&at, &saved) && bson_iter_find_descendant(&at, "when.at", &at));
-  EXPECT_TRUE(BSON_ITER_HOLDS_DOCUMENT(&at)) << typeName(valueBytes(at));
+  for (const char* path : {"when.at", "ids.1"}) {
+    bson_iter_t at;
+    ASSERT_TRUE(bson_iter_init(&at, &saved) && bson_iter_find_descendant(&at, path, &at)) << path;
+    EXPECT_TRUE(BSON_ITER_HOLDS_DOCUMENT(&at)) << path << ": " << typeName(valueBytes(at));
+  }
 }
 
 // libbson writes a regular expression's options sorted, but a server may hold them in any order.
