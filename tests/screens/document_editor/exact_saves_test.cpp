@@ -312,7 +312,7 @@ TEST_F(ExactSavesTest, AValueThatWouldBeStoredAsAnotherIsRefusedNotChanged) {
       {"big", "1e400", "1e400 is beyond what a double holds"},
       {"f", "1e-400",
        "1e-400 cannot be stored exactly: a number with a fraction or an exponent is a double, "
-       "which holds it as 0"},
+       "and a double holds it as 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.member) + ": " + c.typed);

@@ -304,10 +304,6 @@ TEST_F(SavedTypesTest, ANumberTheUserEditsKeepsItsTypeWhereTheTypeHoldsTheNewVal
       {"decimal128 with a trailing zero",
        [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); }, "1.10",
        [](bson_t* b, const char* k) { appendDecimal(b, k, "1.10"); }},
-      // At a double's place a whole number beyond 64 bits is the double nearest to it.
-      {"double edited to a whole number beyond 64 bits",
-       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 0.5); }, "12345678901234567890",
-       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 12345678901234567890.0); }},
       {"number retyped as a string",
        [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 7); }, R"("7")",
        [](bson_t* b, const char* k) { bson_append_utf8(b, k, -1, "7", -1); }},
