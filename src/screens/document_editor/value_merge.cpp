@@ -155,7 +155,12 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
       return elements && (closed || refuse(place, kTooLarge));
     }
     case JsonNode::Kind::kObject: {
-      if (isCodeWithScope(edited)) return appendCodeWithScope(out, key, edited, stored, place);
+      // Code with its scope is merged with the stored code; over an embedded document that only
+      // looks like code, or as a copy of one, it is a typed value, which appendTyped refuses.
+      const bool overLookAlike = stored != nullptr && looksLikeTypedValue(*stored);
+      if (isCodeWithScope(edited) && !overLookAlike && !isLookAlikeOfTheMember(edited)) {
+        return appendCodeWithScope(out, key, edited, stored, place);
+      }
       if (namesBsonType(edited)) return appendTyped(out, key, edited, stored, place);
       const std::uint8_t* data = nullptr;
       std::uint32_t dataLength = 0;

@@ -200,7 +200,7 @@ TEST_F(ExactSavesTest, EmbeddedDocumentsThatLookLikeTypedValuesAreKeptAsStored) 
 TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
   bson_t* document = plainDocument(
       1,
-      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})");
+      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})");
   open(document);
   bson_destroy(document);
   const std::vector<std::string> before = all();
@@ -211,11 +211,15 @@ TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
   };
   const Case cases[] = {
       // The look-alike itself, edited: a date or an embedded document, nothing can tell.
-      {R"({"when":{"at":{"$date":"2025-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})",
+      {R"({"when":{"at":{"$date":"2025-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})",
        "Cannot save: \"when.at\": it stands for an embedded document whose first member is named "
        "\"$date\""},
+      // An embedded document that JSON shows as code with its scope, edited in its "scope".
+      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":2}}]})",
+       "Cannot save: \"ids[2]\": it stands for an embedded document whose first member is named "
+       "\"$code\""},
       // A copy of one: which of the two is the embedded document, nothing can tell.
-      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})",
+      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})",
        "Cannot save: \"ids[1]\": it stands for an embedded document whose first member is named "
        "\"$oid\""},
   };
@@ -232,12 +236,12 @@ TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
   // Beside it, in the same member, a change is saved and the look-alike kept; one that only
   // moves, by an element added before it, is kept as it is stored too.
   saveText(
-      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":2},"ids":[0,{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})");
+      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":2},"ids":[0,{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})");
   ASSERT_EQ(services::lastStatus().text, "Document saved");
   bson_t saved;
   const std::string bytes = stored();
   bson_init_static(&saved, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  for (const char* path : {"when.at", "ids.1"}) {
+  for (const char* path : {"when.at", "ids.1", "ids.3"}) {
     bson_iter_t at;
     ASSERT_TRUE(bson_iter_init(&at, &saved) && bson_iter_find_descendant(&at, path, &at)) << path;
     EXPECT_TRUE(BSON_ITER_HOLDS_DOCUMENT(&at)) << path << ": " << typeName(valueBytes(at));
