@@ -74,6 +74,35 @@ bson_type_t numericTypeOf(const bson_iter_t* stored) {
   return numeric ? type : BSON_TYPE_EOD;
 }
 
+// Appends code with its scope from the code's bytes as they are: libbson's own call takes the
+// code as a C string, which would end it at a NUL.
+bool appendCodeWithScopeBytes(bson_t& out, std::string_view key, std::string_view code,
+                              const bson_t& scope) {
+  const auto le32 = [](std::string& bytes, std::size_t value) {
+    const std::uint32_t little = BSON_UINT32_TO_LE(static_cast<std::uint32_t>(value));
+    bytes.append(reinterpret_cast<const char*>(&little), sizeof little);
+  };
+  const std::size_t valueLength = 4 + 4 + code.size() + 1 + scope.len;
+  const std::size_t documentLength = 4 + 1 + key.size() + 1 + valueLength + 1;
+  if (documentLength > static_cast<std::size_t>(BSON_MAX_SIZE)) return false;
+  std::string bytes;
+  bytes.reserve(documentLength);
+  le32(bytes, documentLength);
+  bytes += static_cast<char>(BSON_TYPE_CODEWSCOPE);
+  bytes.append(key);
+  bytes += '\0';
+  le32(bytes, valueLength);
+  le32(bytes, code.size() + 1);
+  bytes.append(code);
+  bytes += '\0';
+  bytes.append(reinterpret_cast<const char*>(bson_get_data(&scope)), scope.len);
+  bytes += '\0';
+  bson_t one;
+  return bson_init_static(&one, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                          bytes.size()) &&
+         bson_concat(&out, &one);
+}
+
 // Gathers the embedded documents that look like typed values, anywhere in a stored value.
 void gatherLookAlikes(const bson_iter_t& stored, std::vector<JsonNode>& found) {
   bson_iter_t child;
@@ -228,21 +257,24 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
 
 bool ValueMerge::appendCodeWithScope(bson_t& out, std::string_view key, const JsonNode& edited,
                                      const bson_iter_t* stored, const Place& place) {
-  const std::string& code = edited.find("$code")->text;
-  if (code.find('\0') != std::string::npos) return refuse(place, "its code holds a NUL character");
+  const std::string& typedCode = edited.find("$code")->text;
+  std::string_view code = typedCode;
   const std::uint8_t* scopeData = nullptr;
   std::uint32_t scopeLength = 0;
   if (stored != nullptr && BSON_ITER_HOLDS_CODEWSCOPE(stored)) {
     std::uint32_t codeLength = 0;
-    bson_iter_codewscope(stored, &codeLength, &scopeLength, &scopeData);
+    const char* storedCode = bson_iter_codewscope(stored, &codeLength, &scopeLength, &scopeData);
+    // Code left as shown keeps its bytes, those that are not UTF-8 too.
+    if (shownText({storedCode, codeLength}) == typedCode) code = {storedCode, codeLength};
+  }
+  if (code.data() == typedCode.data() && code.find('\0') != std::string_view::npos) {
+    return refuse(place, "its code holds a NUL character");
   }
   platform::BsonDocument scope(bson_new());
   if (!appendMembers(*scope.get(), *edited.find("$scope"), scopeData, scopeLength, place)) {
     return false;
   }
-  return bson_append_code_with_scope(&out, key.data(), static_cast<int>(key.size()), code.c_str(),
-                                     scope.get()) ||
-         refuse(place, kTooLarge);
+  return appendCodeWithScopeBytes(out, key, code, *scope.get()) || refuse(place, kTooLarge);
 }
 
 bool ValueMerge::appendTyped(bson_t& out, std::string_view key, const JsonNode& edited,

@@ -214,7 +214,8 @@ TEST_F(SavedTypesTest, EveryTypeNextToAnEditedMemberIsStoredAsItWas) {
   for (std::size_t i = 0; i < types.size(); ++i)
     types[i].append(&scope, memberName("m", i).c_str());
   bson_append_utf8(&scope, "flag", -1, "scope-before", -1);
-  bson_append_code_with_scope(original, "scoped", -1, "m0", &scope);
+  // The code itself is not UTF-8, shown with U+FFFD.
+  bson_append_code_with_scope(original, "scoped", -1, "m0\xff", &scope);
   bson_destroy(&scope);
   bson_append_utf8(original, "flag", -1, "top", -1);
   const std::string originalBytes(reinterpret_cast<const char*>(bson_get_data(original)),
@@ -244,6 +245,16 @@ TEST_F(SavedTypesTest, EveryTypeNextToAnEditedMemberIsStoredAsItWas) {
     }
     EXPECT_NE(after.back().second, before.back().second) << member << ": the edit is saved";
   }
+  bson_iter_t codeBefore;
+  bson_iter_t codeAfter;
+  ASSERT_TRUE(findMember(originalBytes, "scoped", codeBefore) &&
+              findMember(saved, "scoped", codeAfter));
+  std::uint32_t lengthBefore = 0, lengthAfter = 0, scopeLength = 0;
+  const std::uint8_t* scopeData = nullptr;
+  const char* before = bson_iter_codewscope(&codeBefore, &lengthBefore, &scopeLength, &scopeData);
+  const char* after = bson_iter_codewscope(&codeAfter, &lengthAfter, &scopeLength, &scopeData);
+  EXPECT_EQ(std::string(after, lengthAfter), std::string(before, lengthBefore))
+      << "the code beside the edit in its scope keeps its bytes";
 }
 
 // One member edited from `before` to the value text `typed`; `after` is what must be stored.
