@@ -343,6 +343,32 @@ TEST_F(ExactSavesTest, AValueThatWouldBeStoredAsAnotherIsRefusedNotChanged) {
   EXPECT_EQ(stored(), before);
 }
 
+// "\xC0\x80", the overlong form of NUL that some writers use, is no UTF-8: the editor shows
+// U+FFFD for each of its bytes, in a name as in a string, and what shows so is kept as stored.
+TEST_F(ExactSavesTest, AnOverlongNulInANameOrAStringIsKeptAsStored) {
+  const auto build = [](const char* flag, bool withLast) {
+    bson_t* document = bson_new();
+    bson_append_int32(document, "_id", -1, 1);
+    bson_append_utf8(document, "k\xC0\x80", -1, "v\xC0\x80", -1);
+    bson_t list;
+    bson_append_array_begin(document, "list", -1, &list);
+    bson_append_utf8(&list, "0", -1, "\xC0\x80", -1);
+    if (withLast) bson_append_utf8(&list, "1", -1, "x", -1);
+    bson_append_array_end(document, &list);
+    bson_append_utf8(document, "flag", -1, flag, -1);
+    return document;
+  };
+  bson_t* document = build("before", true);
+  open(document);
+  bson_destroy(document);
+  saveText(R"({"k\ufffd\ufffd": "v\ufffd\ufffd", "list": ["\ufffd\ufffd"], "flag": "after"})");
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+  bson_t* expected = build("after", false);
+  EXPECT_EQ(stored(),
+            std::string(reinterpret_cast<const char*>(bson_get_data(expected)), expected->len));
+  bson_destroy(expected);
+}
+
 TEST_F(ExactSavesTest, ADocumentThatNamesAMemberTwiceShowsBothAndIsNotSaved) {
   bson_t* document = bson_new();
   bson_append_int32(document, "_id", -1, 1);
