@@ -27,7 +27,7 @@ namespace zanfo::document_editor {
 // number typed, that is when the shortest text that reads back as that double (the text the
 // editor shows for it) has the typed number's value; -0 keeps its sign. Else it is refused with
 // what the double would hold ("... cannot be stored exactly: ..., and a double holds it as
-// 1.2345678901234568e+23"). So 0.1 and 1e23 are stored and 0.10000000000000001 is not. A whole
+// 1.2345678901234569e+23"). So 0.1 and 1e23 are stored and 0.10000000000000001 is not. A whole
 // number beyond 64 bits where no double stores it, 1e400, and a Decimal128 beyond 34 digits are
 // refused too. The answer says what is wrong, in words that follow the member's name; nothing is
 // appended then.
