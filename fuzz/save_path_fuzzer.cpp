@@ -1,14 +1,23 @@
 // Saving an edited document. Any stored document (its BSON elements from the input) is shown as
-// the editor shows it, one of its values is replaced by a text from the input (or none is), and
-// the text is saved against the stored BSON. A save refuses with a reason, sends nothing, or
-// sets members; applied as the server applies "$set", it leaves every value the edit did not
-// touch with the bytes it had, never sends a member the edit did not touch, and a text left as
-// it was shown sends nothing.
+// the editor shows it and edited in one way the input picks: left as it is, one value replaced by
+// a text, or one array's elements changed (one removed, a typed value inserted, two swapped, one
+// moved to the end). The text is saved against the stored BSON.
+//
+// A save refuses with a reason, sends nothing, or sets the one member that holds the edit, at its
+// own name. Applied as the server applies "$set", it leaves every value beside the edit with the
+// bytes it had at its place; in the edited array every element left as shown keeps its bytes
+// wherever it moved (or those of a stored element that shows the same), and a typed value is
+// stored as typed. A text that shows the stored values sends nothing; an edit that moves elements
+// is refused only for what the document's names do to an update. The filter of the save is the
+// stored "_id" as it is stored.
 #include <bson/bson.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +28,11 @@
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "platform/mongo/json_text.h"
+#include "save_path_values.h"
 #include "screens/document_editor/document_update.h"
+#include "screens/document_editor/shown_value.h"
 #include "screens/workspace/document_id.h"
+#include "screens/workspace/document_identity.h"
 #include "screens/workspace/format_json.h"
 
 namespace {
@@ -37,116 +49,281 @@ T read(const std::uint8_t* at) {
   return value;
 }
 
-// The scalars of the shown text in document order, each with the places (member or element
-// positions) that lead to it from the top.
-struct Scalar {
-  const JsonNode* node;
-  std::vector<std::size_t> path;
-};
+using Path = std::vector<std::size_t>;  // member or element places from the top
 
-void gatherScalars(const JsonNode& node, std::vector<std::size_t>& path,
-                   std::vector<Scalar>& scalars) {
-  const std::size_t count = node.isObject() ? node.members.size() : node.elements.size();
+// The nodes of the shown tree that an edit can take: scalars to replace, arrays to change.
+void gather(const JsonNode& node, Path& path, std::vector<Path>& scalars,
+            std::vector<Path>& arrays) {
+  if (node.isArray()) arrays.push_back(path);
   if (!node.isObject() && !node.isArray()) {
-    scalars.push_back({&node, path});
+    scalars.push_back(path);
     return;
   }
+  const std::size_t count = node.isObject() ? node.members.size() : node.elements.size();
   for (std::size_t i = 0; i < count; ++i) {
     path.push_back(i);
-    gatherScalars(node.isObject() ? node.members[i].value : node.elements[i], path, scalars);
+    gather(node.isObject() ? node.members[i].value : node.elements[i], path, scalars, arrays);
     path.pop_back();
   }
 }
 
-// The tree written back as JSON, with `replaced` written as `replacement`.
-void write(std::string& out, const JsonNode& node, const JsonNode* replaced,
-           std::string_view replacement) {
+JsonNode& child(JsonNode& node, std::size_t index) {
+  return node.isObject() ? node.members[index].value : node.elements[index];
+}
+
+JsonNode& at(JsonNode& root, const Path& path) {
+  JsonNode* node = &root;
+  for (const std::size_t index : path)
+    node = &child(*node, index);
+  return *node;
+}
+
+enum class Op : std::uint8_t { kNone, kReplace, kRemove, kInsert, kSwap, kMoveToEnd };
+constexpr int kOps = 6;
+
+// One edit of the shown tree.
+struct Edit {
+  Op op = Op::kNone;
+  Path path;  // to the replaced value, or to the changed array
+  JsonNode edited;
+  const JsonNode* typed = nullptr;  // in `edited`: the value typed, if one was
+  // The changed array: for each of its elements, its place in the stored array, or -1 for the
+  // typed one.
+  std::vector<std::int64_t> origins;
+};
+
+// The text of a tree with the value at `replaced` written as `replacement`, which may read as
+// anything or nothing.
+void writeSpliced(std::string& out, const JsonNode& node, const JsonNode* replaced,
+                  std::string_view replacement) {
   if (&node == replaced) {
     out.append(replacement);
     return;
   }
-  switch (node.kind) {
-    case JsonNode::Kind::kNull:
-      out += "null";
-      return;
-    case JsonNode::Kind::kFalse:
-      out += "false";
-      return;
-    case JsonNode::Kind::kTrue:
-      out += "true";
-      return;
-    case JsonNode::Kind::kNumber:
-      out += node.text;
-      return;
-    case JsonNode::Kind::kString:
-      platform::appendJsonString(out, node.text);
-      return;
-    case JsonNode::Kind::kArray:
-      out += '[';
-      for (std::size_t i = 0; i < node.elements.size(); ++i) {
-        if (i > 0) out += ',';
-        write(out, node.elements[i], replaced, replacement);
-      }
-      out += ']';
-      return;
-    case JsonNode::Kind::kObject:
-      out += '{';
-      for (std::size_t i = 0; i < node.members.size(); ++i) {
-        if (i > 0) out += ',';
-        platform::appendJsonString(out, node.members[i].name);
-        out += ':';
-        write(out, node.members[i].value, replaced, replacement);
-      }
-      out += '}';
-      return;
+  if (!node.isObject() && !node.isArray()) {
+    fuzzing::writeJson(out, node);
+    return;
   }
+  out += node.isObject() ? '{' : '[';
+  const std::size_t count = node.isObject() ? node.members.size() : node.elements.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) out += ',';
+    if (node.isObject()) {
+      platform::appendJsonString(out, node.members[i].name);
+      out += ':';
+    }
+    writeSpliced(out, node.isObject() ? node.members[i].value : node.elements[i], replaced,
+                 replacement);
+  }
+  out += node.isObject() ? '}' : ']';
 }
 
 std::string_view keyOf(const bson_iter_t& iter) {
   return {bson_iter_key(&iter), bson_iter_key_len(&iter)};
 }
 
-// An iterator over the members of a document or array, or of a code's scope.
-bool childrenOf(const bson_iter_t& container, bson_iter_t& child) {
-  if (!BSON_ITER_HOLDS_CODEWSCOPE(&container)) return bson_iter_recurse(&container, &child);
-  return testsupport::detail::scopeOf(container, child);
+bool sameBytes(const bson_iter_t& a, const bson_iter_t& b) {
+  return bson_iter_type(&a) == bson_iter_type(&b) && testsupport::detail::sameScalar(a, b);
 }
 
-// Along `path`, every value beside the path keeps its bytes and its name.
-void checkBesidePath(const bson_iter_t& before, const bson_iter_t& after,
-                     const std::vector<std::size_t>& path, std::size_t depth) {
-  if (depth == path.size()) return;  // the edited value itself
-  const bool isArray = BSON_ITER_HOLDS_ARRAY(&before);
-  // Code with scope shows as {"$code": ..., "$scope": {...}}: the scope is its second member.
-  if (BSON_ITER_HOLDS_CODEWSCOPE(&before)) {
-    check(BSON_ITER_HOLDS_CODEWSCOPE(&after), "code stays code");
-    if (path[depth] != 1) return;  // the code itself was edited
-    ++depth;
-    if (depth == path.size()) return;
-  } else if (!BSON_ITER_HOLDS_DOCUMENT(&before) && !BSON_ITER_HOLDS_ARRAY(&before)) {
-    return;  // a typed value, edited inside the object that shows it
-  } else {
-    check(bson_iter_type(&before) == bson_iter_type(&after),
-          "a container on the edited value's way keeps its type");
+// The filter that Save and Delete send selects the stored "_id" by its very bytes.
+void checkIdFilter(const bson_t& stored, const platform::FoundDocument& found) {
+  const workspace::ExactIdFilter filter = workspace::exactIdFilterOf(found);
+  bson_iter_t id;
+  const bool hasId = bson_iter_init_find(&id, &stored, "_id");
+  check(filter.filter.has_value() == hasId && filter.error.empty() == hasId,
+        "a document with an _id has a filter, one without says why it has none");
+  if (!hasId) return;
+  bson_t view;
+  bson_iter_t member;
+  check(platform::viewBson(*filter.filter, view) && bson_iter_init(&member, &view) &&
+            bson_iter_next(&member) && keyOf(member) == "_id",
+        "the filter is on _id");
+  bson_iter_t value = member;
+  bson_iter_t first;
+  if (BSON_ITER_HOLDS_DOCUMENT(&id) && bson_iter_recurse(&id, &first) && bson_iter_next(&first) &&
+      bson_iter_key(&first)[0] == '$') {
+    bson_iter_t equal;
+    check(BSON_ITER_HOLDS_DOCUMENT(&member) && bson_iter_recurse(&member, &equal) &&
+              bson_iter_next(&equal) && keyOf(equal) == "$eq" && !bson_iter_next(&value),
+          "an _id that reads as an operator is asked for with \"$eq\"");
+    bson_iter_recurse(&member, &value);
+    bson_iter_next(&value);
   }
-  bson_iter_t childBefore;
-  bson_iter_t childAfter;
-  check(childrenOf(before, childBefore) && childrenOf(after, childAfter),
-        "the containers on the edited value's way read");
-  for (std::size_t i = 0;; ++i) {
-    const bool more = bson_iter_next(&childBefore);
-    check(more == bson_iter_next(&childAfter), "no member comes or goes beside the edit");
-    if (!more) break;
-    if (!isArray) check(keyOf(childBefore) == keyOf(childAfter), "names are kept");
-    if (i == path[depth]) {
-      checkBesidePath(childBefore, childAfter, path, depth + 1);
-    } else {
-      check(bson_iter_type(&childBefore) == bson_iter_type(&childAfter) &&
-                testsupport::detail::sameScalar(childBefore, childAfter),
-            "a value the edit did not touch keeps its bytes");
+  check(sameBytes(value, id), "the filter holds the stored _id's bytes");
+  check(!bson_iter_next(&member), "the filter asks for nothing but the _id");
+}
+
+// Why a save may refuse an edit that typed nothing that can be wrong: what the document's names
+// do to an update, or a change inside an embedded document that JSON shows as a typed value.
+bool isRefusalOfTheDocument(const std::string& error) {
+  for (const char* reason : {"appears twice", "holds this name twice", "an update reads",
+                             "an update cannot set", "it stands for an embedded document"}) {
+    if (error.find(reason) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A typed value that every place stores: a string, true, false, null or a small whole number.
+bool isPlain(const JsonNode& typed) {
+  if (typed.isNumber()) {
+    return typed.isWholeNumberText() && typed.text.size() <= 9 && typed.text != "-0";
+  }
+  return !typed.isObject() && !typed.isArray();
+}
+
+// Whether an object on the way to the edit stands for a typed value: a change below it changes
+// that value, which may be refused.
+bool passesTypedValue(const JsonNode& shown, const Path& path) {
+  const JsonNode* node = &shown;
+  for (std::size_t depth = 0; depth < path.size(); ++depth) {
+    if (depth > 0 && fuzzing::namesBsonType(*node)) return true;
+    node = node->isObject() ? &node->members[path[depth]].value : &node->elements[path[depth]];
+  }
+  return false;
+}
+
+class EditCheck {
+ public:
+  explicit EditCheck(const Edit& edit) : edit_(edit) {}
+
+  // Along the edit's path from `depth`: every value beside it keeps its bytes at its place.
+  void along(const bson_iter_t& before, const bson_iter_t& after, const JsonNode& edited,
+             std::size_t depth) const {
+    if (depth == edit_.path.size()) {
+      atTheEdit(before, after, edited);
+      return;
+    }
+    if (BSON_ITER_HOLDS_CODEWSCOPE(&before)) {
+      // Shown as {"$code": ..., "$scope": {...}}.
+      if (edit_.path[depth] == 0) {
+        check(fuzzing::meansTyped(edited, after), "code edited is stored as typed");
+        return;
+      }
+      check(BSON_ITER_HOLDS_CODEWSCOPE(&after), "code with scope on the edit's way stays one");
+      std::uint32_t lengthBefore = 0;
+      std::uint32_t lengthAfter = 0;
+      std::uint32_t scopeLength = 0;
+      const std::uint8_t* scope = nullptr;
+      const char* codeBefore = bson_iter_codewscope(&before, &lengthBefore, &scopeLength, &scope);
+      const char* codeAfter = bson_iter_codewscope(&after, &lengthAfter, &scopeLength, &scope);
+      check(std::string_view(codeBefore, lengthBefore) == std::string_view(codeAfter, lengthAfter),
+            "code beside an edit in its scope is kept");
+      bson_iter_t scopeBefore;
+      bson_iter_t scopeAfter;
+      check(testsupport::detail::scopeOf(before, scopeBefore) &&
+                testsupport::detail::scopeOf(after, scopeAfter),
+            "the scopes read");
+      members(scopeBefore, scopeAfter, edited.members[1].value, depth + 1, false);
+      return;
+    }
+    if (!BSON_ITER_HOLDS_DOCUMENT(&before) && !BSON_ITER_HOLDS_ARRAY(&before)) {
+      check(fuzzing::meansTyped(edited, after), "a typed value edited is stored as typed");
+      return;
+    }
+    check(bson_iter_type(&before) == bson_iter_type(&after),
+          "a container on the edit's way keeps its type");
+    bson_iter_t childBefore;
+    bson_iter_t childAfter;
+    check(bson_iter_recurse(&before, &childBefore) && bson_iter_recurse(&after, &childAfter),
+          "the containers on the edit's way read");
+    members(childBefore, childAfter, edited, depth, BSON_ITER_HOLDS_ARRAY(&before));
+  }
+
+ private:
+  void members(bson_iter_t& before, bson_iter_t& after, const JsonNode& edited, std::size_t depth,
+               bool isArray) const {
+    for (std::size_t i = 0;; ++i) {
+      const bool more = bson_iter_next(&before);
+      check(more == bson_iter_next(&after), "no member comes or goes beside the edit");
+      if (!more) return;
+      if (!isArray) check(keyOf(before) == keyOf(after), "names are kept");
+      if (i == edit_.path[depth]) {
+        along(before, after, isArray ? edited.elements[i] : edited.members[i].value, depth + 1);
+      } else {
+        check(sameBytes(before, after), "a value beside the edit keeps its bytes");
+      }
     }
   }
-}
+
+  void atTheEdit(const bson_iter_t& before, const bson_iter_t& after,
+                 const JsonNode& edited) const {
+    if (edit_.op == Op::kReplace) {
+      check(fuzzing::meansTyped(edited, after), "a value typed is stored as typed");
+      return;
+    }
+    check(BSON_ITER_HOLDS_ARRAY(&before) && BSON_ITER_HOLDS_ARRAY(&after),
+          "an array edited stays an array");
+    // Each element's bytes and how it shows (bson_iter_t is too aligned to keep in a vector).
+    std::vector<std::string> storedBytes;
+    std::vector<JsonNode> storedShown;
+    std::vector<std::string> sentBytes;
+    std::vector<JsonNode> sentShown;
+    bson_iter_t element;
+    check(bson_iter_recurse(&before, &element), "the arrays read");
+    while (bson_iter_next(&element)) {
+      storedBytes.push_back(fuzzing::valueBytes(element));
+      storedShown.push_back(shown(element));
+    }
+    check(bson_iter_recurse(&after, &element), "the arrays read");
+    while (bson_iter_next(&element)) {
+      const std::size_t i = sentBytes.size();
+      check(i < edit_.origins.size(), "the array holds no more elements than the text");
+      if (edit_.origins[i] < 0) {
+        check(fuzzing::meansTyped(*edit_.typed, element), "an element typed is stored as typed");
+      }
+      sentBytes.push_back(fuzzing::valueBytes(element));
+      sentShown.push_back(shown(element));
+    }
+    check(sentBytes.size() == edit_.origins.size(), "the array holds the elements of the text");
+    for (std::size_t i = 0; i < sentShown.size(); ++i) {
+      if (edit_.origins[i] < 0) continue;
+      check(document_editor::sameJson(sentShown[i],
+                                      storedShown[static_cast<std::size_t>(edit_.origins[i])]),
+            "an element left as shown is stored as it was shown, at its new place");
+    }
+    // Stored elements that show alike stand for each other; each kept one keeps its bytes in
+    // one of the places that show it.
+    std::vector<std::size_t> likeFirst(storedShown.size());
+    for (std::size_t j = 0; j < storedShown.size(); ++j) {
+      likeFirst[j] = j;
+      for (std::size_t k = 0; k < j; ++k) {
+        if (document_editor::sameJson(storedShown[k], storedShown[j])) {
+          likeFirst[j] = likeFirst[k];
+          break;
+        }
+      }
+    }
+    std::map<std::size_t, std::size_t> kept;
+    for (const std::int64_t origin : edit_.origins) {
+      if (origin >= 0) ++kept[likeFirst[static_cast<std::size_t>(origin)]];
+    }
+    for (const auto& [like, count] : kept) {
+      std::map<std::string, std::int64_t> alike;
+      for (std::size_t j = 0; j < storedBytes.size(); ++j) {
+        if (likeFirst[j] == like) ++alike[storedBytes[j]];
+      }
+      std::size_t matched = 0;
+      for (std::size_t i = 0; i < sentBytes.size(); ++i) {
+        if (!document_editor::sameJson(sentShown[i], storedShown[like])) continue;
+        auto bytes = alike.find(sentBytes[i]);
+        if (bytes != alike.end() && bytes->second > 0) {
+          --bytes->second;
+          ++matched;
+        }
+      }
+      check(matched >= count, "every element left as shown keeps its bytes wherever it moves");
+    }
+  }
+
+  static JsonNode shown(const bson_iter_t& value) {
+    std::optional<JsonNode> node = fuzzing::shownJson(value);
+    check(node.has_value(), "a stored element shows as JSON");
+    return std::move(*node);
+  }
+
+  const Edit& edit_;
+};
 
 }  // namespace
 
@@ -163,32 +340,115 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!bson_init_static(&stored, bytes.data(), bytes.size())) return 0;
   std::string json;
   if (!platform::appendRelaxedJson(json, stored)) return 0;
+  const platform::BsonBytes opened = platform::bytesOf(stored);
+  checkIdFilter(stored, {json, opened});
 
-  const std::string shown = workspace::formatJson(workspace::stripId(json));
-  const platform::JsonTreeReading tree = platform::readJsonTree(shown);
+  const std::string shownText = workspace::formatJson(workspace::stripId(json));
+  const platform::JsonTreeReading tree = platform::readJsonTree(shownText);
   check(tree.value && tree.value->isObject(), "the editor's text reads back as one object");
+  const JsonNode& shown = *tree.value;
 
-  // The edit: a value to replace and the text that takes its place, or none.
+  // The edit: [op][a][b][c] and the text typed, if any.
   const std::uint8_t* rest = data + 2 + length;
   const std::size_t restSize = size - 2 - length;
-  std::vector<Scalar> scalars;
-  std::vector<std::size_t> path;
-  gatherScalars(*tree.value, path, scalars);
-  const Scalar* edited = nullptr;
-  std::string_view replacement;
-  if (restSize >= 2 && !scalars.empty()) {
-    edited = &scalars[read<std::uint16_t>(rest) % scalars.size()];
-    replacement = std::string_view(reinterpret_cast<const char*>(rest + 2), restSize - 2);
+  constexpr std::size_t kEditHeader = 7;
+  Edit edit;
+  edit.edited = shown;
+  std::string typedText;
+  std::size_t a = 0;
+  std::size_t b = 0;
+  std::size_t c = 0;
+  if (restSize >= kEditHeader) {
+    edit.op = static_cast<Op>(rest[0] % kOps);
+    a = read<std::uint16_t>(rest + 1);
+    b = read<std::uint16_t>(rest + 3);
+    c = read<std::uint16_t>(rest + 5);
+    typedText.assign(reinterpret_cast<const char*>(rest + kEditHeader), restSize - kEditHeader);
+  }
+  std::vector<Path> scalars;
+  std::vector<Path> arrays;
+  Path path;
+  gather(shown, path, scalars, arrays);
+  const bool typesAValue = edit.op == Op::kReplace || edit.op == Op::kInsert;
+  const platform::JsonTreeReading typed = platform::readJsonTree(typedText);
+  if (typesAValue && !typed.value && edit.op == Op::kInsert) return 0;
+  if (edit.op == Op::kReplace) {
+    if (scalars.empty()) return 0;
+    edit.path = scalars[a % scalars.size()];
+    if (!typed.value) {
+      // Not one value: the text as typed in its place, which may read as anything or nothing.
+      std::string text;
+      writeSpliced(text, shown, &at(edit.edited, edit.path), typedText);
+      const document_editor::DocumentUpdate update = document_editor::setUpdateFor(text, opened);
+      check((update.outcome == document_editor::DocumentUpdate::Outcome::kInvalid) ==
+                !update.error.empty(),
+            "only a refusal has a reason");
+      if (!platform::readJsonTree(text).value) {
+        check(update.error.starts_with("Invalid JSON: "), "a text that does not read is refused");
+      }
+      return 0;
+    }
+    at(edit.edited, edit.path) = *typed.value;
+    edit.typed = &at(edit.edited, edit.path);
+  } else if (edit.op != Op::kNone) {
+    if (arrays.empty()) return 0;
+    edit.path = arrays[a % arrays.size()];
+    JsonNode& array = at(edit.edited, edit.path);
+    const std::size_t count = array.elements.size();
+    if (count == 0 && edit.op != Op::kInsert) return 0;
+    for (std::size_t i = 0; i < count; ++i)
+      edit.origins.push_back(static_cast<std::int64_t>(i));
+    const std::size_t i = b % (edit.op == Op::kInsert ? count + 1 : count);
+    switch (edit.op) {
+      case Op::kRemove:
+        edit.origins.erase(edit.origins.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      case Op::kInsert:
+        edit.origins.insert(edit.origins.begin() + static_cast<std::ptrdiff_t>(i), -1);
+        break;
+      case Op::kSwap:
+        std::swap(edit.origins[i], edit.origins[c % count]);
+        break;
+      default:
+        edit.origins.erase(edit.origins.begin() + static_cast<std::ptrdiff_t>(i));
+        edit.origins.push_back(static_cast<std::int64_t>(i));
+        break;
+    }
+    const std::vector<JsonNode> before = array.elements;
+    array.elements.clear();
+    for (const std::int64_t origin : edit.origins) {
+      array.elements.push_back(origin < 0 ? *typed.value
+                                          : before[static_cast<std::size_t>(origin)]);
+    }
+    for (std::size_t k = 0; k < edit.origins.size(); ++k) {
+      if (edit.origins[k] < 0) edit.typed = &array.elements[k];
+    }
   }
   std::string text;
-  write(text, *tree.value, edited != nullptr ? edited->node : nullptr, replacement);
+  fuzzing::writeJson(text, edit.edited);
 
-  const platform::BsonBytes opened = platform::bytesOf(stored);
-  const document_editor::DocumentUpdate update = document_editor::setUpdateFor(text, opened);
   using Outcome = document_editor::DocumentUpdate::Outcome;
+  const document_editor::DocumentUpdate update = document_editor::setUpdateFor(text, opened);
   check((update.outcome == Outcome::kInvalid) == !update.error.empty(),
         "only a refusal has a reason");
-  if (edited == nullptr) check(!update.sends(), "a text left as it was shown sends nothing");
+  if (!platform::readJsonTree(text).value) {
+    // A value typed deep in a deep document: the whole nests too deep.
+    check(update.error.starts_with("Invalid JSON: "), "a text that does not read is refused");
+    return 0;
+  }
+  if (update.outcome == Outcome::kInvalid) {
+    check(update.error.starts_with("Cannot save: "), "a text that reads is refused for a value");
+  }
+  if (document_editor::sameJson(edit.edited, shown)) {
+    check(!update.sends(), "a text that shows the stored values sends nothing");
+  }
+  const bool onlyTheDocumentCanRefuse =
+      edit.op == Op::kRemove || edit.op == Op::kSwap || edit.op == Op::kMoveToEnd ||
+      (typesAValue && isPlain(*edit.typed) && !passesTypedValue(edit.edited, edit.path));
+  if (update.outcome == Outcome::kInvalid && onlyTheDocumentCanRefuse) {
+    check(isRefusalOfTheDocument(update.error),
+          "an edit that types nothing wrong is refused only for the document's names");
+  }
   if (!update.sends()) return 0;
 
   bson_t sent;
@@ -197,8 +457,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(platform::viewBson(update.update, sent) && bson_iter_init_find(&set, &sent, "$set") &&
             BSON_ITER_HOLDS_DOCUMENT(&set) && bson_iter_recurse(&set, &members),
         "an update is one \"$set\" of members");
+  check(edit.op != Op::kNone, "a text left as it was shown sends nothing");
 
-  // Only the member that holds the edited value is set, at its own name.
+  // Only the member that holds the edit is set, at its own name.
   std::size_t place = 0;
   bson_iter_t before;
   bson_iter_t editedMember;
@@ -206,19 +467,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bson_iter_init(&before, &stored);
   while (bson_iter_next(&before)) {
     if (keyOf(before) == "_id") continue;
-    if (place++ == edited->path.front()) {
+    if (place++ == edit.path.front()) {
       editedMember = before;
       found = true;
       break;
     }
   }
-  std::size_t count = 0;
-  while (bson_iter_next(&members)) {
-    ++count;
-    if (!found) continue;  // a new member cannot come from replacing a value
-    check(keyOf(members) == keyOf(editedMember), "only the edited member is sent");
-    checkBesidePath(editedMember, members, edited->path, 1);
-  }
-  check(count == 1 && found, "an edit sends its one member");
+  check(found && bson_iter_next(&members), "an edit sends its member");
+  check(keyOf(members) == keyOf(editedMember), "only the edited member is sent, at its name");
+  EditCheck(edit).along(editedMember, members, edit.edited.members[edit.path.front()].value, 1);
+  check(!bson_iter_next(&members), "an edit sends its one member");
   return 0;
 }

@@ -1,13 +1,16 @@
 // Reading a document back from its JSON text, as Save sends it: the application's reader
 // (parseJsonObject) against libbson's own, and the update that Save builds from an edited text
 // against a bare read and write of that text. Each on a document of 100, 1,000 and 10,000 bench
-// documents in one array member (1x, 10x, 100x: about 0.08, 0.8 and 8 MB of JSON).
+// documents in one array member (1x, 10x, 100x: about 0.08, 0.8 and 8 MB of JSON); the saves
+// that change an array's elements on an array of 1,000, 10,000 and 100,000 small values.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "bench_documents.h"
 #include "platform/mongo/bson_document.h"
@@ -103,6 +106,85 @@ void BM_SaveUpdate_LargeMemberEdited(benchmark::State& state) {
   measureSaveUpdate(state, opened.substr(0, number) + "1" + opened.substr(number), opened);
 }
 BENCHMARK(BM_SaveUpdate_LargeMemberEdited)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
+
+// {"list":[<count values>]}, the values mixing the types a save keeps apart (Int32, Int64 beyond
+// 32 bits, Double, string), as the application's writer writes it.
+const std::string& arrayText(std::int64_t count) {
+  static std::map<std::int64_t, std::string> texts;
+  std::string& text = texts[count];
+  if (!text.empty()) return text;
+  bson_t* whole = bson_new();
+  bson_t list;
+  bson_append_array_begin(whole, "list", -1, &list);
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::string key = std::to_string(i);
+    switch (i % 4) {
+      case 0:
+        bson_append_int32(&list, key.c_str(), -1, static_cast<std::int32_t>(i));
+        break;
+      case 1:
+        bson_append_int64(&list, key.c_str(), -1, 5'000'000'000 + i);
+        break;
+      case 2:
+        bson_append_double(&list, key.c_str(), -1, static_cast<double>(i) + 0.5);
+        break;
+      default:
+        bson_append_utf8(&list, key.c_str(), -1, ("item " + key).c_str(), -1);
+    }
+  }
+  bson_append_array_end(whole, &list);
+  platform::appendRelaxedJson(text, *whole);
+  bson_destroy(whole);
+  return text;
+}
+
+// Where each element of the array's text starts and ends (no value of arrayText holds a comma).
+std::vector<std::pair<std::size_t, std::size_t>> elementSpans(const std::string& text) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  const std::size_t close = text.rfind(']');
+  std::size_t start = text.find('[') + 1;
+  for (std::size_t comma = text.find(',', start); comma < close; comma = text.find(',', start)) {
+    spans.emplace_back(start, comma);
+    start = comma + 1;
+  }
+  spans.emplace_back(start, close);
+  return spans;
+}
+
+// One element near the front removed: every element after it moves one place.
+void BM_SaveUpdate_ArrayElementRemoved(benchmark::State& state) {
+  const std::string& opened = arrayText(state.range(0));
+  const auto spans = elementSpans(opened);
+  measureSaveUpdate(state, opened.substr(0, spans[1].first) + opened.substr(spans[2].first),
+                    opened);
+}
+BENCHMARK(BM_SaveUpdate_ArrayElementRemoved)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
+
+// The elements in reverse order: no common run to trim, the pairing past its bound.
+void BM_SaveUpdate_ArrayReversed(benchmark::State& state) {
+  const std::string& opened = arrayText(state.range(0));
+  const auto spans = elementSpans(opened);
+  std::string edited = opened.substr(0, spans.front().first);
+  for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+    if (span != spans.rbegin()) edited += ',';
+    edited += opened.substr(span->first, span->second - span->first);
+  }
+  edited += opened.substr(spans.back().second);
+  measureSaveUpdate(state, edited, opened);
+}
+BENCHMARK(BM_SaveUpdate_ArrayReversed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
+
+// The least a save of the array does: read its text and write it again.
+void BM_SaveUpdate_ArrayBaselineReadAndWrite(benchmark::State& state) {
+  const std::string& opened = arrayText(state.range(0));
+  for (auto _ : state) {
+    const auto value = nlohmann::ordered_json::parse(opened);
+    std::string text = value.dump();
+    benchmark::DoNotOptimize(text.data());
+  }
+  setCounters(state, opened);
+}
+BENCHMARK(BM_SaveUpdate_ArrayBaselineReadAndWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
 
 // The least any save does: read the edited text and write it again.
 void BM_SaveUpdate_BaselineReadAndWrite(benchmark::State& state) {

@@ -124,25 +124,18 @@ std::optional<std::string> appendDecimal128(bson_t& out, std::string_view key,
   return appended(bson_append_decimal128(&out, key.data(), static_cast<int>(key.size()), &value));
 }
 
-// A number typed without a fraction or an exponent.
-std::optional<std::string> appendWholeText(bson_t& out, std::string_view key,
-                                           std::string_view typed, const Decimal& decimal,
-                                           bson_type_t openedType) {
-  const std::optional<std::int64_t> whole = int64Of(decimal);
-  if (openedType == BSON_TYPE_DOUBLE) {
-    // Up to 2^53 every whole number is a double exactly.
-    constexpr std::int64_t kExactLimit = std::int64_t{1} << 53;
-    if (whole && *whole <= kExactLimit && *whole >= -kExactLimit) {
-      return appended(appendDouble(out, key, static_cast<double>(*whole)));
-    }
-    if (!whole) {
-      const double nearest = std::strtod(std::string(typed).c_str(), nullptr);
-      if (!std::isfinite(nearest)) return std::string(typed) + kBeyondDouble;
-      return appended(appendDouble(out, key, nearest));
-    }
+// The typed number as a double, when the double reads back as it; else why not.
+std::optional<std::string> appendExactDouble(bson_t& out, std::string_view key,
+                                             std::string_view typed, const Decimal& decimal,
+                                             std::string_view whyDouble) {
+  const double value = std::strtod(std::string(typed).c_str(), nullptr);
+  if (!std::isfinite(value)) return std::string(typed) + kBeyondDouble;
+  const std::string held = shortestText(value);
+  if (decimalOf(held) != decimal) {
+    return std::string(typed) + " cannot be stored exactly: " + std::string(whyDouble) +
+           ", and a double holds it as " + held;
   }
-  if (!whole) return std::string(typed) + " is beyond the range of a 64-bit integer";
-  return appended(appendInteger(out, key, *whole, openedType == BSON_TYPE_INT64));
+  return appended(appendDouble(out, key, value));
 }
 
 }  // namespace
@@ -151,30 +144,33 @@ std::optional<std::string> appendEditedNumber(bson_t& out, std::string_view key,
                                               std::string_view typed, bson_type_t openedType) {
   if (openedType == BSON_TYPE_DECIMAL128) return appendDecimal128(out, key, typed);
   const Decimal decimal = decimalOf(typed);
-  if (typed.find_first_of(".eE") == std::string_view::npos) {
-    return appendWholeText(out, key, typed, decimal, openedType);
+  const bool wholeText = typed.find_first_of(".eE") == std::string_view::npos;
+  const std::optional<std::int64_t> whole = int64Of(decimal);
+  if (openedType == BSON_TYPE_DOUBLE) {
+    // Up to 2^53 every whole number is a double exactly; beyond, an Int64 keeps its digits.
+    constexpr std::int64_t kExactLimit = std::int64_t{1} << 53;
+    if (wholeText && whole && (*whole > kExactLimit || *whole < -kExactLimit)) {
+      return appended(appendInteger(out, key, *whole, /*asInt64=*/true));
+    }
+    return appendExactDouble(out, key, typed, decimal, "the value here is a double");
   }
-  const double value = std::strtod(std::string(typed).c_str(), nullptr);
-  if (!std::isfinite(value)) return std::string(typed) + kBeyondDouble;
-  const bool integerPlace = openedType == BSON_TYPE_INT32 || openedType == BSON_TYPE_INT64;
+  const bool asInt64 = openedType == BSON_TYPE_INT64;
+  if (wholeText) {
+    if (!whole) return std::string(typed) + " is beyond the range of a 64-bit integer";
+    return appended(appendInteger(out, key, *whole, asInt64));
+  }
+  const bool integerPlace = openedType == BSON_TYPE_INT32 || asInt64;
   // -0.0 is no whole number: an integer type would lose its sign.
-  if (integerPlace && decimal.isWhole() && !(value == 0 && std::signbit(value))) {
-    const std::optional<std::int64_t> whole = int64Of(decimal);
+  if (integerPlace && whole && !(decimal.negative && decimal.digits.empty())) {
     // 9.0 is the integer 9; 9007199254740993.0 would come through a double as ...992.
+    const double value = std::strtod(std::string(typed).c_str(), nullptr);
     constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (whole && value < kTwoTo63 && value >= -kTwoTo63 &&
-        static_cast<std::int64_t>(value) == *whole) {
-      return appended(appendInteger(out, key, *whole, openedType == BSON_TYPE_INT64));
+    if (value < kTwoTo63 && value >= -kTwoTo63 && static_cast<std::int64_t>(value) == *whole) {
+      return appended(appendInteger(out, key, *whole, asInt64));
     }
   }
-  const std::string held = shortestText(value);
-  if (decimalOf(held) != decimal) {
-    return std::string(typed) +
-           " cannot be stored exactly: a number with a fraction or an exponent is a double, which "
-           "holds it as " +
-           held;
-  }
-  return appended(appendDouble(out, key, value));
+  return appendExactDouble(out, key, typed, decimal,
+                           "a number with a fraction or an exponent is a double");
 }
 
 }  // namespace zanfo::document_editor

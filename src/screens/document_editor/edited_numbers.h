@@ -15,15 +15,22 @@ namespace zanfo::document_editor {
 // - Decimal128: the text as libbson's Decimal128 reader takes it, every digit and the exponent
 //   kept (1.10 stays 1.10);
 // - Int32 and Int64: a whole number, also one written with a fraction of zeros (9.0) when a
-//   double holds it exactly; an Int32 place takes an Int64 for a number beyond 32 bits;
-// - Double: any number, a whole one up to 2^53 as a double; beyond 2^53 a whole number that an
-//   Int64 holds keeps its digits as an Int64, and one beyond 64 bits is the double nearest to it.
+//   double holds it exactly; an Int32 place takes an Int64 for a number beyond 32 bits; a number
+//   with a fraction is a double;
+// - Double: any number as a double, but a whole number beyond 2^53 that an Int64 holds keeps its
+//   digits as an Int64.
 //
 // Elsewhere a whole number is an Int32, or an Int64 beyond 32 bits, and a number with a fraction
-// or an exponent a double. Nothing is rounded quietly: a number that its type would hold only as
-// another value (a whole number beyond 64 bits, 12345678901234567.5 as a double, 1e-400, a
-// Decimal128 beyond 34 digits) is refused, and the answer says what is wrong with it, in words
-// that follow the member's name; nothing is appended then.
+// or an exponent a double.
+//
+// One rule for every number stored as a double: it is stored when the double reads back as the
+// number typed, that is when the shortest text that reads back as that double (the text the
+// editor shows for it) has the typed number's value; -0 keeps its sign. Else it is refused with
+// what the double would hold ("... cannot be stored exactly: ..., and a double holds it as
+// 1.2345678901234569e+23"). So 0.1 and 1e23 are stored and 0.10000000000000001 is not. A whole
+// number beyond 64 bits where no double stores it, 1e400, and a Decimal128 beyond 34 digits are
+// refused too. The answer says what is wrong, in words that follow the member's name; nothing is
+// appended then.
 std::optional<std::string> appendEditedNumber(bson_t& out, std::string_view key,
                                               std::string_view typed, bson_type_t openedType);
 

@@ -107,7 +107,9 @@ bool sameJson(const JsonNode& a, const JsonNode& b) {
 }
 
 std::string shownText(std::string_view bytes) {
-  if (bson_utf8_validate(bytes.data(), bytes.size(), /*allow_null=*/true)) {
+  // With NUL allowed libbson also takes the overlong "\xC0\x80" for it, which the writer shows
+  // as two U+FFFD; text with a NUL takes the writer's own way.
+  if (bson_utf8_validate(bytes.data(), bytes.size(), /*allow_null=*/false)) {
     return std::string(bytes);
   }
   std::string literal;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/extended_json_reader.h"
 #include "screens/document_editor/edited_numbers.h"
+#include "screens/document_editor/element_pairing.h"
 #include "screens/document_editor/shown_value.h"
+#include "screens/document_editor/stored_members.h"
 
 namespace zanfo::document_editor {
 namespace {
@@ -74,58 +74,34 @@ bson_type_t numericTypeOf(const bson_iter_t* stored) {
   return numeric ? type : BSON_TYPE_EOD;
 }
 
-// The members of a stored document or array, found by their shown name or their place.
-class StoredMembers {
- public:
-  StoredMembers() = default;
-  StoredMembers(const std::uint8_t* data, std::uint32_t length) : data_(data), length_(length) {
-    bson_iter_t iter;
-    if (data == nullptr || !bson_iter_init_from_data(&iter, data, length)) return;
-    while (bson_iter_next(&iter)) {
-      entries_.push_back({bson_iter_offset(&iter), bson_iter_key_len(&iter)});
-    }
-  }
-
-  // The element at `index`.
-  bool at(std::size_t index, bson_iter_t& element) const {
-    return index < entries_.size() && place(entries_[index], element);
-  }
-
-  enum class Found { kNone, kOne, kRepeated };
-  // The member of that name as the editor showed it.
-  Found find(const std::string& name, bson_iter_t& member) {
-    if (byName_.empty() && !entries_.empty()) indexNames();
-    const auto found = byName_.find(name);
-    if (found == byName_.end()) return Found::kNone;
-    if (repeated_.contains(name)) return Found::kRepeated;
-    return place(entries_[found->second], member) ? Found::kOne : Found::kNone;
-  }
-
- private:
-  struct Entry {
-    std::uint32_t offset = 0;
-    std::uint32_t keyLength = 0;
+// Appends code with its scope from the code's bytes as they are: libbson's own call takes the
+// code as a C string, which would end it at a NUL.
+bool appendCodeWithScopeBytes(bson_t& out, std::string_view key, std::string_view code,
+                              const bson_t& scope) {
+  const auto le32 = [](std::string& bytes, std::size_t value) {
+    const std::uint32_t little = BSON_UINT32_TO_LE(static_cast<std::uint32_t>(value));
+    bytes.append(reinterpret_cast<const char*>(&little), sizeof little);
   };
-
-  void indexNames() {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      bson_iter_t member;
-      if (!place(entries_[i], member)) continue;
-      std::string name = shownText({bson_iter_key(&member), bson_iter_key_len(&member)});
-      if (!byName_.emplace(name, i).second) repeated_.insert(std::move(name));
-    }
-  }
-
-  bool place(const Entry& entry, bson_iter_t& iter) const {
-    return bson_iter_init_from_data_at_offset(&iter, data_, length_, entry.offset, entry.keyLength);
-  }
-
-  const std::uint8_t* data_ = nullptr;
-  std::uint32_t length_ = 0;
-  std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t> byName_;
-  std::unordered_set<std::string> repeated_;
-};
+  const std::size_t valueLength = 4 + 4 + code.size() + 1 + scope.len;
+  const std::size_t documentLength = 4 + 1 + key.size() + 1 + valueLength + 1;
+  if (documentLength > static_cast<std::size_t>(BSON_MAX_SIZE)) return false;
+  std::string bytes;
+  bytes.reserve(documentLength);
+  le32(bytes, documentLength);
+  bytes += static_cast<char>(BSON_TYPE_CODEWSCOPE);
+  bytes.append(key);
+  bytes += '\0';
+  le32(bytes, valueLength);
+  le32(bytes, code.size() + 1);
+  bytes.append(code);
+  bytes += '\0';
+  bytes.append(reinterpret_cast<const char*>(bson_get_data(&scope)), scope.len);
+  bytes += '\0';
+  bson_t one;
+  return bson_init_static(&one, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                          bytes.size()) &&
+         bson_concat(&out, &one);
+}
 
 // Gathers the embedded documents that look like typed values, anywhere in a stored value.
 void gatherLookAlikes(const bson_iter_t& stored, std::vector<JsonNode>& found) {
@@ -208,7 +184,12 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
       return elements && (closed || refuse(place, kTooLarge));
     }
     case JsonNode::Kind::kObject: {
-      if (isCodeWithScope(edited)) return appendCodeWithScope(out, key, edited, stored, place);
+      // Code with its scope is merged with the stored code; over an embedded document that only
+      // looks like code, or as a copy of one, it is a typed value, which appendTyped refuses.
+      const bool overLookAlike = stored != nullptr && looksLikeTypedValue(*stored);
+      if (isCodeWithScope(edited) && !overLookAlike && !isLookAlikeOfTheMember(edited)) {
+        return appendCodeWithScope(out, key, edited, stored, place);
+      }
       if (namesBsonType(edited)) return appendTyped(out, key, edited, stored, place);
       const std::uint8_t* data = nullptr;
       std::uint32_t dataLength = 0;
@@ -256,11 +237,17 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
   std::uint32_t dataLength = 0;
   if (stored != nullptr) bson_iter_array(stored, &dataLength, &data);
   const StoredMembers elements(data, dataLength);
+  const std::vector<ElementPair> pairs = pairElements(edited.elements, elements);
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
     const Place elementPlace{&place, {}, static_cast<std::int64_t>(i)};
+    const std::string key = std::to_string(i);
     bson_iter_t storedElement;
-    const bool found = elements.at(i, storedElement);
-    if (!appendValue(out, std::to_string(i), edited.elements[i], found ? &storedElement : nullptr,
+    const bool found = elements.at(pairs[i].stored, storedElement);
+    if (found && pairs[i].shown) {
+      if (!platform::appendExactly(out, key, storedElement)) return refuse(elementPlace, kTooLarge);
+      continue;
+    }
+    if (!appendValue(out, key, edited.elements[i], found ? &storedElement : nullptr,
                      elementPlace)) {
       return false;
     }
@@ -270,21 +257,24 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
 
 bool ValueMerge::appendCodeWithScope(bson_t& out, std::string_view key, const JsonNode& edited,
                                      const bson_iter_t* stored, const Place& place) {
-  const std::string& code = edited.find("$code")->text;
-  if (code.find('\0') != std::string::npos) return refuse(place, "its code holds a NUL character");
+  const std::string& typedCode = edited.find("$code")->text;
+  std::string_view code = typedCode;
   const std::uint8_t* scopeData = nullptr;
   std::uint32_t scopeLength = 0;
   if (stored != nullptr && BSON_ITER_HOLDS_CODEWSCOPE(stored)) {
     std::uint32_t codeLength = 0;
-    bson_iter_codewscope(stored, &codeLength, &scopeLength, &scopeData);
+    const char* storedCode = bson_iter_codewscope(stored, &codeLength, &scopeLength, &scopeData);
+    // Code left as shown keeps its bytes, those that are not UTF-8 too.
+    if (shownText({storedCode, codeLength}) == typedCode) code = {storedCode, codeLength};
+  }
+  if (code.data() == typedCode.data() && code.find('\0') != std::string_view::npos) {
+    return refuse(place, "its code holds a NUL character");
   }
   platform::BsonDocument scope(bson_new());
   if (!appendMembers(*scope.get(), *edited.find("$scope"), scopeData, scopeLength, place)) {
     return false;
   }
-  return bson_append_code_with_scope(&out, key.data(), static_cast<int>(key.size()), code.c_str(),
-                                     scope.get()) ||
-         refuse(place, kTooLarge);
+  return appendCodeWithScopeBytes(out, key, code, *scope.get()) || refuse(place, kTooLarge);
 }
 
 bool ValueMerge::appendTyped(bson_t& out, std::string_view key, const JsonNode& edited,

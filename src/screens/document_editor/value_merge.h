@@ -17,17 +17,20 @@ namespace zanfo::document_editor {
 //
 // - a value the user left as the editor showed it (see showsStoredValue) is copied byte for byte
 //   from the stored one, whatever JSON can or cannot say of it;
-// - an edited object over a stored embedded document, an array over an array and code with scope
-//   over code with scope are built member by member, each against the stored member of the same
-//   name (or index) in turn;
+// - an edited object over a stored embedded document and code with scope over code with scope
+//   are built member by member, each against the stored member of the same name in turn; an
+//   array over an array element by element, each against the stored element it stands for,
+//   wherever that one stood (element_pairing.h), so that removing, inserting or moving elements
+//   changes no other element;
 // - an edited number takes the numeric type of the stored number at its place (edited_numbers.h);
 // - anything else is read from the text as extended JSON, refused where libbson would store
 //   another value than the text says (typed_value_checks.h).
 //
 // An embedded document whose first member's name is a type's ("$date", "$oid", ...) reads back
 // from JSON as that type, so the editor cannot tell it from one: such a document is only ever
-// copied. A change to it, or a typed value in the edited text that reads exactly like one of the
-// member's such documents (moved, for example, by an element added before it), is refused.
+// copied, also when it moved within its array. A change to it, or a typed value in the edited text
+// that reads exactly like one of the member's such documents and stands for none of them (a copy
+// of one, for example), is refused.
 class ValueMerge {
  public:
   // `stored` is the member's value when the document was opened, or null for a new member; it is

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
@@ -171,7 +172,7 @@ TEST(DocumentUpdateTest, AnEditedNumberKeepsItsTypeWhereTheTypeHoldsIt) {
       // Nested at the same place, in objects, arrays and a code's scope.
       {R"({"o":{"a":{"$numberLong":"1"},"b":"x"}})", R"({"o":{"a":2,"b":"x"}})",
        R"({"$set":{"o":{"a":{"$numberLong":"2"},"b":"x"}}})"},
-      {R"({"l":[0.5,1]})", R"({"l":[1,2,3]})", R"({"$set":{"l":[1.0,2,3]}})"},
+      {R"({"l":[0.5,1]})", R"({"l":[2,1,3]})", R"({"$set":{"l":[2.0,1,3]}})"},
       {R"({"c":{"$code":"x","$scope":{"n":{"$numberLong":"1"}}}})",
        R"({"c":{"$code":"x","$scope":{"n":2}}})",
        R"({"$set":{"c":{"$code":"x","$scope":{"n":{"$numberLong":"2"}}}}})"},
@@ -191,6 +192,36 @@ TEST(DocumentUpdateTest, AnEditedNumberKeepsItsTypeWhereTheTypeHoldsIt) {
   // Only the wrapper taken away: the same value, nothing to save.
   EXPECT_EQ(updateFor(R"({"n":5})", R"({"n":{"$numberLong":"5"}})").outcome, Outcome::kUnchanged);
   EXPECT_EQ(updateFor(R"({"d":3})", R"({"d":3.0})").outcome, Outcome::kUnchanged);
+}
+
+// More differences than the pairing of elements searches through: each element left as shown
+// still finds the stored one it stands for.
+TEST(DocumentUpdateTest, ALongArrayChangedPastThePairingsBoundKeepsEveryElementsType) {
+  // 0, 1.0, 2, 3.0, ...: Int32 and Double by turns, so that an element paired with a neighbour
+  // changes its type.
+  constexpr int kCount = 4000;
+  const auto shown = [](int i) { return std::to_string(i) + (i % 2 == 1 ? ".0" : ""); };
+  const auto arrayOf = [](const std::vector<std::string>& elements) {
+    std::string text = R"({"l":[)";
+    for (std::size_t i = 0; i < elements.size(); ++i)
+      text += (i > 0 ? "," : "") + elements[i];
+    return text + "]}";
+  };
+  std::vector<std::string> stored;
+  std::vector<std::string> reversed;
+  std::vector<std::string> everySecondRemoved;
+  for (int i = 0; i < kCount; ++i) {
+    stored.push_back(shown(i));
+    reversed.push_back(shown(kCount - 1 - i));
+    if (i % 2 == 0 || i == kCount - 1) everySecondRemoved.push_back(shown(i));
+  }
+  const std::string opened = arrayOf(stored);
+  for (const std::vector<std::string>* edited : {&reversed, &everySecondRemoved}) {
+    const std::string content = arrayOf(*edited);
+    const DocumentUpdate update = updateFor(content, opened);
+    ASSERT_EQ(update.outcome, Outcome::kSend) << update.error;
+    EXPECT_EQ(jsonOf(update.update), R"({"$set":)" + content + "}") << content.substr(0, 80);
+  }
 }
 
 // "$set" reads a member name with "." as a path into other members, and one that starts with "$"

@@ -200,7 +200,7 @@ TEST_F(ExactSavesTest, EmbeddedDocumentsThatLookLikeTypedValuesAreKeptAsStored) 
 TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
   bson_t* document = plainDocument(
       1,
-      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})");
+      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})");
   open(document);
   bson_destroy(document);
   const std::vector<std::string> before = all();
@@ -211,11 +211,15 @@ TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
   };
   const Case cases[] = {
       // The look-alike itself, edited: a date or an embedded document, nothing can tell.
-      {R"({"when":{"at":{"$date":"2025-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})",
+      {R"({"when":{"at":{"$date":"2025-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})",
        "Cannot save: \"when.at\": it stands for an embedded document whose first member is named "
        "\"$date\""},
-      // An element added before one: it would move to a place that held no look-alike.
-      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[0,{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})",
+      // An embedded document that JSON shows as code with its scope, edited in its "scope".
+      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":2}}]})",
+       "Cannot save: \"ids[2]\": it stands for an embedded document whose first member is named "
+       "\"$code\""},
+      // A copy of one: which of the two is the embedded document, nothing can tell.
+      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})",
        "Cannot save: \"ids[1]\": it stands for an embedded document whose first member is named "
        "\"$oid\""},
   };
@@ -229,16 +233,19 @@ TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
   EXPECT_EQ(server_.commandCount("update"), updates);
   EXPECT_EQ(all(), before);
 
-  // Beside it, in the same member, a change is saved and the look-alike kept.
+  // Beside it, in the same member, a change is saved and the look-alike kept; one that only
+  // moves, by an element added before it, is kept as it is stored too.
   saveText(
-      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":2},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1]})");
+      R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":2},"ids":[0,{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})");
   ASSERT_EQ(services::lastStatus().text, "Document saved");
   bson_t saved;
   const std::string bytes = stored();
   bson_init_static(&saved, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  bson_iter_t at;
-  ASSERT_TRUE(bson_iter_init(&at, &saved) && bson_iter_find_descendant(&at, "when.at", &at));
-  EXPECT_TRUE(BSON_ITER_HOLDS_DOCUMENT(&at)) << typeName(valueBytes(at));
+  for (const char* path : {"when.at", "ids.1", "ids.3"}) {
+    bson_iter_t at;
+    ASSERT_TRUE(bson_iter_init(&at, &saved) && bson_iter_find_descendant(&at, path, &at)) << path;
+    EXPECT_TRUE(BSON_ITER_HOLDS_DOCUMENT(&at)) << path << ": " << typeName(valueBytes(at));
+  }
 }
 
 // libbson writes a regular expression's options sorted, but a server may hold them in any order.
@@ -310,7 +317,7 @@ TEST_F(ExactSavesTest, AValueThatWouldBeStoredAsAnotherIsRefusedNotChanged) {
       {"big", "1e400", "1e400 is beyond what a double holds"},
       {"f", "1e-400",
        "1e-400 cannot be stored exactly: a number with a fraction or an exponent is a double, "
-       "which holds it as 0"},
+       "and a double holds it as 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.member) + ": " + c.typed);
@@ -335,6 +342,32 @@ TEST_F(ExactSavesTest, AValueThatWouldBeStoredAsAnotherIsRefusedNotChanged) {
             "Cannot save: \"\": an update cannot set a member whose name is empty");
   EXPECT_EQ(server_.commandCount("update"), updates);
   EXPECT_EQ(stored(), before);
+}
+
+// "\xC0\x80", the overlong form of NUL that some writers use, is no UTF-8: the editor shows
+// U+FFFD for each of its bytes, in a name as in a string, and what shows so is kept as stored.
+TEST_F(ExactSavesTest, AnOverlongNulInANameOrAStringIsKeptAsStored) {
+  const auto build = [](const char* flag, bool withLast) {
+    bson_t* document = bson_new();
+    bson_append_int32(document, "_id", -1, 1);
+    bson_append_utf8(document, "k\xC0\x80", -1, "v\xC0\x80", -1);
+    bson_t list;
+    bson_append_array_begin(document, "list", -1, &list);
+    bson_append_utf8(&list, "0", -1, "\xC0\x80", -1);
+    if (withLast) bson_append_utf8(&list, "1", -1, "x", -1);
+    bson_append_array_end(document, &list);
+    bson_append_utf8(document, "flag", -1, flag, -1);
+    return document;
+  };
+  bson_t* document = build("before", true);
+  open(document);
+  bson_destroy(document);
+  saveText(R"({"k\ufffd\ufffd": "v\ufffd\ufffd", "list": ["\ufffd\ufffd"], "flag": "after"})");
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+  bson_t* expected = build("after", false);
+  EXPECT_EQ(stored(),
+            std::string(reinterpret_cast<const char*>(bson_get_data(expected)), expected->len));
+  bson_destroy(expected);
 }
 
 TEST_F(ExactSavesTest, ADocumentThatNamesAMemberTwiceShowsBothAndIsNotSaved) {

@@ -214,7 +214,8 @@ TEST_F(SavedTypesTest, EveryTypeNextToAnEditedMemberIsStoredAsItWas) {
   for (std::size_t i = 0; i < types.size(); ++i)
     types[i].append(&scope, memberName("m", i).c_str());
   bson_append_utf8(&scope, "flag", -1, "scope-before", -1);
-  bson_append_code_with_scope(original, "scoped", -1, "m0", &scope);
+  // The code itself is not UTF-8, shown with U+FFFD.
+  bson_append_code_with_scope(original, "scoped", -1, "m0\xff", &scope);
   bson_destroy(&scope);
   bson_append_utf8(original, "flag", -1, "top", -1);
   const std::string originalBytes(reinterpret_cast<const char*>(bson_get_data(original)),
@@ -244,6 +245,16 @@ TEST_F(SavedTypesTest, EveryTypeNextToAnEditedMemberIsStoredAsItWas) {
     }
     EXPECT_NE(after.back().second, before.back().second) << member << ": the edit is saved";
   }
+  bson_iter_t codeBefore;
+  bson_iter_t codeAfter;
+  ASSERT_TRUE(findMember(originalBytes, "scoped", codeBefore) &&
+              findMember(saved, "scoped", codeAfter));
+  std::uint32_t lengthBefore = 0, lengthAfter = 0, scopeLength = 0;
+  const std::uint8_t* scopeData = nullptr;
+  const char* before = bson_iter_codewscope(&codeBefore, &lengthBefore, &scopeLength, &scopeData);
+  const char* after = bson_iter_codewscope(&codeAfter, &lengthAfter, &scopeLength, &scopeData);
+  EXPECT_EQ(std::string(after, lengthAfter), std::string(before, lengthBefore))
+      << "the code beside the edit in its scope keeps its bytes";
 }
 
 // One member edited from `before` to the value text `typed`; `after` is what must be stored.
@@ -304,10 +315,6 @@ TEST_F(SavedTypesTest, ANumberTheUserEditsKeepsItsTypeWhereTheTypeHoldsTheNewVal
       {"decimal128 with a trailing zero",
        [](bson_t* b, const char* k) { appendDecimal(b, k, "1.5"); }, "1.10",
        [](bson_t* b, const char* k) { appendDecimal(b, k, "1.10"); }},
-      // At a double's place a whole number beyond 64 bits is the double nearest to it.
-      {"double edited to a whole number beyond 64 bits",
-       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 0.5); }, "12345678901234567890",
-       [](bson_t* b, const char* k) { bson_append_double(b, k, -1, 12345678901234567890.0); }},
       {"number retyped as a string",
        [](bson_t* b, const char* k) { bson_append_int32(b, k, -1, 7); }, R"("7")",
        [](bson_t* b, const char* k) { bson_append_utf8(b, k, -1, "7", -1); }},

@@ -17,7 +17,7 @@ void FaultPlan::failCommand(const std::string& name, Failure failure, int times)
     failures_.erase(name);
     return;
   }
-  failures_[name] = {std::move(failure), Counted{times < 0 ? -1 : times}};
+  failures_.insert_or_assign(name, std::pair{std::move(failure), Counted{times < 0 ? -1 : times}});
 }
 
 void FaultPlan::clearFailures() {
