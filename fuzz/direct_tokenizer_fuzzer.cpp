@@ -4,7 +4,8 @@
 // without gaps and none reaches past its end; the state-only reading hands on the state the
 // spans show; markdown spans follow each other over the line after at most one background
 // token; a view starting at any line colours its lines as the whole document does, before and
-// after an edit, with a cache that has seen the text before the edit.
+// after each of a few edits (comment marks typed or removed, and keys that touch none), with a
+// cache that has seen the text before the edit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -99,13 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineStartStateCache cache;
   const std::int64_t first = place % buffer.getLineCount();
   checkView(buffer, first, cache, state);
-  // An edit somewhere in the text: the cache that saw the text before answers as a new one.
-  const std::int64_t at = (place * 7919) % (buffer.getLength() + 1);
-  if (place % 2 == 0) {
-    buffer.insert(at, place % 4 == 0 ? "/*" : "\n*/");
-  } else {
-    buffer.remove(at, place % 5 + 1);
+  // Edits somewhere in the text: the cache that saw the text before each answers as a new one.
+  constexpr std::string_view inserted[] = {"/*", "\n*/", "x", "\n", "\""};
+  for (std::int64_t edit = 0; edit < 3; ++edit) {
+    const std::int64_t pick = place + edit * 37;
+    const std::int64_t at = (pick * 7919) % (buffer.getLength() + 1);
+    if (pick % 3 == 0) {
+      buffer.remove(at, pick % 5 + 1);
+    } else {
+      buffer.insert(at, inserted[pick % std::size(inserted)]);
+    }
+    checkView(buffer, std::min(first, buffer.getLineCount() - 1), cache, state);
   }
-  checkView(buffer, std::min(first, buffer.getLineCount() - 1), cache, state);
   return 0;
 }

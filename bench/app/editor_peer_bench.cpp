@@ -37,6 +37,9 @@
 //   build/release/bench/app/editor_peer_bench 1
 //   build/release/bench/app/editor_peer_bench 10
 //   build/release/bench/app/editor_peer_bench 50      (a few minutes, most of them QScintilla's)
+// A second argument "comment" puts a block comment over the document's first lines, so that
+// every line's colours depend on whether the lines above it open or close one:
+//   build/release/bench/app/editor_peer_bench 50 comment
 // With DISPLAY unset it draws offscreen; to draw on an X server set DISPLAY (inside
 // scripts/with-test-session: DISPLAY=$ZANFO_TEST_DISPLAY). QScintilla is a benchmark-only
 // dependency: this program is the only one that links it, and it is built only where its
@@ -70,6 +73,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/module_setup.h"
@@ -96,6 +100,15 @@ constexpr double kFrameMs = 16;
 constexpr double kPhaseBudgetMs = 30'000;
 // A key whose frame has not come by then counts with this time.
 constexpr int kFrameDeadlineMs = 20'000;
+
+// Spans the document's first lines, so the second line (where the keys near the start go) lies
+// inside it.
+constexpr std::string_view kBlockCommentAtTheTop =
+    "/* An order as the warehouse exported it:\n"
+    "   every line below is the stored document,\n"
+    "   laid out as the document editor shows it. */\n";
+// The command-line word that asks for it.
+constexpr const char* kCommentArgument = "comment";
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -476,7 +489,8 @@ void measureAddingCursors(BenchedEditor& editor, Figures& figures, std::int64_t 
 }
 
 // One editor's whole run, in a child process; prints "figure value" lines.
-int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t megabytes) {
+int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t megabytes,
+                 bool commentAtTheTop) {
   drawOffscreenWithoutDisplay();
   FrameWatchingApplication app(argc, argv);
   std::unique_ptr<BenchedEditor> editor = editorNamed(name);
@@ -493,6 +507,7 @@ int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t me
   Figures figures;
   {
     std::string text = prettyDocumentOfBytes(megabytes * 1024 * 1024);
+    if (commentAtTheTop) text.insert(0, kBlockCommentAtTheTop);
     figures["text_MB"] = static_cast<double>(text.size()) / (1024 * 1024);
     figures["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n') + 1);
     const Clock::time_point start = Clock::now();
@@ -538,9 +553,11 @@ int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t me
 }
 
 // The figures of one editor, from its child process.
-Figures measureInChild(const std::string& self, const std::string& name, std::int64_t megabytes) {
-  const Child child =
-      spawnChild({self, "--editor=" + name, std::to_string(megabytes)}, /*captureOutput=*/true);
+Figures measureInChild(const std::string& self, const std::string& name, std::int64_t megabytes,
+                       bool commentAtTheTop) {
+  std::vector<std::string> args = {self, "--editor=" + name, std::to_string(megabytes)};
+  if (commentAtTheTop) args.push_back(kCommentArgument);
+  const Child child = spawnChild(args, /*captureOutput=*/true);
   Figures figures;
   std::array<char, 256> line{};
   while (std::fgets(line.data(), line.size(), child.output) != nullptr) {
@@ -586,14 +603,17 @@ void registerRow(const std::string& figure, const std::map<std::string, Figures>
 int main(int argc, char** argv) {
   using namespace zanfo::bench;
   if (argc >= 3 && std::strncmp(argv[1], "--editor=", 9) == 0)
-    return runOneEditor(argc, argv, argv[1] + 9, std::stoll(argv[2]));
+    return runOneEditor(argc, argv, argv[1] + 9, std::stoll(argv[2]),
+                        argc >= 4 && argv[3] == std::string_view(kCommentArgument));
 
   benchmark::Initialize(&argc, argv);
   const std::int64_t megabytes = argc >= 2 ? std::stoll(argv[1]) : 1;
+  const bool commentAtTheTop = argc >= 3 && argv[2] == std::string_view(kCommentArgument);
   std::map<std::string, Figures> byEditor;
   for (const char* name : {"zanfo", "qsci", "plain"})
-    byEditor[name] = measureInChild("/proc/self/exe", name, megabytes);
+    byEditor[name] = measureInChild("/proc/self/exe", name, megabytes, commentAtTheTop);
   benchmark::AddCustomContext("document_MB", std::to_string(megabytes));
+  benchmark::AddCustomContext("block_comment_at_the_top", commentAtTheTop ? "yes" : "no");
   for (const char* figure :
        {"load_ms", "load_rss_MB", "key_start_median_ms", "key_start_max_ms", "key_start_over_16ms",
         "key_start_frames", "key_end_median_ms", "key_end_max_ms", "key_end_over_16ms",

@@ -1,14 +1,15 @@
-// The visible lines of a 60-line view at the end of a JSON document read as JavaScript (JSON's
-// own lines never start inside a block comment, so it walks nothing), each figure beside a
-// baseline of the same run:
+// The visible lines of a 60-line view at the end of a JSON document with a block comment over its
+// first lines (so that the state at the view depends on the lines above it), each figure beside
+// a baseline of the same run:
 //   every frame after the first                <= 1 ms for 10 MB, against tokenizing the same
 //                                                 lines alone (the view costs what its lines do)
-//   the first frame (block-comment state of      linear in the text, against one memchr pass
-//   every line above the view, read once)
+//   the first frame (the lines that hold         linear in the text, against one memchr pass
+//   comment marks found, and the walk from
+//   them to the view)
 //   a frame after an edit in view                 costs what a steady frame does
 //   a frame after an edit near the start          costs what a steady frame does over the edit
-//                                                 alone: the walk goes from the edit to the next
-//                                                 checkpoint and from the one above the view
+//                                                 alone: an edit of no comment mark leaves the
+//                                                 states below it as they were
 //   (for comparison: a prefix scan per frame, what each frame would cost without the cache)
 // Sizes of 1, 10 and 100 MB show how each cost grows with the document.
 #include <benchmark/benchmark.h>
@@ -38,6 +39,8 @@ using editor::TextBuffer;
 
 // About 265 bytes a document.
 constexpr std::int64_t documentsPerMegabyte = 3'770;
+// The first line of the first document, just below the comment.
+constexpr std::int64_t nearTheStart = 3;
 // A 60-line view with the viewport's 10 lines of overscan above it, at the document's end.
 constexpr std::int64_t viewLines = 60 + 10;
 
@@ -45,7 +48,7 @@ const DirectTokenizerState& walkedState() {
   static const DirectTokenizerState state = [] {
     editor::initViewModelDirectTokenizer();
     DirectTokenizerState s = editor::directTokenizerState();
-    s.selectLanguage("javascript");
+    s.selectLanguage("json");
     s.directTokensEnabled = 1;
     return s;
   }();
@@ -57,7 +60,8 @@ const TextBuffer& documentOf(std::int64_t megabytes) {
   static std::map<std::int64_t, std::unique_ptr<TextBuffer>> documents;
   auto& slot = documents[megabytes];
   if (!slot)
-    slot = std::make_unique<TextBuffer>(denseJsonDocuments(megabytes * documentsPerMegabyte));
+    slot = std::make_unique<TextBuffer>("/* exported\n   by hand */\n" +
+                                        denseJsonDocuments(megabytes * documentsPerMegabyte));
   return *slot;
 }
 
@@ -149,7 +153,7 @@ void BM_AfterEdit_VisibleLines(benchmark::State& state) {
 // The baseline of the next: the same key typed near the start and taken back, without a frame.
 void BM_AfterEditNearTheStart_Baseline_EditAlone(benchmark::State& state) {
   TextBuffer buffer(documentOf(state.range(0)).getText());
-  const std::int64_t offset = buffer.getLineOffset(1);
+  const std::int64_t offset = buffer.getLineOffset(nearTheStart);
   for (auto _ : state) {
     buffer.insert(offset, "x");
     buffer.remove(offset, 1);
@@ -157,14 +161,14 @@ void BM_AfterEditNearTheStart_Baseline_EditAlone(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
 }
 
-// A key typed near the start and taken back, then a frame at the end: the walk reads the lines
-// from the edit to the checkpoint below it and from the checkpoint above the view to the view.
+// A key typed near the start and taken back, then a frame at the end: neither edit touches a
+// comment mark, so nothing is walked again.
 void BM_AfterEditNearTheStart_VisibleLinesAtTheEnd(benchmark::State& state) {
   TextBuffer buffer(documentOf(state.range(0)).getText());
   Frame frame(buffer);
   const LineRange range = endOf(buffer);
   frame.render(range);
-  const std::int64_t offset = buffer.getLineOffset(1);
+  const std::int64_t offset = buffer.getLineOffset(nearTheStart);
   for (auto _ : state) {
     buffer.insert(offset, "x");
     buffer.remove(offset, 1);
@@ -177,7 +181,7 @@ void BM_AfterEditNearTheStart_VisibleLinesAtTheEnd(benchmark::State& state) {
 // line above it, as each frame would cost without the per-line cache.
 void BM_Steady_Uncached_PrefixScan(benchmark::State& state) {
   const TextBuffer& buffer = documentOf(state.range(0));
-  editor::setZorvaLanguageState("javascript");
+  editor::setZorvaLanguageState("json");
   const LineRange range = endOf(buffer);
   for (auto _ : state)
     benchmark::DoNotOptimize(editor::directBlockCommentStateAt(buffer, range.startLine));

@@ -24,7 +24,7 @@ struct DirectCodeLine {
 // The spans follow each other in column order, each at least one byte, and cover the line from
 // column 0 to its length without gaps; none reaches past the line's end (a string that ends in
 // a backslash ends with the line). An empty line has none and passes its state on unchanged.
-// In python and json no line starts inside a block comment.
+// In python no line starts inside a block comment.
 DirectCodeLine directTokenizeCodeLine(std::string_view text, int inBlockComment,
                                       const DirectTokenizerState& state);
 

@@ -77,11 +77,9 @@ struct DirectTokenizerState {
   }
   bool tokensOn() const { return directTokensEnabled == 1; }
   bool markdownOn() const { return directMarkdownEnabled == 1; }
-  // Python and JSON have no block comments: no line starts inside one, so no line's colours
-  // depend on the lines above it (a "/*" typed into JSON colours the rest of its own line).
-  bool carriesBlockComments() const {
-    return directLanguage != "python" && directLanguage != "json";
-  }
+  // Python has no block comments: no line starts inside one. Every other language, JSON
+  // included, carries a "/*" comment on to the lines below until its "*/".
+  bool carriesBlockComments() const { return directLanguage != "python"; }
 };
 
 // The state as it stands; valid for the life of the process.

@@ -16,16 +16,6 @@ std::string ruleKey(LineStartRule rule, const DirectTokenizerState& tokenizer) {
   return "comment " + tokenizer.directLineComment;
 }
 
-// The first line in [from, to) that holds `bytes`, or `to` when none does. One search of the
-// text between the two lines' starts, however many lines lie between.
-std::int64_t firstLineHolding(const TextBuffer& buffer, std::string_view bytes, std::int64_t from,
-                              std::int64_t to) {
-  if (from >= to) return to;
-  const std::optional<std::int64_t> found =
-      buffer.find(bytes, buffer.getLineOffset(from), buffer.getLineOffset(to));
-  return found ? buffer.getOffsetLine(*found) : to;
-}
-
 }  // namespace
 
 LineStartRule lineStartRuleOf(const DirectTokenizerState& state) {
@@ -49,25 +39,48 @@ int LineStartStateCache::stateAt(const TextBuffer& buffer, std::int64_t line,
   const LineStartRule rule = lineStartRuleOf(tokenizer);
   const std::string readWith = ruleKey(rule, tokenizer);
   if (readWith == "none") return 0;
-  if (readWith != _readWith || _checkpoints.empty()) {
-    _readWith = readWith;
-    startOver(buffer);
+  if (_changing.empty() || rule != _rule) {
+    startOver(buffer, rule);
   } else {
     // Followed on every call, also for line 0, so that the journal never has to answer for more
     // changes than it remembers.
     followChanges(buffer);
   }
+  if (readWith != _readWith) {
+    // Another line comment reads the lines otherwise; the lines that hold the bytes stay.
+    _readWith = readWith;
+    forgetStates();
+  }
   if (line <= 0) return 0;
+  // No line can leave the first state: every line starts in it.
+  if (changingLines(0).empty()) return 0;
   // Past the last line nothing changes any more.
   return walkTo(buffer, std::min(line, buffer.getLineCount()), rule, tokenizer);
 }
 
-void LineStartStateCache::startOver(const TextBuffer& buffer) {
+void LineStartStateCache::startOver(const TextBuffer& buffer, LineStartRule rule) {
+  _rule = rule;
+  _changing.clear();
+  for (const int state : {0, 1}) {
+    const std::string_view bytes = stateChangingBytes(rule, state);
+    if (_changing.empty() || _changing.back().bytes() != bytes) _changing.emplace_back(bytes);
+  }
+  for (LinesHolding& lines : _changing)
+    lines.rebuild(buffer);
+  forgetStates();
+  _lineCount = buffer.getLineCount();
+  _seen = buffer.changes().mark();
+}
+
+void LineStartStateCache::forgetStates() {
   _checkpoints.assign(1, Checkpoint{});
   _confirmed = 1;
   _lastAsked.reset();
-  _lineCount = buffer.getLineCount();
-  _seen = buffer.changes().mark();
+}
+
+const LinesHolding& LineStartStateCache::changingLines(int state) const {
+  const std::string_view bytes = stateChangingBytes(_rule, state);
+  return _changing.front().bytes() == bytes ? _changing.front() : _changing.back();
 }
 
 void LineStartStateCache::followChanges(const TextBuffer& buffer) {
@@ -76,10 +89,17 @@ void LineStartStateCache::followChanges(const TextBuffer& buffer) {
   if (!changed) return;
   const std::int64_t oldCount = _lineCount;
   _lineCount = buffer.getLineCount();
+  const std::int64_t shift = _lineCount - oldCount;
   const std::int64_t first = changed->firstLine;
   // Counted before the change: the first of the lines it left alone at the end of the text.
   const std::int64_t untouchedFrom = std::max(first + 1, oldCount - changed->unchangedTailLines);
-  if (_lastAsked && _lastAsked->line > first) _lastAsked.reset();
+  // A line without the bytes that change the state hands on the state it starts with. When the
+  // touched lines held none before the change and hold none after it, every line below them
+  // starts in the state it started in before.
+  bool statesMayChange = false;
+  for (LinesHolding& lines : _changing)
+    statesMayChange =
+        lines.follow(buffer, first, untouchedFrom, untouchedFrom + shift) || statesMayChange;
 
   // The state at the start of the first changed line depends only on the lines above it.
   const auto above = std::partition_point(_checkpoints.begin(), _checkpoints.end(),
@@ -87,13 +107,31 @@ void LineStartStateCache::followChanges(const TextBuffer& buffer) {
   const auto untouched = std::partition_point(
       above, _checkpoints.end(), [&](const Checkpoint& c) { return c.line < untouchedFrom; });
   const auto keptAbove = static_cast<std::size_t>(above - _checkpoints.begin());
+  const auto dropped = static_cast<std::size_t>(untouched - above);
+  const bool chainHolds =
+      std::all_of(above, untouched, [](const Checkpoint& c) { return c.followsPrevious; });
   const auto moved = _checkpoints.erase(above, untouched);
-  const std::int64_t shift = _lineCount - oldCount;
   for (auto it = moved; it != _checkpoints.end(); ++it)
     it->line += shift;
-  // The lines between the last checkpoint above and the first one below have changed.
-  if (moved != _checkpoints.end()) moved->followsPrevious = false;
-  _confirmed = std::min(_confirmed, keptAbove);
+
+  if (statesMayChange) {
+    // The lines between the last checkpoint above and the first one below have changed.
+    if (moved != _checkpoints.end()) moved->followsPrevious = false;
+    _confirmed = std::min(_confirmed, keptAbove);
+    if (_lastAsked && _lastAsked->line > first) _lastAsked.reset();
+    return;
+  }
+  // Every checkpoint keeps its state, and the first one below follows the last one above as
+  // it followed the checkpoints it lost between them.
+  if (moved != _checkpoints.end() && !chainHolds) moved->followsPrevious = false;
+  if (_confirmed > keptAbove) _confirmed = std::max(keptAbove, _confirmed - dropped);
+  if (_lastAsked && _lastAsked->line > first) {
+    if (_lastAsked->line >= untouchedFrom) {
+      _lastAsked->line += shift;
+    } else {
+      _lastAsked.reset();
+    }
+  }
 }
 
 const LineStartStateCache::Checkpoint& LineStartStateCache::lastConfirmedAtOrAbove(
@@ -149,8 +187,7 @@ int LineStartStateCache::walkTo(const TextBuffer& buffer, std::int64_t target, L
     const std::int64_t unconfirmed =
         _confirmed < _checkpoints.size() ? _checkpoints[_confirmed].line : none;
     const std::int64_t stop = std::min(target, unconfirmed);
-    const std::int64_t changing =
-        firstLineHolding(buffer, stateChangingBytes(rule, at.state), at.line, stop);
+    const std::int64_t changing = changingLines(at.state).firstIn(at.line, stop);
     // Every line from here to `changing` starts in the present state.
     for (std::int64_t line = std::max(lastCheckpoint + kCheckpointSpacing, at.line);
          line <= changing && line < unconfirmed; line += kCheckpointSpacing) {

@@ -90,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "[0,1) variable, [1,2) punctuation, [2,5) operator, [5,6) punctuation, "
                  "[6,7) variable",
                  0},
+        // JSON carries a comment to the next line as any other language does.
+        CodeCase{"json", "{ /* open", 0, "[0,1) operator, [1,2) punctuation, [2,9) comment italic",
+                 1},
+        CodeCase{"json", "still */ 1", 1, "[0,8) comment italic, [8,9) punctuation, [9,10) number",
+                 0},
         // Python has no block comments: nothing carries to the next line.
         CodeCase{"python", "/* open", 0, "[0,7) comment italic", 0},
         CodeCase{"python", "still open", 1, "[0,10) comment italic", 0}));

@@ -69,6 +69,7 @@ TEST_F(DirectTokenizerStateTest, LanguageSetsKeywordsAndLineCommentTogether) {
   EXPECT_FALSE(directTokenizerState().directKeywordSet->contains("select"));
   setZorvaLanguageState("json");
   EXPECT_EQ(directTokenizerState().directLineComment, "");
+  EXPECT_TRUE(directTokenizerState().carriesBlockComments());
   setZorvaLanguageState(std::nullopt);
   EXPECT_EQ(directTokenizerState().directLanguage, std::nullopt);
   EXPECT_EQ(directTokenizerState().directLineComment, "//");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/view_model/direct_code_tokenizer.h"
 #include "tests/editor/support/direct_token_text.h"
 #include "tests/editor/support/random_seed.h"
 
@@ -63,9 +64,9 @@ TEST(BlockCommentStates, FollowTheLinesAsTheTokenizerReadsThem) {
 
 TEST(BlockCommentStates, FollowTheLanguage) {
   const TextBuffer buffer("/*\nx\n-- /*\ny");
-  // Python and JSON have no block comments.
+  // Python has no block comments; JSON has no line comment, so "--" hides nothing.
   EXPECT_EQ(statesOf(buffer, testing::roleState("python")), "00000");
-  EXPECT_EQ(statesOf(buffer, testing::roleState("json")), "00000");
+  EXPECT_EQ(statesOf(buffer, testing::roleState("json")), "01111");
   // SQL's line comment hides the opener of line 2; JavaScript reads "--" as an operator.
   EXPECT_EQ(statesOf(buffer, testing::roleState("sql")), "01111");
   EXPECT_EQ(statesOf(TextBuffer("x\n-- /*\ny"), testing::roleState("sql")), "0000");
@@ -78,6 +79,25 @@ TEST(BlockCommentStates, FenceRuleFlipsAtEveryFenceLine) {
   EXPECT_EQ(statesOf(TextBuffer("a\n```js\n/*\n  ```\nb\n```"), state), "0011001");
 }
 
+TEST(BlockCommentStates, JsonCarriesACommentToTheLinesBelowIt) {
+  const std::vector<CommentCase> cases = {
+      {"a comment over the first lines", "/* exported\n   by hand */\n{\n  \"a\": 1\n}", "010000"},
+      {"a comment between members", "{\n  \"a\": 1, /* was:\n  \"b\": 2,\n  */ \"c\": 3\n}",
+       "001100"},
+      {"a comment left open", "{\n/*\n\"a\": 1\n}", "00111"},
+      {"a comment closed on its line", "{ /* a */\n\"b\": 1\n}", "0000"},
+      {"an opener in a string", "{\n  \"path\": \"/*\",\n  \"b\": 2\n}", "00000"},
+      // A "/*" right behind another operator character, as after a colon, is operator text.
+      {"an opener behind a colon", "{\"a\":/* c\n1}", "000"},
+      {"a closer without a comment", "*/\n{}", "000"},
+  };
+  const DirectTokenizerState state = testing::roleState("json");
+  for (const CommentCase& c : cases) {
+    const TextBuffer buffer(c.text);
+    EXPECT_EQ(statesOf(buffer, state), c.states) << c.name;
+  }
+}
+
 TEST(DirectBlockCommentStateAt, ReadsTheLinesAboveWithTheCurrentLanguage) {
   resetViewModelDirectTokenizer();
   const TextBuffer buffer("/*\nx\n*/\ny");
@@ -87,6 +107,9 @@ TEST(DirectBlockCommentStateAt, ReadsTheLinesAboveWithTheCurrentLanguage) {
   EXPECT_EQ(directBlockCommentStateAt(buffer, 2), 1);
   EXPECT_EQ(directBlockCommentStateAt(buffer, 3), 0);
   EXPECT_EQ(directBlockCommentStateAt(TextBuffer("/*\nx"), 99), 1);
+  setZorvaLanguageState("json");
+  EXPECT_EQ(directBlockCommentStateAt(buffer, 1), 1);
+  EXPECT_EQ(directBlockCommentStateAt(buffer, 3), 0);
   setZorvaLanguageState("python");
   EXPECT_EQ(directBlockCommentStateAt(buffer, 1), 0);
   resetViewModelDirectTokenizer();
@@ -189,23 +212,96 @@ int fullWalk(const TextBuffer& buffer, std::int64_t line, const DirectTokenizerS
   return state;
 }
 
-TEST(LineStartStateCache, JsonWalksNoLineOnTheWayToTheEnd) {
+// A JSON document of many lines: a comment over the first two, then one member a line.
+std::string jsonUnderAComment(int members) {
+  std::string text = "/* exported\n   by hand */\n{\n";
+  for (int i = 0; i < members; ++i)
+    text += "  \"k" + std::to_string(i) + "\": \"v\",\n";
+  return text + "  \"last\": 1\n}";
+}
+
+// A JSON text in which no line opens a comment walks no line to any of its lines, also after
+// keys; the first opener typed reaches the end, and once it goes the end is as it was.
+TEST(LineStartStateCache, JsonWithoutAnOpenerWalksNoLine) {
   std::string text = "{\n";
   for (int i = 0; i < 20'000; ++i)
-    text += "  \"key" + std::to_string(i) + "\": \"a /* b\",\n";
+    text += "  \"key" + std::to_string(i) + "\": \"http://a/b*c\",\n";
   text += "}";
   TextBuffer buffer(text);
   const DirectTokenizerState state = testing::roleState("json");
   LineStartStateCache cache;
   const std::int64_t last = buffer.getLineCount() - 1;
   EXPECT_EQ(cache.stateAt(buffer, last, state), 0);
-  // A key typed near the start, and a comment opener, change nothing further down.
   buffer.insert(buffer.getLineOffset(1) + 3, "x");
-  EXPECT_EQ(cache.stateAt(buffer, last, state), 0);
-  buffer.insert(buffer.getLineOffset(2), "/*");
+  buffer.insert(buffer.getLineOffset(1) + 3, "\n");
   EXPECT_EQ(cache.stateAt(buffer, last, state), 0);
   EXPECT_EQ(cache.stateAt(buffer, 3, state), 0);
   EXPECT_EQ(cache.linesWalked(), 0);
+
+  buffer.insert(buffer.getLineOffset(2), "/*");
+  EXPECT_EQ(cache.stateAt(buffer, 3, state), 1);
+  EXPECT_EQ(cache.stateAt(buffer, last + 1, state), 1);
+  buffer.remove(buffer.getLineOffset(2), 2);
+  EXPECT_EQ(cache.stateAt(buffer, last + 1, state), 0);
+}
+
+struct LaterStatesEdit {
+  const char* name;
+  const char* language;
+  std::int64_t line;
+  std::int64_t column;
+  const char* inserted;
+  std::int64_t removed;
+  // The states at the start of lines 1, 2 and 5 and of the last line afterwards.
+  const char* states;
+  // Whether the edit leaves every comment mark as it was, so that the cache keeps what it knew.
+  bool keepsTheMarks;
+};
+
+// An edit that adds or removes an opener or a closer, or hides one behind a quote or a "//",
+// changes the states of the lines below it. Any other edit leaves them, and the cache keeps
+// what it knew below the edit: the last line's state costs no line walked.
+TEST(LineStartStateCache, OnlyEditsOfCommentMarksChangeTheStatesBelowThem) {
+  const std::vector<LaterStatesEdit> edits = {
+      {"a letter", "json", 5, 3, "x", 0, "1000", true},
+      {"a line break", "json", 5, 3, "\n", 0, "1000", true},
+      {"a quote", "json", 5, 2, "\"", 0, "1000", true},
+      {"a line joined", "json", 4, 12, "", 1, "1000", true},
+      {"a letter in typescript", "typescript", 5, 3, "x", 0, "1000", true},
+      {"a quote in typescript", "typescript", 5, 2, "'", 0, "1000", true},
+      {"an opener", "json", 5, 2, "/*", 0, "1001", false},
+      {"an opener in a string", "json", 5, 2, "\"/*\", ", 0, "1000", false},
+      {"the closer removed", "json", 1, 11, "", 2, "1111", false},
+      {"the opener split", "json", 0, 1, " ", 0, "0000", false},
+      {"a closer on the opener's line", "json", 0, 2, "*/", 0, "0000", false},
+      {"a quote before the opener", "json", 0, 0, "\"", 0, "0000", false},
+      // JSON has no line comment: the slashes and the star make one operator.
+      {"a slash before the opener", "json", 0, 0, "/", 0, "0000", false},
+      {"a line comment before the opener", "typescript", 0, 0, "// ", 0, "0000", false},
+  };
+  for (const LaterStatesEdit& edit : edits) {
+    const DirectTokenizerState state = testing::roleState(edit.language);
+    TextBuffer buffer(jsonUnderAComment(3'000));
+    LineStartStateCache cache;
+    EXPECT_EQ(cache.stateAt(buffer, buffer.getLineCount() - 1, state), 0) << edit.name;
+
+    const std::int64_t at = buffer.getLineOffset(edit.line) + edit.column;
+    buffer.remove(at, edit.removed);
+    buffer.insert(at, edit.inserted);
+    const std::int64_t walkedBefore = cache.linesWalked();
+    const std::int64_t last = buffer.getLineCount() - 1;
+    std::string states;
+    states += static_cast<char>('0' + cache.stateAt(buffer, last, state));
+    const std::int64_t walked = cache.linesWalked() - walkedBefore;
+    for (const std::int64_t line : {5, 2, 1})
+      states.insert(states.begin(), static_cast<char>('0' + cache.stateAt(buffer, line, state)));
+    EXPECT_EQ(states, edit.states) << edit.name;
+    for (const std::int64_t line : {std::int64_t{1}, std::int64_t{2}, std::int64_t{5}, last})
+      EXPECT_EQ(cache.stateAt(buffer, line, state), fullWalk(buffer, line, state)) << edit.name;
+    if (edit.keepsTheMarks) {
+      EXPECT_EQ(walked, 0) << edit.name;
+    }
+  }
 }
 
 struct NearTheStartEdit {
@@ -279,7 +375,8 @@ TEST(LineStartStateCache, CheckpointsAnswerWhatAFullWalkAnswers) {
   DirectTokenizerState markdown = testing::roleState("markdown");
   markdown.directMarkdownEnabled = 1;
   const std::vector<DirectTokenizerState> states = {testing::roleState("typescript"),
-                                                    testing::roleState("sql"), markdown};
+                                                    testing::roleState("sql"),
+                                                    testing::roleState("json"), markdown};
   for (const DirectTokenizerState& state : states) {
     std::string text;
     for (int line = 0; line < 2000; ++line)
@@ -327,6 +424,81 @@ TEST(LineStartStateCache, CheckpointsAnswerWhatAFullWalkAnswers) {
       }
     }
   }
+}
+
+// The state at the start of `line` as the colours show it: each line above tokenized from the
+// state the line before it handed on.
+int colouredState(const TextBuffer& buffer, std::int64_t line,
+                  const DirectTokenizerState& tokenizer) {
+  int state = 0;
+  for (std::int64_t n = 0; n < std::min(line, buffer.getLineCount()); ++n)
+    state = directTokenizeCodeLine(buffer.getLineView(n), state, tokenizer).endState;
+  return state;
+}
+
+// The oracle for JSON: random edits of a text with comments and strings, each followed by reads
+// of random lines, where the cache and directBlockCommentStateAt answer what the colours of
+// every line above show.
+TEST(LineStartStateCache, JsonStatesAnswerWhatTheColoursShow) {
+  const unsigned seed = testing::randomSeedForRun();
+  SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
+  std::mt19937 random(seed);
+  const std::vector<std::string> pieces = {"/*",
+                                           "*/",
+                                           "\n",
+                                           "\"a\": 1,",
+                                           "\"",
+                                           "\"/*\"",
+                                           "//",
+                                           "\\",
+                                           " ",
+                                           "{",
+                                           "}",
+                                           ":",
+                                           "\n  \"k\": \"v\",",
+                                           "/* note\n",
+                                           " */\n  ",
+                                           "'",
+                                           "\"a */ b\"",
+                                           "\n\n",
+                                           "\"b\": [1, 2]"};
+  resetViewModelDirectTokenizer();
+  setZorvaLanguageState("json");
+  const DirectTokenizerState& state = directTokenizerState();
+  std::string text;
+  for (int line = 0; line < 1000; ++line)
+    text += pieces[random() % pieces.size()] + "\n";
+  TextBuffer buffer(text);
+  LineStartStateCache cache;
+  for (int step = 0; step < 300; ++step) {
+    const auto length = static_cast<std::uint64_t>(buffer.getLength());
+    const std::int64_t at = static_cast<std::int64_t>(random() % (length + 1));
+    switch (random() % 4) {
+      case 0:
+        buffer.remove(at, static_cast<std::int64_t>(random() % (random() % 8 == 0 ? 2000 : 4)));
+        break;
+      case 1: {
+        std::string many;
+        for (int i = static_cast<int>(random() % 40); i > 0; --i)
+          many += pieces[random() % pieces.size()];
+        buffer.insert(at, many);
+        break;
+      }
+      default:
+        buffer.insert(at, pieces[random() % pieces.size()]);
+    }
+    for (int read = static_cast<int>(random() % 2); read >= 0; --read) {
+      const std::int64_t count = buffer.getLineCount();
+      const std::int64_t line =
+          random() % 4 == 0 ? count - 1 : static_cast<std::int64_t>(random() % (count + 2));
+      const int expected = colouredState(buffer, line, state);
+      ASSERT_EQ(cache.stateAt(buffer, line, state), expected)
+          << "step " << step << ", line " << line << " of " << count;
+      ASSERT_EQ(directBlockCommentStateAt(buffer, line), expected)
+          << "step " << step << ", line " << line << " of " << count;
+    }
+  }
+  resetViewModelDirectTokenizer();
 }
 
 }  // namespace

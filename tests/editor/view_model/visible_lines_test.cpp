@@ -185,6 +185,51 @@ TEST(VisibleLines, AnEngineWithoutLanguageLeavesLinesUncoloured) {
   EXPECT_TRUE(lines[1].tokens.empty());
 }
 
+struct JsonCommentCase {
+  const char* name;
+  const char* text;
+  std::vector<std::string> lines;
+};
+
+// A block comment in JSON colours every line it spans as comment, and a view that starts on any
+// line colours it as the whole document does.
+TEST(VisibleLines, JsonLinesInsideABlockCommentAreComment) {
+  const std::vector<JsonCommentCase> cases = {
+      {"a comment over the first lines",
+       "/* exported\n   by hand */\n{\"a\": 1}",
+       {"0 «/* exported» [0,11) comment italic", "1 «   by hand */» [0,13) comment italic",
+        "2 «{\"a\": 1}» [0,1) operator, [1,4) string, [4,5) operator, [5,6) punctuation, "
+        "[6,7) number, [7,8) operator"}},
+      {"a comment between members",
+       "{\n  \"a\": 1, /* was:\n  \"b\": 2,\n  */ \"c\": 3\n}",
+       {"0 «{» [0,1) operator",
+        "1 «  \"a\": 1, /* was:» [0,2) punctuation, [2,5) string, [5,6) operator, "
+        "[6,7) punctuation, [7,8) number, [8,9) operator, [9,10) punctuation, "
+        "[10,17) comment italic",
+        "2 «  \"b\": 2,» [0,9) comment italic",
+        "3 «  */ \"c\": 3» [0,4) comment italic, [4,5) punctuation, [5,8) string, "
+        "[8,9) operator, [9,10) punctuation, [10,11) number",
+        "4 «}» [0,1) operator"}},
+      {"an opener in a string opens nothing",
+       "{\"p\": \"/*\",\n\"b\": 2}",
+       {"0 «{\"p\": \"/*\",» [0,1) operator, [1,4) string, [4,5) operator, [5,6) punctuation, "
+        "[6,10) string, [10,11) operator",
+        "1 «\"b\": 2}» [0,3) string, [3,4) operator, [4,5) punctuation, [5,6) number, "
+        "[6,7) operator"}},
+  };
+  const DirectTokenizerState state = directState("json");
+  for (const JsonCommentCase& c : cases) {
+    Frame frame(c.text);
+    EXPECT_EQ(describeAll(frame.all(state)), c.lines) << c.name;
+    for (std::int64_t line = 0; line < frame.buffer.getLineCount(); ++line) {
+      Frame view(c.text);
+      const auto lines = describeAll(view.lines({line, line + 1}, state));
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0], c.lines[static_cast<std::size_t>(line)]) << c.name;
+    }
+  }
+}
+
 struct OpenerEdit {
   const char* name;
   const char* inserted;
