@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
