@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json_reading.h"
+#include "platform/quoted_text.h"
 
 namespace zanfo::platform {
 namespace {
@@ -117,10 +118,6 @@ JsonSyntaxError placeOf(std::string_view text, std::size_t at) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++place.column;
   }
   return place;
-}
-
-std::string inQuotes(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
 }
 
 // What stands at the place where the reader stopped, as a reason names it.

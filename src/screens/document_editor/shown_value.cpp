@@ -117,18 +117,6 @@ std::string shownText(std::string_view bytes) {
   return nlohmann::json::parse(literal).get<std::string>();
 }
 
-std::string quotedName(std::string_view name) {
-  std::string quoted = "\"";
-  for (const char c : name) {
-    if (c == '\0') {
-      quoted += "\\u0000";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + '"';
-}
-
 JsonNode shownJsonOf(const bson_iter_t& stored) {
   platform::BsonDocument one(bson_new());
   std::string written;

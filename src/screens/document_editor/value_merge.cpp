@@ -6,6 +6,7 @@
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/extended_json_reader.h"
+#include "platform/quoted_text.h"
 #include "screens/document_editor/edited_numbers.h"
 #include "screens/document_editor/element_pairing.h"
 #include "screens/document_editor/shown_value.h"
@@ -124,9 +125,9 @@ void gatherLookAlikes(const bson_iter_t& stored, std::vector<JsonNode>& found) {
 }
 
 std::string lookAlikeReason(std::string_view typeName) {
-  return "it stands for an embedded document whose first member is named \"" +
-         std::string(typeName) +
-         "\", which JSON cannot tell from a typed value: it can only be kept as it is stored";
+  return "it stands for an embedded document whose first member is named " +
+         platform::inQuotes(typeName) +
+         ", which JSON cannot tell from a typed value: it can only be kept as it is stored";
 }
 
 }  // namespace
@@ -313,7 +314,7 @@ std::string ValueMerge::describe(const Place& place) {
       text += (*p)->name;
     }
   }
-  return quotedName(text);
+  return platform::inQuotes(text);
 }
 
 bool ValueMerge::refuse(const Place& place, std::string why) {
