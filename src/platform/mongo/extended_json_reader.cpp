@@ -92,8 +92,7 @@ class Reader {
     return false;
   }
 
-  // libbson answers false only when the document would outgrow its size limit.
-  bool appended(bool ok) { return ok || fail("the document is too large"); }
+  bool appended(bool ok) { return ok || fail(kDocumentTooLarge); }
 
   bool appendInteger(bson_t& out, const char* key, int length, std::int64_t number) {
     if (number >= std::numeric_limits<std::int32_t>::min() &&

@@ -156,7 +156,7 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
       return refused("Cannot save: " + inQuotes(member.name) + ": " + *why);
     }
     if (!bson_concat(set.get(), merged.get()))
-      return refused("Cannot save: the document is too large");
+      return refused(std::string("Cannot save: ") + platform::kDocumentTooLarge);
   }
 
   DocumentUpdate update;
@@ -173,7 +173,7 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
   }
   platform::BsonDocument whole(bson_new());
   if (!bson_append_document(whole.get(), "$set", 4, set.get())) {
-    return refused("Cannot save: the document is too large");
+    return refused(std::string("Cannot save: ") + platform::kDocumentTooLarge);
   }
   update.outcome = DocumentUpdate::Outcome::kSend;
   update.update = platform::bytesOf(*whole.get());

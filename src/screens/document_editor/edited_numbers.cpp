@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/mongo/bson_document.h"
+
 namespace zanfo::document_editor {
 namespace {
 
@@ -105,12 +107,11 @@ bool appendDouble(bson_t& out, std::string_view key, double value) {
   return bson_append_double(&out, key.data(), static_cast<int>(key.size()), value);
 }
 
-constexpr const char* kTooLarge = "the document is too large";
 constexpr const char* kBeyondDouble = " is beyond what a double holds";
 
 std::optional<std::string> appended(bool ok) {
   if (ok) return std::nullopt;
-  return std::string(kTooLarge);
+  return std::string(platform::kDocumentTooLarge);
 }
 
 std::optional<std::string> appendDecimal128(bson_t& out, std::string_view key,

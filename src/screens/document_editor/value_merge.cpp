@@ -17,8 +17,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using platform::JsonNode;
-
-constexpr const char* kTooLarge = "the document is too large";
+using platform::kDocumentTooLarge;
 
 bool isTypeName(std::string_view name) {
   return std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys), name) !=
@@ -155,7 +154,7 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
   const char* k = key.data();
   const int length = static_cast<int>(key.size());
   if (stored != nullptr && showsStoredValue(edited, *stored)) {
-    return platform::appendExactly(out, key, *stored) || refuse(place, kTooLarge);
+    return platform::appendExactly(out, key, *stored) || refuse(place, kDocumentTooLarge);
   }
   bool appended = false;
   switch (edited.kind) {
@@ -177,12 +176,13 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
     }
     case JsonNode::Kind::kArray: {
       bson_t child;
-      if (!bson_append_array_begin(&out, k, length, &child)) return refuse(place, kTooLarge);
+      if (!bson_append_array_begin(&out, k, length, &child))
+        return refuse(place, kDocumentTooLarge);
       const bool elements = appendElements(
           child, edited, stored != nullptr && BSON_ITER_HOLDS_ARRAY(stored) ? stored : nullptr,
           place);
       const bool closed = bson_append_array_end(&out, &child);
-      return elements && (closed || refuse(place, kTooLarge));
+      return elements && (closed || refuse(place, kDocumentTooLarge));
     }
     case JsonNode::Kind::kObject: {
       // Code with its scope is merged with the stored code; over an embedded document that only
@@ -198,13 +198,14 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
         bson_iter_document(stored, &dataLength, &data);
       }
       bson_t child;
-      if (!bson_append_document_begin(&out, k, length, &child)) return refuse(place, kTooLarge);
+      if (!bson_append_document_begin(&out, k, length, &child))
+        return refuse(place, kDocumentTooLarge);
       const bool members = appendMembers(child, edited, data, dataLength, place);
       const bool closed = bson_append_document_end(&out, &child);
-      return members && (closed || refuse(place, kTooLarge));
+      return members && (closed || refuse(place, kDocumentTooLarge));
     }
   }
-  return appended || refuse(place, kTooLarge);
+  return appended || refuse(place, kDocumentTooLarge);
 }
 
 bool ValueMerge::appendMembers(bson_t& out, const JsonNode& edited, const std::uint8_t* stored,
@@ -245,7 +246,8 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
     bson_iter_t storedElement;
     const bool found = elements.at(pairs[i].stored, storedElement);
     if (found && pairs[i].shown) {
-      if (!platform::appendExactly(out, key, storedElement)) return refuse(elementPlace, kTooLarge);
+      if (!platform::appendExactly(out, key, storedElement))
+        return refuse(elementPlace, kDocumentTooLarge);
       continue;
     }
     if (!appendValue(out, key, edited.elements[i], found ? &storedElement : nullptr,
@@ -275,7 +277,7 @@ bool ValueMerge::appendCodeWithScope(bson_t& out, std::string_view key, const Js
   if (!appendMembers(*scope.get(), *edited.find("$scope"), scopeData, scopeLength, place)) {
     return false;
   }
-  return appendCodeWithScopeBytes(out, key, code, *scope.get()) || refuse(place, kTooLarge);
+  return appendCodeWithScopeBytes(out, key, code, *scope.get()) || refuse(place, kDocumentTooLarge);
 }
 
 bool ValueMerge::appendTyped(bson_t& out, std::string_view key, const JsonNode& edited,
