@@ -31,6 +31,8 @@ struct Decimal {
 };
 
 // Reads a JSON number or a Decimal128's text ("1.10", "-1.2E+6000"); none for "NaN" and others.
+// The save path's own reader of edited numbers is what this target checks, so the oracle keeps a
+// reader of its own: sharing one would let a fault in it agree with itself.
 std::optional<Decimal> decimalOf(std::string_view text) {
   Decimal decimal;
   std::size_t i = 0;
