@@ -215,9 +215,7 @@ bool meansTyped(const JsonNode& typed, const bson_iter_t& stored) {
 bool namesBsonType(const JsonNode& value) {
   if (isCodeWithScope(value)) return true;
   if (!value.isObject() || value.members.empty()) return false;
-  const std::string& first = value.members[0].name;
-  return std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys), first) !=
-         std::end(platform::kBsonTypeKeys);
+  return platform::isBsonTypeKey(value.members[0].name);
 }
 
 }  // namespace zanfo::fuzzing

@@ -16,12 +16,22 @@ inline constexpr std::string_view kBsonTypeKeys[] = {
     "$oid",    "$options",       "$regex",        "$regularExpression", "$scope",
     "$symbol", "$timestamp",     "$type",         "$undefined",         "$uuid"};
 
+// Whether an object whose first member has this name stands for one value of a BSON type.
+inline bool isBsonTypeKey(std::string_view name) {
+  return std::find(std::begin(kBsonTypeKeys), std::end(kBsonTypeKeys), name) !=
+         std::end(kBsonTypeKeys);
+}
+
+// Whether the server reads an object whose first member has this name as an operator where a
+// filter's value stands. A wider rule than the type keys, all of which it holds: the server takes
+// any name that starts with "$" so, whether or not extended JSON gives it a type.
+inline bool isOperatorName(std::string_view name) {
+  return name.starts_with('$');
+}
+
 // Whether `value` is an object that stands for one value of a BSON type.
 inline bool namesBsonType(const nlohmann::ordered_json& value) {
-  if (!value.is_object() || value.empty()) return false;
-  const std::string& first = value.begin().key();
-  return std::find(std::begin(kBsonTypeKeys), std::end(kBsonTypeKeys), first) !=
-         std::end(kBsonTypeKeys);
+  return value.is_object() && !value.empty() && isBsonTypeKey(value.begin().key());
 }
 
 // Whether `value` is {"$code": text, "$scope": object}, in either order.

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/extended_json_types.h"
+#include "platform/mongo/first_member_rules.h"
 
 namespace zanfo::testsupport {
 
@@ -114,14 +114,7 @@ inline bool holdsTypedLookAlike(const bson_t& document) {
         }
         if (!BSON_ITER_HOLDS_DOCUMENT(&iter) && !BSON_ITER_HOLDS_ARRAY(&iter)) continue;
         if (!bson_iter_recurse(&iter, &child)) continue;
-        bson_iter_t first = child;
-        if (BSON_ITER_HOLDS_DOCUMENT(&iter) && bson_iter_next(&first) &&
-            std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys),
-                      std::string_view(bson_iter_key(&first))) !=
-                std::end(platform::kBsonTypeKeys)) {
-          return true;
-        }
-        if (holds(child)) return true;
+        if (platform::readsAsTypedValue(iter) || holds(child)) return true;
       }
       return false;
     }

@@ -6,6 +6,7 @@
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/extended_json_reader.h"
+#include "platform/mongo/first_member_rules.h"
 #include "platform/quoted_text.h"
 #include "screens/document_editor/edited_numbers.h"
 #include "screens/document_editor/element_pairing.h"
@@ -19,14 +20,10 @@ using Json = nlohmann::ordered_json;
 using platform::JsonNode;
 using platform::kDocumentTooLarge;
 
-bool isTypeName(std::string_view name) {
-  return std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys), name) !=
-         std::end(platform::kBsonTypeKeys);
-}
-
 // An edited object that extended JSON reads as one value of a BSON type.
 bool namesBsonType(const JsonNode& edited) {
-  return edited.isObject() && !edited.members.empty() && isTypeName(edited.members[0].name);
+  return edited.isObject() && !edited.members.empty() &&
+         platform::isBsonTypeKey(edited.members[0].name);
 }
 
 bool isCodeWithScope(const JsonNode& edited) {
@@ -106,7 +103,7 @@ bool appendCodeWithScopeBytes(bson_t& out, std::string_view key, std::string_vie
 // Gathers the embedded documents that look like typed values, anywhere in a stored value.
 void gatherLookAlikes(const bson_iter_t& stored, std::vector<JsonNode>& found) {
   bson_iter_t child;
-  if (BSON_ITER_HOLDS_DOCUMENT(&stored) && looksLikeTypedValue(stored)) {
+  if (BSON_ITER_HOLDS_DOCUMENT(&stored) && platform::readsAsTypedValue(stored)) {
     found.push_back(shownJsonOf(stored));
   }
   if (BSON_ITER_HOLDS_CODEWSCOPE(&stored)) {
@@ -130,12 +127,6 @@ std::string lookAlikeReason(std::string_view typeName) {
 }
 
 }  // namespace
-
-bool looksLikeTypedValue(const bson_iter_t& document) {
-  bson_iter_t child;
-  return BSON_ITER_HOLDS_DOCUMENT(&document) && bson_iter_recurse(&document, &child) &&
-         bson_iter_next(&child) && isTypeName(bson_iter_key(&child));
-}
 
 ValueMerge::ValueMerge(std::string_view name, const bson_iter_t* stored) : name_(name) {
   if (stored != nullptr) {
@@ -187,7 +178,7 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
     case JsonNode::Kind::kObject: {
       // Code with its scope is merged with the stored code; over an embedded document that only
       // looks like code, or as a copy of one, it is a typed value, which appendTyped refuses.
-      const bool overLookAlike = stored != nullptr && looksLikeTypedValue(*stored);
+      const bool overLookAlike = stored != nullptr && platform::readsAsTypedValue(*stored);
       if (isCodeWithScope(edited) && !overLookAlike && !isLookAlikeOfTheMember(edited)) {
         return appendCodeWithScope(out, key, edited, stored, place);
       }
@@ -284,7 +275,8 @@ bool ValueMerge::appendTyped(bson_t& out, std::string_view key, const JsonNode& 
                              const bson_iter_t* stored, const Place& place) {
   // An embedded document that looked like a typed value, changed: which of the two the edited
   // text means, nothing can tell.
-  if ((stored != nullptr && looksLikeTypedValue(*stored)) || isLookAlikeOfTheMember(edited)) {
+  if ((stored != nullptr && platform::readsAsTypedValue(*stored)) ||
+      isLookAlikeOfTheMember(edited)) {
     return refuse(place, lookAlikeReason(edited.members[0].name));
   }
   std::string failure;
