@@ -24,6 +24,7 @@
 
 #include "bson_compare.h"
 #include "fuzz_check.h"
+#include "platform/extended_json_types.h"
 #include "platform/json_tree.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
@@ -177,7 +178,7 @@ bool isPlain(const JsonNode& typed) {
 bool passesTypedValue(const JsonNode& shown, const Path& path) {
   const JsonNode* node = &shown;
   for (std::size_t depth = 0; depth < path.size(); ++depth) {
-    if (depth > 0 && fuzzing::namesBsonType(*node)) return true;
+    if (depth > 0 && platform::namesBsonType(*node)) return true;
     node = node->isObject() ? &node->members[path[depth]].value : &node->elements[path[depth]];
   }
   return false;

@@ -16,7 +16,9 @@
 namespace zanfo::fuzzing {
 namespace {
 
+using platform::isCodeWithScope;
 using platform::JsonNode;
+using platform::namesBsonType;
 
 // A number's exact value: digits × 10^exponent, without leading or trailing zeros.
 struct Decimal {
@@ -84,13 +86,6 @@ std::optional<std::string> numberTextOf(const JsonNode& shown) {
     return shown.members[0].value.text;
   }
   return std::nullopt;
-}
-
-bool isCodeWithScope(const JsonNode& value) {
-  const JsonNode* code =
-      value.isObject() && value.members.size() == 2 ? value.find("$code") : nullptr;
-  const JsonNode* scope = code != nullptr ? value.find("$scope") : nullptr;
-  return scope != nullptr && code->isString() && scope->isObject();
 }
 
 // The value as the extended JSON reader reads it, as the only member of a document.
@@ -210,12 +205,6 @@ std::string valueBytes(const bson_iter_t& value) {
 bool meansTyped(const JsonNode& typed, const bson_iter_t& stored) {
   const std::optional<JsonNode> shown = shownJson(stored);
   return shown && meansTypedShown(typed, *shown);
-}
-
-bool namesBsonType(const JsonNode& value) {
-  if (isCodeWithScope(value)) return true;
-  if (!value.isObject() || value.members.empty()) return false;
-  return platform::isBsonTypeKey(value.members[0].name);
 }
 
 }  // namespace zanfo::fuzzing

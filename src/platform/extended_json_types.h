@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "platform/json_tree.h"
+
 namespace zanfo::platform {
 
 // The first member names that make a JSON object one value of a BSON type in extended JSON, as
@@ -29,9 +31,13 @@ inline bool isOperatorName(std::string_view name) {
   return name.starts_with('$');
 }
 
-// Whether `value` is an object that stands for one value of a BSON type.
+// Whether `value` is an object that stands for one value of a BSON type: as the reader gets it,
+// and as the user typed it.
 inline bool namesBsonType(const nlohmann::ordered_json& value) {
   return value.is_object() && !value.empty() && isBsonTypeKey(value.begin().key());
+}
+inline bool namesBsonType(const JsonNode& value) {
+  return value.isObject() && !value.members.empty() && isBsonTypeKey(value.members[0].name);
 }
 
 // Whether `value` is {"$code": text, "$scope": object}, in either order.
@@ -40,6 +46,12 @@ inline bool isCodeWithScope(const nlohmann::ordered_json& value) {
   const auto code = value.find("$code");
   const auto scope = value.find("$scope");
   return code != value.end() && scope != value.end() && code->is_string() && scope->is_object();
+}
+inline bool isCodeWithScope(const JsonNode& value) {
+  if (!value.isObject() || value.members.size() != 2) return false;
+  const JsonNode* code = value.find("$code");
+  const JsonNode* scope = value.find("$scope");
+  return code != nullptr && scope != nullptr && code->isString() && scope->isObject();
 }
 
 }  // namespace zanfo::platform

@@ -17,21 +17,10 @@ namespace zanfo::document_editor {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using platform::isCodeWithScope;
 using platform::JsonNode;
 using platform::kDocumentTooLarge;
-
-// An edited object that extended JSON reads as one value of a BSON type.
-bool namesBsonType(const JsonNode& edited) {
-  return edited.isObject() && !edited.members.empty() &&
-         platform::isBsonTypeKey(edited.members[0].name);
-}
-
-bool isCodeWithScope(const JsonNode& edited) {
-  if (!edited.isObject() || edited.members.size() != 2) return false;
-  const JsonNode* code = edited.find("$code");
-  const JsonNode* scope = edited.find("$scope");
-  return code != nullptr && scope != nullptr && code->isString() && scope->isObject();
-}
+using platform::namesBsonType;
 
 // The edited value as the extended JSON reader takes it; the numbers as they were typed.
 Json toJson(const JsonNode& edited) {
