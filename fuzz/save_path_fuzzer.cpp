@@ -202,13 +202,7 @@ class EditCheck {
         return;
       }
       check(BSON_ITER_HOLDS_CODEWSCOPE(&after), "code with scope on the edit's way stays one");
-      std::uint32_t lengthBefore = 0;
-      std::uint32_t lengthAfter = 0;
-      std::uint32_t scopeLength = 0;
-      const std::uint8_t* scope = nullptr;
-      const char* codeBefore = bson_iter_codewscope(&before, &lengthBefore, &scopeLength, &scope);
-      const char* codeAfter = bson_iter_codewscope(&after, &lengthAfter, &scopeLength, &scope);
-      check(std::string_view(codeBefore, lengthBefore) == std::string_view(codeAfter, lengthAfter),
+      check(testsupport::detail::codeOf(before) == testsupport::detail::codeOf(after),
             "code beside an edit in its scope is kept");
       bson_iter_t scopeBefore;
       bson_iter_t scopeAfter;
