@@ -24,6 +24,7 @@
 
 #include "bson_compare.h"
 #include "fuzz_check.h"
+#include "platform/extended_json_types.h"
 #include "platform/json_tree.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
@@ -177,7 +178,7 @@ bool isPlain(const JsonNode& typed) {
 bool passesTypedValue(const JsonNode& shown, const Path& path) {
   const JsonNode* node = &shown;
   for (std::size_t depth = 0; depth < path.size(); ++depth) {
-    if (depth > 0 && fuzzing::namesBsonType(*node)) return true;
+    if (depth > 0 && platform::namesBsonType(*node)) return true;
     node = node->isObject() ? &node->members[path[depth]].value : &node->elements[path[depth]];
   }
   return false;
@@ -201,13 +202,7 @@ class EditCheck {
         return;
       }
       check(BSON_ITER_HOLDS_CODEWSCOPE(&after), "code with scope on the edit's way stays one");
-      std::uint32_t lengthBefore = 0;
-      std::uint32_t lengthAfter = 0;
-      std::uint32_t scopeLength = 0;
-      const std::uint8_t* scope = nullptr;
-      const char* codeBefore = bson_iter_codewscope(&before, &lengthBefore, &scopeLength, &scope);
-      const char* codeAfter = bson_iter_codewscope(&after, &lengthAfter, &scopeLength, &scope);
-      check(std::string_view(codeBefore, lengthBefore) == std::string_view(codeAfter, lengthAfter),
+      check(testsupport::detail::codeOf(before) == testsupport::detail::codeOf(after),
             "code beside an edit in its scope is kept");
       bson_iter_t scopeBefore;
       bson_iter_t scopeAfter;

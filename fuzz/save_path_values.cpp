@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
 #include <variant>
 
@@ -16,7 +15,9 @@
 namespace zanfo::fuzzing {
 namespace {
 
+using platform::isCodeWithScope;
 using platform::JsonNode;
+using platform::namesBsonType;
 
 // A number's exact value: digits × 10^exponent, without leading or trailing zeros.
 struct Decimal {
@@ -31,6 +32,8 @@ struct Decimal {
 };
 
 // Reads a JSON number or a Decimal128's text ("1.10", "-1.2E+6000"); none for "NaN" and others.
+// The save path's own reader of edited numbers is what this target checks, so the oracle keeps a
+// reader of its own: sharing one would let a fault in it agree with itself.
 std::optional<Decimal> decimalOf(std::string_view text) {
   Decimal decimal;
   std::size_t i = 0;
@@ -82,13 +85,6 @@ std::optional<std::string> numberTextOf(const JsonNode& shown) {
     return shown.members[0].value.text;
   }
   return std::nullopt;
-}
-
-bool isCodeWithScope(const JsonNode& value) {
-  const JsonNode* code =
-      value.isObject() && value.members.size() == 2 ? value.find("$code") : nullptr;
-  const JsonNode* scope = code != nullptr ? value.find("$scope") : nullptr;
-  return scope != nullptr && code->isString() && scope->isObject();
 }
 
 // The value as the extended JSON reader reads it, as the only member of a document.
@@ -208,14 +204,6 @@ std::string valueBytes(const bson_iter_t& value) {
 bool meansTyped(const JsonNode& typed, const bson_iter_t& stored) {
   const std::optional<JsonNode> shown = shownJson(stored);
   return shown && meansTypedShown(typed, *shown);
-}
-
-bool namesBsonType(const JsonNode& value) {
-  if (isCodeWithScope(value)) return true;
-  if (!value.isObject() || value.members.empty()) return false;
-  const std::string& first = value.members[0].name;
-  return std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys), first) !=
-         std::end(platform::kBsonTypeKeys);
 }
 
 }  // namespace zanfo::fuzzing

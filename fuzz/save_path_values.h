@@ -27,7 +27,4 @@ std::string valueBytes(const bson_iter_t& value);
 // member.
 bool meansTyped(const platform::JsonNode& typed, const bson_iter_t& stored);
 
-// Whether an object stands for one value of a BSON type, or for code with its scope.
-bool namesBsonType(const platform::JsonNode& value);
-
 }  // namespace zanfo::fuzzing

@@ -63,14 +63,21 @@ void reportMemory(benchmark::State& state, std::size_t peakExtra, std::size_t an
       static_cast<double>(peakExtra) / static_cast<double>(answerBytes);
 }
 
-void BM_Find_MongoFind(benchmark::State& state) {
+// Connects the service functions to the bench server as the application does; false, with the
+// benchmark skipped, when that fails.
+bool connectServices(benchmark::State& state) {
   const auto connecting = platform::MongoClient::connect(benchServerUri);
   runtime::waitInPlace(connecting);
   if (connecting.isRejected()) {
     state.SkipWithError(connecting.error().c_str());
-    return;
+    return false;
   }
   services::serviceState().mongoClient = connecting.value();
+  return true;
+}
+
+void BM_Find_MongoFind(benchmark::State& state) {
+  if (!connectServices(state)) return;
   std::size_t peakExtra = 0;
   std::size_t answerBytes = 0;
   std::int64_t documents = 0;
@@ -191,13 +198,7 @@ std::vector<PlainDocument> keepPlainly(mongoc_collection_t* collection, std::int
 
 void BM_Find_AtTheBound(benchmark::State& state) {
   const char* collectionName = kBenchEndlessShapeCollections[state.range(0)];
-  const auto connecting = platform::MongoClient::connect(benchServerUri);
-  runtime::waitInPlace(connecting);
-  if (connecting.isRejected()) {
-    state.SkipWithError(connecting.error().c_str());
-    return;
-  }
-  services::serviceState().mongoClient = connecting.value();
+  if (!connectServices(state)) return;
   mongoc_client_t* plainClient = mongoc_client_new(benchServerUri.c_str());
   mongoc_collection_t* plainCollection =
       mongoc_client_get_collection(plainClient, kBenchDatabase, collectionName);

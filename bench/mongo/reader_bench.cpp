@@ -174,9 +174,8 @@ void BM_SaveUpdate_ArrayReversed(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveUpdate_ArrayReversed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
 
-// The least a save of the array does: read its text and write it again.
-void BM_SaveUpdate_ArrayBaselineReadAndWrite(benchmark::State& state) {
-  const std::string& opened = arrayText(state.range(0));
+// The least any save does: read the edited text and write it again.
+void measureReadAndWrite(benchmark::State& state, const std::string& opened) {
   for (auto _ : state) {
     const auto value = nlohmann::ordered_json::parse(opened);
     std::string text = value.dump();
@@ -184,17 +183,14 @@ void BM_SaveUpdate_ArrayBaselineReadAndWrite(benchmark::State& state) {
   }
   setCounters(state, opened);
 }
+
+void BM_SaveUpdate_ArrayBaselineReadAndWrite(benchmark::State& state) {
+  measureReadAndWrite(state, arrayText(state.range(0)));
+}
 BENCHMARK(BM_SaveUpdate_ArrayBaselineReadAndWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
 
-// The least any save does: read the edited text and write it again.
 void BM_SaveUpdate_BaselineReadAndWrite(benchmark::State& state) {
-  const std::string& opened = documentText(state.range(0));
-  for (auto _ : state) {
-    const auto value = nlohmann::ordered_json::parse(opened);
-    std::string text = value.dump();
-    benchmark::DoNotOptimize(text.data());
-  }
-  setCounters(state, opened);
+  measureReadAndWrite(state, documentText(state.range(0)));
 }
 BENCHMARK(BM_SaveUpdate_BaselineReadAndWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "editor/core/viewport/shown_rows.h"
 #include "editor/native/token_packing.h"
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <utility>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "editor/view_model/direct_tokenizer_state.h"
 #include "editor/view_model/editor_view_model.h"
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "base/module_set_up.h"
+
 namespace zanfo::editor {
 
 namespace {
@@ -130,10 +132,11 @@ void DirectTokenizerState::selectLanguage(std::optional<std::string_view> langua
 }
 
 void initViewModelDirectTokenizer() {
-  static std::atomic<bool> initialised{false};
-  if (initialised.exchange(true)) return;
-  buildLanguageTables();
-  (void)mutableState();
+  static std::atomic<bool> setUp{false};
+  setUpModuleOnce(setUp, "initViewModelDirectTokenizer", [] {
+    buildLanguageTables();
+    (void)mutableState();
+  });
 }
 
 void resetViewModelDirectTokenizer() {

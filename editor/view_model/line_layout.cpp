@@ -3,7 +3,7 @@
 #include <atomic>
 #include <vector>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {

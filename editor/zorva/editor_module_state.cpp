@@ -4,7 +4,7 @@
 #include <atomic>
 #include <utility>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "editor/zorva/native_editor_ffi.h"
 
 namespace zanfo::editor::zorva {

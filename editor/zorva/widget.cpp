@@ -3,7 +3,7 @@
 #include <atomic>
 #include <utility>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "editor/zorva/exported_functions.h"
 
 namespace zanfo::editor::zorva {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "platform/quoted_text.h"
 #include "screens/workspace/url_mask.h"
 #include "services/page_address.h"
 #include "services/server_link.h"
@@ -32,8 +33,9 @@ std::string initServerLinkForPage(bool isWeb, const std::optional<std::string>& 
       settings.pageLocation = [location = *page.location] { return location; };
     } else {
       // The address is shown to say which one is meant, but never its password.
-      problem = std::string("Cannot reach zanfo-serve: ") + kPageAddressSetting + " \"" +
-                workspace::maskUrlPassword(*pageAddress) + "\" " + page.problem + kPageAddressHint;
+      problem = std::string("Cannot reach zanfo-serve: ") + kPageAddressSetting + " " +
+                platform::inQuotes(workspace::maskUrlPassword(*pageAddress)) + " " + page.problem +
+                kPageAddressHint;
     }
   }
   services::initServerLink(std::move(settings));

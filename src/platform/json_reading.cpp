@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/json_scan.h"
+
 namespace zanfo::platform {
 namespace {
 
@@ -33,10 +35,7 @@ bool nestsDeeperThan(std::string_view text, int limit) {
   for (std::size_t i = 0; i < n; ++i) {
     switch (bytes[i]) {
       case '"':
-        // Skip the string: up to the quote that no backslash escapes.
-        for (++i; i < n && bytes[i] != '"'; ++i) {
-          if (bytes[i] == '\\') ++i;
-        }
+        i = jsonStringEnd(text, i);
         break;
       case '[':
       case '{':

@@ -6,15 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json_reading.h"
+#include "platform/json_scan.h"
+#include "platform/quoted_text.h"
 
 namespace zanfo::platform {
 namespace {
 
 using Sax = nlohmann::json_sax<nlohmann::json>;
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 bool isPunctuation(char c) {
   return c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',';
@@ -29,17 +27,14 @@ class Tokens {
 
   // The next token's first byte and one past its last, or false at the end of the text.
   bool next(std::size_t& begin, std::size_t& end) {
-    while (at_ < text_.size() && isBlank(text_[at_]))
-      ++at_;
+    at_ = skipJsonBlanks(text_, at_);
     if (at_ >= text_.size()) return false;
     begin = at_;
     const char first = text_[at_++];
     if (first == '"') {
-      while (at_ < text_.size() && text_[at_] != '"')
-        at_ += text_[at_] == '\\' ? 2 : 1;
-      at_ = std::min(at_ + 1, text_.size());
+      at_ = std::min(jsonStringEnd(text_, begin) + 1, text_.size());
     } else if (!isPunctuation(first)) {
-      while (at_ < text_.size() && !isBlank(text_[at_]) && !isPunctuation(text_[at_]) &&
+      while (at_ < text_.size() && !isJsonBlank(text_[at_]) && !isPunctuation(text_[at_]) &&
              text_[at_] != '"') {
         ++at_;
       }
@@ -117,10 +112,6 @@ JsonSyntaxError placeOf(std::string_view text, std::size_t at) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++place.column;
   }
   return place;
-}
-
-std::string inQuotes(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
 }
 
 // What stands at the place where the reader stopped, as a reason names it.

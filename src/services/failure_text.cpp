@@ -1,6 +1,7 @@
 #include "services/failure_text.h"
 
 #include "platform/json_reading.h"
+#include "platform/json_scan.h"
 
 namespace zanfo::services {
 
@@ -10,7 +11,7 @@ bool isSelectiveFilter(const std::string& filterText) {
 }
 
 bool isBlankFilter(std::string_view filterText) {
-  return filterText.find_first_not_of(" \t\n\r") == std::string_view::npos;
+  return platform::skipJsonBlanks(filterText, 0) == filterText.size();
 }
 
 }  // namespace zanfo::services

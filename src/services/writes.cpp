@@ -27,6 +27,8 @@ CompanionText companionTextOf(const platform::BsonBytes& document) {
   if (!platform::appendRelaxedJson(text, view, &failure)) {
     return {std::nullopt, "it cannot be written as JSON: " + failure};
   }
+  // The text read back whole, not a rule on names such as readsAsTypedValue: only the bytes
+  // themselves also catch strings that are not UTF-8, a NaN's sign and a name held twice.
   const platform::JsonObjectParse reread = platform::parseJsonObject(text);
   const auto* same = std::get_if<platform::BsonDocument>(&reread);
   if (same == nullptr || platform::bytesOf(*same->get()) != document) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -60,6 +60,7 @@ const std::vector<std::string> kStartUpOrder = {
     "initViewModelOverlays",
     "initViewModelTheme",
     "initViewModelEditorViewModel",
+    "initViewModelDirectTokenizer",
     "initZorvaEditorComponent",
     "initZorvaWidget",
     "initZorvaIndex",
@@ -70,7 +71,7 @@ const std::vector<std::string> kStartUpOrder = {
 // The record holds what ran in this process, so the suite runs in a process of its own (as CTest
 // runs every suite), where nothing was set up before.
 TEST(StartUpModules, EachIsSetUpOnceInTheStartUpOrder) {
-  ASSERT_EQ(kStartUpOrder.size(), 47u);
+  ASSERT_EQ(kStartUpOrder.size(), 48u);
   // The store's set-up opens "zanfo.db" in the per-user data directory: a private one here.
   const testsupport::TempDir dataHome;
   const testsupport::ScopedEnv home("XDG_DATA_HOME", dataHome.path().string());

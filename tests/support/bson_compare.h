@@ -5,17 +5,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
 
-#include "platform/extended_json_types.h"
+#include "platform/mongo/first_member_rules.h"
 
 namespace zanfo::testsupport {
 
 namespace detail {
 
 inline bool sameMembers(bson_iter_t& a, bson_iter_t& b, bool isArray);
+
+// The code of the code with scope that `code` stands on, NUL bytes included.
+inline std::string_view codeOf(const bson_iter_t& code) {
+  std::uint32_t codeLength = 0;
+  std::uint32_t scopeLength = 0;
+  const std::uint8_t* data = nullptr;
+  const char* text = bson_iter_codewscope(&code, &codeLength, &scopeLength, &data);
+  return text != nullptr ? std::string_view(text, codeLength) : std::string_view();
+}
 
 // An iterator over the scope of the code with scope that `code` stands on.
 inline bool scopeOf(const bson_iter_t& code, bson_iter_t& scope) {
@@ -62,16 +70,9 @@ inline bool sameValue(const bson_iter_t& a, const bson_iter_t& b) {
       return std::string_view(bson_iter_regex(&a, nullptr)) ==
                  std::string_view(bson_iter_regex(&b, nullptr)) &&
              sortedOptions(a) == sortedOptions(b);
-    case BSON_TYPE_CODEWSCOPE: {
-      std::uint32_t codeA = 0;
-      std::uint32_t codeB = 0;
-      std::uint32_t scopeLength = 0;
-      const std::uint8_t* scope = nullptr;
-      const char* textA = bson_iter_codewscope(&a, &codeA, &scopeLength, &scope);
-      const char* textB = bson_iter_codewscope(&b, &codeB, &scopeLength, &scope);
-      return std::string_view(textA, codeA) == std::string_view(textB, codeB) &&
-             scopeOf(a, childA) && scopeOf(b, childB) && sameMembers(childA, childB, false);
-    }
+    case BSON_TYPE_CODEWSCOPE:
+      return codeOf(a) == codeOf(b) && scopeOf(a, childA) && scopeOf(b, childB) &&
+             sameMembers(childA, childB, false);
     default:
       return sameScalar(a, b);
   }
@@ -114,14 +115,7 @@ inline bool holdsTypedLookAlike(const bson_t& document) {
         }
         if (!BSON_ITER_HOLDS_DOCUMENT(&iter) && !BSON_ITER_HOLDS_ARRAY(&iter)) continue;
         if (!bson_iter_recurse(&iter, &child)) continue;
-        bson_iter_t first = child;
-        if (BSON_ITER_HOLDS_DOCUMENT(&iter) && bson_iter_next(&first) &&
-            std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys),
-                      std::string_view(bson_iter_key(&first))) !=
-                std::end(platform::kBsonTypeKeys)) {
-          return true;
-        }
-        if (holds(child)) return true;
+        if (platform::readsAsTypedValue(iter) || holds(child)) return true;
       }
       return false;
     }

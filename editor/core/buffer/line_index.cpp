@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/module_set_up.h"
 #include "editor/core/buffer/rope.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 

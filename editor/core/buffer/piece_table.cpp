@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/module_set_up.h"
 #include "editor/core/buffer/checked_offsets.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <optional>
 
+#include "base/module_set_up.h"
 #include "editor/core/buffer/checked_offsets.h"
 #include "editor/core/buffer/line_breaks.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {

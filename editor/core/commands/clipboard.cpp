@@ -2,10 +2,10 @@
 
 #include <atomic>
 
+#include "base/module_set_up.h"
 #include "editor/core/commands/cursor_groups.h"
 #include "editor/core/commands/text_change.h"
 #include "editor/core/diff/diff_compute.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 

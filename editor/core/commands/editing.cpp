@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 
 namespace zanfo::editor {
 

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
+#include "base/module_set_up.h"
 #include "editor/core/commands/number_args.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 

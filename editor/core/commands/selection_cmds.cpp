@@ -2,8 +2,8 @@
 
 #include <atomic>
 
+#include "base/module_set_up.h"
 #include "editor/core/cursor/word_boundary.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 

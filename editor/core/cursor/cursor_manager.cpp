@@ -5,8 +5,8 @@
 #include <numeric>
 #include <unordered_set>
 
+#include "base/module_set_up.h"
 #include "editor/core/cursor/character_boundary.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 

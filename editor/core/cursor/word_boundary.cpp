@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "base/module_set_up.h"
 #include "editor/core/cursor/character_boundary.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 

@@ -1,7 +1,7 @@
 #include "editor/core/diff/diff_compute.h"
 
+#include "base/module_set_up.h"
 #include "editor/core/diff/line_hash.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {

@@ -1,6 +1,6 @@
 #include "editor/core/diff/diff_hunk.h"
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 
 namespace zanfo::editor {
 

@@ -1,7 +1,7 @@
 #include "editor/core/document/document.h"
 
+#include "base/module_set_up.h"
 #include "editor/core/document/encoding.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 

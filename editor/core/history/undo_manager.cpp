@@ -4,8 +4,8 @@
 #include <chrono>
 #include <type_traits>
 
+#include "base/module_set_up.h"
 #include "editor/core/history/operation.h"
-#include "editor/core/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {

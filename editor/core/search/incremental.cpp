@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "editor/core/search/literal_match_update.h"
 #include "editor/core/search/search_engine.h"
 

@@ -1,6 +1,6 @@
 #include "editor/core/search/replace.h"
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "editor/core/search/search_engine.h"
 
 namespace zanfo::editor {

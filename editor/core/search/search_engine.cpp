@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/module_set_up.h"
 #include "editor/core/cursor/character_boundary.h"
-#include "editor/core/module_set_up.h"
 #include "editor/core/search/literal_finder.h"
 
 namespace zanfo::editor {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 
 namespace zanfo::editor {
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "editor/core/tokenizer/code_line_tokenizer.h"
 #include "editor/core/tokenizer/fold_ranges.h"
 #include "editor/core/tokenizer/markdown_line_tokenizer.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 
 namespace zanfo::editor {
 namespace {

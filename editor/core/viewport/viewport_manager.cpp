@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "editor/core/viewport/shown_rows.h"
 
 namespace zanfo::editor {

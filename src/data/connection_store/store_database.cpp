@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 #include "runtime/run_loop.h"
 #include "zanfo/build_config.h"
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "base/module_set_up.h"
 #include "data/connection_store/app_state.h"
-#include "editor/core/module_set_up.h"
 #include "platform/http_client.h"
 #include "zanfo/build_config.h"
 

@@ -54,6 +54,9 @@ inline bool viewBson(const BsonBytes& document, bson_t& view) {
   return viewBson(document.bytes, view);
 }
 
+// Why an append failed: libbson refuses one only when the document would outgrow its size limit.
+inline constexpr char kDocumentTooLarge[] = "the document is too large";
+
 // Appends the value `iter` stands on under `key`, its bytes exactly as they are stored.
 // bson_append_iter writes some values anew (a regular expression's options come out sorted, an
 // unknown one dropped); this copies them. False when the document would outgrow its size limit.

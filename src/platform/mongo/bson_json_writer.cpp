@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string_view>
 
+#include "platform/mongo/bson_integers.h"
 #include "platform/mongo/json_text.h"
 
 namespace zanfo::platform {
@@ -25,8 +25,7 @@ void appendInteger(std::string& out, Integer value) {
 // A plain number that fits 32 bits reads back as an Int32, so such an Int64 keeps its wrapper;
 // a larger one can only read back as an Int64.
 void appendInt64(std::string& out, std::int64_t value) {
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
+  if (!fitsInt32(value)) {
     appendInteger(out, value);
     return;
   }

@@ -8,6 +8,7 @@
 
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/bson_integers.h"
 #include "platform/mongo/civil_date.h"
 #include "platform/mongo/common_typed_values.h"
 #include "platform/mongo/typed_value_checks.h"
@@ -92,12 +93,10 @@ class Reader {
     return false;
   }
 
-  // libbson answers false only when the document would outgrow its size limit.
-  bool appended(bool ok) { return ok || fail("the document is too large"); }
+  bool appended(bool ok) { return ok || fail(kDocumentTooLarge); }
 
   bool appendInteger(bson_t& out, const char* key, int length, std::int64_t number) {
-    if (number >= std::numeric_limits<std::int32_t>::min() &&
-        number <= std::numeric_limits<std::int32_t>::max()) {
+    if (fitsInt32(number)) {
       return appended(bson_append_int32(&out, key, length, static_cast<std::int32_t>(number)));
     }
     return appended(bson_append_int64(&out, key, length, number));

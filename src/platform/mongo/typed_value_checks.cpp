@@ -10,15 +10,12 @@
 
 #include "platform/mongo/civil_date.h"
 #include "platform/mongo/typed_value_forms.h"
+#include "platform/quoted_text.h"
 
 namespace zanfo::platform {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string inQuotes(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
 
 // A timestamp's part that libbson would keep modulo 2^32.
 std::optional<std::string> timestampPartProblem(const Json& timestamp, const char* part) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/quoted_text.h"
+
 namespace zanfo::platform {
 namespace {
 
@@ -90,11 +92,11 @@ std::string typedValueForm(const Json& object) {
   const auto form = std::find_if(std::begin(kForms), std::end(kForms),
                                  [&key](const TypeForm& f) { return f.key == key; });
   if (form == std::end(kForms)) return shown(object) + " is not a value of any BSON type";
-  std::string words = shown(object) + " is not " + std::string(form->kind) + ": \"" + key +
-                      "\" takes " + std::string(form->form);
+  std::string words = shown(object) + " is not " + std::string(form->kind) + ": " + inQuotes(key) +
+                      " takes " + std::string(form->form);
   for (const auto& [name, value] : object.items()) {
     if (name == key || (!form->companion.empty() && name == form->companion)) continue;
-    words += ", and \"" + name + "\" has no place beside it";
+    words += ", and " + inQuotes(name) + " has no place beside it";
     break;
   }
   return words;

@@ -6,6 +6,7 @@
 
 #include "platform/json_tree.h"
 #include "platform/mongo/bson_document.h"
+#include "platform/quoted_text.h"
 #include "screens/document_editor/document_size.h"
 #include "screens/document_editor/shown_value.h"
 #include "screens/document_editor/value_merge.h"
@@ -13,6 +14,7 @@
 namespace zanfo::document_editor {
 namespace {
 
+using platform::inQuotes;
 using platform::JsonNode;
 
 DocumentUpdate refused(std::string error) {
@@ -34,10 +36,6 @@ std::string kindOf(const JsonNode& value) {
     default:
       return "a number";
   }
-}
-
-std::string inQuotes(std::string_view text) {
-  return quotedName(text);
 }
 
 // The path of the first member name that an object of the text holds twice ("o.a", "l[2].b").
@@ -158,7 +156,7 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
       return refused("Cannot save: " + inQuotes(member.name) + ": " + *why);
     }
     if (!bson_concat(set.get(), merged.get()))
-      return refused("Cannot save: the document is too large");
+      return refused(std::string("Cannot save: ") + platform::kDocumentTooLarge);
   }
 
   DocumentUpdate update;
@@ -175,7 +173,7 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
   }
   platform::BsonDocument whole(bson_new());
   if (!bson_append_document(whole.get(), "$set", 4, set.get())) {
-    return refused("Cannot save: the document is too large");
+    return refused(std::string("Cannot save: ") + platform::kDocumentTooLarge);
   }
   update.outcome = DocumentUpdate::Outcome::kSend;
   update.update = platform::bytesOf(*whole.get());

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/mongo/bson_document.h"
+#include "platform/mongo/bson_integers.h"
+
 namespace zanfo::document_editor {
 namespace {
 
@@ -81,11 +84,6 @@ std::optional<std::int64_t> int64Of(const Decimal& decimal) {
   return static_cast<std::int64_t>(magnitude);
 }
 
-bool fitsInt32(std::int64_t value) {
-  return value >= std::numeric_limits<std::int32_t>::min() &&
-         value <= std::numeric_limits<std::int32_t>::max();
-}
-
 // The shortest text that reads back as the double, as a person reads it.
 std::string shortestText(double value) {
   char buffer[32];
@@ -95,7 +93,7 @@ std::string shortestText(double value) {
 
 bool appendInteger(bson_t& out, std::string_view key, std::int64_t value, bool asInt64) {
   const int length = static_cast<int>(key.size());
-  if (!asInt64 && fitsInt32(value)) {
+  if (!asInt64 && platform::fitsInt32(value)) {
     return bson_append_int32(&out, key.data(), length, static_cast<std::int32_t>(value));
   }
   return bson_append_int64(&out, key.data(), length, value);
@@ -105,12 +103,11 @@ bool appendDouble(bson_t& out, std::string_view key, double value) {
   return bson_append_double(&out, key.data(), static_cast<int>(key.size()), value);
 }
 
-constexpr const char* kTooLarge = "the document is too large";
 constexpr const char* kBeyondDouble = " is beyond what a double holds";
 
 std::optional<std::string> appended(bool ok) {
   if (ok) return std::nullopt;
-  return std::string(kTooLarge);
+  return std::string(platform::kDocumentTooLarge);
 }
 
 std::optional<std::string> appendDecimal128(bson_t& out, std::string_view key,

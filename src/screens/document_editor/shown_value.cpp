@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/bson_integers.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "platform/mongo/json_text.h"
 
@@ -49,8 +49,7 @@ bool showsDouble(const JsonNode& edited, double stored) {
 
 bool showsInt64(const JsonNode& edited, std::int64_t stored) {
   const std::string digits = std::to_string(stored);
-  if (stored >= std::numeric_limits<std::int32_t>::min() &&
-      stored <= std::numeric_limits<std::int32_t>::max()) {
+  if (platform::fitsInt32(stored)) {
     return isWrapper(edited, "$numberLong", digits);
   }
   return edited.isWholeNumberText() && edited.text == digits;
@@ -115,18 +114,6 @@ std::string shownText(std::string_view bytes) {
   std::string literal;
   platform::appendJsonString(literal, bytes);
   return nlohmann::json::parse(literal).get<std::string>();
-}
-
-std::string quotedName(std::string_view name) {
-  std::string quoted = "\"";
-  for (const char c : name) {
-    if (c == '\0') {
-      quoted += "\\u0000";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + '"';
 }
 
 JsonNode shownJsonOf(const bson_iter_t& stored) {

@@ -29,8 +29,4 @@ platform::JsonNode shownJsonOf(const bson_iter_t& stored);
 // themselves when they are UTF-8, else with U+FFFD for each byte that is not.
 std::string shownText(std::string_view bytes);
 
-// A member name (or a path of names) in double quotes, as a refusal quotes it: a NUL character
-// is written \u0000, as JSON writes it, since a raw one would cut the text where it is shown.
-std::string quotedName(std::string_view name);
-
 }  // namespace zanfo::document_editor

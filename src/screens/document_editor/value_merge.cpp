@@ -6,6 +6,8 @@
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/extended_json_reader.h"
+#include "platform/mongo/first_member_rules.h"
+#include "platform/quoted_text.h"
 #include "screens/document_editor/edited_numbers.h"
 #include "screens/document_editor/element_pairing.h"
 #include "screens/document_editor/shown_value.h"
@@ -15,26 +17,10 @@ namespace zanfo::document_editor {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using platform::isCodeWithScope;
 using platform::JsonNode;
-
-constexpr const char* kTooLarge = "the document is too large";
-
-bool isTypeName(std::string_view name) {
-  return std::find(std::begin(platform::kBsonTypeKeys), std::end(platform::kBsonTypeKeys), name) !=
-         std::end(platform::kBsonTypeKeys);
-}
-
-// An edited object that extended JSON reads as one value of a BSON type.
-bool namesBsonType(const JsonNode& edited) {
-  return edited.isObject() && !edited.members.empty() && isTypeName(edited.members[0].name);
-}
-
-bool isCodeWithScope(const JsonNode& edited) {
-  if (!edited.isObject() || edited.members.size() != 2) return false;
-  const JsonNode* code = edited.find("$code");
-  const JsonNode* scope = edited.find("$scope");
-  return code != nullptr && scope != nullptr && code->isString() && scope->isObject();
-}
+using platform::kDocumentTooLarge;
+using platform::namesBsonType;
 
 // The edited value as the extended JSON reader takes it; the numbers as they were typed.
 Json toJson(const JsonNode& edited) {
@@ -106,7 +92,7 @@ bool appendCodeWithScopeBytes(bson_t& out, std::string_view key, std::string_vie
 // Gathers the embedded documents that look like typed values, anywhere in a stored value.
 void gatherLookAlikes(const bson_iter_t& stored, std::vector<JsonNode>& found) {
   bson_iter_t child;
-  if (BSON_ITER_HOLDS_DOCUMENT(&stored) && looksLikeTypedValue(stored)) {
+  if (BSON_ITER_HOLDS_DOCUMENT(&stored) && platform::readsAsTypedValue(stored)) {
     found.push_back(shownJsonOf(stored));
   }
   if (BSON_ITER_HOLDS_CODEWSCOPE(&stored)) {
@@ -124,18 +110,12 @@ void gatherLookAlikes(const bson_iter_t& stored, std::vector<JsonNode>& found) {
 }
 
 std::string lookAlikeReason(std::string_view typeName) {
-  return "it stands for an embedded document whose first member is named \"" +
-         std::string(typeName) +
-         "\", which JSON cannot tell from a typed value: it can only be kept as it is stored";
+  return "it stands for an embedded document whose first member is named " +
+         platform::inQuotes(typeName) +
+         ", which JSON cannot tell from a typed value: it can only be kept as it is stored";
 }
 
 }  // namespace
-
-bool looksLikeTypedValue(const bson_iter_t& document) {
-  bson_iter_t child;
-  return BSON_ITER_HOLDS_DOCUMENT(&document) && bson_iter_recurse(&document, &child) &&
-         bson_iter_next(&child) && isTypeName(bson_iter_key(&child));
-}
 
 ValueMerge::ValueMerge(std::string_view name, const bson_iter_t* stored) : name_(name) {
   if (stored != nullptr) {
@@ -154,7 +134,7 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
   const char* k = key.data();
   const int length = static_cast<int>(key.size());
   if (stored != nullptr && showsStoredValue(edited, *stored)) {
-    return platform::appendExactly(out, key, *stored) || refuse(place, kTooLarge);
+    return platform::appendExactly(out, key, *stored) || refuse(place, kDocumentTooLarge);
   }
   bool appended = false;
   switch (edited.kind) {
@@ -176,17 +156,18 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
     }
     case JsonNode::Kind::kArray: {
       bson_t child;
-      if (!bson_append_array_begin(&out, k, length, &child)) return refuse(place, kTooLarge);
+      if (!bson_append_array_begin(&out, k, length, &child))
+        return refuse(place, kDocumentTooLarge);
       const bool elements = appendElements(
           child, edited, stored != nullptr && BSON_ITER_HOLDS_ARRAY(stored) ? stored : nullptr,
           place);
       const bool closed = bson_append_array_end(&out, &child);
-      return elements && (closed || refuse(place, kTooLarge));
+      return elements && (closed || refuse(place, kDocumentTooLarge));
     }
     case JsonNode::Kind::kObject: {
       // Code with its scope is merged with the stored code; over an embedded document that only
       // looks like code, or as a copy of one, it is a typed value, which appendTyped refuses.
-      const bool overLookAlike = stored != nullptr && looksLikeTypedValue(*stored);
+      const bool overLookAlike = stored != nullptr && platform::readsAsTypedValue(*stored);
       if (isCodeWithScope(edited) && !overLookAlike && !isLookAlikeOfTheMember(edited)) {
         return appendCodeWithScope(out, key, edited, stored, place);
       }
@@ -197,13 +178,14 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
         bson_iter_document(stored, &dataLength, &data);
       }
       bson_t child;
-      if (!bson_append_document_begin(&out, k, length, &child)) return refuse(place, kTooLarge);
+      if (!bson_append_document_begin(&out, k, length, &child))
+        return refuse(place, kDocumentTooLarge);
       const bool members = appendMembers(child, edited, data, dataLength, place);
       const bool closed = bson_append_document_end(&out, &child);
-      return members && (closed || refuse(place, kTooLarge));
+      return members && (closed || refuse(place, kDocumentTooLarge));
     }
   }
-  return appended || refuse(place, kTooLarge);
+  return appended || refuse(place, kDocumentTooLarge);
 }
 
 bool ValueMerge::appendMembers(bson_t& out, const JsonNode& edited, const std::uint8_t* stored,
@@ -244,7 +226,8 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
     bson_iter_t storedElement;
     const bool found = elements.at(pairs[i].stored, storedElement);
     if (found && pairs[i].shown) {
-      if (!platform::appendExactly(out, key, storedElement)) return refuse(elementPlace, kTooLarge);
+      if (!platform::appendExactly(out, key, storedElement))
+        return refuse(elementPlace, kDocumentTooLarge);
       continue;
     }
     if (!appendValue(out, key, edited.elements[i], found ? &storedElement : nullptr,
@@ -274,14 +257,15 @@ bool ValueMerge::appendCodeWithScope(bson_t& out, std::string_view key, const Js
   if (!appendMembers(*scope.get(), *edited.find("$scope"), scopeData, scopeLength, place)) {
     return false;
   }
-  return appendCodeWithScopeBytes(out, key, code, *scope.get()) || refuse(place, kTooLarge);
+  return appendCodeWithScopeBytes(out, key, code, *scope.get()) || refuse(place, kDocumentTooLarge);
 }
 
 bool ValueMerge::appendTyped(bson_t& out, std::string_view key, const JsonNode& edited,
                              const bson_iter_t* stored, const Place& place) {
   // An embedded document that looked like a typed value, changed: which of the two the edited
   // text means, nothing can tell.
-  if ((stored != nullptr && looksLikeTypedValue(*stored)) || isLookAlikeOfTheMember(edited)) {
+  if ((stored != nullptr && platform::readsAsTypedValue(*stored)) ||
+      isLookAlikeOfTheMember(edited)) {
     return refuse(place, lookAlikeReason(edited.members[0].name));
   }
   std::string failure;
@@ -313,7 +297,7 @@ std::string ValueMerge::describe(const Place& place) {
       text += (*p)->name;
     }
   }
-  return quotedName(text);
+  return platform::inQuotes(text);
 }
 
 bool ValueMerge::refuse(const Place& place, std::string why) {

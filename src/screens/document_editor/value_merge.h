@@ -73,8 +73,4 @@ class ValueMerge {
   std::string refusal_;
 };
 
-// Whether a stored embedded document reads back from JSON as a typed value: its first member's
-// name is one that extended JSON gives a type.
-bool looksLikeTypedValue(const bson_iter_t& document);
-
 }  // namespace zanfo::document_editor

@@ -2,20 +2,12 @@
 
 #include <string>
 
+#include "platform/json_scan.h"
+
 namespace zanfo::workspace {
 namespace {
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The position of the closing quote of the string that opens at `open`.
-std::size_t stringEnd(std::string_view text, std::size_t open) {
-  std::size_t i = open + 1;
-  while (i < text.size() && text[i] != '"')
-    i += text[i] == '\\' ? 2 : 1;
-  return i;
-}
+using platform::isJsonBlank;
 
 }  // namespace
 
@@ -36,8 +28,8 @@ std::vector<DocumentSpan> indexArrayElements(std::string_view text) {
 
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (depth == 1 && inElement && isScalar && (isBlank(c) || c == ',' || c == ']')) finish(i);
-    if (isBlank(c)) continue;
+    if (depth == 1 && inElement && isScalar && (isJsonBlank(c) || c == ',' || c == ']')) finish(i);
+    if (isJsonBlank(c)) continue;
     if (depth == 1 && !inElement && c != ',' && c != ']') {
       current = {static_cast<std::int64_t>(i), 0, 0};
       inElement = true;
@@ -47,7 +39,7 @@ std::vector<DocumentSpan> indexArrayElements(std::string_view text) {
     }
     switch (c) {
       case '"': {
-        const std::size_t close = stringEnd(text, i);
+        const std::size_t close = platform::jsonStringEnd(text, i);
         if (depth == 2 && isObject && expectKey) {
           if (text.substr(i + 1, close - i - 1) != "_id") ++current.shownFields;
           expectKey = false;

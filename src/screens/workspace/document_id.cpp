@@ -6,48 +6,28 @@
 #include <vector>
 
 #include "platform/json_reading.h"
+#include "platform/json_scan.h"
 
 namespace zanfo::workspace {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::size_t skipBlanks(std::string_view text, std::size_t i) {
-  while (i < text.size() && isBlank(text[i]))
-    ++i;
-  return i;
-}
-
-// The position of the closing quote of the string that opens at `open`.
-std::size_t stringEnd(std::string_view text, std::size_t open) {
-  std::size_t i = open + 1;
-  while (i < text.size() && text[i] != '"')
-    i += text[i] == '\\' ? 2 : 1;
-  return i;
-}
+using platform::jsonStringEnd;
+using platform::skipJsonBlanks;
 
 // One past the end of the value that starts at `start` in valid JSON text.
 std::size_t valueEnd(std::string_view text, std::size_t start) {
   if (start >= text.size()) return text.size();
-  if (text[start] == '"') return stringEnd(text, start) + 1;
+  const char first = text[start];
+  if (first == '"') return jsonStringEnd(text, start) + 1;
+  if (first == '{' || first == '[')
+    return platform::jsonContainerEnd(text, start).value_or(text.size());
+  // A number or a word runs to the blank, comma or bracket after it.
   std::size_t i = start;
-  int depth = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      i = stringEnd(text, i);
-    } else if (c == '{' || c == '[') {
-      ++depth;
-    } else if (c == '}' || c == ']') {
-      if (depth == 0) return i;  // the end of the enclosing object
-      if (--depth == 0) return i + 1;
-    } else if (depth == 0 && (c == ',' || isBlank(c))) {
-      return i;
-    }
+  while (i < text.size() && !platform::isJsonBlank(text[i]) && text[i] != ',' && text[i] != '}' &&
+         text[i] != ']') {
+    ++i;
   }
   return i;
 }
@@ -63,11 +43,11 @@ struct MemberSpan {
 // The top-level members of a valid JSON object text, in order.
 std::vector<MemberSpan> topLevelMembers(std::string_view text) {
   std::vector<MemberSpan> members;
-  std::size_t i = skipBlanks(text, 0);
+  std::size_t i = skipJsonBlanks(text, 0);
   if (i >= text.size() || text[i] != '{') return members;
-  i = skipBlanks(text, i + 1);
+  i = skipJsonBlanks(text, i + 1);
   while (i < text.size() && text[i] == '"') {
-    const std::size_t close = stringEnd(text, i);
+    const std::size_t close = jsonStringEnd(text, i);
     const std::string_view written = text.substr(i, close + 1 - i);
     MemberSpan member;
     member.begin = i;
@@ -75,11 +55,11 @@ std::vector<MemberSpan> topLevelMembers(std::string_view text) {
     member.isId = written.find('\\') == std::string_view::npos
                       ? written == "\"_id\""
                       : Json::parse(written, nullptr, false) == "_id";
-    member.valueBegin = skipBlanks(text, skipBlanks(text, close + 1) + 1);  // past the ":"
+    member.valueBegin = skipJsonBlanks(text, skipJsonBlanks(text, close + 1) + 1);  // past ":"
     member.end = valueEnd(text, member.valueBegin);
     members.push_back(member);
-    i = skipBlanks(text, member.end);
-    if (i < text.size() && text[i] == ',') i = skipBlanks(text, i + 1);
+    i = skipJsonBlanks(text, member.end);
+    if (i < text.size() && text[i] == ',') i = skipJsonBlanks(text, i + 1);
   }
   return members;
 }

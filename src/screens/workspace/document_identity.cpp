@@ -3,21 +3,10 @@
 #include <variant>
 
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/first_member_rules.h"
 #include "screens/workspace/document_id.h"
 
 namespace zanfo::workspace {
-namespace {
-
-// An embedded document whose first member's name starts with "$": as a filter's value, the
-// server reads it as an operator.
-bool namesAnOperator(const bson_iter_t& value) {
-  bson_iter_t first;
-  return BSON_ITER_HOLDS_DOCUMENT(&value) && bson_iter_recurse(&value, &first) &&
-         bson_iter_next(&first) && bson_iter_key(&first)[0] == '$';
-}
-
-}  // namespace
-
 ExactIdFilter exactIdFilterOf(const platform::FoundDocument& document) {
   if (document.bson.empty()) {
     IdFilter text = idFilterOf(document.json);
@@ -34,7 +23,7 @@ ExactIdFilter exactIdFilterOf(const platform::FoundDocument& document) {
     return {std::nullopt, std::string(kNoIdError)};
   }
   platform::BsonDocument filter(bson_new());
-  if (namesAnOperator(id)) {
+  if (platform::readsAsOperator(id)) {
     // {"_id": {"$oid": ...}} would ask for an operator "$oid"; "$eq" takes its value as it is.
     bson_t equal;
     bson_append_document_begin(filter.get(), "_id", 3, &equal);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "screens/workspace/byte_scan.h"
+#include "platform/json_scan.h"
 
 namespace zanfo::workspace {
 namespace {
@@ -79,12 +79,8 @@ std::string formatJson(std::string_view text) {
     const char byte = bytes[i];
     switch (byte) {
       case '"': {
-        // A whole string in one step: find its closing quote, stepping over escaped bytes.
-        std::size_t j = detail::findEither(bytes, i + 1, n, '"', '\\');
-        while (j < n && bytes[j] == '\\') {
-          j = detail::findEither(bytes, j + 2, n, '"', '\\');  // the escaped byte never ends it
-        }
-        j = std::min(j + 1, n);  // past the closing quote; an unterminated string runs to the end
+        // A whole string in one step, past its closing quote; an unterminated one runs to the end.
+        const std::size_t j = std::min(platform::jsonStringEnd(text, i) + 1, n);
         out.ensure(j - i, i);
         out.put(bytes + i, j - i);
         i = j;

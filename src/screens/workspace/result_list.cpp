@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/json_reading.h"
+#include "platform/json_scan.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/answer_index.h"
 #include "screens/workspace/colors.h"
@@ -85,8 +86,8 @@ platform::FoundDocument foundDocument(const ResultModel& model, std::int64_t ind
 }
 
 bool startsAnArray(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\n\r");
-  return first != std::string_view::npos && text[first] == '[';
+  const std::size_t first = platform::skipJsonBlanks(text, 0);
+  return first < text.size() && text[first] == '[';
 }
 
 bool isTruthy(const Json& value) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "screens/workspace/byte_scan.h"
+#include "platform/json_scan.h"
 
 namespace zanfo::workspace {
 namespace {
@@ -22,21 +22,12 @@ std::size_t findByte(const char* bytes, std::size_t from, std::size_t n, char by
   return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes) : n;
 }
 
-// The closing quote of a string value whose opening quote is just before `from`, or n when the
-// string runs to the end; a backslash takes the byte after it along.
-std::size_t stringValueEnd(const char* bytes, std::size_t from, std::size_t n) {
-  std::size_t k = detail::findEither(bytes, from, n, '"', '\\');
-  while (k < n && bytes[k] == '\\')
-    k = detail::findEither(bytes, k + 2, n, '"', '\\');
-  return k;
-}
-
 // Past the bracket that brings the depth of open/close back to zero, counting only those two
 // bytes from `start` (which holds `open`); n when the depth never returns to zero.
 std::size_t bracketedValueEnd(const char* bytes, std::size_t start, std::size_t n, char open,
                               char close) {
   std::size_t depth = 0;
-  for (std::size_t i = start; (i = detail::findEither(bytes, i, n, open, close)) < n; ++i) {
+  for (std::size_t i = start; (i = platform::findEither(bytes, i, n, open, close)) < n; ++i) {
     if (bytes[i] == open) {
       ++depth;
     } else if (--depth == 0) {
@@ -48,7 +39,7 @@ std::size_t bracketedValueEnd(const char* bytes, std::size_t start, std::size_t 
 
 // The first comma or closing brace at or after `from`, or n.
 std::size_t plainValueEnd(const char* bytes, std::size_t from, std::size_t n) {
-  return detail::findEither(bytes, from, n, ',', '}');
+  return platform::findEither(bytes, from, n, ',', '}');
 }
 
 bool isContinuationByte(char byte) {
@@ -111,7 +102,7 @@ std::vector<TopLevelField> splitTopLevelFields(std::string_view objectText) {
     std::string_view value;
     const char first = i < n ? bytes[i] : '\0';
     if (first == '"') {
-      const std::size_t end = stringValueEnd(bytes, i + 1, n);
+      const std::size_t end = platform::jsonStringEnd(objectText, i);
       value = cut(i + 1, end);
       i = end + 1;
     } else if (first == '{' || first == '[') {

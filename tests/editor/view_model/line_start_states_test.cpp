@@ -30,6 +30,12 @@ struct CommentCase {
   const char* states;
 };
 
+void expectStates(const std::vector<CommentCase>& cases, const char* language) {
+  const DirectTokenizerState state = testing::roleState(language);
+  for (const CommentCase& c : cases)
+    EXPECT_EQ(statesOf(TextBuffer(c.text), state), c.states) << c.name;
+}
+
 TEST(BlockCommentStates, FollowTheLinesAsTheTokenizerReadsThem) {
   const std::vector<CommentCase> cases = {
       {"opener alone", "/*\na\nb", "0111"},
@@ -55,11 +61,7 @@ TEST(BlockCommentStates, FollowTheLinesAsTheTokenizerReadsThem) {
       {"empty lines pass the state on", "/*\n\n\n*/", "01110"},
       {"operator run swallows the opener", "a =/* b\nx", "000"},
   };
-  const DirectTokenizerState state = testing::roleState("typescript");
-  for (const CommentCase& c : cases) {
-    const TextBuffer buffer(c.text);
-    EXPECT_EQ(statesOf(buffer, state), c.states) << c.name;
-  }
+  expectStates(cases, "typescript");
 }
 
 TEST(BlockCommentStates, FollowTheLanguage) {
@@ -91,11 +93,7 @@ TEST(BlockCommentStates, JsonCarriesACommentToTheLinesBelowIt) {
       {"an opener behind a colon", "{\"a\":/* c\n1}", "000"},
       {"a closer without a comment", "*/\n{}", "000"},
   };
-  const DirectTokenizerState state = testing::roleState("json");
-  for (const CommentCase& c : cases) {
-    const TextBuffer buffer(c.text);
-    EXPECT_EQ(statesOf(buffer, state), c.states) << c.name;
-  }
+  expectStates(cases, "json");
 }
 
 TEST(DirectBlockCommentStateAt, ReadsTheLinesAboveWithTheCurrentLanguage) {

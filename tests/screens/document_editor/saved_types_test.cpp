@@ -14,6 +14,7 @@
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/query_runner.h"
 #include "services/status.h"
+#include "support/bson_compare.h"
 #include "support/ui_input.h"
 
 namespace zanfo::document_editor::testing {
@@ -174,13 +175,8 @@ std::vector<std::pair<std::string, std::string>> membersOf(const std::string& do
   bson_iter_t iter;
   if (!findMember(document, key, iter)) return {};
   if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
-    std::uint32_t codeLength = 0, scopeLength = 0;
-    const std::uint8_t* scopeData = nullptr;
-    bson_iter_codewscope(&iter, &codeLength, &scopeLength, &scopeData);
-    bson_t scope;
     bson_iter_t scopeIter;
-    bson_init_static(&scope, scopeData, scopeLength);
-    bson_iter_init(&scopeIter, &scope);
+    if (!testsupport::detail::scopeOf(iter, scopeIter)) return {};
     std::vector<std::pair<std::string, std::string>> members;
     while (bson_iter_next(&scopeIter))
       members.emplace_back(bson_iter_key(&scopeIter), valueBytes(scopeIter));
@@ -249,11 +245,7 @@ TEST_F(SavedTypesTest, EveryTypeNextToAnEditedMemberIsStoredAsItWas) {
   bson_iter_t codeAfter;
   ASSERT_TRUE(findMember(originalBytes, "scoped", codeBefore) &&
               findMember(saved, "scoped", codeAfter));
-  std::uint32_t lengthBefore = 0, lengthAfter = 0, scopeLength = 0;
-  const std::uint8_t* scopeData = nullptr;
-  const char* before = bson_iter_codewscope(&codeBefore, &lengthBefore, &scopeLength, &scopeData);
-  const char* after = bson_iter_codewscope(&codeAfter, &lengthAfter, &scopeLength, &scopeData);
-  EXPECT_EQ(std::string(after, lengthAfter), std::string(before, lengthBefore))
+  EXPECT_EQ(testsupport::detail::codeOf(codeAfter), testsupport::detail::codeOf(codeBefore))
       << "the code beside the edit in its scope keeps its bytes";
 }
 

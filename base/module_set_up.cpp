@@ -1,4 +1,4 @@
-#include "editor/core/module_set_up.h"
+#include "base/module_set_up.h"
 
 #include <mutex>
 
