@@ -17,7 +17,9 @@ using ::testing::Not;
 
 // Shows what it was given: the line and the connection string of the thread that logged it.
 std::string showMaskInput(std::string_view line, std::string_view connectionString) {
-  return "[" + std::string(line) + " | " + std::string(connectionString) + "]";
+  std::string shown = "[";
+  shown.append(line).append(" | ").append(connectionString).append("]");
+  return shown;
 }
 
 class DriverLogTest : public ::testing::Test {

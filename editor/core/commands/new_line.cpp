@@ -1,5 +1,8 @@
 #include "editor/core/commands/new_line.h"
 
+#include <string>
+#include <utility>
+
 #include "editor/core/commands/editing_helpers.h"
 
 namespace zanfo::editor {
@@ -26,12 +29,18 @@ NewLine newLineAt(std::string_view lineText, std::int64_t column) {
   const std::string_view indent = getIndentation(lineText);
   const auto width = static_cast<std::int64_t>(indent.size());
   const auto stepped = width + static_cast<std::int64_t>(kIndentStep.size());
-  const std::string breakAndIndent = "\n" + std::string(indent);
-  if (byteAt(lineText, column - 1) == '{' && byteAt(lineText, column) == '}')
-    return {breakAndIndent + std::string(kIndentStep) + breakAndIndent, stepped};
+  // Appended piece by piece: GCC 12 at -O3 warns falsely on "\n" + std::string(indent).
+  std::string breakAndIndent(1, '\n');
+  breakAndIndent += indent;
+  if (byteAt(lineText, column - 1) == '{' && byteAt(lineText, column) == '}') {
+    std::string text = breakAndIndent;
+    text += kIndentStep;
+    text += breakAndIndent;
+    return {std::move(text), stepped};
+  }
   if (followsOpenBrace(lineText, column))
     return {breakAndIndent + std::string(kIndentStep), stepped};
-  return {breakAndIndent, width};
+  return {std::move(breakAndIndent), width};
 }
 
 }  // namespace zanfo::editor

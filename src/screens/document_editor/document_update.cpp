@@ -43,7 +43,11 @@ std::optional<std::string> repeatedName(const JsonNode& value) {
   if (value.isArray()) {
     for (std::size_t i = 0; i < value.elements.size(); ++i) {
       if (auto inner = repeatedName(value.elements[i])) {
-        return "[" + std::to_string(i) + "]" + (inner->starts_with('[') ? "" : ".") + *inner;
+        // Appended piece by piece: GCC 12 at -O3 warns falsely on "[" + std::to_string(i).
+        std::string path = "[";
+        path += std::to_string(i);
+        path += inner->starts_with('[') ? "]" : "].";
+        return path + *inner;
       }
     }
   }

@@ -291,7 +291,9 @@ std::string ValueMerge::describe(const Place& place) {
   std::string text;
   for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
     if ((*p)->index >= 0) {
-      text += "[" + std::to_string((*p)->index) + "]";
+      text += '[';
+      text += std::to_string((*p)->index);
+      text += ']';
     } else {
       if (p != chain.rbegin()) text += '.';
       text += (*p)->name;

@@ -39,8 +39,10 @@ struct FollowedOpeners {
 std::string listed(const LinesHolding& lines, std::int64_t lineCount) {
   std::string text;
   for (std::int64_t line = lines.firstIn(0, lineCount); line < lineCount;
-       line = lines.firstIn(line + 1, lineCount))
-    text += (text.empty() ? "" : ",") + std::to_string(line);
+       line = lines.firstIn(line + 1, lineCount)) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(line);
+  }
   return text;
 }
 

@@ -327,9 +327,9 @@ TEST_F(ExactSavesTest, AValueThatWouldBeStoredAsAnotherIsRefusedNotChanged) {
                                         std::pair{"ts", R"({"$timestamp": {"t": 1, "i": 1}})"},
                                         std::pair{"dec", R"({"$numberDecimal": "1.5"})"}}) {
       if (std::string(member) != c.member)
-        text += "\"" + std::string(member) + "\": " + shown + ", ";
+        text.append("\"").append(member).append("\": ").append(shown).append(", ");
     }
-    text += "\"" + std::string(c.member) + "\": " + c.typed + "}";
+    text.append("\"").append(c.member).append("\": ").append(c.typed).append("}");
     saveText(text);
     EXPECT_THAT(services::lastStatus().text,
                 StartsWith("Cannot save: \"" + std::string(c.member) + "\": "));
