@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 #include "platform/mongo/mongo_client.h"
@@ -69,6 +71,20 @@ class ServerRestartTest : public ::testing::Test {
   void SetUp() override { runtime::resetRunLoop(); }
   void TearDown() override { runtime::resetRunLoop(); }
 
+  // A server on a port below the system's ephemeral range (32768 and up on Linux), so that no
+  // other test's server or client takes the port while this one is down between its two lives.
+  static std::unique_ptr<testsupport::WireServer> serverOnAFixedPort() {
+    std::mt19937 pick(std::random_device{}());
+    std::uniform_int_distribution<int> ports(20000, 32000);
+    for (int attempt = 0;; ++attempt) {
+      try {
+        return std::make_unique<testsupport::WireServer>(static_cast<std::uint16_t>(ports(pick)));
+      } catch (const std::runtime_error&) {
+        if (attempt == 50) throw;
+      }
+    }
+  }
+
   template <typename T>
   static runtime::Pending<T> settled(runtime::Pending<T> pending) {
     runtime::waitInPlace(pending);
@@ -77,9 +93,8 @@ class ServerRestartTest : public ::testing::Test {
 };
 
 TEST_F(ServerRestartTest, TheFirstQueryAfterARestartFindsTheServerAgain) {
-  std::uint16_t port = 0;
-  auto server = std::make_unique<testsupport::WireServer>();
-  port = server->port();
+  auto server = serverOnAFixedPort();
+  const std::uint16_t port = server->port();
   server->insertJson("shop", "orders", R"({"_id": 1})");
   const std::string base = "mongodb://127.0.0.1:" + std::to_string(port) +
                            "/?heartbeatFrequencyMS=500&serverSelectionTimeoutMS=4000";
