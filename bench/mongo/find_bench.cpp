@@ -19,7 +19,9 @@
 #include "allocation_counter.h"
 #include "bench_documents.h"
 #include "bench_server.h"
+#include "platform/mongo/bson_document.h"
 #include "platform/mongo/mongo_client.h"
+#include "platform/mongo/mongoc_handles.h"
 #include "runtime/run_loop.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
@@ -174,14 +176,16 @@ struct PlainDocument {
   std::string json;
 };
 
-std::vector<PlainDocument> keepPlainly(mongoc_collection_t* collection, std::int64_t count,
+std::vector<PlainDocument> keepPlainly(mongoc_collection_t& collection, std::int64_t count,
                                        benchmark::State& state) {
   std::vector<PlainDocument> kept;
   kept.reserve(static_cast<std::size_t>(count));
-  bson_t* filter = bson_new();
-  mongoc_cursor_t* cursor = mongoc_collection_find_with_opts(collection, filter, nullptr, nullptr);
+  const platform::BsonDocument filter(bson_new());
+  const platform::MongocCursorPtr cursor(
+      mongoc_collection_find_with_opts(&collection, filter.get(), nullptr, nullptr));
   const bson_t* document = nullptr;
-  while (static_cast<std::int64_t>(kept.size()) < count && mongoc_cursor_next(cursor, &document)) {
+  while (static_cast<std::int64_t>(kept.size()) < count &&
+         mongoc_cursor_next(cursor.get(), &document)) {
     std::size_t length = 0;
     char* json = bson_as_relaxed_extended_json(document, &length);
     kept.push_back(
@@ -190,18 +194,16 @@ std::vector<PlainDocument> keepPlainly(mongoc_collection_t* collection, std::int
     bson_free(json);
   }
   bson_error_t error;
-  if (mongoc_cursor_error(cursor, &error)) state.SkipWithError(error.message);
-  mongoc_cursor_destroy(cursor);
-  bson_destroy(filter);
+  if (mongoc_cursor_error(cursor.get(), &error)) state.SkipWithError(error.message);
   return kept;
 }
 
 void BM_Find_AtTheBound(benchmark::State& state) {
   const char* collectionName = kBenchEndlessShapeCollections[state.range(0)];
   if (!connectServices(state)) return;
-  mongoc_client_t* plainClient = mongoc_client_new(benchServerUri.c_str());
-  mongoc_collection_t* plainCollection =
-      mongoc_client_get_collection(plainClient, kBenchDatabase, collectionName);
+  const platform::MongocClientPtr plainClient(mongoc_client_new(benchServerUri.c_str()));
+  const platform::MongocCollectionPtr plainCollection(
+      mongoc_client_get_collection(plainClient.get(), kBenchDatabase, collectionName));
   std::size_t peak = 0;
   std::size_t plainPeak = 0;
   KeptBytes kept;
@@ -226,7 +228,7 @@ void BM_Find_AtTheBound(benchmark::State& state) {
     }
     before = liveBytes();
     resetPeak();
-    benchmark::DoNotOptimize(keepPlainly(plainCollection, documents, state).size());
+    benchmark::DoNotOptimize(keepPlainly(*plainCollection, documents, state).size());
     plainPeak = std::max(plainPeak, peakBytes() - before);
   }
   const double keptBytes = static_cast<double>(kept.text + kept.bson);
@@ -240,8 +242,6 @@ void BM_Find_AtTheBound(benchmark::State& state) {
   state.counters["plain_peak_MB"] = static_cast<double>(plainPeak) / 1e6;
   state.counters["peak_per_plain"] = static_cast<double>(peak) / static_cast<double>(plainPeak);
   state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
-  mongoc_collection_destroy(plainCollection);
-  mongoc_client_destroy(plainClient);
   services::serviceState().mongoClient = nullptr;
 }
 // 0: small documents, 1: long strings, 2: arrays of small integers.

@@ -113,9 +113,9 @@ const std::string& arrayText(std::int64_t count) {
   static std::map<std::int64_t, std::string> texts;
   std::string& text = texts[count];
   if (!text.empty()) return text;
-  bson_t* whole = bson_new();
+  const platform::BsonDocument whole(bson_new());
   bson_t list;
-  bson_append_array_begin(whole, "list", -1, &list);
+  bson_append_array_begin(whole.get(), "list", -1, &list);
   for (std::int64_t i = 0; i < count; ++i) {
     const std::string key = std::to_string(i);
     switch (i % 4) {
@@ -132,9 +132,8 @@ const std::string& arrayText(std::int64_t count) {
         bson_append_utf8(&list, key.c_str(), -1, ("item " + key).c_str(), -1);
     }
   }
-  bson_append_array_end(whole, &list);
-  platform::appendRelaxedJson(text, *whole);
-  bson_destroy(whole);
+  bson_append_array_end(whole.get(), &list);
+  platform::appendRelaxedJson(text, *whole.get());
   return text;
 }
 

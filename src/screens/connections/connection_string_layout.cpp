@@ -5,6 +5,8 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/ascii_case.h"
+
 namespace zanfo::connections {
 namespace {
 
@@ -68,21 +70,6 @@ bool isHostList(std::string_view text) {
     if (comma == kNone) return true;
     start = comma + 1;
   }
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
-    if (equalsIgnoringCase(text.substr(i, part.size()), part)) return true;
-  }
-  return false;
 }
 
 int hexValue(char c) {
@@ -237,13 +224,14 @@ bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) 
   // libmongoc reads keys as written, but other readers of the string decode them, so a key that
   // spells a secret's name once decoded is one ("proxy%50assword").
   const std::string key = percentDecoded(writtenKey);
-  if (equalsIgnoringCase(key, "tlsCertificateKeyFilePassword") ||
-      equalsIgnoringCase(key, "sslClientCertificateKeyPassword") ||
-      equalsIgnoringCase(key, "proxyPassword")) {
+  if (platform::equalsIgnoringAsciiCase(key, "tlsCertificateKeyFilePassword") ||
+      platform::equalsIgnoringAsciiCase(key, "sslClientCertificateKeyPassword") ||
+      platform::equalsIgnoringAsciiCase(key, "proxyPassword")) {
     return true;
   }
-  return equalsIgnoringCase(key, "authMechanismProperties") &&
-         containsIgnoringCase(decodedValue, "AWS_SESSION_TOKEN");
+  return platform::equalsIgnoringAsciiCase(key, "authMechanismProperties") &&
+         platform::findIgnoringAsciiCase(decodedValue, "AWS_SESSION_TOKEN") !=
+             std::string_view::npos;
 }
 
 bool isTlsOption(std::string_view key) {
@@ -264,8 +252,9 @@ bool isTlsOption(std::string_view key) {
       "tlsDisableCertificateRevocationCheck",
       "tlsDisableOCSPEndpointCheck",
   };
-  return std::any_of(std::begin(kTlsKeys), std::end(kTlsKeys),
-                     [key](std::string_view tlsKey) { return equalsIgnoringCase(key, tlsKey); });
+  return std::any_of(std::begin(kTlsKeys), std::end(kTlsKeys), [key](std::string_view tlsKey) {
+    return platform::equalsIgnoringAsciiCase(key, tlsKey);
+  });
 }
 
 std::string percentDecoded(std::string_view text) {

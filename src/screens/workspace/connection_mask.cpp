@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::workspace {
@@ -26,22 +27,12 @@ std::vector<Replacement> secretSpans(const connections::ConnectionStringLayout& 
   return spans;
 }
 
-char asciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Where `secret` next stands in `text` from `from`, without regard to ASCII case: the driver
-// lower-cases what it reads as a host name, a piece of a password among them.
-std::size_t findIgnoringCase(std::string_view text, std::string_view secret, std::size_t from) {
-  const auto at =
-      std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), secret.begin(),
-                  secret.end(), [](char a, char b) { return asciiLower(a) == asciiLower(b); });
-  return at == text.end() ? std::string::npos : static_cast<std::size_t>(at - text.begin());
-}
-
+// Every occurrence of `secret`, without regard to ASCII case: the driver lower-cases what it
+// reads as a host name, a piece of a password among them.
 void replaceAll(std::string& text, std::string_view secret) {
-  for (std::size_t at = findIgnoringCase(text, secret, 0); at != std::string::npos;
-       at = findIgnoringCase(text, secret, at + kSecretMask.size())) {
+  if (secret.empty()) return;
+  for (std::size_t at = platform::findIgnoringAsciiCase(text, secret); at != std::string::npos;
+       at = platform::findIgnoringAsciiCase(text, secret, at + kSecretMask.size())) {
     text.replace(at, secret.size(), kSecretMask);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ascii_case.h"
 #include "screens/workspace/connection_mask.h"
 
 namespace zanfo::workspace {
@@ -22,21 +23,12 @@ bool isSlash(char c) {
   return c == '/' || c == '\\';
 }
 
-char asciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
 // Schemes whose URLs have a host even when no "//" follows the ":", as browsers read them.
 bool isSpecialScheme(std::string_view scheme) {
   static constexpr std::array<std::string_view, 6> kSpecial = {"http", "https", "ws",
                                                                "wss",  "ftp",   "file"};
   return std::any_of(kSpecial.begin(), kSpecial.end(), [scheme](std::string_view special) {
-    return equalsIgnoringCase(scheme, special);
+    return platform::equalsIgnoringAsciiCase(scheme, special);
   });
 }
 
