@@ -152,13 +152,15 @@ std::optional<std::string> appendEditedNumber(bson_t& out, std::string_view key,
     return appendExactDouble(out, key, typed, decimal, "the value here is a double");
   }
   const bool asInt64 = openedType == BSON_TYPE_INT64;
-  if (wholeText) {
+  // No integer holds the sign of -0, -0.0 or -0e5: each is the double -0.0, at an integer's place
+  // too, as a number with a fraction is.
+  const bool negativeZero = decimal.negative && decimal.digits.empty();
+  if (wholeText && !negativeZero) {
     if (!whole) return std::string(typed) + " is beyond the range of a 64-bit integer";
     return appended(appendInteger(out, key, *whole, asInt64));
   }
   const bool integerPlace = openedType == BSON_TYPE_INT32 || asInt64;
-  // -0.0 is no whole number: an integer type would lose its sign.
-  if (integerPlace && whole && !(decimal.negative && decimal.digits.empty())) {
+  if (integerPlace && whole && !negativeZero) {
     // 9.0 is the integer 9; 9007199254740993.0 would come through a double as ...992.
     const double value = std::strtod(std::string(typed).c_str(), nullptr);
     constexpr double kTwoTo63 = 9223372036854775808.0;

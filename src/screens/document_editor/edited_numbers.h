@@ -21,7 +21,8 @@ namespace zanfo::document_editor {
 //   digits as an Int64.
 //
 // Elsewhere a whole number is an Int32, or an Int64 beyond 32 bits, and a number with a fraction
-// or an exponent a double.
+// or an exponent a double. A negative zero (-0, -0.0, -0e5) is the double -0.0 wherever no
+// Decimal128 stood: no integer holds its sign.
 //
 // One rule for every number stored as a double: it is stored when the double reads back as the
 // number typed, that is when the shortest text that reads back as that double (the text the

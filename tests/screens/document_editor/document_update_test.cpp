@@ -179,6 +179,8 @@ TEST(DocumentUpdateTest, AnEditedNumberKeepsItsTypeWhereTheTypeHoldsIt) {
       // Inside other typed values nothing is rewritten: their numbers are their own.
       {R"({"t":{"$timestamp":{"t":4294967295,"i":1}}})", R"({"t":{"$timestamp":{"t":5,"i":1}}})",
        R"({"$set":{"t":{"$timestamp":{"t":5,"i":1}}}})"},
+      // No integer holds the sign of -0, also where an element is read as new.
+      {R"({"l":[1]})", R"({"l":[1,-0]})", R"({"$set":{"l":[1,-0.0]}})"},
       // Not a number any more, or not one before: the text's own type.
       {R"({"i":7})", R"({"i":"7"})", R"({"$set":{"i":"7"}})"},
       {R"({"s":"7"})", R"({"s":7})", R"({"$set":{"s":7}})"},

@@ -95,8 +95,8 @@ TEST_F(TypedNumbersTest, ANumberIsStoredAsTypedAtEachNumericPlaceOrRefused) {
       {"4", {asInt32(4), asInt64(4), asDouble(4.0), asDecimal("4"), asInt32(4)}},
       {"9.0", {asInt32(9), asInt64(9), asDouble(9.0), asDecimal("9.0"), asDouble(9.0)}},
       {"0.1", {asDouble(0.1), asDouble(0.1), asDouble(0.1), asDecimal("0.1"), asDouble(0.1)}},
-      // -0 keeps its sign where a double stores it; an integer has none.
-      {"-0", {asInt32(0), asInt64(0), asDouble(-0.0), asDecimal("-0"), asInt32(0)}},
+      // -0 keeps its sign: no integer holds it, so it is a double but where a Decimal128 stood.
+      {"-0", {asDouble(-0.0), asDouble(-0.0), asDouble(-0.0), asDecimal("-0"), asDouble(-0.0)}},
       {"-0.0", {asDouble(-0.0), asDouble(-0.0), asDouble(-0.0), asDecimal("-0.0"), asDouble(-0.0)}},
       // Beyond 2^53 a whole number keeps its digits as an Int64, also at a double's place.
       {"9007199254740993",
