@@ -129,17 +129,14 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
   bson_t openedView;
   const bool hasOpened = platform::viewBson(opened, openedView);
   const StoredTopLevel stored = hasOpened ? storedTopLevel(openedView) : StoredTopLevel{};
+  StoredLookAlikes lookAlikes(hasOpened ? &openedView : nullptr);
   platform::BsonDocument set(bson_new());
   std::unordered_set<std::string_view> kept;
   for (const platform::JsonMember& member : edited.members) {
     kept.insert(member.name);
-    if (member.name.find('\0') != std::string::npos) {
-      return refused("Cannot save: " + inQuotes(member.name) +
-                     ": its name holds a NUL character, which no member name can");
-    }
-    if (stored.repeated.contains(member.name)) {
-      return refused("Cannot save: the member " + inQuotes(member.name) +
-                     " appears twice in the stored document");
+    if (std::optional<std::string> why =
+            memberNameRefusal(member.name, stored.repeated.contains(member.name))) {
+      return refused("Cannot save: " + inQuotes(member.name) + ": " + *why);
     }
     bson_iter_t storedValue;
     const auto place = stored.places.find(member.name);
@@ -151,7 +148,7 @@ DocumentUpdate setUpdateFor(std::string_view content, const platform::BsonBytes&
     const std::string_view key =
         isStored ? std::string_view(bson_iter_key(&storedValue), bson_iter_key_len(&storedValue))
                  : std::string_view(member.name);
-    ValueMerge merge(key, isStored ? &storedValue : nullptr);
+    ValueMerge merge(key, isStored ? &storedValue : nullptr, lookAlikes);
     platform::BsonDocument merged(bson_new());
     if (!merge.append(*merged.get(), member.value))
       return refused("Cannot save: " + merge.refusal());

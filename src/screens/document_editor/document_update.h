@@ -35,6 +35,8 @@ struct DocumentUpdate {
 // - "Invalid JSON: " and the line, column and what is wrong there (see platform::JsonSyntaxError)
 //   when the text does not read, or the kind of value when it reads as anything but an object;
 // - "Cannot save: the member "a" appears twice" when an object of the text names a member twice;
+// - "Cannot save: " and a member's place ("m.a"), with why, when its name cannot be saved at all
+//   (see memberNameRefusal);
 // - "Cannot save: " and a changed member's name, with why, when "$set" would not write it at its
 //   own name (a ".", which it reads as a path into other members; a leading "$", which it reads
 //   as an operator; an empty name), or when a value cannot be stored as the text says;

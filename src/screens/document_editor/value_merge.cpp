@@ -1,6 +1,5 @@
 #include "screens/document_editor/value_merge.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/extended_json_types.h"
@@ -10,6 +9,7 @@
 #include "platform/quoted_text.h"
 #include "screens/document_editor/edited_numbers.h"
 #include "screens/document_editor/element_pairing.h"
+#include "screens/document_editor/look_alikes.h"
 #include "screens/document_editor/shown_value.h"
 #include "screens/document_editor/stored_members.h"
 
@@ -89,35 +89,19 @@ bool appendCodeWithScopeBytes(bson_t& out, std::string_view key, std::string_vie
          bson_concat(&out, &one);
 }
 
-// Gathers the embedded documents that look like typed values, anywhere in a stored value.
-void gatherLookAlikes(const bson_iter_t& stored, std::vector<JsonNode>& found) {
-  bson_iter_t child;
-  if (BSON_ITER_HOLDS_DOCUMENT(&stored) && platform::readsAsTypedValue(stored)) {
-    found.push_back(shownJsonOf(stored));
-  }
-  if (BSON_ITER_HOLDS_CODEWSCOPE(&stored)) {
-    std::uint32_t codeLength = 0;
-    std::uint32_t scopeLength = 0;
-    const std::uint8_t* scope = nullptr;
-    bson_iter_codewscope(&stored, &codeLength, &scopeLength, &scope);
-    if (scope == nullptr || !bson_iter_init_from_data(&child, scope, scopeLength)) return;
-  } else if (!(BSON_ITER_HOLDS_DOCUMENT(&stored) || BSON_ITER_HOLDS_ARRAY(&stored)) ||
-             !bson_iter_recurse(&stored, &child)) {
-    return;
-  }
-  while (bson_iter_next(&child))
-    gatherLookAlikes(child, found);
-}
-
-std::string lookAlikeReason(std::string_view typeName) {
-  return "it stands for an embedded document whose first member is named " +
-         platform::inQuotes(typeName) +
-         ", which JSON cannot tell from a typed value: it can only be kept as it is stored";
-}
-
 }  // namespace
 
-ValueMerge::ValueMerge(std::string_view name, const bson_iter_t* stored) : name_(name) {
+std::optional<std::string> memberNameRefusal(std::string_view name, bool storedTwice) {
+  if (name.find('\0') != std::string_view::npos) {
+    return "its name holds a NUL character, which no member name can";
+  }
+  if (storedTwice) return "the stored document holds this name twice";
+  return std::nullopt;
+}
+
+ValueMerge::ValueMerge(std::string_view name, const bson_iter_t* stored,
+                       StoredLookAlikes& lookAlikes)
+    : name_(name), lookAlikes_(lookAlikes) {
   if (stored != nullptr) {
     stored_ = *stored;
     hasStored_ = true;
@@ -168,7 +152,7 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
       // Code with its scope is merged with the stored code; over an embedded document that only
       // looks like code, or as a copy of one, it is a typed value, which appendTyped refuses.
       const bool overLookAlike = stored != nullptr && platform::readsAsTypedValue(*stored);
-      if (isCodeWithScope(edited) && !overLookAlike && !isLookAlikeOfTheMember(edited)) {
+      if (isCodeWithScope(edited) && !overLookAlike && !lookAlikes_.readsLikeOne(edited)) {
         return appendCodeWithScope(out, key, edited, stored, place);
       }
       if (namesBsonType(edited)) return appendTyped(out, key, edited, stored, place);
@@ -193,13 +177,11 @@ bool ValueMerge::appendMembers(bson_t& out, const JsonNode& edited, const std::u
   StoredMembers members(stored, storedLength);
   for (const platform::JsonMember& member : edited.members) {
     const Place memberPlace{&place, member.name, -1};
-    if (member.name.find('\0') != std::string::npos) {
-      return refuse(memberPlace, "its name holds a NUL character");
-    }
     bson_iter_t storedMember;
     const StoredMembers::Found found = members.find(member.name, storedMember);
-    if (found == StoredMembers::Found::kRepeated) {
-      return refuse(memberPlace, "the stored document holds this name twice");
+    if (std::optional<std::string> why =
+            memberNameRefusal(member.name, found == StoredMembers::Found::kRepeated)) {
+      return refuse(memberPlace, std::move(*why));
     }
     const bool isStored = found == StoredMembers::Found::kOne;
     // A stored member keeps its name's bytes, whatever the editor showed of them.
@@ -265,7 +247,7 @@ bool ValueMerge::appendTyped(bson_t& out, std::string_view key, const JsonNode& 
   // An embedded document that looked like a typed value, changed: which of the two the edited
   // text means, nothing can tell.
   if ((stored != nullptr && platform::readsAsTypedValue(*stored)) ||
-      isLookAlikeOfTheMember(edited)) {
+      lookAlikes_.readsLikeOne(edited)) {
     return refuse(place, lookAlikeReason(edited.members[0].name));
   }
   std::string failure;
@@ -273,15 +255,6 @@ bool ValueMerge::appendTyped(bson_t& out, std::string_view key, const JsonNode& 
     return refuse(place, failure);
   }
   return true;
-}
-
-bool ValueMerge::isLookAlikeOfTheMember(const JsonNode& edited) {
-  if (!lookAlikes_) {
-    lookAlikes_.emplace();
-    if (hasStored_) gatherLookAlikes(stored_, *lookAlikes_);
-  }
-  return std::any_of(lookAlikes_->begin(), lookAlikes_->end(),
-                     [&edited](const JsonNode& lookAlike) { return sameJson(edited, lookAlike); });
 }
 
 std::string ValueMerge::describe(const Place& place) {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/json_tree.h"
+#include "screens/document_editor/look_alikes.h"
 
 namespace zanfo::document_editor {
 
@@ -29,13 +29,13 @@ namespace zanfo::document_editor {
 // An embedded document whose first member's name is a type's ("$date", "$oid", ...) reads back
 // from JSON as that type, so the editor cannot tell it from one: such a document is only ever
 // copied, also when it moved within its array. A change to it, or a typed value in the edited text
-// that reads exactly like one of the member's such documents and stands for none of them (a copy
-// of one, for example), is refused.
+// that reads exactly like any such document of the opened document and stands for none of them
+// (one moved into another member, or a copy of one), is refused.
 class ValueMerge {
  public:
-  // `stored` is the member's value when the document was opened, or null for a new member; it is
-  // read while the merge lives.
-  ValueMerge(std::string_view name, const bson_iter_t* stored);
+  // `stored` is the member's value when the document was opened, or null for a new member;
+  // `lookAlikes` are the opened document's. Both are read while the merge lives.
+  ValueMerge(std::string_view name, const bson_iter_t* stored, StoredLookAlikes& lookAlikes);
 
   // Appends the member under its name, or answers false with the refusal, which says what is
   // wrong in words that follow "Cannot save: ".
@@ -60,17 +60,19 @@ class ValueMerge {
                            const bson_iter_t* stored, const Place& place);
   bool appendTyped(bson_t& out, std::string_view key, const platform::JsonNode& edited,
                    const bson_iter_t* stored, const Place& place);
-  bool isLookAlikeOfTheMember(const platform::JsonNode& edited);
   bool refuse(const Place& place, std::string why);
   static std::string describe(const Place& place);
 
   std::string name_;
   bool hasStored_ = false;
   bson_iter_t stored_;
-  // The member's embedded documents that look like typed values, as the editor showed them;
-  // gathered the first time a typed value is read from the text.
-  std::optional<std::vector<platform::JsonNode>> lookAlikes_;
+  StoredLookAlikes& lookAlikes_;
   std::string refusal_;
 };
+
+// Why a member of the edited text cannot be saved under `name`, in words that follow its place,
+// if it cannot: BSON ends a name at a NUL, and where the stored document holds the name twice
+// nothing tells which of the two the text stands for.
+std::optional<std::string> memberNameRefusal(std::string_view name, bool storedTwice);
 
 }  // namespace zanfo::document_editor

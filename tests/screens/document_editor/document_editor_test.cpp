@@ -240,7 +240,7 @@ TEST_F(DocumentEditorTest, ARefusedNameWithANulShowsItWholeInTheStatusLine) {
       {R"({"a\u0000b": 1})",
        R"(Cannot save: "a\u0000b": its name holds a NUL character, which no member name can)"},
       {R"({"qty": {"a\u0000b": 1}})",
-       R"(Cannot save: "qty.a\u0000b": its name holds a NUL character)"},
+       R"(Cannot save: "qty.a\u0000b": its name holds a NUL character, which no member name can)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);

@@ -274,8 +274,10 @@ TEST(DocumentUpdateTest, ANameWithANulCharacterIsRefused) {
   const Case cases[] = {
       {R"({"a\u0000b":1})",
        R"(Cannot save: "a\u0000b": its name holds a NUL character, which no member name can)"},
-      {R"({"m":{"a\u0000b":1}})", R"(Cannot save: "m.a\u0000b": its name holds a NUL character)"},
-      {R"({"m":[{"\u0000":1}]})", R"(Cannot save: "m[0].\u0000": its name holds a NUL character)"},
+      {R"({"m":{"a\u0000b":1}})",
+       R"(Cannot save: "m.a\u0000b": its name holds a NUL character, which no member name can)"},
+      {R"({"m":[{"\u0000":1}]})",
+       R"(Cannot save: "m[0].\u0000": its name holds a NUL character, which no member name can)"},
       {R"({"a\u0000b":1,"a\u0000b":2})", R"(Cannot save: the member "a\u0000b" appears twice)"},
   };
   for (const Case& c : cases) {

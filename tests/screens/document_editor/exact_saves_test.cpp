@@ -222,6 +222,16 @@ TEST_F(ExactSavesTest, AChangeToALookAlikeOrOneThatWouldTurnIntoOneIsRefused) {
       {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})",
        "Cannot save: \"ids[1]\": it stands for an embedded document whose first member is named "
        "\"$oid\""},
+      // One moved out of its array into a new member, or copied into another member.
+      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1},"ids":[1,{"$code":"x","$scope":{"n":1}}],"ref":{"$oid":"65a1b2c3d4e5f60718293a4b"}})",
+       "Cannot save: \"ref\": it stands for an embedded document whose first member is named "
+       "\"$oid\""},
+      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1,"id":{"$oid":"65a1b2c3d4e5f60718293a4b"}},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})",
+       "Cannot save: \"when.id\": it stands for an embedded document whose first member is named "
+       "\"$oid\""},
+      {R"({"when":{"at":{"$date":"2024-01-01T00:00:00Z"},"n":1,"c":{"$code":"x","$scope":{"n":1}}},"ids":[{"$oid":"65a1b2c3d4e5f60718293a4b"},1,{"$code":"x","$scope":{"n":1}}]})",
+       "Cannot save: \"when.c\": it stands for an embedded document whose first member is named "
+       "\"$code\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -386,7 +396,7 @@ TEST_F(ExactSavesTest, ADocumentThatNamesAMemberTwiceShowsBothAndIsNotSaved) {
   // With one of the two taken out, which one the edit means is still not known.
   saveText("{\n  \"b\": 0,\n  \"a\": 3\n}");
   EXPECT_EQ(services::lastStatus().text,
-            "Cannot save: the member \"a\" appears twice in the stored document");
+            "Cannot save: \"a\": the stored document holds this name twice");
   saveText(R"({"b": {"x": 1, "x": 2}})");
   EXPECT_EQ(services::lastStatus().text, "Cannot save: the member \"b.x\" appears twice");
   EXPECT_EQ(server_.commandCount("update"), updates);
