@@ -5,8 +5,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "nested_bson.h"
+#include "platform/mongo/bson_document.h"
 #include "process_resources.h"
 #include "runtime/run_loop.h"
 #include "wire_server.h"
@@ -108,10 +110,10 @@ TEST_F(MongoClientTest, ServerFailuresBecomeMessageTexts) {
   EXPECT_EQ(
       settled(client->database("db").collection("c").updateOne(R"({"a":1})", R"({"$set":{"b":2}})"))
           .error(),
-      "Update failed: duplicate key");
+      "duplicate key");
   server_.failCommand("delete", 13, "not authorized to delete");
   EXPECT_EQ(settled(client->database("db").collection("c").deleteOne(R"({"a":1})")).error(),
-            "Delete failed: not authorized to delete");
+            "not authorized to delete");
 
   // Without an errmsg the driver still says something after the prefix.
   server_.clearFailures();
@@ -336,8 +338,8 @@ TEST_F(MongoClientTest, WritesRefuseTextsTheyCannotReadBeforeAnythingIsSent) {
       {R"({"_id":{"$oid":"zz"}})", R"({"$set":{"a":1}})", "Invalid filter JSON: "},
       {R"({"_id":1})", "{", "Invalid update JSON: "},
       {R"({"_id":1})", "[]", "Invalid update JSON: "},
-      {R"({"_id":1})", "{}", "Update failed: "},
-      {R"({"_id":1})", R"({"a":1})", "Update failed: "},
+      {R"({"_id":1})", "{}", "the update document is empt"},
+      {R"({"_id":1})", R"({"a":1})", "Invalid key 'a'"},
   };
   for (const Case& k : cases) {
     const auto& updated = settled(c.updateOne(k.filter, k.update));
@@ -350,6 +352,63 @@ TEST_F(MongoClientTest, WritesRefuseTextsTheyCannotReadBeforeAnythingIsSent) {
   EXPECT_EQ(deleted.error().rfind("Invalid filter JSON: ", 0), 0u) << deleted.error();
   EXPECT_EQ(server_.commandCount("update"), 0);
   EXPECT_EQ(server_.commandCount("delete"), 0);
+}
+
+// The bytes of {`name`: `value`}, after {"_id": 1} when `id` says so.
+enum class WithId { kNo, kYes };
+BsonBytes documentWith(WithId id, const char* name, const bson_t& value) {
+  BsonDocument document(bson_new());
+  if (id == WithId::kYes) bson_append_int32(document.get(), "_id", -1, 1);
+  bson_append_document(document.get(), name, -1, &value);
+  return bytesOf(*document.get());
+}
+
+// The update's bytes are the stored document's where the user changed nothing: the names a
+// server stored reach it again, those that libmongoc's own check refuses too. What is no
+// operator update at all is still refused before anything is sent.
+TEST_F(MongoClientTest, AnUpdateGivenAsBytesIsSentAsItIsOrRefusedBeforeSending) {
+  server_.insertJson("db", "c", R"({"_id":1})");
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const MongoCollection c = client->database("db").collection("c");
+  BsonDocument filter(bson_new());
+  bson_append_int32(filter.get(), "_id", -1, 1);
+  const BsonBytes byId = bytesOf(*filter.get());
+
+  BsonDocument names(bson_new());
+  bson_append_int32(names.get(), "k\xff", -1, 1);
+  bson_append_int32(names.get(), "", -1, 2);
+  bson_append_int32(names.get(), "k\xC0\x80", -1, 3);
+  BsonDocument member(bson_new());
+  bson_append_document(member.get(), "m", -1, names.get());
+  const BsonBytes set = documentWith(WithId::kNo, "$set", *member.get());
+  const auto& updated = settled(c.updateOne(byId, set));
+  ASSERT_TRUE(updated.isFulfilled()) << updated.error();
+  EXPECT_EQ(updated.value(), 1);
+  EXPECT_EQ(server_.documentsBson("db", "c"),
+            std::vector<std::string>{documentWith(WithId::kYes, "m", *names.get()).bytes});
+
+  // A type that BSON does not know, of "$set" and of the first name inside "m".
+  std::string corrupt = set.bytes;
+  corrupt[4] = '\x20';
+  std::string corruptInside = set.bytes;
+  corruptInside[21] = '\x20';
+  struct Case {
+    BsonBytes update;
+    std::string error;
+  };
+  const Case cases[] = {
+      {documentWith(WithId::kNo, "a", *names.get()),
+       R"(Invalid update: its member "a" is not an update operator)"},
+      {{corrupt}, "Invalid update: not a BSON document"},
+      {{corruptInside}, "Invalid update: not a BSON document"},
+  };
+  for (const Case& k : cases) {
+    const auto& refused = settled(c.updateOne(byId, k.update));
+    ASSERT_TRUE(refused.isRejected());
+    EXPECT_EQ(refused.error(), k.error);
+  }
+  EXPECT_EQ(server_.commandCount("update"), 1);
 }
 
 TEST_F(MongoClientTest, HandlesOfAClosedClientFailAsInvalidHandles) {

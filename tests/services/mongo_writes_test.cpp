@@ -6,6 +6,12 @@ namespace {
 constexpr const char* kOid = R"({"_id":{"$oid":"65a1b2c3d4e5f60718293a4b"}})";
 constexpr const char* kSetName = R"({"$set":{"name":"quill"}})";
 
+// Whether `status` is `prefix` and a message of the driver's that does not start with it again.
+bool saysOnce(const std::string& prefix, const std::string& status) {
+  return status.starts_with(prefix) && status.size() > prefix.size() &&
+         !status.substr(prefix.size()).starts_with(prefix);
+}
+
 class MongoWritesTest : public ServiceTest {
  protected:
   void SetUp() override {
@@ -80,11 +86,11 @@ TEST_F(MongoWritesTest, UpdatesThatCannotBeReadOrAreEmptyAreRefusedBeforeAnythin
   connectToServer();
   const auto before = documents();
   EXPECT_EQ(mongoUpdateOne("shop", "items", kOid, "{}"), 0);
-  EXPECT_EQ(statusText(), "Update failed: Update failed: the update document is empty");
+  EXPECT_EQ(statusText(), "Update failed: the update document is empty");
   EXPECT_EQ(mongoUpdateOne("shop", "items", kOid, "{\"$set\":"), 0);
   EXPECT_EQ(statusText().rfind("Update failed: Invalid update JSON: ", 0), 0u) << statusText();
   EXPECT_EQ(mongoUpdateOne("shop", "items", kOid, R"({"name":"replacement"})"), 0);
-  EXPECT_EQ(statusText().rfind("Update failed: Update failed: ", 0), 0u) << statusText();
+  EXPECT_EQ(statusText().rfind("Update failed: Invalid key 'name'", 0), 0u) << statusText();
   // Extended JSON that does not read as its type.
   EXPECT_EQ(mongoUpdateOne("shop", "items", R"({"_id":{"$oid":"xyz"}})", kSetName), 0);
   EXPECT_EQ(statusText().rfind("Update failed: Invalid filter JSON: ", 0), 0u) << statusText();
@@ -99,27 +105,27 @@ TEST_F(MongoWritesTest, ServerFailuresShowInTheStatusLineAndAnswerZero) {
   connectToServer();
   server_.failCommand("update", 11000, "duplicate key", 1);
   EXPECT_EQ(mongoUpdateOne("shop", "items", kOid, kSetName), 0);
-  EXPECT_EQ(statusText(), "Update failed: Update failed: duplicate key");
+  EXPECT_EQ(statusText(), "Update failed: duplicate key");
   EXPECT_TRUE(lastStatus().isError);
   server_.failCommand("delete", 13, "not authorized", 1);
   EXPECT_EQ(mongoDeleteOne("shop", "items", kOid), 0);
-  EXPECT_EQ(statusText(), "Delete failed: Delete failed: not authorized");
+  EXPECT_EQ(statusText(), "Delete failed: not authorized");
 
+  // Without the server's words the driver still says something after the prefix.
   server_.failCommand("update", 2, "", 1);
   EXPECT_EQ(mongoUpdateOne("shop", "items", kOid, kSetName), 0);
-  EXPECT_EQ(statusText().rfind("Update failed: Update failed: ", 0), 0u) << statusText();
-  EXPECT_GT(statusText().size(), std::string("Update failed: Update failed: ").size());
+  EXPECT_TRUE(saysOnce("Update failed: ", statusText())) << statusText();
   server_.failCommand("delete", 2, "", 1);
   EXPECT_EQ(mongoDeleteOne("shop", "items", kOid), 0);
-  EXPECT_EQ(statusText().rfind("Delete failed: Delete failed: ", 0), 0u) << statusText();
+  EXPECT_TRUE(saysOnce("Delete failed: ", statusText())) << statusText();
 }
 
 TEST_F(MongoWritesTest, UnreachableOrRefusingServersShowTheirFailure) {
   useClientFor(uriOfPort(closedPort()));
   EXPECT_EQ(mongoUpdateOne("shop", "items", kOid, kSetName), 0);
-  EXPECT_EQ(statusText().rfind("Update failed: Update failed: ", 0), 0u) << statusText();
+  EXPECT_TRUE(saysOnce("Update failed: ", statusText())) << statusText();
   EXPECT_EQ(mongoDeleteOne("shop", "items", kOid), 0);
-  EXPECT_EQ(statusText().rfind("Delete failed: Delete failed: ", 0), 0u) << statusText();
+  EXPECT_TRUE(saysOnce("Delete failed: ", statusText())) << statusText();
 
   useClientFor("mongodb://user:secret@127.0.0.1:" + std::to_string(server_.port()) +
                "/?serverSelectionTimeoutMS=2000");

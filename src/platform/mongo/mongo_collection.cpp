@@ -1,11 +1,13 @@
 #include "platform/mongo/mongo_collection.h"
 
 #include <optional>
+#include <string_view>
 
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "platform/mongo/json_array_builder.h"
 #include "platform/mongo/mongo_client.h"
+#include "platform/quoted_text.h"
 
 namespace zanfo::platform {
 namespace {
@@ -82,19 +84,26 @@ std::int64_t oneAtMost(std::int64_t count) {
   return count > 0 ? 1 : 0;
 }
 
+// Whether the driver checks the update's names before sending it. Its check refuses names that
+// are not UTF-8 or empty anywhere in the update, which a server stores and answers: an update
+// made from a stored document's bytes carries them wherever its value was not changed.
+enum class DriverCheck { kOn, kOff };
+
+// The failures carry the driver's or the server's words only: the service that shows them says
+// which operation failed.
 Outcome<std::int64_t> updateFirst(mongoc_collection_t& collection, const bson_t& filter,
-                                  const bson_t& update) {
+                                  const bson_t& update, DriverCheck check) {
   // The driver would send an empty update, which the server may take as a replacement.
-  if (bson_empty(&update)) {
-    return Outcome<std::int64_t>::failure("Update failed: the update document is empty");
-  }
+  if (bson_empty(&update)) return Outcome<std::int64_t>::failure("the update document is empty");
+  BsonDocument opts(bson_new());
+  if (check == DriverCheck::kOff) BSON_APPEND_BOOL(opts.get(), "validate", false);
   bson_t reply;
   bson_error_t error;
   const bool ok =
-      mongoc_collection_update_one(&collection, &filter, &update, nullptr, &reply, &error);
+      mongoc_collection_update_one(&collection, &filter, &update, opts.get(), &reply, &error);
   const std::int64_t modified = ok ? oneAtMost(countFromReply(reply, "modifiedCount")) : 0;
   bson_destroy(&reply);
-  if (!ok) return Outcome<std::int64_t>::failure("Update failed: " + describe(error));
+  if (!ok) return Outcome<std::int64_t>::failure(describe(error));
   return Outcome<std::int64_t>::success(modified);
 }
 
@@ -109,7 +118,7 @@ Outcome<std::int64_t> updateFirst(mongoc_collection_t& collection, const std::st
     return Outcome<std::int64_t>::failure("Invalid update JSON: " + *reason);
   }
   return updateFirst(collection, *std::get<BsonDocument>(filter).get(),
-                     *std::get<BsonDocument>(update).get());
+                     *std::get<BsonDocument>(update).get(), DriverCheck::kOn);
 }
 
 Outcome<std::int64_t> deleteFirst(mongoc_collection_t& collection, const bson_t& filter) {
@@ -118,7 +127,7 @@ Outcome<std::int64_t> deleteFirst(mongoc_collection_t& collection, const bson_t&
   const bool ok = mongoc_collection_delete_one(&collection, &filter, nullptr, &reply, &error);
   const std::int64_t deleted = ok ? oneAtMost(countFromReply(reply, "deletedCount")) : 0;
   bson_destroy(&reply);
-  if (!ok) return Outcome<std::int64_t>::failure("Delete failed: " + describe(error));
+  if (!ok) return Outcome<std::int64_t>::failure(describe(error));
   return Outcome<std::int64_t>::success(deleted);
 }
 
@@ -133,8 +142,23 @@ Outcome<std::int64_t> deleteFirst(mongoc_collection_t& collection, const std::st
 // A document handed over as bytes, checked before it is sent.
 std::optional<Outcome<std::int64_t>> refusedBytes(const BsonBytes& document, const char* what,
                                                   bson_t& view) {
-  if (viewBson(document, view)) return std::nullopt;
+  if (viewBson(document, view) && isWellFormed(view)) return std::nullopt;
   return Outcome<std::int64_t>::failure(std::string("Invalid ") + what + ": not a BSON document");
+}
+
+// An update handed over as bytes names operators only, as the driver's check would have it: any
+// other name would make the server replace the document.
+std::optional<Outcome<std::int64_t>> refusedReplacement(const bson_t& update) {
+  bson_iter_t member;
+  if (!bson_iter_init(&member, &update)) return std::nullopt;
+  while (bson_iter_next(&member)) {
+    const std::string_view name(bson_iter_key(&member), bson_iter_key_len(&member));
+    if (!name.starts_with('$')) {
+      return Outcome<std::int64_t>::failure("Invalid update: its member " + inQuotes(name) +
+                                            " is not an update operator");
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -187,7 +211,8 @@ runtime::Pending<std::int64_t> MongoCollection::updateOne(const BsonBytes& filte
     bson_t updateView;
     if (auto refused = refusedBytes(filter, "filter", filterView)) return std::move(*refused);
     if (auto refused = refusedBytes(update, "update", updateView)) return std::move(*refused);
-    return updateFirst(collection, filterView, updateView);
+    if (auto refused = refusedReplacement(updateView)) return std::move(*refused);
+    return updateFirst(collection, filterView, updateView, DriverCheck::kOff);
   });
 }
 

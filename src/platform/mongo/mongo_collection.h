@@ -32,19 +32,22 @@ class MongoCollection {
 
   // Updates the first document that matches, without upsert; answers the modified count (0 or
   // 1, whatever count the server's reply holds). Fails with "Invalid filter JSON: ...", "Invalid
-  // update JSON: ..." (nothing sent) or "Update failed: ..." (refused by the driver or the server).
+  // update JSON: ..." (nothing sent), or the driver's or the server's own words when either
+  // refuses it; which operation failed, the caller says.
   runtime::Pending<std::int64_t> updateOne(const std::string& filterText,
                                            const std::string& updateText) const;
 
   // Deletes the first document that matches; answers the deleted count (0 or 1, whatever count
-  // the server's reply holds). Fails with
-  // "Invalid filter JSON: ..." (nothing sent) or "Delete failed: ...".
+  // the server's reply holds). Fails with "Invalid filter JSON: ..." (nothing sent), or the
+  // driver's or the server's own words.
   runtime::Pending<std::int64_t> deleteOne(const std::string& filterText) const;
 
   // The same with the filter and the update as BSON documents, sent exactly as they are: a
   // value that JSON cannot tell from another (an embedded document that looks like a typed value)
-  // stays what it is. Fails with "Invalid filter: ..." or "Invalid update: ..." (nothing sent)
-  // for bytes that are not one document, else as the text forms do.
+  // stays what it is, and so do names that a server stores but the driver's own check refuses
+  // (not UTF-8, or empty, below the update's operators). Fails with "Invalid filter: ..." or
+  // "Invalid update: ..." (nothing sent) for bytes that are not one document, or for an update
+  // with a member that is no operator, else as the text forms do.
   runtime::Pending<std::int64_t> updateOne(const BsonBytes& filter, const BsonBytes& update) const;
   runtime::Pending<std::int64_t> deleteOne(const BsonBytes& filter) const;
 

@@ -380,6 +380,56 @@ TEST_F(ExactSavesTest, AnOverlongNulInANameOrAStringIsKeptAsStored) {
   bson_destroy(expected);
 }
 
+// Names the server stored, which libmongoc's own check of an update refuses (not UTF-8, empty, an
+// overlong NUL), stay as stored in a member saved beside a change, and a member of such a name
+// is saved at it.
+TEST_F(ExactSavesTest, StoredNamesTheDriverWouldRefuseAreSavedAsTheyAre) {
+  struct Case {
+    const char* member;
+    const char* name;  // in the member, beside "flag"; none for the member's own name
+  };
+  const Case cases[] = {
+      {"notUtf8", "k\xff"},          // below the member: not UTF-8,
+      {"empty", ""},                 // empty,
+      {"overlongNul", "k\xC0\x80"},  // an overlong NUL;
+      {"k\xff", nullptr},            // the member's own name
+      {"k\xC0\x80", nullptr},
+  };
+  // Each case's member: {name: 1, "flag": flag}, or flag itself.
+  const auto build = [&cases](std::size_t changed) {
+    bson_t* document = bson_new();
+    bson_append_int32(document, "_id", -1, 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const char* flag = i < changed ? "after" : "before";
+      if (cases[i].name == nullptr) {
+        bson_append_utf8(document, cases[i].member, -1, flag, -1);
+        continue;
+      }
+      bson_t member;
+      bson_append_document_begin(document, cases[i].member, -1, &member);
+      bson_append_int32(&member, cases[i].name, -1, 1);
+      bson_append_utf8(&member, "flag", -1, flag, -1);
+      bson_append_document_end(document, &member);
+    }
+    return document;
+  };
+  bson_t* document = build(0);
+  open(document);
+  bson_destroy(document);
+  std::string text = editorText();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].member);
+    replaceOnce(text, "\"before\"", "\"after\"");
+    saveText(text);
+    EXPECT_EQ(services::lastStatus().text, "Document saved");
+    bson_t* expected = build(i + 1);
+    EXPECT_EQ(stored(),
+              std::string(reinterpret_cast<const char*>(bson_get_data(expected)), expected->len));
+    bson_destroy(expected);
+    editCard(0);
+  }
+}
+
 TEST_F(ExactSavesTest, ADocumentThatNamesAMemberTwiceShowsBothAndIsNotSaved) {
   bson_t* document = bson_new();
   bson_append_int32(document, "_id", -1, 1);
