@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/mongo/bson_bytes.h"
+#include "platform/mongo/bson_well_formed.h"
 
 namespace zanfo::platform {
 
@@ -53,10 +54,6 @@ inline bool viewBson(std::string_view bytes, bson_t& view) {
 inline bool viewBson(const BsonBytes& document, bson_t& view) {
   return viewBson(document.bytes, view);
 }
-
-// Whether every element of the document, at any depth, stays within its bounds and has a type
-// BSON knows. Unlike bson_validate, it takes names that are not UTF-8: a server stores them.
-bool isWellFormed(const bson_t& document);
 
 // Why an append failed: libbson refuses one only when the document would outgrow its size limit.
 inline constexpr char kDocumentTooLarge[] = "the document is too large";

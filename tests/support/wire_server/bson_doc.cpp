@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <stdexcept>
-#include <vector>
+
+#include "platform/mongo/bson_well_formed.h"
 
 namespace zanfo::testsupport {
 namespace {
@@ -12,52 +13,6 @@ std::string takeJson(char* json) {
   std::string text(json);
   bson_free(json);
   return text;
-}
-
-// Whether every element, at any depth, stays within its bounds and has a known type: what a
-// server checks of what it is sent. Names and strings that are not UTF-8 pass, as a server stores
-// them (bson_validate refuses such names whatever its flags). Walked with a stack of open
-// documents, each held by where its walk stands.
-bool isWellFormed(const bson_t* document) {
-  struct Open {
-    const std::uint8_t* data = nullptr;
-    std::uint32_t length = 0;
-    std::uint32_t offset = 0;
-    std::uint32_t keyLength = 0;
-    bool started = false;
-  };
-  std::vector<Open> open{{bson_get_data(document), document->len}};
-  while (!open.empty()) {
-    Open& walk = open.back();
-    bson_iter_t iter;
-    const bool placed = walk.started
-                            ? bson_iter_init_from_data_at_offset(&iter, walk.data, walk.length,
-                                                                 walk.offset, walk.keyLength)
-                            : bson_iter_init_from_data(&iter, walk.data, walk.length);
-    if (!placed) return false;
-    if (!bson_iter_next(&iter)) {
-      if (iter.err_off != 0) return false;
-      open.pop_back();
-      continue;
-    }
-    walk.started = true;
-    walk.offset = bson_iter_offset(&iter);
-    walk.keyLength = bson_iter_key_len(&iter);
-    Open inner;
-    if (BSON_ITER_HOLDS_DOCUMENT(&iter)) {
-      bson_iter_document(&iter, &inner.length, &inner.data);
-    } else if (BSON_ITER_HOLDS_ARRAY(&iter)) {
-      bson_iter_array(&iter, &inner.length, &inner.data);
-    } else if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
-      std::uint32_t codeLength = 0;
-      bson_iter_codewscope(&iter, &codeLength, &inner.length, &inner.data);
-    } else {
-      continue;
-    }
-    if (inner.data == nullptr) return false;
-    open.push_back(inner);
-  }
-  return true;
 }
 
 }  // namespace
@@ -96,7 +51,7 @@ BsonDoc BsonDoc::adopt(bson_t* owned) {
 BsonDoc BsonDoc::fromData(const std::uint8_t* data, std::size_t length) {
   bson_t* parsed = bson_new_from_data(data, length);
   if (parsed == nullptr) throw std::runtime_error("invalid BSON document");
-  if (!isWellFormed(parsed)) {
+  if (!platform::isWellFormed(*parsed)) {
     bson_destroy(parsed);
     throw std::runtime_error("invalid BSON document");
   }
