@@ -27,14 +27,59 @@ std::vector<Replacement> secretSpans(const connections::ConnectionStringLayout& 
   return spans;
 }
 
+bool isAsciiAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Where a secret is hidden in a message: anywhere, or only where it stands as a word of its own,
+// so that a short piece does not hide every word that holds its letters.
+enum class Where { Anywhere, AsAWord };
+
+struct Hidden {
+  std::string text;
+  Where where;
+};
+
+bool standsAsAWord(std::string_view text, std::size_t at, std::size_t size) {
+  return (at == 0 || !isAsciiAlphanumeric(text[at - 1])) &&
+         (at + size == text.size() || !isAsciiAlphanumeric(text[at + size]));
+}
+
 // Every occurrence of `secret`, without regard to ASCII case: the driver lower-cases what it
 // reads as a host name, a piece of a password among them.
-void replaceAll(std::string& text, std::string_view secret) {
-  if (secret.empty()) return;
-  for (std::size_t at = platform::findIgnoringAsciiCase(text, secret); at != std::string::npos;
-       at = platform::findIgnoringAsciiCase(text, secret, at + kSecretMask.size())) {
-    text.replace(at, secret.size(), kSecretMask);
+void replaceAll(std::string& text, const Hidden& secret) {
+  if (secret.text.empty()) return;
+  std::size_t from = 0;
+  for (std::size_t at = platform::findIgnoringAsciiCase(text, secret.text); at != std::string::npos;
+       at = platform::findIgnoringAsciiCase(text, secret.text, from)) {
+    if (secret.where == Where::AsAWord && !standsAsAWord(text, at, secret.text.size())) {
+      from = at + 1;
+      continue;
+    }
+    text.replace(at, secret.text.size(), kSecretMask);
+    from = at + kSecretMask.size();
   }
+}
+
+// What to hide in a message about `uri`: its secrets anywhere; a piece that the driver cuts off
+// where it stands before a raw "@" that the driver keeps in a host name ("raw@" of
+// "SECRET2@raw@host") or as a word of its own ("yx8c" in "Failed to resolve 'yx8c'", "Yx8b" in
+// `URI option "Yx8b"`).
+std::vector<Hidden> hiddenIn(std::string_view uri) {
+  std::vector<Hidden> hidden;
+  for (std::string& secret : connections::connectionSecrets(uri))
+    hidden.push_back({std::move(secret), Where::Anywhere});
+  for (connections::SecretPiece& piece : connections::secretPieces(uri)) {
+    if (piece.separatorAfter == '@') hidden.push_back({piece.text + '@', Where::Anywhere});
+    hidden.push_back({std::move(piece.text), Where::AsAWord});
+  }
+  // Longer ones first, so that one holding another is hidden whole; of two as long, the one
+  // hidden anywhere.
+  std::sort(hidden.begin(), hidden.end(), [](const Hidden& a, const Hidden& b) {
+    if (a.text.size() != b.text.size()) return a.text.size() > b.text.size();
+    return a.where == Where::Anywhere && b.where == Where::AsAWord;
+  });
+  return hidden;
 }
 
 // One round of masking: the secrets that the layout of `text` shows.
@@ -72,12 +117,8 @@ std::string maskConnectionString(std::string_view text) {
 }
 
 std::string maskSecrets(std::string_view message, std::string_view uri) {
-  std::vector<std::string> secrets = connections::connectionSecrets(uri);
-  // Longer secrets first, so that one holding another is hidden whole.
-  std::sort(secrets.begin(), secrets.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   std::string shown(message);
-  for (const std::string& secret : secrets)
+  for (const Hidden& secret : hiddenIn(uri))
     replaceAll(shown, secret);
   return maskConnectionString(shown);
 }
