@@ -34,17 +34,19 @@ bool holdsIgnoringCase(std::string_view text, std::string_view part) {
 }
 
 // Whether a message that the driver forms from what it read of `uri` shows a piece of `secret`
-// (cut at `separators`) that the message would not hold without the secret.
+// (cut at `separators`) as the driver quotes one: between `quote`s, or for an empty `quote` of
+// three bytes or more anywhere; not where the driver's own words (`withoutSecret`) hold it.
 bool showsAPiece(const std::string& message, std::string_view uri, std::string_view secret,
-                 std::string_view separators, std::string_view withoutSecret) {
+                 std::string_view separators, std::string_view quote,
+                 std::string_view withoutSecret) {
   const std::string shown = workspace::maskSecrets(message, uri);
   for (std::size_t begin = 0; begin <= secret.size();) {
     const std::size_t stop = std::min(secret.find_first_of(separators, begin), secret.size());
     const std::string_view piece = secret.substr(begin, stop - begin);
-    if (piece.size() >= 3 && !holdsIgnoringCase(withoutSecret, piece) &&
-        holdsIgnoringCase(shown, piece)) {
-      return true;
-    }
+    const std::string quoted = std::string(quote) + std::string(piece) + std::string(quote);
+    const bool telling = (quote.empty() ? piece.size() >= 3 : !piece.empty()) &&
+                         !holdsIgnoringCase(withoutSecret, quoted);
+    if (telling && holdsIgnoringCase(shown, quoted)) return true;
     begin = stop + 1;
   }
   return false;
@@ -52,18 +54,24 @@ bool showsAPiece(const std::string& message, std::string_view uri, std::string_v
 
 // The fuzz input as a password written raw in front of the last "@" before a host: nothing of
 // it is stored or shown, nor in the driver's word for a host it reads out of it, and a raw "@",
-// ":" or "/" in it is named. Left out: backslashes, which escape; a "?" after a "/", which can
-// begin options; and a text before the first "/" that reads as a port ("user:1/x@h" is the host
-// "user" with port 1).
+// ":" or "/" in it is named. Left out: backslashes, which escape; a "?" that an "=" follows
+// before the next "@", which can begin options; and a text before the first "/" that reads as a
+// port ("user:1/x@h" is the host "user" with port 1).
 void checkRawPassword(std::string_view password) {
   if (password.find('\\') != std::string_view::npos) return;
-  const std::size_t slash = password.find('/');
-  if (slash != std::string_view::npos) {
-    if (password.find('?', slash) != std::string_view::npos) return;
+  for (std::size_t question = password.find('?'); question != std::string_view::npos;
+       question = password.find('?', question + 1)) {
+    const std::size_t at = password.find('@', question);
+    if (password.substr(question, at == std::string_view::npos ? at : at - question).find('=') !=
+        std::string_view::npos) {
+      return;
+    }
+  }
+  if (const std::size_t slash = password.find('/'); slash != std::string_view::npos) {
     const std::string before = connections::percentDecoded(password.substr(0, slash));
     const std::size_t first = before.find_first_not_of(" \t\n\v\f\r+");
-    if (before.find('@') == std::string::npos && first != std::string::npos &&
-        before[first] >= '0' && before[first] <= '9') {
+    if (password.substr(0, slash).find('@') == std::string_view::npos &&
+        first != std::string::npos && before[first] >= '0' && before[first] <= '9') {
       return;
     }
   }
@@ -78,7 +86,7 @@ void checkRawPassword(std::string_view password) {
         "a raw \"@\", \":\" or \"/\" in the password is named");
   if (const auto reading = testsupport::driverUriReading(uri)) {
     for (const std::string& host : reading->hostNames) {
-      check(!showsAPiece("Failed to resolve '" + host + "'", uri, password, "@/?:,",
+      check(!showsAPiece("Failed to resolve '" + host + "'", uri, password, "@/?:,", "",
                          "Failed to resolve '127.0.0.1:1'"),
             "the driver's word for a host hides every piece of the password");
     }
@@ -105,7 +113,7 @@ void checkRawOptionValue(std::string_view value) {
             "mongodb://h/?proxyPassword=" + std::string(workspace::kSecretMask) + "&w=1",
         "a raw option value is shown masked whole");
   const std::string error = testsupport::driverUriError(uri);
-  check(!showsAPiece(error, uri, value, "&", "mongodb://h/?proxyPassword=&w=1"),
+  check(!showsAPiece(error, uri, value, "&", "\"", R"(URI option "" contains no "=" sign)"),
         "the driver's word for an option hides every piece of the value");
 }
 

@@ -140,20 +140,24 @@ void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
                           std::size_t authorityEnd, ConnectionStringLayout& layout) {
   const std::size_t firstAt = findUnescaped(uri, authorityBegin, authorityEnd, "@");
   if (firstAt != kNone) {
+    // Where the options begin, if anywhere, is sought from the first "@" on: a "?" before it
+    // stands in the user information, as the driver reads it.
+    const std::size_t optionsBegin = optionsBeginAfter(uri, firstAt + 1);
     // With a password in the driver's reading, one with raw "@" and "/" in it ends at the last
     // "@" before the options that a host list follows, past the first "/" too
     // ("alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/"). A database name with a raw "@" then reads as part
     // of the password, which hides more.
-    if (findUnescaped(uri, authorityBegin, firstAt, ":") != kNone && authorityEnd < uri.size()) {
-      if (const HostListAt end =
-              lastAtBeforeHostList(uri, authorityEnd, optionsBeginAfter(uri, authorityEnd));
+    if (findUnescaped(uri, authorityBegin, firstAt, ":") != kNone && authorityEnd < optionsBegin) {
+      if (const HostListAt end = lastAtBeforeHostList(uri, authorityEnd, optionsBegin);
           end.found()) {
         setUserInfoEnd(layout, end);
         return;
       }
     }
-    // Within the authority, the last "@" that a host list follows ends the user information.
-    if (const HostListAt end = lastAtBeforeHostList(uri, authorityBegin, authorityEnd);
+    // Within the authority, the last "@" before the options that a host list follows ends the
+    // user information.
+    if (const HostListAt end =
+            lastAtBeforeHostList(uri, authorityBegin, std::min(authorityEnd, optionsBegin));
         end.found()) {
       setUserInfoEnd(layout, end);
       return;

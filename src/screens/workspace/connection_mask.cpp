@@ -45,19 +45,33 @@ bool standsAsAWord(std::string_view text, std::size_t at, std::size_t size) {
          (at + size == text.size() || !isAsciiAlphanumeric(text[at + size]));
 }
 
-// Every occurrence of `secret`, without regard to ASCII case: the driver lower-cases what it
-// reads as a host name, a piece of a password among them.
-void replaceAll(std::string& text, const Hidden& secret) {
+// Marks every occurrence of `secret` in `message`, without regard to ASCII case: the driver
+// lower-cases what it reads as a host name, a piece of a password among them. Occurrences are
+// sought in the message as it came, so that nothing is sought inside a mask.
+void markAll(std::string_view message, const Hidden& secret, std::vector<bool>& hidden) {
   if (secret.text.empty()) return;
-  std::size_t from = 0;
-  for (std::size_t at = platform::findIgnoringAsciiCase(text, secret.text); at != std::string::npos;
-       at = platform::findIgnoringAsciiCase(text, secret.text, from)) {
-    if (secret.where == Where::AsAWord && !standsAsAWord(text, at, secret.text.size())) {
-      from = at + 1;
+  for (std::size_t at = platform::findIgnoringAsciiCase(message, secret.text);
+       at != std::string_view::npos;
+       at = platform::findIgnoringAsciiCase(message, secret.text, at + 1)) {
+    if (secret.where == Where::AsAWord && !standsAsAWord(message, at, secret.text.size())) {
       continue;
     }
-    text.replace(at, secret.text.size(), kSecretMask);
-    from = at + kSecretMask.size();
+    std::fill(hidden.begin() + static_cast<std::ptrdiff_t>(at),
+              hidden.begin() + static_cast<std::ptrdiff_t>(at + secret.text.size()), true);
+  }
+}
+
+bool isUtf8Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// A marked byte marks the whole UTF-8 character it belongs to, so that no mask splits one.
+void widenToWholeCharacters(std::string_view message, std::vector<bool>& hidden) {
+  for (std::size_t i = message.size(); i-- > 1;) {
+    if (hidden[i] && isUtf8Continuation(message[i])) hidden[i - 1] = true;
+  }
+  for (std::size_t i = 0; i + 1 < message.size(); ++i) {
+    if (hidden[i] && isUtf8Continuation(message[i + 1])) hidden[i + 1] = true;
   }
 }
 
@@ -73,12 +87,6 @@ std::vector<Hidden> hiddenIn(std::string_view uri) {
     if (piece.separatorAfter == '@') hidden.push_back({piece.text + '@', Where::Anywhere});
     hidden.push_back({std::move(piece.text), Where::AsAWord});
   }
-  // Longer ones first, so that one holding another is hidden whole; of two as long, the one
-  // hidden anywhere.
-  std::sort(hidden.begin(), hidden.end(), [](const Hidden& a, const Hidden& b) {
-    if (a.text.size() != b.text.size()) return a.text.size() > b.text.size();
-    return a.where == Where::Anywhere && b.where == Where::AsAWord;
-  });
   return hidden;
 }
 
@@ -117,9 +125,20 @@ std::string maskConnectionString(std::string_view text) {
 }
 
 std::string maskSecrets(std::string_view message, std::string_view uri) {
-  std::string shown(message);
+  std::vector<bool> hidden(message.size(), false);
   for (const Hidden& secret : hiddenIn(uri))
-    replaceAll(shown, secret);
+    markAll(message, secret, hidden);
+  widenToWholeCharacters(message, hidden);
+  // Each run of hidden bytes becomes one mask, whatever it held.
+  std::string shown;
+  shown.reserve(message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (!hidden[i]) {
+      shown.push_back(message[i]);
+    } else if (i == 0 || !hidden[i - 1]) {
+      shown.append(kSecretMask);
+    }
+  }
   return maskConnectionString(shown);
 }
 

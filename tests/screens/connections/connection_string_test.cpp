@@ -133,6 +133,7 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://u:p@host/?tlsCertificateKeyFile=/k/me@corp.pem",
        "mongodb://u@host/?tlsCertificateKeyFile=/k/me@corp.pem"},
       {"mongodb://host:1/db@x", "mongodb://host:1/db@x"},
+      {"mongodb://u:p@h?appName=me@corp", "mongodb://u@h?appName=me@corp"},
       // A secret option goes whole, as the driver reads its value: up to the next "&".
       {"mongodb://h/?tls=false&tlsCertificateKeyFilePassword=a;b&w=1",
        "mongodb://h/?tls=false&w=1"},
