@@ -21,10 +21,10 @@
 //   past a "?" that an option's "=" follows: there the options begin;
 // - when the text between "://" and the first "/" is no host list (a password with a raw "/"),
 //   the user information runs to the last later "@" before the options that a host list
-//   follows.
-// An "@" in an option is never part of it.
+//   follows;
 // - a part after "&" that holds no "=" is no option of its own: after a secret option it is read
 //   as the rest of the secret's value, which held a raw "&" ("proxyPassword=PROXY&PW30").
+// An "@" in an option is never part of the user information.
 
 namespace zanfo::connections {
 
