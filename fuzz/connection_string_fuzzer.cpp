@@ -2,6 +2,7 @@
 // removing the secrets and masking must take any bytes; stripping and masking are stable; what
 // is stored or shown holds no secret; and for every string libmongoc accepts, the stored copy
 // reads to the same hosts, user, database and options as the string itself.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "driver_uri_reading.h"
 #include "fuzz_check.h"
+#include "platform/ascii_case.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
 #include "screens/workspace/connection_mask.h"
@@ -27,6 +29,94 @@ void checkMasked(const std::string& masked) {
   }
 }
 
+bool holdsIgnoringCase(std::string_view text, std::string_view part) {
+  return platform::findIgnoringAsciiCase(text, part) != std::string_view::npos;
+}
+
+// Whether a message that the driver forms from what it read of `uri` shows a piece of `secret`
+// (cut at `separators`) as the driver quotes one: between `quote`s, or for an empty `quote` of
+// three bytes or more anywhere; not where the driver's own words (`withoutSecret`) hold it.
+bool showsAPiece(const std::string& message, std::string_view uri, std::string_view secret,
+                 std::string_view separators, std::string_view quote,
+                 std::string_view withoutSecret) {
+  const std::string shown = workspace::maskSecrets(message, uri);
+  for (std::size_t begin = 0; begin <= secret.size();) {
+    const std::size_t stop = std::min(secret.find_first_of(separators, begin), secret.size());
+    const std::string_view piece = secret.substr(begin, stop - begin);
+    const std::string quoted = std::string(quote) + std::string(piece) + std::string(quote);
+    const bool telling = (quote.empty() ? piece.size() >= 3 : !piece.empty()) &&
+                         !holdsIgnoringCase(withoutSecret, quoted);
+    if (telling && holdsIgnoringCase(shown, quoted)) return true;
+    begin = stop + 1;
+  }
+  return false;
+}
+
+// The fuzz input as a password written raw in front of the last "@" before a host: nothing of
+// it is stored or shown, nor in the driver's word for a host it reads out of it, and a raw "@",
+// ":" or "/" in it is named. Left out: backslashes, which escape; a "?" that an "=" follows
+// before the next "@", which can begin options; and a text before the first "/" that reads as a
+// port ("user:1/x@h" is the host "user" with port 1).
+void checkRawPassword(std::string_view password) {
+  if (password.find('\\') != std::string_view::npos) return;
+  for (std::size_t question = password.find('?'); question != std::string_view::npos;
+       question = password.find('?', question + 1)) {
+    const std::size_t at = password.find('@', question);
+    if (password.substr(question, at == std::string_view::npos ? at : at - question).find('=') !=
+        std::string_view::npos) {
+      return;
+    }
+  }
+  if (const std::size_t slash = password.find('/'); slash != std::string_view::npos) {
+    const std::string before = connections::percentDecoded(password.substr(0, slash));
+    const std::size_t first = before.find_first_not_of(" \t\n\v\f\r+");
+    if (password.substr(0, slash).find('@') == std::string_view::npos &&
+        first != std::string::npos && before[first] >= '0' && before[first] <= '9') {
+      return;
+    }
+  }
+  const std::string uri = "mongodb://user:" + std::string(password) + "@127.0.0.1:1/";
+  check(connections::stripPassword(uri) == "mongodb://user@127.0.0.1:1/",
+        "a raw password is stored not at all");
+  check(workspace::maskConnectionString(uri) ==
+            "mongodb://user" + std::string(workspace::kPasswordMask) + "@127.0.0.1:1/",
+        "a raw password is shown masked whole");
+  check(connections::rawCharactersInCredentials(uri).has_value() ==
+            (password.find_first_of("@:/") != std::string_view::npos),
+        "a raw \"@\", \":\" or \"/\" in the password is named");
+  if (const auto reading = testsupport::driverUriReading(uri)) {
+    for (const std::string& host : reading->hostNames) {
+      check(!showsAPiece("Failed to resolve '" + host + "'", uri, password, "@/?:,", "",
+                         "Failed to resolve '127.0.0.1:1'"),
+            "the driver's word for a host hides every piece of the password");
+    }
+  }
+}
+
+// The fuzz input as a proxy password whose raw "&"s the driver cuts at: nothing of it is stored
+// or shown, nor in the driver's word for an option name it reads out of it. Left out: a
+// backslash or ";", which change how the value splits, and a part after "&" that holds "=",
+// which is an option of its own.
+void checkRawOptionValue(std::string_view value) {
+  if (value.find_first_of("\\;") != std::string_view::npos) return;
+  for (std::size_t amp = value.find('&'); amp != std::string_view::npos;
+       amp = value.find('&', amp + 1)) {
+    const std::size_t next = value.find('&', amp + 1);
+    if (value.substr(amp + 1, next == std::string_view::npos ? next : next - amp - 1).find('=') !=
+        std::string_view::npos) {
+      return;
+    }
+  }
+  const std::string uri = "mongodb://h/?proxyPassword=" + std::string(value) + "&w=1";
+  check(connections::stripPassword(uri) == "mongodb://h/?w=1", "a raw option value goes whole");
+  check(workspace::maskConnectionString(uri) ==
+            "mongodb://h/?proxyPassword=" + std::string(workspace::kSecretMask) + "&w=1",
+        "a raw option value is shown masked whole");
+  const std::string error = testsupport::driverUriError(uri);
+  check(!showsAPiece(error, uri, value, "&", "\"", R"(URI option "" contains no "=" sign)"),
+        "the driver's word for an option hides every piece of the value");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,11 +133,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(workspace::maskConnectionString(masked) == masked, "masking is stable");
   checkMasked(masked);
   checkMasked(workspace::maskSecrets(uri, uri));
+  checkRawPassword(uri);
+  checkRawOptionValue(uri);
 
   // libmongoc's own reading, where the application's agrees with it: not where the driver reads
   // a secret option after a ";" as part of the value before it, which the copy leaves out.
   const auto original = testsupport::driverUriReading(uri);
-  if (!original || original->severalAtsBeforeHosts) return 0;
+  if (!original || original->severalAtsBeforeHosts ||
+      connections::rawCharactersInCredentials(uri)) {
+    return 0;
+  }
   if (const auto layout = connections::layoutOf(uri)) {
     for (const connections::ConnectionOption& option : layout->options) {
       if (option.secretAfterSemicolon()) return 0;

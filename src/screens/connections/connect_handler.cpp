@@ -1,5 +1,7 @@
 #include "screens/connections/connect_handler.h"
 
+#include <optional>
+
 #include "data/connection_store/app_state.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_widgets.h"
@@ -39,6 +41,12 @@ void onConnectPressed(const ConnectCard& card) {
   const std::size_t i = card.index;
   const std::string& name = card.lists->names[i];
   const std::string uri = connectUriOf(card);
+
+  // Said before anything is sent: the driver would take a piece of the password for a host.
+  if (const std::optional<std::string> raw = rawCharactersInCredentials(uri)) {
+    setStatus("Connection failed: " + *raw, true);
+    return;
+  }
 
   setStatus("Connecting...", false);
   ui::setText(card.title, workspace::maskConnectionString(name) + " \xE2\x80\x94 connecting...");

@@ -37,7 +37,8 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
 
 // "Connect": shows progress, connects (waiting in place), and on success remembers the
 // connection, switches to the workspace and loads its databases; on failure shows
-// "Connection failed: " and the message.
+// "Connection failed: " and the message. A string whose user name or password holds a raw "@",
+// ":" or "/" fails at once with the message that says so, before the driver sees it.
 void onConnectPressed(const ConnectCard& card);
 
 }  // namespace zanfo::connections

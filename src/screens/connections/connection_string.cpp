@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,67 @@ double portFromText(std::string_view portText) {
   constexpr double kLimit = 9223372036854775808.0;
   if (!wholeText || !std::isfinite(value) || value <= 0 || value >= kLimit) return kDefaultPort;
   return value;
+}
+
+namespace {
+
+struct RawCharacter {
+  char character;
+  std::string_view escape;
+};
+
+// What `part` (as written) holds of `forbidden` that no backslash escapes, as a clause:
+// "password holds a raw "@" and "/": write them as %40 and %2F".
+std::optional<std::string> rawCharactersIn(std::string_view part, std::string_view partName,
+                                           std::initializer_list<RawCharacter> forbidden) {
+  std::vector<RawCharacter> found;
+  for (const RawCharacter& raw : forbidden) {
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      if (part[i] == '\\') {
+        ++i;
+      } else if (part[i] == raw.character) {
+        found.push_back(raw);
+        break;
+      }
+    }
+  }
+  if (found.empty()) return std::nullopt;
+  const auto list = [&](auto&& item) {
+    std::string text;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (i > 0) text += i + 1 == found.size() ? " and " : ", ";
+      text += item(found[i]);
+    }
+    return text;
+  };
+  return std::string(partName) + " holds a raw " +
+         list([](const RawCharacter& r) { return '"' + std::string(1, r.character) + '"'; }) +
+         ": write " + (found.size() == 1 ? "it" : "them") + " as " +
+         list([](const RawCharacter& r) { return std::string(r.escape); });
+}
+
+constexpr RawCharacter kAt{'@', "%40"};
+constexpr RawCharacter kColon{':', "%3A"};
+constexpr RawCharacter kSlash{'/', "%2F"};
+
+}  // namespace
+
+std::optional<std::string> rawCharactersInCredentials(std::string_view uri) {
+  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
+  if (!layout || !layout->userInfoEnd) return std::nullopt;
+  const std::size_t userBegin = uri.find("://") + 3;
+  const std::size_t userEnd = layout->passwordColon.value_or(*layout->userInfoEnd);
+  const std::optional<std::string> user =
+      rawCharactersIn(uri.substr(userBegin, userEnd - userBegin), "user name", {kAt, kSlash});
+  std::optional<std::string> password;
+  if (layout->passwordColon) {
+    const std::size_t begin = *layout->passwordColon + 1;
+    password = rawCharactersIn(uri.substr(begin, *layout->userInfoEnd - begin), "password",
+                               {kAt, kColon, kSlash});
+  }
+  if (!user && !password) return std::nullopt;
+  if (user && password) return "The " + *user + "; the " + *password;
+  return "The " + (user ? *user : *password);
 }
 
 namespace {

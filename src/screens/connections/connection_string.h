@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,13 @@ HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 // it ignored), or 27017 when it is empty, not a number, not greater than 0 or too large for a
 // 64-bit integer.
 double portFromText(std::string_view portText);
+
+// Why the driver cannot use the user information of `uri` as it is written, as the message to
+// show, or nothing: a raw "@" or "/" in the user name, or a raw "@", ":" or "/" in the password,
+// read as layoutOf reads them ("The password holds a raw "@": write it as %40"). libmongoc ends
+// the user information at its first "@" and reads the rest as hosts, and refuses a raw ":" or "/"
+// in it or misreads where the hosts begin. The message never quotes the part itself.
+std::optional<std::string> rawCharactersInCredentials(std::string_view uri);
 
 // `uri` without its secrets, for every place that keeps a connection string outside the
 // keychain: the password goes together with its ":" (the user name stays), every secret option

@@ -79,38 +79,87 @@ int hexValue(char c) {
   return -1;
 }
 
-// The first unescaped "@" in [from, to) that a host list follows, up to the next "/", "?" or
-// `to` with no "@" on the way; kNone when there is none. Sets `hostsEnd` to where that list ends.
-std::size_t atBeforeHostList(std::string_view uri, std::size_t from, std::size_t to,
-                             std::size_t& hostsEnd) {
-  for (std::size_t at = findUnescaped(uri, from, to, "@"); at != kNone;
-       at = findUnescaped(uri, at + 1, to, "@")) {
-    const std::size_t stop = findUnescaped(uri, at + 1, to, "/?@");
-    const std::size_t end = stop == kNone ? to : stop;
-    if ((stop == kNone || uri[stop] != '@') && isHostList(uri.substr(at + 1, end - at - 1))) {
-      hostsEnd = end;
-      return at;
-    }
-  }
-  return kNone;
+// Where the host list behind the "@" at `at` ends (at the next unescaped "/", "?" or the end of
+// the text), or kNone when no host list follows it there.
+std::size_t hostListAfter(std::string_view uri, std::size_t at) {
+  const std::size_t stop = findUnescaped(uri, at + 1, uri.size(), "/?@");
+  if (stop != kNone && uri[stop] == '@') return kNone;
+  const std::size_t end = stop == kNone ? uri.size() : stop;
+  return isHostList(uri.substr(at + 1, end - at - 1)) ? end : kNone;
 }
 
-void setUserInfoEnd(ConnectionStringLayout& layout, std::size_t at, std::size_t hostsEnd) {
-  layout.userInfoEnd = at;
-  layout.hostsBegin = at + 1;
-  layout.hostsEnd = hostsEnd;
+// An unescaped "@" that a host list follows, and where that list ends.
+struct HostListAt {
+  std::size_t at = kNone;
+  std::size_t hostsEnd = kNone;
+  bool found() const { return at != kNone; }
+};
+
+// The first such "@" in [from, to).
+HostListAt firstAtBeforeHostList(std::string_view uri, std::size_t from, std::size_t to) {
+  for (std::size_t at = findUnescaped(uri, from, to, "@"); at != kNone;
+       at = findUnescaped(uri, at + 1, to, "@")) {
+    if (const std::size_t end = hostListAfter(uri, at); end != kNone) return {at, end};
+  }
+  return {};
+}
+
+// The last such "@" in [from, to): with raw "@"s in the password, the one that ends it.
+HostListAt lastAtBeforeHostList(std::string_view uri, std::size_t from, std::size_t to) {
+  HostListAt last;
+  for (HostListAt next = firstAtBeforeHostList(uri, from, to); next.found();
+       next = firstAtBeforeHostList(uri, next.at + 1, to)) {
+    last = next;
+  }
+  return last;
+}
+
+// Where the options begin at or after `from`: the first unescaped "?" that an option's "="
+// follows before the next "@" ("?appName=me@corp"), or the end of the text. A "?" without one
+// ("?Lo2jH@host") is read as a raw "?" inside a password.
+std::size_t optionsBeginAfter(std::string_view uri, std::size_t from) {
+  for (std::size_t question = findUnescaped(uri, from, uri.size(), "?"); question != kNone;
+       question = findUnescaped(uri, question + 1, uri.size(), "?")) {
+    const std::size_t at = findUnescaped(uri, question + 1, uri.size(), "@");
+    if (findUnescaped(uri, question + 1, at == kNone ? uri.size() : at, "=") != kNone) {
+      return question;
+    }
+  }
+  return uri.size();
+}
+
+void setUserInfoEnd(ConnectionStringLayout& layout, const HostListAt& end) {
+  layout.userInfoEnd = end.at;
+  layout.hostsBegin = end.at + 1;
+  layout.hostsEnd = end.hostsEnd;
 }
 
 // Sets the user information and the host list of `layout`. The authority runs from after "://"
 // to the first unescaped "/" (libmongoc's "before slash" part).
 void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
                           std::size_t authorityEnd, ConnectionStringLayout& layout) {
-  std::size_t hostsEnd = 0;
-  if (findUnescaped(uri, authorityBegin, authorityEnd, "@") != kNone) {
-    // The "@" that the host list follows: with a raw "@" in the password, the last before it.
-    if (const std::size_t at = atBeforeHostList(uri, authorityBegin, authorityEnd, hostsEnd);
-        at != kNone) {
-      setUserInfoEnd(layout, at, hostsEnd);
+  const std::size_t firstAt = findUnescaped(uri, authorityBegin, authorityEnd, "@");
+  if (firstAt != kNone) {
+    // Where the options begin, if anywhere, is sought from the first "@" on: a "?" before it
+    // stands in the user information, as the driver reads it.
+    const std::size_t optionsBegin = optionsBeginAfter(uri, firstAt + 1);
+    // With a password in the driver's reading, one with raw "@" and "/" in it ends at the last
+    // "@" before the options that a host list follows, past the first "/" too
+    // ("alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/"). A database name with a raw "@" then reads as part
+    // of the password, which hides more.
+    if (findUnescaped(uri, authorityBegin, firstAt, ":") != kNone && authorityEnd < optionsBegin) {
+      if (const HostListAt end = lastAtBeforeHostList(uri, authorityEnd, optionsBegin);
+          end.found()) {
+        setUserInfoEnd(layout, end);
+        return;
+      }
+    }
+    // Within the authority, the last "@" before the options that a host list follows ends the
+    // user information.
+    if (const HostListAt end =
+            lastAtBeforeHostList(uri, authorityBegin, std::min(authorityEnd, optionsBegin));
+        end.found()) {
+      setUserInfoEnd(layout, end);
       return;
     }
     // No host list anywhere: the most that can be user information is, up to the last "@"
@@ -124,7 +173,7 @@ void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
     }
     if (lastAt != kNone) {
       const std::size_t stop = findUnescaped(uri, lastAt + 1, authorityEnd, "?");
-      setUserInfoEnd(layout, lastAt, stop == kNone ? authorityEnd : stop);
+      setUserInfoEnd(layout, {lastAt, stop == kNone ? authorityEnd : stop});
       return;
     }
   }
@@ -135,11 +184,12 @@ void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
   if (isHostList(uri.substr(layout.hostsBegin, layout.hostsEnd - layout.hostsBegin))) return;
 
   // No host list where one belongs: a password with a raw "/" or "?". The user information then
-  // ends at the first later "@" that a host list follows.
-  if (const std::size_t at = atBeforeHostList(uri, layout.hostsEnd, uri.size(), hostsEnd);
-      at != kNone) {
-    setUserInfoEnd(layout, at, hostsEnd);
-  }
+  // ends at the last later "@" before the options that a host list follows, or failing that
+  // (an option's "=" inside the password) at the first later one.
+  HostListAt end =
+      lastAtBeforeHostList(uri, layout.hostsEnd, optionsBeginAfter(uri, layout.hostsEnd));
+  if (!end.found()) end = firstAtBeforeHostList(uri, layout.hostsEnd, uri.size());
+  if (end.found()) setUserInfoEnd(layout, end);
 }
 
 // Whether the key=value text in [keyBegin, end) is a secret option; then where its value begins.
@@ -284,23 +334,47 @@ std::vector<std::string> connectionSecrets(std::string_view uri) {
   };
   if (layout->passwordColon) {
     const std::size_t begin = *layout->passwordColon + 1;
-    const std::size_t end = *layout->userInfoEnd;
-    add(uri.substr(begin, end - begin));
-    // The driver cuts a password at a raw "@", "/" or "?" and reads the rest as hosts or a path,
-    // which its messages quote: the first part alone, each later one with the separator after it
-    // ("raw@" of "SECRET2@raw@host"), so that a short part does not hide every word like it.
-    std::size_t piece = begin;
-    for (std::size_t cut = findUnescaped(uri, begin, end, "@/?"); cut != kNone;
-         cut = findUnescaped(uri, cut + 1, end, "@/?")) {
-      add(piece == begin ? uri.substr(begin, cut - begin) : uri.substr(piece, cut + 1 - piece));
-      piece = cut + 1;
+    add(uri.substr(begin, *layout->userInfoEnd - begin));
+    // What the driver takes for the password when a raw "@" or "/" cuts it short.
+    if (const std::size_t cut = findUnescaped(uri, begin, *layout->userInfoEnd, "@/");
+        cut != kNone) {
+      add(uri.substr(begin, cut - begin));
     }
-    if (piece != begin) add(uri.substr(piece, end + 1 - piece));
   }
   for (const ConnectionOption& option : layout->options) {
     if (option.secret) add(uri.substr(option.secretBegin, option.end - option.secretBegin));
   }
   return secrets;
+}
+
+std::vector<SecretPiece> secretPieces(std::string_view uri) {
+  std::vector<SecretPiece> pieces;
+  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
+  if (!layout) return pieces;
+  // The pieces of [begin, end) between the unescaped `separators`, from the first `firstCut` on.
+  const auto cut = [&](std::size_t begin, std::size_t end, std::string_view firstCut,
+                       std::string_view separators) {
+    const std::size_t first = findUnescaped(uri, begin, end, firstCut);
+    if (first == kNone) return;
+    for (std::size_t piece = first + 1; piece <= end;) {
+      const std::size_t found = findUnescaped(uri, piece, end, separators);
+      const std::size_t stop = found == kNone ? end : found;
+      const std::string_view written = uri.substr(piece, stop - piece);
+      const char after = stop < uri.size() ? uri[stop] : '\0';
+      if (!written.empty()) {
+        pieces.push_back({std::string(written), after});
+        std::string decoded = percentDecoded(written);
+        if (decoded != written) pieces.push_back({std::move(decoded), after});
+      }
+      piece = stop + 1;
+    }
+  };
+  // Behind a raw "@" or "/" the driver reads hosts with ports, and a path, out of the password.
+  if (layout->passwordColon) cut(*layout->passwordColon + 1, *layout->userInfoEnd, "@/", "@/?:,");
+  for (const ConnectionOption& option : layout->options) {
+    if (option.secret) cut(option.secretBegin, option.end, "&", "&");
+  }
+  return pieces;
 }
 
 }  // namespace zanfo::connections

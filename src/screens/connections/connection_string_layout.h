@@ -13,14 +13,18 @@
 //   scheme "://" [user [":" password] "@"] hosts ["/" [database] ["?" option ("&" option)*]]
 //
 // As in libmongoc, a backslash escapes the byte after it, so an escaped separator separates
-// nothing. Two readings go beyond the driver's, both towards hiding more:
+// nothing. Some readings go beyond the driver's, all towards hiding more:
 // - the user information ends at the last "@" before the host list, so a password with a raw
 //   "@" is hidden whole (libmongoc itself stops at the first "@" and reads a host holding "@");
+// - when the driver reads a password, the last "@" that a host list follows may lie past the
+//   first "/" (a password with a raw "@" and "/": "alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/"), but not
+//   past a "?" that an option's "=" follows: there the options begin;
 // - when the text between "://" and the first "/" is no host list (a password with a raw "/"),
-//   the user information runs to the first later "@" that a host list follows.
-// An "@" after the host list (in the database name or an option) is never part of it.
+//   the user information runs to the last later "@" before the options that a host list
+//   follows;
 // - a part after "&" that holds no "=" is no option of its own: after a secret option it is read
 //   as the rest of the secret's value, which held a raw "&" ("proxyPassword=PROXY&PW30").
+// An "@" in an option is never part of the user information.
 
 namespace zanfo::connections {
 
@@ -72,7 +76,21 @@ bool isTlsOption(std::string_view key);
 std::string percentDecoded(std::string_view text);
 
 // The secrets a connection string hands to the driver, each as written and %-decoded: the
-// password and the values of the secret options. Empty ones are left out.
+// password (and the part of it before a raw "@" or "/", which the driver takes for the password)
+// and the values of the secret options. Empty ones are left out.
 std::vector<std::string> connectionSecrets(std::string_view uri);
+
+// A piece of a secret that the driver cuts off at a raw separator and may quote on its own: the
+// parts of a password behind its first raw "@" or "/", between raw "@", "/", "?", ":" and ","
+// (which the driver reads as hosts with ports and a path, lower-casing the hosts), and the parts
+// of a secret option's value behind a raw "&" (which it reads as option names).
+struct SecretPiece {
+  std::string text;         // as written or %-decoded
+  char separatorAfter = 0;  // the byte after it in the string, or 0 at the end
+};
+
+// Every such piece of the secrets of `uri`, each as written and %-decoded; empty pieces are
+// left out.
+std::vector<SecretPiece> secretPieces(std::string_view uri);
 
 }  // namespace zanfo::connections

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "data/connection_store/saved_connections.h"
 #include "screens/connections/connection_form.h"
@@ -64,6 +65,11 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const std::string given = firstNonEmpty(fields.connectionString, state.formConnectionString);
 
   const std::string fullUri = composeConnectionString(given, host, portText, username, password);
+  // The driver would misread such user information, so the connection could never work, and a
+  // piece of the password could pass for a host or a path: nothing of it is stored.
+  if (std::optional<std::string> raw = rawCharactersInCredentials(fullUri)) {
+    throw SaveFailure(std::move(*raw));
+  }
   // Outside the web build the store never sees a password; host and port are read from the
   // stripped text too, so a raw "@" inside a password cannot end up in the host.
   const std::string storedUri = isWeb ? fullUri : stripPassword(fullUri);

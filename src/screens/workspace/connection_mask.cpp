@@ -27,14 +27,67 @@ std::vector<Replacement> secretSpans(const connections::ConnectionStringLayout& 
   return spans;
 }
 
-// Every occurrence of `secret`, without regard to ASCII case: the driver lower-cases what it
-// reads as a host name, a piece of a password among them.
-void replaceAll(std::string& text, std::string_view secret) {
-  if (secret.empty()) return;
-  for (std::size_t at = platform::findIgnoringAsciiCase(text, secret); at != std::string::npos;
-       at = platform::findIgnoringAsciiCase(text, secret, at + kSecretMask.size())) {
-    text.replace(at, secret.size(), kSecretMask);
+bool isAsciiAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Where a secret is hidden in a message: anywhere, or only where it stands as a word of its own,
+// so that a short piece does not hide every word that holds its letters.
+enum class Where { Anywhere, AsAWord };
+
+struct Hidden {
+  std::string text;
+  Where where;
+};
+
+bool standsAsAWord(std::string_view text, std::size_t at, std::size_t size) {
+  return (at == 0 || !isAsciiAlphanumeric(text[at - 1])) &&
+         (at + size == text.size() || !isAsciiAlphanumeric(text[at + size]));
+}
+
+// Marks every occurrence of `secret` in `message`, without regard to ASCII case: the driver
+// lower-cases what it reads as a host name, a piece of a password among them. Occurrences are
+// sought in the message as it came, so that nothing is sought inside a mask.
+void markAll(std::string_view message, const Hidden& secret, std::vector<bool>& hidden) {
+  if (secret.text.empty()) return;
+  for (std::size_t at = platform::findIgnoringAsciiCase(message, secret.text);
+       at != std::string_view::npos;
+       at = platform::findIgnoringAsciiCase(message, secret.text, at + 1)) {
+    if (secret.where == Where::AsAWord && !standsAsAWord(message, at, secret.text.size())) {
+      continue;
+    }
+    std::fill(hidden.begin() + static_cast<std::ptrdiff_t>(at),
+              hidden.begin() + static_cast<std::ptrdiff_t>(at + secret.text.size()), true);
   }
+}
+
+bool isUtf8Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// A marked byte marks the whole UTF-8 character it belongs to, so that no mask splits one.
+void widenToWholeCharacters(std::string_view message, std::vector<bool>& hidden) {
+  for (std::size_t i = message.size(); i-- > 1;) {
+    if (hidden[i] && isUtf8Continuation(message[i])) hidden[i - 1] = true;
+  }
+  for (std::size_t i = 0; i + 1 < message.size(); ++i) {
+    if (hidden[i] && isUtf8Continuation(message[i + 1])) hidden[i + 1] = true;
+  }
+}
+
+// What to hide in a message about `uri`: its secrets anywhere; a piece that the driver cuts off
+// where it stands before a raw "@" that the driver keeps in a host name ("raw@" of
+// "SECRET2@raw@host") or as a word of its own ("yx8c" in "Failed to resolve 'yx8c'", "Yx8b" in
+// `URI option "Yx8b"`).
+std::vector<Hidden> hiddenIn(std::string_view uri) {
+  std::vector<Hidden> hidden;
+  for (std::string& secret : connections::connectionSecrets(uri))
+    hidden.push_back({std::move(secret), Where::Anywhere});
+  for (connections::SecretPiece& piece : connections::secretPieces(uri)) {
+    if (piece.separatorAfter == '@') hidden.push_back({piece.text + '@', Where::Anywhere});
+    hidden.push_back({std::move(piece.text), Where::AsAWord});
+  }
+  return hidden;
 }
 
 // One round of masking: the secrets that the layout of `text` shows.
@@ -72,13 +125,20 @@ std::string maskConnectionString(std::string_view text) {
 }
 
 std::string maskSecrets(std::string_view message, std::string_view uri) {
-  std::vector<std::string> secrets = connections::connectionSecrets(uri);
-  // Longer secrets first, so that one holding another is hidden whole.
-  std::sort(secrets.begin(), secrets.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  std::string shown(message);
-  for (const std::string& secret : secrets)
-    replaceAll(shown, secret);
+  std::vector<bool> hidden(message.size(), false);
+  for (const Hidden& secret : hiddenIn(uri))
+    markAll(message, secret, hidden);
+  widenToWholeCharacters(message, hidden);
+  // Each run of hidden bytes becomes one mask, whatever it held.
+  std::string shown;
+  shown.reserve(message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (!hidden[i]) {
+      shown.push_back(message[i]);
+    } else if (i == 0 || !hidden[i - 1]) {
+      shown.append(kSecretMask);
+    }
+  }
   return maskConnectionString(shown);
 }
 

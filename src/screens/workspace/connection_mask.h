@@ -24,8 +24,9 @@ std::string maskConnectionString(std::string_view text);
 
 // A message about the connection `uri` (a driver's error may quote the string or a part of it)
 // as it may be shown: every occurrence of the connection's password or secret option values, as
-// written or %-decoded and in any ASCII case, becomes kSecretMask, and a connection string in it
-// is masked.
+// written or %-decoded and in any ASCII case, becomes kSecretMask, and so does every piece that
+// the driver cuts off such a secret at a raw separator (connections::secretPieces), where it
+// stands with its separator or as a word of its own; a connection string in it is masked.
 std::string maskSecrets(std::string_view message, std::string_view uri);
 
 }  // namespace zanfo::workspace

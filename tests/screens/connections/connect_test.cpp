@@ -2,9 +2,11 @@
 #include <cctype>
 
 #include "data/connection_store/app_state.h"
+#include "data/connection_store/saved_connections.h"
 #include "runtime/run_loop.h"
 #include "screen_fixture.h"
 #include "screens/connections/connect_handler.h"
+#include "screens/connections/connection_string.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
 #include "support/ui_input.h"
@@ -150,48 +152,75 @@ TEST_F(Connect, CredentialsStayOutOfTheStateTitlesAndStatusLine) {
       << "the full string from the keychain was used";
 }
 
-TEST_F(Connect, DriverMessagesThatQuoteThePasswordShowItMasked) {
-  // libmongoc quotes a password with a raw ":" whole in its "Failed to parse URI" message.
-  const std::string id =
-      storeConnection("Raw colon", "127.0.0.1", server_.port(), "mongodb://dave@127.0.0.1");
-  keychain_->write("zanfo-conn-" + id,
-                   "mongodb://dave:pa:ss-W0rd@127.0.0.1:" + std::to_string(server_.port()));
-  startScreens();
-  pressConnectOf("Raw colon");
-  EXPECT_EQ(statusText().rfind("Connection failed: Failed to parse URI: ", 0), 0u) << statusText();
-  EXPECT_NE(statusText().find(std::string("\"") + kBullets + "\""), std::string::npos)
-      << statusText();
-  EXPECT_EQ(statusText().find("W0rd"), std::string::npos) << statusText();
-}
-
-TEST_F(Connect, ADriverMessageQuotingAPartOfAPasswordWithARawAtShowsItMasked) {
-  // libmongoc cuts the password at its first "@" and reads the rest as the host it cannot find.
-  const std::string id =
-      storeConnection("Raw at", "127.0.0.1", server_.port(), "mongodb://user@127.0.0.1");
-  keychain_->write("zanfo-conn-" + id,
-                   "mongodb://user:SECRET2@raw@127.0.0.1:" + std::to_string(server_.port()) +
-                       "/?serverSelectionTimeoutMS=500");
-  startScreens();
-  pressConnectOf("Raw at");
-  EXPECT_EQ(statusText().rfind("Connection failed: ", 0), 0u) << statusText();
-  EXPECT_EQ(statusText().find("SECRET2"), std::string::npos) << statusText();
-  EXPECT_EQ(statusText().find("raw"), std::string::npos) << statusText();
-}
-
-TEST_F(Connect, APartOfAPasswordThatTheDriverLowerCasesShowsMasked) {
-  // libmongoc cuts at the first raw "@" and quotes the rest as a lower-cased host name.
-  const std::string id =
-      storeConnection("Mixed case", "127.0.0.1", server_.port(), "mongodb://bob@127.0.0.1");
-  keychain_->write("zanfo-conn-" + id,
-                   "mongodb://bob:p@ssW0rdXq@127.0.0.1:1/?serverSelectionTimeoutMS=500");
-  startScreens();
-  pressConnectOf("Mixed case");
-  std::string shown = statusText();
-  EXPECT_EQ(shown.rfind("Connection failed: ", 0), 0u) << shown;
-  EXPECT_NE(shown.find(std::string(kBullets) + "127.0.0.1"), std::string::npos) << shown;
-  std::transform(shown.begin(), shown.end(), shown.begin(),
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  EXPECT_EQ(shown.find("ssw0rdxq"), std::string::npos) << statusText();
+  return text;
+}
+
+TEST_F(Connect, UserInformationTheDriverWouldMisreadFailsBeforeAnythingIsSent) {
+  data::saveState("lastConnUri", "mongodb://before:1");
+  const std::string port = std::to_string(server_.port());
+  struct Case {
+    std::string full;
+    std::string message;
+    std::vector<std::string> secretPieces;
+  };
+  const Case cases[] = {
+      // The driver would cut the password at its first "@" and connect to 127.0.0.1 with the
+      // rest as the database name.
+      {"mongodb://alice:Zq9aB@127.0.0.1:" + port + "/Wv7d@localhost",
+       R"(The password holds a raw "@", ":" and "/": write them as %40, %3A and %2F)",
+       {"Zq9aB", "Wv7d"}},
+      {"MONGODB://ALICE:QR5TU@MN3PK?LO2JH@127.0.0.1:" + port + "/",
+       R"(The password holds a raw "@": write it as %40)",
+       {"QR5TU", "MN3PK", "LO2JH"}},
+      {"mongodb://bob:p@ssW0rdXq@127.0.0.1:" + port + "/?serverSelectionTimeoutMS=500",
+       R"(The password holds a raw "@": write it as %40)",
+       {"ssW0rdXq"}},
+      {"mongodb://dave:pa:ss-W0rd@127.0.0.1:" + port,
+       R"(The password holds a raw ":": write it as %3A)",
+       {"ss-W0rd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full);
+    const std::string id =
+        storeConnection("Raw", "127.0.0.1", server_.port(), stripPassword(c.full));
+    keychain_->write("zanfo-conn-" + id, c.full);
+    startScreens();
+    pressConnectOf("Raw");
+    EXPECT_EQ(statusText(), "Connection failed: " + c.message);
+    EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
+    EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
+    EXPECT_EQ(ui::textOf(title_), "Raw");
+    for (const std::string& piece : c.secretPieces) {
+      EXPECT_EQ(lowerCased(statusText()).find(lowerCased(piece)), std::string::npos) << piece;
+    }
+    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
+                  server_.commandCount("ismaster"),
+              0);
+    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
+    EXPECT_EQ(data::getState("lastConnUri"), "mongodb://before:1");
+    EXPECT_TRUE(shownScreens_.empty());
+    data::deleteConnection(id);
+  }
+}
+
+TEST_F(Connect, ADriverMessageQuotingAPieceOfASecretOptionsValueShowsItMasked) {
+  // libmongoc cuts the value at a raw "&" and names the rest as an option without "=".
+  for (const std::string options : {"proxyPassword=Zq9a&Yx8b", "PROXYPASSWORD=ZQ9A&YX8B&w=1"}) {
+    SCOPED_TRACE(options);
+    const std::string id = storeConnection("Raw amp", "127.0.0.1", server_.port(), "");
+    keychain_->write("zanfo-conn-" + id,
+                     "mongodb://127.0.0.1:" + std::to_string(server_.port()) + "/?" + options);
+    startScreens();
+    pressConnectOf("Raw amp");
+    EXPECT_EQ(statusText(), std::string(R"(Connection failed: Failed to parse URI: URI option ")") +
+                                kBullets + R"(" contains no "=" sign)");
+    EXPECT_EQ(lowerCased(statusText()).find("yx8b"), std::string::npos);
+    EXPECT_EQ(lowerCased(statusText()).find("zq9a"), std::string::npos);
+    data::deleteConnection(id);
+  }
 }
 
 // The test server refuses every login, so a connect that succeeds cannot carry a password;

@@ -131,23 +131,46 @@ TEST_F(ConnectionList, ListViewShowsCardsInStoreOrderWithMaskedTexts) {
 }
 
 TEST_F(ConnectionList, CardsHideEverySecretOfTheString) {
-  const std::string id = storeConnection("mongodb://dave:Secret@At@prod", "k", 1, "");
-  keychain_->write("zanfo-conn-" + id,
-                   "mongodb://dave:Secret@At@k:1/admin?tlsCertificateKeyFilePassword=K3y;x&w=1");
-  startScreens();
-  std::vector<std::string> shown;
-  for (const ui::Widget& w : probe::descendants(cards().at(0)))
-    shown.push_back(ui::textOf(w));
-  const std::vector<std::string> expected = {
-      std::string("mongodb://dave:") + kBullets + "@prod",
-      std::string("mongodb://dave:") + kBullets +
-          "@k:1/admin?tlsCertificateKeyFilePassword=" + kBullets + "&w=1"};
-  for (const std::string& text : expected) {
-    EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
-  }
-  for (const std::string& text : shown) {
-    for (const char* secret : {"Secret", "At@", "K3y"})
-      EXPECT_EQ(text.find(secret), std::string::npos) << text;
+  const std::string mask = std::string(":") + kBullets;
+  struct Case {
+    std::string name;  // also a connection string, as names can be
+    std::string full;  // the keychain's
+    std::vector<std::string> shown;
+    std::vector<std::string> secretPieces;
+  };
+  const Case cases[] = {
+      {"mongodb://dave:Secret@At@prod",
+       "mongodb://dave:Secret@At@k:1/admin?tlsCertificateKeyFilePassword=K3y;x&w=1",
+       {"mongodb://dave" + mask + "@prod",
+        "mongodb://dave" + mask + "@k:1/admin?tlsCertificateKeyFilePassword=" + kBullets + "&w=1"},
+       {"Secret", "At@", "K3y"}},
+      {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
+       "MONGODB://ALICE:QR5TU@MN3PK?LO2JH@127.0.0.1:1/?W=1",
+       {"mongodb://alice" + mask + "@127.0.0.1:1/", "MONGODB://ALICE" + mask + "@127.0.0.1:1/?W=1"},
+       {"Zq9aB", "Yx8c", "Wv7d", "QR5TU", "MN3PK", "LO2JH"}},
+      {"mongodb://bob:p@ssW0rdXq@127.0.0.1:27461/",
+       "mongodb://k:1/?PROXYPASSWORD=Zq9a&Yx8b&w=1",
+       {"mongodb://bob" + mask + "@127.0.0.1:27461/",
+        std::string("mongodb://k:1/?PROXYPASSWORD=") + kBullets + "&w=1"},
+       {"ssW0rdXq", "Zq9a", "Yx8b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full);
+    for (const auto& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+    const std::string id = storeConnection(c.name, "k", 1, "");
+    keychain_->write("zanfo-conn-" + id, c.full);
+    startScreens();
+    std::vector<std::string> shown;
+    for (const ui::Widget& w : probe::descendants(cards().at(0)))
+      shown.push_back(ui::textOf(w));
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    }
+    for (const std::string& text : shown) {
+      for (const std::string& secret : c.secretPieces)
+        EXPECT_EQ(text.find(secret), std::string::npos) << text;
+    }
   }
 }
 

@@ -111,8 +111,17 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://localhost:27017", "mongodb://localhost:27017"},
       // A raw "@" in the password: everything up to the host's "@" goes.
       {"mongodb://u:p@ss@host:1/db", "mongodb://u@host:1/db"},
-      // A raw "/" in the password: the first later "@" that a host list follows ends them.
+      // A raw "/" in the password: the last later "@" that a host list follows ends them.
       {"mongodb://u:pa/ss@host:1", "mongodb://u@host:1"},
+      {"mongodb://u:pa/s@t/x@host:1/?w=1", "mongodb://u@host:1/?w=1"},
+      // A raw "@" followed by a raw "/" or "?": nothing of the password stays, in any case.
+      {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/", "mongodb://alice@127.0.0.1:1/"},
+      {"mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/", "mongodb://alice@127.0.0.1:1/"},
+      {"MONGODB://ALICE:ZQ9AB@YX8C/WV7D@127.0.0.1:1/?W=1", "MONGODB://ALICE@127.0.0.1:1/?W=1"},
+      {"mongodb://alice:Zq9aB@Yx8c/Wv7d?x@h/?appName=me@corp",
+       "mongodb://alice@h/?appName=me@corp"},
+      // After a password, a database name with a raw "@" reads as more of the password.
+      {"mongodb://u:p@h/d@b", "mongodb://u@b"},
       {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
       {"mongodb://h/?tlsCAFile=ca.pem&TLSCERTIFICATEKEYFILEPASSWORD=k3y",
        "mongodb://h/?tlsCAFile=ca.pem"},
@@ -124,6 +133,7 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://u:p@host/?tlsCertificateKeyFile=/k/me@corp.pem",
        "mongodb://u@host/?tlsCertificateKeyFile=/k/me@corp.pem"},
       {"mongodb://host:1/db@x", "mongodb://host:1/db@x"},
+      {"mongodb://u:p@h?appName=me@corp", "mongodb://u@h?appName=me@corp"},
       // A secret option goes whole, as the driver reads its value: up to the next "&".
       {"mongodb://h/?tls=false&tlsCertificateKeyFilePassword=a;b&w=1",
        "mongodb://h/?tls=false&w=1"},
@@ -143,6 +153,7 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // the rest of the value.
       {"mongodb://h/?proxyPassword=PROXY&PW30", "mongodb://h/"},
       {"mongodb://h/?proxyHost=p&proxyPassword=PROXY&PW30&&x&w=1", "mongodb://h/?proxyHost=p&w=1"},
+      {"mongodb://h/?PROXYPASSWORD=Zq9a&Yx8b&w=1", "mongodb://h/?w=1"},
       {"mongodb://h/?appName=a&b&w=1", "mongodb://h/?appName=a&b&w=1"},
       {"mongodb://h/?ssl=true&tlsCertificateKeyFilePassword=a\\&b&w=1",
        "mongodb://h/?ssl=true&w=1"},
@@ -189,6 +200,51 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
     EXPECT_EQ(stripped, c.expected) << c.uri;
     EXPECT_EQ(stripPassword(stripped), stripped) << "stripping twice changes nothing: " << c.uri;
   }
+}
+
+TEST(RawCharactersInCredentials, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
+  struct Case {
+    const char* uri;
+    const char* expected;  // nullptr: nothing to say
+  };
+  const Case cases[] = {
+      {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
+       R"(The password holds a raw "@" and "/": write them as %40 and %2F)"},
+      {"mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/",
+       R"(The password holds a raw "@": write it as %40)"},
+      {"MONGODB://BOB:P@SSW0RDXQ@127.0.0.1:27461/",
+       R"(The password holds a raw "@": write it as %40)"},
+      {"mongodb://u:p:q@h", R"(The password holds a raw ":": write it as %3A)"},
+      {"mongodb://u:pa/ss@h:1/db", R"(The password holds a raw "/": write it as %2F)"},
+      {"mongodb://u:a@b:c/d@h/",
+       R"(The password holds a raw "@", ":" and "/": write them as %40, %3A and %2F)"},
+      {"mongodb://u:p@h/d@b", R"(The password holds a raw "@" and "/": write them as %40 and %2F)"},
+      {"mongodb://a@b@h", R"(The user name holds a raw "@": write it as %40)"},
+      {"mongodb://a@b:c:d@h",
+       R"(The user name holds a raw "@": write it as %40; the password holds a raw ":": write it as %3A)"},
+      {"mongodb://u:p%40s%3As%2F@h/d%40b", nullptr},
+      {"mongodb://u:p\\@x\\:y@host", nullptr},
+      {"mongodb://u:p?x@h/", nullptr},
+      {"mongodb://u:p@h/?appName=me@corp&tlsCertificateKeyFile=/k/a@b.pem", nullptr},
+      {"mongodb://host:1/db@x", nullptr},
+      {"mongodb://alice@h/d@b", nullptr},
+      {"mongodb://h/?proxyPassword=Zq9a&Yx8b", nullptr},
+      {"mongodb://localhost", nullptr},
+      {"Production: main", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri);
+    const std::optional<std::string> said = rawCharactersInCredentials(c.uri);
+    ASSERT_EQ(said.has_value(), c.expected != nullptr) << said.value_or("");
+    if (said) {
+      EXPECT_EQ(*said, c.expected);
+    }
+  }
+  // A composed string has every such character %-encoded.
+  EXPECT_EQ(rawCharactersInCredentials(
+                composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?")),
+            std::nullopt);
 }
 
 TEST(StripPassword, LeavesNoPasswordOfAComposedString) {

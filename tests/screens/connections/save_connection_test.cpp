@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -59,6 +60,40 @@ class SaveConnection : public ScreenFixture {
     return it == keychain_->items().end() ? "<none>" : it->second;
   }
 };
+
+// Every text of every row of every table of the store file, read with SQLite.
+std::string everythingIn(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::string all;
+  std::vector<std::string> tables;
+  sqlite3_exec(
+      db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+        return 0;
+      },
+      &tables, nullptr);
+  for (const std::string& table : tables) {
+    sqlite3_exec(
+        db, ("SELECT * FROM \"" + table + "\"").c_str(),
+        [](void* out, int count, char** values, char**) {
+          for (int i = 0; i < count; ++i) {
+            if (values[i] != nullptr)
+              *static_cast<std::string*>(out) += std::string(values[i]) + "\n";
+          }
+          return 0;
+        },
+        &all, nullptr);
+  }
+  sqlite3_close(db);
+  return all;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
   struct Case {
@@ -120,13 +155,13 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        4444,
        "no scheme here",
        "no scheme here"},
-      // A raw "@" in the password: the host comes from behind the host's "@".
-      {{"", "", "", "", "", "mongodb://u:p@ss@real.example:5/db"},
+      // A password %-encoded as it must be: the host comes from behind the host's "@".
+      {{"", "", "", "", "", "mongodb://u:p%40ss@real.example:5/db"},
        "Untitled",
        "real.example",
        5,
        "mongodb://u@real.example:5/db",
-       "mongodb://u:p@ss@real.example:5/db"},
+       "mongodb://u:p%40ss@real.example:5/db"},
       // An "@" after the host list is no credential: the string is stored as it is.
       {{"", "", "", "", "", "mongodb://h:7/db?appName=a@b"},
        "Untitled",
@@ -164,6 +199,51 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
     EXPECT_EQ(keychainItemOf(record.id), c.full);
     // Loading prefers the keychain, so connecting uses the full string.
     EXPECT_EQ(shell_state::moduleState().connectionUris, std::vector<std::string>{c.full});
+  }
+}
+
+TEST_F(SaveConnection, UserInformationTheDriverWouldMisreadIsRefusedAndNothingIsStored) {
+  struct Case {
+    std::string given;
+    std::string message;
+    std::vector<std::string> secretPieces;
+  };
+  const Case cases[] = {
+      {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
+       R"(The password holds a raw "@" and "/": write them as %40 and %2F)",
+       {"Zq9aB", "Yx8c", "Wv7d"}},
+      {"mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/",
+       R"(The password holds a raw "@": write it as %40)",
+       {"Qr5tU", "Mn3pK", "Lo2jH"}},
+      {"MONGODB://BOB:P@SSW0RDXQ@127.0.0.1:27461/",
+       R"(The password holds a raw "@": write it as %40)",
+       {"SSW0RDXQ"}},
+      {"mongodb://u:Pa55-w0rd:x@real.example:5/db",
+       R"(The password holds a raw ":": write it as %3A)",
+       {"Pa55-w0rd"}},
+      {"mongodb://al@ice:s3cret-pw@h.example",
+       R"(The user name holds a raw "@": write it as %40)",
+       {"s3cret-pw"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    usePlatform(4);
+    startScreens();
+    saveWith({"Named", "", "", "", "", c.given});
+    EXPECT_EQ(statusText(), "Error saving: " + c.message);
+    EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
+    EXPECT_FALSE(ui::isHidden(formBox())) << "the form stays open with what was typed";
+    EXPECT_EQ(ui::textOf(connectionWidgets().formFields.connectionString), c.given);
+    EXPECT_TRUE(data::getAllConnections().empty());
+    EXPECT_TRUE(keychain_->items().empty());
+    std::string stored = everythingIn(data::storeFile()) + bytesOf(data::storeFile());
+    std::transform(stored.begin(), stored.end(), stored.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    for (std::string piece : c.secretPieces) {
+      std::transform(piece.begin(), piece.end(), piece.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+      EXPECT_EQ(stored.find(piece), std::string::npos) << piece;
+    }
   }
 }
 
@@ -304,40 +384,6 @@ TEST_F(SaveConnection, WebBuildKeepsTheFullStringInItsRecordAndNoKeychainItem) {
   EXPECT_TRUE(keychain_->items().empty());
   EXPECT_EQ(shell_state::moduleState().connectionUris,
             std::vector<std::string>{"mongodb://u:p@w.example:1"});
-}
-
-// Every text of every row of every table of the store file, read with SQLite.
-std::string everythingIn(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  std::string all;
-  std::vector<std::string> tables;
-  sqlite3_exec(
-      db, "SELECT name FROM sqlite_master WHERE type = 'table'",
-      [](void* out, int, char** values, char**) {
-        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
-        return 0;
-      },
-      &tables, nullptr);
-  for (const std::string& table : tables) {
-    sqlite3_exec(
-        db, ("SELECT * FROM \"" + table + "\"").c_str(),
-        [](void* out, int count, char** values, char**) {
-          for (int i = 0; i < count; ++i) {
-            if (values[i] != nullptr)
-              *static_cast<std::string*>(out) += std::string(values[i]) + "\n";
-          }
-          return 0;
-        },
-        &all, nullptr);
-  }
-  sqlite3_close(db);
-  return all;
-}
-
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST_F(SaveConnection, NoPasswordAnywhereInTheStoreFile) {

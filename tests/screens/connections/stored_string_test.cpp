@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver_uri_reading.h"
+#include "platform/ascii_case.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
 
@@ -58,13 +59,19 @@ const std::vector<std::string> kWrittenStrings = {
     "mongodb://h/?proxy%50assword=s3cretpw&tls%43ertificateKeyFilePassword=k3ypass&w=1",
     "mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3ypass",
     "mongodb://h/?tls%41llowInvalidHostnames=true&sslClientCertificateKeyPassword=k3ypass",
+    "mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
+    "mongodb://alice:Zq9aB@Yx8c/Wv7d@localhost",
+    "mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/",
+    "MONGODB://ALICE:ZQ9AB@YX8C/WV7D?X@H/?APPNAME=ME@CORP",
+    "mongodb://h/?proxyPassword=Zq9a&Yx8b&w=1",
+    "mongodb://alice@Yx8c/Wv7d@localhost",
 };
 
 // Every combination of these parts, as a table of a few thousand strings.
 std::vector<std::string> combinedStrings() {
   const char* schemes[] = {"mongodb://", "mongodb+srv://"};
-  const char* users[] = {"",         "alice@",  "al%40ice:@", "bob:pw@", "u:p%3A%40%2F@",
-                         "u:p?x#y@", "u:a\\@b@"};
+  const char* users[] = {"",         "alice@",   "al%40ice:@",  "bob:pw@",   "u:p%3A%40%2F@",
+                         "u:p?x#y@", "u:a\\@b@", "u:Zq9a@Y/W@", "u:Qr5@M?L@"};
   const char* hosts[] = {"h.example", "h.example:27018", "a.example:1,b.example:2", "[::1]:5"};
   const char* paths[] = {"", "/", "/db", "/d@b"};
   const char* options[] = {"",
@@ -103,14 +110,22 @@ void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accept
   // Whatever the driver thinks of the string, none of its secrets is kept (the table's
   // secrets are long enough not to stand anywhere else in their strings).
   EXPECT_TRUE(connectionSecrets(stored).empty());
-  for (const std::string& secret : connectionSecrets(uri)) {
+  std::vector<std::string> secrets = connectionSecrets(uri);
+  for (SecretPiece& piece : secretPieces(uri))
+    secrets.push_back(std::move(piece.text));
+  for (const std::string& secret : secrets) {
     if (secret.size() >= 4) {
-      EXPECT_EQ(stored.find(secret), std::string::npos) << "kept " << secret;
+      EXPECT_EQ(platform::findIgnoringAsciiCase(stored, secret), std::string::npos)
+          << "kept " << secret;
     }
   }
   if (!original) return;
   // The driver reads a secret after ";" as part of the option before it; the copy leaves it out.
-  if (original->severalAtsBeforeHosts || holdsASecretAfterASemicolon(uri)) return;
+  // User information that the driver would misread is never stored or connected with.
+  if (original->severalAtsBeforeHosts || holdsASecretAfterASemicolon(uri) ||
+      rawCharactersInCredentials(uri)) {
+    return;
+  }
   ++accepted;
   const auto copy = driverUriReading(stored);
   ASSERT_TRUE(copy.has_value()) << "the driver refuses the stored copy " << stored;
@@ -128,10 +143,13 @@ TEST(StoredConnectionString, KeepsWhatTheDriverReadsButTheSecrets) {
 
 TEST(StoredConnectionString, KeepsWhatTheDriverReadsForEveryCombination) {
   int accepted = 0;
+  int refused = 0;  // never saved, so only checked for kept secrets
   const std::vector<std::string> all = combinedStrings();
-  for (const std::string& uri : all)
+  for (const std::string& uri : all) {
     expectStoredCopyKeepsWhatTheDriverReads(uri, accepted);
-  EXPECT_GT(accepted, static_cast<int>(all.size()) / 3) << "the table tests too little";
+    if (rawCharactersInCredentials(uri)) ++refused;
+  }
+  EXPECT_GT(accepted, static_cast<int>(all.size()) / 3 - refused) << "the table tests too little";
 }
 
 }  // namespace

@@ -61,14 +61,28 @@ std::string withoutKeys(const bson_t* document, const char* const* keys, std::si
   return json;
 }
 
-}  // namespace
-
-std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
+void initialiseDriver() {
   static std::once_flag once;
   std::call_once(once, [] {
     mongoc_init();
     mongoc_log_set_handler(ignoreLog, nullptr);
   });
+}
+
+}  // namespace
+
+std::string driverUriError(std::string_view uri) {
+  initialiseDriver();
+  const std::string text(uri);
+  if (text.find('\0') != std::string::npos) return "the string holds a NUL byte";
+  bson_error_t error;
+  const std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(
+      mongoc_uri_new_with_error(text.c_str(), &error));
+  return parsed ? std::string() : std::string(error.message);
+}
+
+std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
+  initialiseDriver();
   const std::string text(uri);
   if (text.find('\0') != std::string::npos) return std::nullopt;
   bson_error_t error;
@@ -85,6 +99,7 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
   reading.hasPassword = mongoc_uri_get_password(u) != nullptr;
   for (const mongoc_host_list_t* host = mongoc_uri_get_hosts(u); host; host = host->next) {
     reading.hosts += "host " + std::string(host->host) + " " + std::to_string(host->port) + "\n";
+    reading.hostNames.emplace_back(host->host);
   }
   reading.hosts += "srv " + orDash(mongoc_uri_get_srv_hostname(u)) + "\n";
   std::string& out = reading.publicPart;

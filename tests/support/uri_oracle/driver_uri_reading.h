@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zanfo::testsupport {
 
@@ -12,6 +13,7 @@ namespace zanfo::testsupport {
 struct DriverUriReading {
   std::string publicPart;  // hosts, SRV host, user, auth source, database, options, credentials
   std::string hosts;       // one line per host (name and port), then the SRV host
+  std::vector<std::string> hostNames;  // each host's name as the driver reads it (lower-cased)
   bool hasPassword = false;
   bool hasSecretOption = false;  // a TLS key file password or an AWS session token
   // More than one "@" before the first "/": libmongoc ends the user information at the first,
@@ -22,5 +24,8 @@ struct DriverUriReading {
 
 // Nothing when libmongoc refuses the string (its log output is silenced).
 std::optional<DriverUriReading> driverUriReading(std::string_view uri);
+
+// libmongoc's message when it refuses the string, or "" when it accepts it.
+std::string driverUriError(std::string_view uri);
 
 }  // namespace zanfo::testsupport
