@@ -1,12 +1,14 @@
 #include "app/session_restore.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/explorer_visibility.h"
 #include "app/screen_switching.h"
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
+#include "screens/connections/connection_string.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/status_line.h"
 #include "screens/workspace/connection_mask.h"
@@ -27,6 +29,12 @@ void showReconnectFailure(const std::string& message, const std::string& uri) {
 // Answers whether the client is connected; every way of failing has replaced "Reconnecting..."
 // by the time it returns false.
 bool reconnect(const std::string& uri) {
+  // A string saved before such strings were refused: the driver would take a piece of its
+  // password for a host, so it is told before anything is sent.
+  if (const std::optional<std::string> raw = connections::rawCharactersInCredentials(uri)) {
+    connections::setStatus("Reconnect failed: " + *raw, true);  // holds nothing of the secret
+    return false;
+  }
   bool connected = false;
   try {
     connected = services::mongoConnect(uri);

@@ -116,6 +116,19 @@ TEST_F(SessionTest, AFailedReconnectStaysOnTheConnectionsScreenAndSaysWhy) {
   EXPECT_EQ(data::getState("lastConnId"), "conn1");
 }
 
+TEST_F(SessionTest, AReconnectWithARawAtSignInThePasswordSaysSoAndSendsNothing) {
+  rememberSession("shop", "orders");
+  keychain_->write(platform::connectionKeychainKey("conn1"),
+                   "mongodb://bob:p@ssW0rdXq@127.0.0.1:" + std::to_string(server_.port()) + "/");
+  start();
+  EXPECT_TRUE(shown(shell().connectionsScreen));
+  EXPECT_EQ(ui::textOf(shell().statusLabel),
+            "Reconnect failed: The password holds a raw \"@\": write it as %40");
+  EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
+                server_.commandCount("ismaster"),
+            0);
+}
+
 TEST_F(SessionTest, DisconnectForgetsTheServerAndTheNextStartStaysOnConnections) {
   rememberSession("shop", "orders");
   start();
