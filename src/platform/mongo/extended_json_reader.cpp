@@ -1,11 +1,13 @@
 #include "platform/mongo/extended_json_reader.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
 
+#include "platform/double_range.h"
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_integers.h"
@@ -35,6 +37,13 @@ std::optional<Json> withCompactDateOffset(const Json& object) {
       withCompactOffset(object.at("$date").get_ref<const std::string&>());
   if (!date) return std::nullopt;
   return Json{{"$date", std::move(*date)}};
+}
+
+// "inf", "-inf" or "nan", as no JSON text writes them.
+std::string nonFiniteText(double number) {
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
+  return std::string(buffer, written.ptr);
 }
 
 class Reader {
@@ -75,7 +84,8 @@ class Reader {
       }
       case Json::value_t::number_float: {
         const double number = value.get<double>();
-        if (!std::isfinite(number)) return fail("a number is beyond what a double holds");
+        // The reader refuses such a number in a text; only a value built in code holds one.
+        if (!std::isfinite(number)) return fail(beyondDoubleReason(nonFiniteText(number)));
         return appended(bson_append_double(&out, k, length, number));
       }
       case Json::value_t::array:

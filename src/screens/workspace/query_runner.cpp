@@ -1,9 +1,7 @@
 #include "screens/workspace/query_runner.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "data/telemetry/telemetry.h"
+#include "platform/double_range.h"
 #include "platform/json_tree.h"
 #include "platform/mongo/bson_document.h"
 #include "screens/connections/widget_factories.h"
@@ -30,9 +28,7 @@ bool isConnected() {
 
 // The first number of a filter that no double holds (1e400): JSON allows it, a filter cannot.
 const platform::JsonNode* numberBeyondDouble(const platform::JsonNode& value) {
-  if (value.isNumber()) {
-    return std::isfinite(std::strtod(value.text.c_str(), nullptr)) ? nullptr : &value;
-  }
+  if (value.isNumber()) return platform::isBeyondDouble(value.text) ? &value : nullptr;
   for (const platform::JsonNode& element : value.elements) {
     if (const platform::JsonNode* found = numberBeyondDouble(element)) return found;
   }
@@ -59,7 +55,7 @@ std::optional<std::string> filterProblem(std::string_view filterText) {
   if (!filter.value) return filter.error.describe();
   if (!filter.value->isObject()) return std::string("the filter must be a JSON object");
   if (const platform::JsonNode* number = numberBeyondDouble(*filter.value)) {
-    return "the number " + number->text + " is beyond what a double holds";
+    return platform::beyondDoubleReason(number->text);
   }
   // JSON that is no extended JSON (an "$oid" that is no object identifier) would be read as the
   // empty filter too.

@@ -13,6 +13,7 @@
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "shell_state/module_state.h"
+#include "support/turkish_locale.h"
 #include "support/ui_input.h"
 #include "ui/ui.h"
 #include "workspace_fixture.h"
@@ -176,6 +177,8 @@ TEST_F(QueryRunnerTest, FilterThatIsNotAnExtendedJsonObjectIsNotSent) {
       {"[1]", "Invalid JSON: the filter must be a JSON object"},
       {"5", "Invalid JSON: the filter must be a JSON object"},
       {R"({"n":1e400})", "Invalid JSON: the number 1e400 is beyond what a double holds"},
+      {R"({"n":1e400x})",
+       "Invalid JSON: line 1, column 6: the number 1e400 is beyond what a double holds"},
       // JSON, but no extended JSON: the find would read it as the empty filter.
       {R"({"_id":{"$oid":"zz"}})",
        R"(Invalid JSON: {"$oid":"zz"} is not an object identifier: "$oid" takes 24 hexadecimal digits in a string)"},
@@ -220,6 +223,25 @@ TEST_F(QueryRunnerTest, ADateInAFilterMayGiveItsOffsetFromUtc) {
   // A date that does not exist is refused whatever its offset.
   runQuery("shop", "events", R"({"at":{"$date":"2024-02-30T12:00:00+02:00"}})");
   EXPECT_THAT(results(), ElementsAre(HasSubstr("does not exist")));
+}
+
+// A number is read with "." as its decimal point, also under a locale whose decimal point is ",".
+TEST_F(QueryRunnerTest, AFilterReadsTheSameUnderEveryLocale) {
+  connect();
+  const int finds = server_.commandCount("find");
+  {
+    const testsupport::TurkishLocale turkish;
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    runQuery("shop", "items", R"({"n":1.5e400})");
+  }
+  EXPECT_THAT(results(),
+              ElementsAre("Invalid JSON: the number 1.5e400 is beyond what a double holds"));
+  EXPECT_EQ(server_.commandCount("find"), finds);
+  {
+    const testsupport::TurkishLocale turkish;
+    runQuery("shop", "items", R"({"n":{"$gte":1.5}})");
+  }
+  EXPECT_EQ(renderedDocumentCount(), 2);
 }
 
 TEST_F(QueryRunnerTest, BlankFilterRunsAsTheEmptyFilter) {
