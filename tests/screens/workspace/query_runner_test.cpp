@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "nested_bson.h"
+#include "platform/mongo/bson_document.h"
 #include "runtime/run_loop.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
@@ -223,6 +225,35 @@ TEST_F(QueryRunnerTest, ADateInAFilterMayGiveItsOffsetFromUtc) {
   // A date that does not exist is refused whatever its offset.
   runQuery("shop", "events", R"({"at":{"$date":"2024-02-30T12:00:00+02:00"}})");
   EXPECT_THAT(results(), ElementsAre(HasSubstr("does not exist")));
+}
+
+// The filter is read once, on the query bar; the find sends the very document the object reader
+// makes of the text.
+TEST_F(QueryRunnerTest, TheFindSendsTheDocumentTheObjectReaderMakesOfTheFilter) {
+  connect();
+  const std::string filters[] = {
+      R"({"n":{"$gte":2}})",
+      R"({"_id":{"$oid":"0123456789abcdef01234567"},"at":{"$date":"2024-03-01T12:00:00+02:00"}})",
+      R"({"a":1,"b":-0,"a":2.0,"c":-0.0,"d":9223372036854775807,"e":1e-400,"f":1.10})",
+      R"({"g":{"$numberLong":"5"},"h":[1,{"i":null},"\u00e9"],"j":{"k":{"$regex":"^a","$options":"mi"}}})",
+      "{}",
+      " \n ",
+  };
+  for (const std::string& filter : filters) {
+    SCOPED_TRACE(filter);
+    runQuery("shop", "items", filter);
+    const platform::JsonObjectParse read =
+        platform::parseJsonObject(filter == " \n " ? "{}" : filter);
+    ASSERT_TRUE(std::holds_alternative<platform::BsonDocument>(read));
+    // Written as a member, as the command holds it.
+    const platform::BsonDocument member(
+        BCON_NEW("filter", BCON_DOCUMENT(std::get<platform::BsonDocument>(read).get())));
+    char* json = bson_as_canonical_extended_json(member.get(), nullptr);
+    const std::string written(json);
+    bson_free(json);
+    EXPECT_THAT(server_.lastCommandJson("find"),
+                HasSubstr(written.substr(2, written.size() - 4)));  // without "{ " and " }"
+  }
 }
 
 // A number is read with "." as its decimal point, also under a locale whose decimal point is ",".

@@ -74,6 +74,10 @@ TEST_F(WebServicesTest, FindWaitingInPlaceGetsTheServersDocuments) {
   params["filter"] = R"({"status":"new"})";
   EXPECT_EQ(lastRequest()["params"], params);
   EXPECT_EQ(lastRequest()["params"].dump(), params.dump());  // member order too
+
+  // A filter already read still goes to the companion, which reads JSON, as its text.
+  mongoFind("shop", "orders", R"( {"status" : "new"} )", platform::BsonBytes{"not sent"});
+  EXPECT_EQ(lastRequest()["params"]["filter"], R"( {"status" : "new"} )");
 }
 
 TEST_F(WebServicesTest, FindSendsABlankFilterAsTheEmptyFilter) {
