@@ -1,7 +1,8 @@
 // JSON texts that the user or a server hands in: filters and documents. Each is refused with a
-// reason or read; nothing recursive touches one nested beyond the limit; a filter that passes the
-// query bar's check is one extended JSON object, an identifier filter selects one value, and an
-// edited document is sent only as "$set" of members of one object.
+// reason or read; nothing recursive touches one nested beyond the limit; a filter that the query
+// bar reads is the very document the object reader makes of its text (the empty one for a blank
+// text), an identifier filter selects one value, and an edited document is sent only as "$set"
+// of members of one object.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,11 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read.value)
     read.value->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 
-  // The query bar's filter: passed on only as blank text or one extended JSON object.
-  if (!workspace::filterProblem(text)) {
+  // The query bar's filter, read once: passed on only as blank text or one extended JSON object,
+  // the same document whichever reader made it.
+  const platform::JsonObjectParse filter = workspace::readFilter(text);
+  if (const auto* read = std::get_if<platform::BsonDocument>(&filter)) {
     const bool blank = text.find_first_not_of(" \t\n\r") == std::string::npos;
-    check(blank || std::holds_alternative<platform::BsonDocument>(platform::parseJsonObject(text)),
-          "a filter that passes is blank or one extended JSON object");
+    const platform::JsonObjectParse object = platform::parseJsonObject(text);
+    const auto* reread = std::get_if<platform::BsonDocument>(&object);
+    check(blank ? bson_empty(read->get())
+                : reread != nullptr && bytesOf(*reread->get()) == bytesOf(*read->get()),
+          "a filter that is read is blank or the one extended JSON object of its text");
   }
   services::isSelectiveFilter(text);
 

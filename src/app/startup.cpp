@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <clocale>
 
 #include "app/about_screen.h"
 #include "app/analytics_switch.h"
@@ -76,6 +77,10 @@ StartupOptions buildStartupOptions() {
 }
 
 std::unique_ptr<QWidget> startUp(const StartupOptions& options) {
+  // Making the application object gave the C library the environment's locale. Numbers are read
+  // and written as JSON and the driver write them, with "." (strtod and printf follow
+  // LC_NUMERIC: under a "," locale 1.5 would read as 1); texts keep the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
   if (options.setUpModules) options.setUpModules();
   const std::string startUpProblems = setUpModuleState(options);
   ui::installWaitGuard(endProgramDuringWait);

@@ -29,9 +29,10 @@ struct StartupOptions {
 // Secret Service and the page address the environment gives. Needs a QApplication.
 StartupOptions buildStartupOptions();
 
-// Everything of start-up after the runtime: the modules, the module state with the saved
-// connections, the widgets of the three screens (built once), the window (shown at once when
-// the options say so, else answered unshown), the session restore and the "app_launch" event.
+// Everything of start-up after the runtime: numbers in the C locale, the modules, the module
+// state with the saved connections, the widgets of the three screens (built once), the window
+// (shown at once when the options say so, else answered unshown), the session restore and the
+// "app_launch" event.
 // Waits in place drop the user's input from then on, and a close or Quit during one ends the
 // program. Main thread only; nothing is reported: a failing step leaves what the screens then
 // show.

@@ -1,10 +1,9 @@
 #include "platform/json_tree.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/double_range.h"
 #include "platform/json_reading.h"
 #include "platform/json_scan.h"
 #include "platform/quoted_text.h"
@@ -67,10 +66,9 @@ Numbers numbersOf(std::string_view text) {
     if (first != '-' && (first < '0' || first > '9')) continue;
     const std::string_view number = text.substr(begin, end - begin);
     numbers.typed.push_back(number);
-    // Only a word of number characters is a number to stand in for: strtod also reads "-inf"
-    // and "nan", which are not JSON and go to the reader as they are, to be refused.
-    if (number.find_first_not_of("0123456789+-.eE") != std::string_view::npos) continue;
-    if (std::isfinite(std::strtod(std::string(number).c_str(), nullptr))) continue;
+    // Only a JSON number is stood in for: anything else ("-inf", "1.e400", "1e400x") goes to the
+    // reader as it is, to be refused.
+    if (!isBeyondDouble(number)) continue;
     if (numbers.readable.empty()) numbers.readable = std::string(text);
     numbers.readable.replace(begin, end - begin, "0" + std::string(end - begin - 1, ' '));
   }
@@ -229,8 +227,12 @@ ReaderMessage partsOf(std::string_view message) {
 // syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"), said in
 // words about the token it stopped in.
 std::string reasonOf(const ReaderMessage& parts, std::string_view message, std::string_view token) {
-  if (message.find("number overflow parsing") != std::string_view::npos) {
-    return "the number " + inQuotes(token) + " is beyond what a double holds";
+  // "number overflow parsing '1e400'": the number the reader read, which the token may go on
+  // past ("1e400x").
+  constexpr std::string_view kOverflow = "number overflow parsing '";
+  if (const std::size_t at = message.find(kOverflow); at != std::string_view::npos) {
+    const std::string_view number = message.substr(at + kOverflow.size());
+    return beyondDoubleReason(number.substr(0, number.find('\'')));
   }
   if (parts.insideToken) return tokenProblem(parts.detail, parts.context, token);
   if (!parts.detail.starts_with("unexpected ")) return readerMessage(message);

@@ -7,6 +7,7 @@
 #include <QWebSocket>
 #include <algorithm>
 
+#include "platform/size_text.h"
 #include "runtime/run_loop.h"
 
 namespace zanfo::platform {
@@ -90,17 +91,11 @@ class WebSocketConnection::SocketSide : public QObject {
     closeReported_ = true;
     std::string reason;
     if (socket_ && socket_->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
-      reason = "a message was larger than " + megabytes(maxMessageBytes_);
+      reason = "a message was larger than " + megabytesText(maxMessageBytes_);
     }
     Relay::post(relay_, [reason](WebSocketHandlers& h) {
       if (h.onClose) h.onClose(reason);
     });
-  }
-
-  // "256 MB" for 256 MiB, rounded up.
-  static std::string megabytes(std::int64_t bytes) {
-    constexpr std::int64_t kMegabyte = std::int64_t{1} << 20;
-    return std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB";
   }
 
   std::shared_ptr<Relay> relay_;

@@ -31,6 +31,11 @@ bool mongoConnect(const std::string& uri);
 platform::FindAnswer mongoFind(const std::string& db, const std::string& coll,
                                std::optional<std::string> filterText);
 
+// The same with the filter already read: its bytes reach the server as they are, not read again.
+// The web build's companion reads JSON and gets `filterText`.
+platform::FindAnswer mongoFind(const std::string& db, const std::string& coll,
+                               const std::string& filterText, const platform::BsonBytes& filter);
+
 // The modified count (0 or 1, whatever a server or companion sends). A filter that is not a
 // non-empty JSON object is refused before anything is sent; failures show "Update failed: " and the
 // message in the status line.

@@ -3,7 +3,8 @@
 #include <QHostAddress>
 #include <QString>
 #include <algorithm>
-#include <cctype>
+
+#include "base/ascii_case.h"
 
 namespace zanfo::services {
 namespace {
@@ -12,12 +13,6 @@ namespace {
 // felt close to its limit, never more than four times a second.
 std::int64_t expiryTickMs(std::int64_t timeoutMs) {
   return std::clamp<std::int64_t>(timeoutMs / 10, 5, 250);
-}
-
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 // The host name without its port: "[::1]:8080" gives "::1", "localhost:80" gives "localhost".
@@ -59,9 +54,9 @@ void startServerLink(ServerStatusCallback statusCallback) {
 }
 
 bool isLoopbackHost(const std::string& host) {
-  const std::string name = lowered(hostNameOf(host));
+  const std::string name = hostNameOf(host);
   // Names under .localhost are left out: not every resolver keeps them on this machine.
-  if (name == "localhost") return true;
+  if (equalsIgnoringAsciiCase(name, "localhost")) return true;
   const QHostAddress address(QString::fromStdString(name));
   return !address.isNull() && address.isLoopback();
 }

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
 
 #include "app/app_window.h"
 #include "data/connection_store/app_state.h"
@@ -16,6 +18,7 @@
 #include "runtime/run_loop.h"
 #include "shell_fixture.h"
 #include "store_damage.h"
+#include "support/turkish_locale.h"
 #include "ui/placement.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
@@ -83,6 +86,17 @@ TEST_F(StartupTest, WindowIsZanfoAt1100By750WithItsIcon) {
   EXPECT_EQ(ui::childrenOf(shell().rootStack),
             (std::vector<ui::Widget>{shell().connectionsScreen, shell().workspaceScreen,
                                      shell().aboutScreen}));
+}
+
+// The locale Qt takes from the environment stays the texts' own; numbers keep "." as their
+// decimal point, as JSON writes them.
+TEST_F(StartupTest, NumbersTakeAPointWhateverTheEnvironmentsLocale) {
+  const testsupport::TurkishLocale turkish;
+  ASSERT_TRUE(turkish.entered()) << turkish.missing();
+  start();
+  EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+  EXPECT_EQ(std::strtod("1.5", nullptr), 1.5);
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), testsupport::kTurkishLocale);
 }
 
 TEST_F(StartupTest, EditMenuActsOnTheFocusedField) {

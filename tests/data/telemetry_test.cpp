@@ -13,6 +13,7 @@
 #include "data/connection_store/app_state.h"
 #include "runtime/run_loop.h"
 #include "store_fixture.h"
+#include "support/turkish_locale.h"
 
 namespace zanfo::data {
 namespace {
@@ -143,6 +144,17 @@ TEST(TelemetryEndpointTest, AnEndpointUnderTheInvalidDomainSendsNothing) {
   for (const auto& [endpoint, configured] : cases) {
     resetTelemetry(endpoint, 4);
     EXPECT_EQ(telemetryConfigured(), configured) << endpoint;
+  }
+}
+
+// The host's letters are ASCII: "INVALID" is "invalid" whatever the locale lowers "I" to.
+TEST(TelemetryEndpointTest, TheInvalidDomainIsReadTheSameUnderEveryLocale) {
+  for (const char* endpoint :
+       {"https://x.INVALID/api/v1/event", "https://TELEMETRY.ZANFO.INVALID:443/api/v1/event"}) {
+    const testsupport::TurkishLocale turkish;
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    resetTelemetry(endpoint, 4);
+    EXPECT_FALSE(telemetryConfigured()) << endpoint;
   }
 }
 

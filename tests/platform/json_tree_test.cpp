@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/turkish_locale.h"
+
 namespace zanfo::platform {
 namespace {
 
@@ -92,7 +94,15 @@ TEST(ReadJsonTree, SaysWhereATextGoesWrongAndWhatIsWrongThere) {
        "line 1, column 7: the number \"-Infinity\" is cut short: expected digit after '-'"},
       {"{\"a\": -nan}",
        "line 1, column 7: the number \"-nan\" is cut short: expected digit after '-'"},
-      {"{\"a\": 1e400x}", "line 1, column 7: the number \"1e400x\" is beyond what a double holds"},
+      // The number the reader read, written as every message writes a number beyond a double.
+      {"{\"a\": 1e400x}", "line 1, column 7: the number 1e400 is beyond what a double holds"},
+      {"{\"a\": -1.5e400e5}",
+       "line 1, column 7: the number -1.5e400 is beyond what a double holds"},
+      // Numbers beyond a double that JSON does not write so.
+      {"{\"a\": 1.e400}",
+       "line 1, column 7: the number \"1.e400\" is cut short: expected digit after '.'"},
+      {"{\"a\": 01e400}",
+       "line 1, column 7: expected \",\" or \"}\" after a member, found the number 01e400"},
       // Columns count characters, not bytes.
       {"{\"caf\xC3\xA9\": x}",
        "line 1, column 10: \"x\" is not a value: text goes in double quotes, and the only words "
@@ -103,6 +113,19 @@ TEST(ReadJsonTree, SaysWhereATextGoesWrongAndWhatIsWrongThere) {
     const JsonTreeReading read = readJsonTree(c.text);
     ASSERT_FALSE(read.value);
     EXPECT_EQ(read.error.describe(), c.where);
+  }
+}
+
+// A number beyond a double's range is read as typed under a locale whose decimal point is ","
+// too.
+TEST(ReadJsonTree, KeepsANumberBeyondADoubleWhateverTheLocale) {
+  for (const char* number : {"1.5e400", "-2.5E+6000", "1e400"}) {
+    SCOPED_TRACE(number);
+    const testsupport::TurkishLocale turkish;
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    const JsonTreeReading read = readJsonTree(std::string("{\"n\": ") + number + "}");
+    ASSERT_TRUE(read.value) << read.error.describe();
+    EXPECT_EQ(read.value->members.at(0).value.text, number);
   }
 }
 

@@ -164,6 +164,29 @@ TEST_F(MongoClientTest, FindReadsEveryBatchInOrderAndReportsALaterBatchsFailureA
   EXPECT_EQ(broken.error(), "Cursor error: cursor id not found");
 }
 
+// A filter already read goes to the server as its bytes, without being read again.
+TEST_F(MongoClientTest, FindTakesTheFilterAsBsonAndRefusesBytesThatAreNoDocument) {
+  for (int n = 0; n < 4; ++n) {
+    server_.insertJson("db", "some", R"({"_id":)" + std::to_string(n) + "}");
+  }
+  const std::shared_ptr<MongoClient> client = connect(server_.uri());
+  ASSERT_TRUE(client);
+  const MongoCollection some = client->database("db").collection("some");
+
+  BsonDocument filter(BCON_NEW("_id", "{", "$gte", BCON_INT32(2), "}"));
+  const auto& found = settled(some.find(bytesOf(*filter.get())));
+  ASSERT_TRUE(found.isFulfilled()) << found.error();
+  EXPECT_EQ(FindAnswer(found.value()).joined(), R"([{"_id":2},{"_id":3}])");
+
+  const int finds = server_.commandCount("find");
+  for (const std::string& bytes : {std::string(), std::string("\x05\0\0\0", 4)}) {
+    const auto& refused = settled(some.find(BsonBytes{bytes}));
+    ASSERT_TRUE(refused.isRejected());
+    EXPECT_EQ(refused.error(), "Invalid filter: not a BSON document");
+  }
+  EXPECT_EQ(server_.commandCount("find"), finds);
+}
+
 TEST_F(MongoClientTest, ALongAnswerComesInPiecesWithEveryDocumentWholeInOne) {
   const std::string filler(1000, 'x');
   for (int n = 0; n < 3000; ++n) {

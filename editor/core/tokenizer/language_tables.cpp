@@ -1,7 +1,8 @@
 #include "editor/core/tokenizer/language_tables.h"
 
-#include <cctype>
 #include <utility>
+
+#include "base/ascii_case.h"
 
 namespace zanfo::editor {
 
@@ -26,10 +27,7 @@ Words inBothCases(const Words& lowerCase) {
   words.reserve(lowerCase.size() * 2);
   for (const std::string& word : lowerCase) {
     words.push_back(word);
-    std::string upper = word;
-    for (char& c : upper)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    words.push_back(std::move(upper));
+    words.push_back(asciiUppered(word));
   }
   return words;
 }

@@ -1,9 +1,9 @@
 #include "data/telemetry/telemetry.h"
 
 #include <atomic>
-#include <cctype>
 #include <optional>
 
+#include "base/ascii_case.h"
 #include "base/module_set_up.h"
 #include "data/connection_store/app_state.h"
 #include "platform/http_client.h"
@@ -33,10 +33,8 @@ std::string hostOf(const std::string& url) {
   std::size_t start = url.find("://");
   start = start == std::string::npos ? 0 : start + 3;
   std::size_t end = url.find_first_of(":/?#", start);
-  std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  for (char& c : host)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return host;
+  return asciiLowered(
+      url.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
 // Names under the reserved top-level domain "invalid" never resolve: an endpoint there (the

@@ -1,11 +1,13 @@
 #include "platform/mongo/extended_json_reader.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
 
+#include "platform/double_range.h"
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_integers.h"
@@ -35,6 +37,43 @@ std::optional<Json> withCompactDateOffset(const Json& object) {
       withCompactOffset(object.at("$date").get_ref<const std::string&>());
   if (!date) return std::nullopt;
   return Json{{"$date", std::move(*date)}};
+}
+
+// A typed tree's value as the reader makes it of the text, the numbers from their texts as typed.
+Json jsonOf(const JsonNode& node) {
+  switch (node.kind) {
+    case JsonNode::Kind::kNull:
+      return nullptr;
+    case JsonNode::Kind::kFalse:
+      return false;
+    case JsonNode::Kind::kTrue:
+      return true;
+    case JsonNode::Kind::kNumber:
+      // A number beyond a double's range reads as nothing, which no typed value takes.
+      return Json::parse(node.text, nullptr, /*allow_exceptions=*/false);
+    case JsonNode::Kind::kString:
+      return node.text;
+    case JsonNode::Kind::kArray: {
+      Json array = Json::array();
+      for (const JsonNode& element : node.elements)
+        array.push_back(jsonOf(element));
+      return array;
+    }
+    case JsonNode::Kind::kObject: {
+      Json object = Json::object();
+      for (const JsonMember& member : node.members)
+        object[member.name] = jsonOf(member.value);
+      return object;
+    }
+  }
+  return nullptr;
+}
+
+// "inf", "-inf" or "nan", as no JSON text writes them.
+std::string nonFiniteText(double number) {
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
+  return std::string(buffer, written.ptr);
 }
 
 class Reader {
@@ -75,7 +114,8 @@ class Reader {
       }
       case Json::value_t::number_float: {
         const double number = value.get<double>();
-        if (!std::isfinite(number)) return fail("a number is beyond what a double holds");
+        // The reader refuses such a number in a text; only a value built in code holds one.
+        if (!std::isfinite(number)) return fail(beyondDoubleReason(nonFiniteText(number)));
         return appended(bson_append_double(&out, k, length, number));
       }
       case Json::value_t::array:
@@ -167,6 +207,15 @@ bool appendExtendedJson(bson_t& out, const nlohmann::ordered_json& object, std::
 bool appendExtendedJsonValue(bson_t& out, std::string_view key, const nlohmann::ordered_json& value,
                              std::string& failure) {
   return Reader(failure).appendValue(out, key, value);
+}
+
+bool appendExtendedJson(bson_t& out, const JsonNode& object, std::string& failure) {
+  return appendExtendedJson(out, jsonOf(object), failure);
+}
+
+bool appendExtendedJsonValue(bson_t& out, std::string_view key, const JsonNode& value,
+                             std::string& failure) {
+  return appendExtendedJsonValue(out, key, jsonOf(value), failure);
 }
 
 }  // namespace zanfo::platform

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json_tree.h"
+
 namespace zanfo::platform {
 
 // Appends the members of a JSON object that has already been read (within the nesting limit of
@@ -24,6 +26,14 @@ bool appendExtendedJson(bson_t& out, const nlohmann::ordered_json& object, std::
 
 // The same for one value, appended under `key`.
 bool appendExtendedJsonValue(bson_t& out, std::string_view key, const nlohmann::ordered_json& value,
+                             std::string& failure);
+
+// The same for a text already read as a typed tree (json_tree.h), without reading the text again:
+// each number is the value the JSON reader makes of its text, a repeated name holds its last value
+// at its first place, as the reader keeps it. A number beyond a double's range has no value here,
+// which no BSON type takes: a caller that would say so in its own words looks for one first.
+bool appendExtendedJson(bson_t& out, const JsonNode& object, std::string& failure);
+bool appendExtendedJsonValue(bson_t& out, std::string_view key, const JsonNode& value,
                              std::string& failure);
 
 }  // namespace zanfo::platform

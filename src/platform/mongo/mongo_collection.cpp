@@ -29,15 +29,9 @@ std::string documentName(const bson_t& document, std::int64_t place) {
   return "document " + std::to_string(place) + " of the answer";
 }
 
-Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& filterText,
+Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const bson_t& filter,
                             AnswerBound bound) {
-  // A filter that is not exactly one JSON object matches every document.
-  JsonObjectParse parsed = parseJsonObject(filterText);
-  BsonDocument filter = std::holds_alternative<BsonDocument>(parsed)
-                            ? std::move(std::get<BsonDocument>(parsed))
-                            : BsonDocument(bson_new());
-  MongocCursorPtr cursor(
-      mongoc_collection_find_with_opts(&collection, filter.get(), nullptr, nullptr));
+  MongocCursorPtr cursor(mongoc_collection_find_with_opts(&collection, &filter, nullptr, nullptr));
   JsonArrayBuilder answer;
   std::int64_t read = 0;
   bool cut = false;
@@ -71,6 +65,16 @@ Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& 
   FindAnswer found = answer.take();
   found.cut = cut;
   return Outcome<FindAnswer>::success(std::move(found));
+}
+
+Outcome<FindAnswer> findAll(mongoc_collection_t& collection, const std::string& filterText,
+                            AnswerBound bound) {
+  // A filter that is not exactly one JSON object matches every document.
+  JsonObjectParse parsed = parseJsonObject(filterText);
+  const BsonDocument filter = std::holds_alternative<BsonDocument>(parsed)
+                                  ? std::move(std::get<BsonDocument>(parsed))
+                                  : BsonDocument(bson_new());
+  return findAll(collection, *filter.get(), bound);
 }
 
 std::int64_t countFromReply(const bson_t& reply, const char* field) {
@@ -140,10 +144,10 @@ Outcome<std::int64_t> deleteFirst(mongoc_collection_t& collection, const std::st
 }
 
 // A document handed over as bytes, checked before it is sent.
-std::optional<Outcome<std::int64_t>> refusedBytes(const BsonBytes& document, const char* what,
-                                                  bson_t& view) {
+template <typename T = std::int64_t>
+std::optional<Outcome<T>> refusedBytes(const BsonBytes& document, const char* what, bson_t& view) {
   if (viewBson(document, view) && isWellFormed(view)) return std::nullopt;
-  return Outcome<std::int64_t>::failure(std::string("Invalid ") + what + ": not a BSON document");
+  return Outcome<T>::failure(std::string("Invalid ") + what + ": not a BSON document");
 }
 
 // An update handed over as bytes names operators only, as the driver's check would have it: any
@@ -188,6 +192,17 @@ runtime::Pending<FindAnswer> MongoCollection::find(const std::string& filterText
                                                    AnswerBound bound) const {
   return runOnCollection<FindAnswer>([filterText, bound](mongoc_collection_t& collection) {
     return findAll(collection, filterText, bound);
+  });
+}
+
+runtime::Pending<FindAnswer> MongoCollection::find(const BsonBytes& filter,
+                                                   AnswerBound bound) const {
+  return runOnCollection<FindAnswer>([filter, bound](mongoc_collection_t& collection) {
+    bson_t filterView;
+    if (auto refused = refusedBytes<FindAnswer>(filter, "filter", filterView)) {
+      return std::move(*refused);
+    }
+    return findAll(collection, filterView, bound);
   });
 }
 

@@ -29,6 +29,10 @@ class MongoCollection {
   // <why>" (or "... document N of the answer: ...").
   runtime::Pending<FindAnswer> find(const std::string& filterText,
                                     AnswerBound bound = kAnswerBound) const;
+  // The same with the filter as a BSON document, sent exactly as it is; fails with "Invalid
+  // filter: not a BSON document" (nothing sent) for bytes that are not one document.
+  runtime::Pending<FindAnswer> find(const BsonBytes& filter,
+                                    AnswerBound bound = kAnswerBound) const;
 
   // Updates the first document that matches, without upsert; answers the modified count (0 or
   // 1, whatever count the server's reply holds). Fails with "Invalid filter JSON: ...", "Invalid

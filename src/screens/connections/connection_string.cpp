@@ -1,13 +1,13 @@
 #include "screens/connections/connection_string.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::connections {
@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
 
-bool isUnreserved(unsigned char c) {
-  return std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~';
+bool isUnreserved(char c) {
+  return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -34,7 +34,7 @@ std::string percentEncode(std::string_view text) {
   encoded.reserve(text.size());
   for (const char ch : text) {
     const auto byte = static_cast<unsigned char>(ch);
-    if (isUnreserved(byte)) {
+    if (isUnreserved(ch)) {
       encoded.push_back(ch);
     } else {
       encoded.push_back('%');

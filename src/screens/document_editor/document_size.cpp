@@ -3,12 +3,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/size_text.h"
+
 namespace zanfo::document_editor {
 namespace {
 
 // A document's length, its final zero and, per element, the type byte, the name and its zero.
 constexpr std::int64_t kDocumentFrame = 5;
-constexpr std::int64_t kMegabyte = 1024 * 1024;
 
 std::int64_t elementSize(const bson_iter_t& iter) {
   return static_cast<std::int64_t>(iter.next_off) - static_cast<std::int64_t>(iter.off);
@@ -16,13 +17,6 @@ std::int64_t elementSize(const bson_iter_t& iter) {
 
 std::string_view keyOf(const bson_iter_t& iter) {
   return {bson_iter_key(&iter), bson_iter_key_len(&iter)};
-}
-
-// Megabytes with one decimal, rounded up, so that a document just over the bound never reads
-// as the bound itself.
-std::string megabytes(std::int64_t bytes) {
-  const std::int64_t tenths = (bytes * 10 + kMegabyte - 1) / kMegabyte;
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 }  // namespace
@@ -54,9 +48,9 @@ std::int64_t sizeAfterSet(const bson_t& stored, const bson_t& set) {
 std::optional<std::string> oversizeRefusal(const bson_t& stored, const bson_t& set) {
   const std::int64_t size = sizeAfterSet(stored, set);
   if (size <= kMostDocumentBytes) return std::nullopt;
-  return "the document would be " + megabytes(size) + " MB (" + std::to_string(size) +
-         " bytes); a document holds at most 16 MB (" + std::to_string(kMostDocumentBytes) +
-         " bytes)";
+  return "the document would be " + platform::megabytesText(size) + " (" + std::to_string(size) +
+         " bytes); a document holds at most " + platform::megabytesText(kMostDocumentBytes) + " (" +
+         std::to_string(kMostDocumentBytes) + " bytes)";
 }
 
 }  // namespace zanfo::document_editor

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/double_range.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_integers.h"
 
@@ -103,8 +104,6 @@ bool appendDouble(bson_t& out, std::string_view key, double value) {
   return bson_append_double(&out, key.data(), static_cast<int>(key.size()), value);
 }
 
-constexpr const char* kBeyondDouble = " is beyond what a double holds";
-
 std::optional<std::string> appended(bool ok) {
   if (ok) return std::nullopt;
   return std::string(platform::kDocumentTooLarge);
@@ -126,7 +125,7 @@ std::optional<std::string> appendExactDouble(bson_t& out, std::string_view key,
                                              std::string_view typed, const Decimal& decimal,
                                              std::string_view whyDouble) {
   const double value = std::strtod(std::string(typed).c_str(), nullptr);
-  if (!std::isfinite(value)) return std::string(typed) + kBeyondDouble;
+  if (!std::isfinite(value)) return platform::beyondDoubleReason(typed);
   const std::string held = shortestText(value);
   if (decimalOf(held) != decimal) {
     return std::string(typed) + " cannot be stored exactly: " + std::string(whyDouble) +

@@ -1,6 +1,6 @@
 #include "screens/document_editor/value_merge.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
@@ -16,41 +16,10 @@
 namespace zanfo::document_editor {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using platform::isCodeWithScope;
 using platform::JsonNode;
 using platform::kDocumentTooLarge;
 using platform::namesBsonType;
-
-// The edited value as the extended JSON reader takes it; the numbers as they were typed.
-Json toJson(const JsonNode& edited) {
-  switch (edited.kind) {
-    case JsonNode::Kind::kNull:
-      return nullptr;
-    case JsonNode::Kind::kFalse:
-      return false;
-    case JsonNode::Kind::kTrue:
-      return true;
-    case JsonNode::Kind::kNumber:
-      // A number beyond a double's range reads as nothing, which no typed value takes.
-      return Json::parse(edited.text, nullptr, /*allow_exceptions=*/false);
-    case JsonNode::Kind::kString:
-      return edited.text;
-    case JsonNode::Kind::kArray: {
-      Json array = Json::array();
-      for (const JsonNode& element : edited.elements)
-        array.push_back(toJson(element));
-      return array;
-    }
-    case JsonNode::Kind::kObject: {
-      Json object = Json::object();
-      for (const platform::JsonMember& member : edited.members)
-        object[member.name] = toJson(member.value);
-      return object;
-    }
-  }
-  return nullptr;
-}
 
 bson_type_t numericTypeOf(const bson_iter_t* stored) {
   if (stored == nullptr) return BSON_TYPE_EOD;
@@ -251,7 +220,7 @@ bool ValueMerge::appendTyped(bson_t& out, std::string_view key, const JsonNode& 
     return refuse(place, lookAlikeReason(edited.members[0].name));
   }
   std::string failure;
-  if (!platform::appendExtendedJsonValue(out, key, toJson(edited), failure)) {
+  if (!platform::appendExtendedJsonValue(out, key, edited, failure)) {
     return refuse(place, failure);
   }
   return true;

@@ -1,10 +1,10 @@
 #include "screens/workspace/document_id.h"
 
 #include <algorithm>
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "platform/json_reading.h"
 #include "platform/json_scan.h"
 
@@ -80,10 +80,7 @@ bool holdsReplacedBytes(std::string_view valueText) {
   for (std::size_t i = valueText.find('\\'); i != std::string_view::npos;
        i = valueText.find('\\', i)) {
     if (i + 1 < valueText.size() && valueText[i + 1] == 'u') {
-      std::string hex(valueText.substr(i + 2, 4));
-      for (char& c : hex)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (hex == "fffd") return true;
+      if (equalsIgnoringAsciiCase(valueText.substr(i + 2, 4), "fffd")) return true;
       i += 6;
     } else {
       i += 2;

@@ -1,11 +1,10 @@
 #include "screens/workspace/query_runner.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "data/telemetry/telemetry.h"
+#include "platform/double_range.h"
 #include "platform/json_tree.h"
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/extended_json_reader.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
@@ -30,9 +29,7 @@ bool isConnected() {
 
 // The first number of a filter that no double holds (1e400): JSON allows it, a filter cannot.
 const platform::JsonNode* numberBeyondDouble(const platform::JsonNode& value) {
-  if (value.isNumber()) {
-    return std::isfinite(std::strtod(value.text.c_str(), nullptr)) ? nullptr : &value;
-  }
+  if (value.isNumber()) return platform::isBeyondDouble(value.text) ? &value : nullptr;
   for (const platform::JsonNode& element : value.elements) {
     if (const platform::JsonNode* found = numberBeyondDouble(element)) return found;
   }
@@ -51,21 +48,22 @@ void showMessage(const ui::Widget& list, const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> filterProblem(std::string_view filterText) {
+platform::JsonObjectParse readFilter(std::string_view filterText) {
   // Nothing but blanks is the empty filter, as the find reads it.
-  if (services::isBlankFilter(filterText)) return std::nullopt;
+  if (services::isBlankFilter(filterText)) return platform::BsonDocument(bson_new());
   // The reader of the document editor says where the text goes wrong and what is wrong there.
   const platform::JsonTreeReading filter = platform::readJsonTree(filterText);
   if (!filter.value) return filter.error.describe();
   if (!filter.value->isObject()) return std::string("the filter must be a JSON object");
   if (const platform::JsonNode* number = numberBeyondDouble(*filter.value)) {
-    return "the number " + number->text + " is beyond what a double holds";
+    return platform::beyondDoubleReason(number->text);
   }
   // JSON that is no extended JSON (an "$oid" that is no object identifier) would be read as the
   // empty filter too.
-  const platform::JsonObjectParse extended = platform::parseJsonObject(filterText);
-  if (const auto* reason = std::get_if<std::string>(&extended)) return *reason;
-  return std::nullopt;
+  platform::BsonDocument document(bson_new());
+  std::string failure;
+  if (!platform::appendExtendedJson(*document.get(), *filter.value, failure)) return failure;
+  return document;
 }
 
 void runQuery(const std::string& db, const std::string& coll, const std::string& filterText) {
@@ -79,7 +77,8 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
     showMessage(widgets.resultsList, "Enter both database and collection names.");
     return;
   }
-  if (const std::optional<std::string> problem = filterProblem(filterText)) {
+  const platform::JsonObjectParse filter = readFilter(filterText);
+  if (const auto* problem = std::get_if<std::string>(&filter)) {
     showMessage(widgets.resultsList, "Invalid JSON: " + *problem);
     return;
   }
@@ -93,7 +92,8 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
   showMessage(widgets.resultsList, "Querying...");
   data::trackQuery();
 
-  renderResults(services::mongoFind(db, coll, filterText));
+  renderResults(services::mongoFind(
+      db, coll, filterText, platform::bytesOf(*std::get<platform::BsonDocument>(filter).get())));
 }
 
 ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collectionField,

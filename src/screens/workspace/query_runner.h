@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/mongo/bson_document.h"
 #include "ui/widget.h"
 
 namespace zanfo::workspace {
 
 // Runs a query and fills the result list with its answer. Checks, in order, that a client is
 // connected, that both names are given and that the filter is blank or an extended JSON object
-// ("Invalid JSON: " and where and why otherwise, see filterProblem); a query stopped by a check
+// ("Invalid JSON: " and where and why otherwise, see readFilter); a query stopped by a check
 // leaves one message alone in the list and changes nothing else. A query that passes becomes the
 // current one (database, collection, filter as given), labels the result area
 // "db.coll", sends the "query" usage event and shows "Querying..." until the answer is rendered.
@@ -22,12 +23,12 @@ void runQuery(const std::string& db, const std::string& coll, const std::string&
 ui::Action makeRunQueryPressedAction(ui::Widget databaseField, ui::Widget collectionField,
                                      ui::Widget filterField);
 
-// Why a filter text cannot be sent, or nothing when it is blank (the empty filter) or one
-// extended JSON object. The find would read anything else as the empty filter and list the
-// whole collection: text that does not parse (the line, the column and what is wrong there, as
+// A filter text read once into the document the find sends (the empty one for a blank text), or
+// why it cannot be sent. The find would read anything else as the empty filter and list the whole
+// collection: text that does not parse (the line, the column and what is wrong there, as
 // platform::JsonSyntaxError says it; or a NUL character, or nesting too deep), a value that is no
 // object, a number beyond a double's range, or JSON that is no extended JSON (a bad "$oid", see
 // platform/mongo/typed_value_forms.h).
-std::optional<std::string> filterProblem(std::string_view filterText);
+platform::JsonObjectParse readFilter(std::string_view filterText);
 
 }  // namespace zanfo::workspace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+
+#include "support/turkish_locale.h"
 
 namespace zanfo::connections {
 namespace {
@@ -24,6 +27,21 @@ TEST(PercentEncode, KeepsUnreservedAndEncodesEveryOtherByteInUpperCaseHex) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(percentEncode(c.input), c.expected) << c.input;
+  }
+}
+
+// The unreserved letters are ASCII's: a byte that the locale counts as a letter (0xC4 is "Ä" in
+// ISO-8859-9) is encoded all the same.
+TEST(PercentEncode, EncodesTheSameUnderEveryLocale) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xC4\xB1", "%C4%B1"},  // ı
+      {"\xC3\x87", "%C3%87"},  // Ç
+      {"Iu\xDD", "Iu%DD"},
+  };
+  for (const auto& [input, expected] : cases) {
+    const testsupport::TurkishLocale turkish;
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    EXPECT_EQ(percentEncode(input), expected) << input;
   }
 }
 

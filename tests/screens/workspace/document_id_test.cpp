@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "random_documents.h"
+#include "support/turkish_locale.h"
 
 namespace zanfo::workspace {
 namespace {
@@ -108,6 +109,16 @@ TEST(IdFilterOf, RefusesNestingBeyondTheLimitInsteadOfCrashing) {
     EXPECT_EQ(result.error,
               std::string(kInvalidJsonError) + "the JSON text is nested deeper than 512 levels");
     EXPECT_EQ(stripId(deep), deep);
+  }
+}
+
+// The escape's hexadecimal digits are ASCII, whatever case the locale gives other letters.
+TEST(IdFilterOf, ReadsTheReplacementEscapeTheSameUnderEveryLocale) {
+  for (std::string_view text : {R"({"_id":"caf\uFFFD"})", R"({"_id":"caf\uFffd"})"}) {
+    SCOPED_TRACE(text);
+    const testsupport::TurkishLocale turkish;
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    EXPECT_EQ(idFilterOf(text).error, kInexactIdError);
   }
 }
 

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "nested_bson.h"
+#include "platform/mongo/bson_document.h"
 #include "runtime/run_loop.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "shell_state/module_state.h"
+#include "support/turkish_locale.h"
 #include "support/ui_input.h"
 #include "ui/ui.h"
 #include "workspace_fixture.h"
@@ -176,6 +179,8 @@ TEST_F(QueryRunnerTest, FilterThatIsNotAnExtendedJsonObjectIsNotSent) {
       {"[1]", "Invalid JSON: the filter must be a JSON object"},
       {"5", "Invalid JSON: the filter must be a JSON object"},
       {R"({"n":1e400})", "Invalid JSON: the number 1e400 is beyond what a double holds"},
+      {R"({"n":1e400x})",
+       "Invalid JSON: line 1, column 6: the number 1e400 is beyond what a double holds"},
       // JSON, but no extended JSON: the find would read it as the empty filter.
       {R"({"_id":{"$oid":"zz"}})",
        R"(Invalid JSON: {"$oid":"zz"} is not an object identifier: "$oid" takes 24 hexadecimal digits in a string)"},
@@ -220,6 +225,54 @@ TEST_F(QueryRunnerTest, ADateInAFilterMayGiveItsOffsetFromUtc) {
   // A date that does not exist is refused whatever its offset.
   runQuery("shop", "events", R"({"at":{"$date":"2024-02-30T12:00:00+02:00"}})");
   EXPECT_THAT(results(), ElementsAre(HasSubstr("does not exist")));
+}
+
+// The filter is read once, on the query bar; the find sends the very document the object reader
+// makes of the text.
+TEST_F(QueryRunnerTest, TheFindSendsTheDocumentTheObjectReaderMakesOfTheFilter) {
+  connect();
+  const std::string filters[] = {
+      R"({"n":{"$gte":2}})",
+      R"({"_id":{"$oid":"0123456789abcdef01234567"},"at":{"$date":"2024-03-01T12:00:00+02:00"}})",
+      R"({"a":1,"b":-0,"a":2.0,"c":-0.0,"d":9223372036854775807,"e":1e-400,"f":1.10})",
+      R"({"g":{"$numberLong":"5"},"h":[1,{"i":null},"\u00e9"],"j":{"k":{"$regex":"^a","$options":"mi"}}})",
+      "{}",
+      " \n ",
+  };
+  for (const std::string& filter : filters) {
+    SCOPED_TRACE(filter);
+    runQuery("shop", "items", filter);
+    const platform::JsonObjectParse read =
+        platform::parseJsonObject(filter == " \n " ? "{}" : filter);
+    ASSERT_TRUE(std::holds_alternative<platform::BsonDocument>(read));
+    // Written as a member, as the command holds it.
+    const platform::BsonDocument member(
+        BCON_NEW("filter", BCON_DOCUMENT(std::get<platform::BsonDocument>(read).get())));
+    char* json = bson_as_canonical_extended_json(member.get(), nullptr);
+    const std::string written(json);
+    bson_free(json);
+    EXPECT_THAT(server_.lastCommandJson("find"),
+                HasSubstr(written.substr(2, written.size() - 4)));  // without "{ " and " }"
+  }
+}
+
+// A number is read with "." as its decimal point, also under a locale whose decimal point is ",".
+TEST_F(QueryRunnerTest, AFilterReadsTheSameUnderEveryLocale) {
+  connect();
+  const int finds = server_.commandCount("find");
+  {
+    const testsupport::TurkishLocale turkish;
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    runQuery("shop", "items", R"({"n":1.5e400})");
+  }
+  EXPECT_THAT(results(),
+              ElementsAre("Invalid JSON: the number 1.5e400 is beyond what a double holds"));
+  EXPECT_EQ(server_.commandCount("find"), finds);
+  {
+    const testsupport::TurkishLocale turkish;
+    runQuery("shop", "items", R"({"n":{"$gte":1.5}})");
+  }
+  EXPECT_EQ(renderedDocumentCount(), 2);
 }
 
 TEST_F(QueryRunnerTest, BlankFilterRunsAsTheEmptyFilter) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <string>
 #include <vector>
+
+#include "support/turkish_locale.h"
 
 namespace zanfo::services {
 namespace {
@@ -38,6 +41,22 @@ TEST(PageAddress, AnHttpOrHttpsUrlGivesItsProtocolAndHostAndPort) {
     EXPECT_EQ(page.location->protocol, c.protocol);
     EXPECT_EQ(page.location->host, c.host);
     EXPECT_EQ(serverLinkAddress(*page.location), c.link);
+  }
+}
+
+// A scheme's letters are ASCII: "HTTPS" is "https" under the C library's locale and Qt's default
+// alike.
+TEST(PageAddress, TheSchemeIsReadTheSameUnderEveryLocale) {
+  const QLocale previous;
+  for (const char* address : {"HTTPS://LOCALHOST:8443/", "hTtP://127.0.0.1:8080/"}) {
+    SCOPED_TRACE(address);
+    const testsupport::TurkishLocale turkish;
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const PageAddressReading page = readPageAddress(address);
+    QLocale::setDefault(previous);
+    ASSERT_TRUE(page.location.has_value()) << page.problem;
+    EXPECT_EQ(page.location->protocol, address[4] == 'S' ? "https:" : "http:");
   }
 }
 

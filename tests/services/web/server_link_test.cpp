@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "support/turkish_locale.h"
 #include "web_link_fixture.h"
 
 namespace zanfo::services {
@@ -43,6 +46,21 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"http:", "app.localhost:80", "wss://app.localhost:80/ws"},
         AddressCase{"http:", "[::2]:80", "wss://[::2]:80/ws"},
         AddressCase{"HTTPS:", "localhost", "ws://localhost/ws"}));
+
+// "localhost" is compared letter by letter as ASCII, whatever the locale's case rules.
+TEST(LinkAddress, ALoopbackNameIsReadTheSameUnderEveryLocale) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"LOCALHOST:8080", "ws://LOCALHOST:8080/ws"},
+      {"LocalHost", "ws://LocalHost/ws"},
+      {"LOCALHOST.INVALID", "wss://LOCALHOST.INVALID/ws"},
+  };
+  for (const auto& [host, address] : cases) {
+    SCOPED_TRACE(host);
+    const testsupport::TurkishLocale turkish;
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    EXPECT_EQ(serverLinkAddress(PageLocation{"http:", host}), address);
+  }
+}
 
 TEST(LinkAddress, AnEmptyHostHasNoAddress) {
   EXPECT_FALSE(serverLinkAddress(PageLocation{"http:", ""}).has_value());

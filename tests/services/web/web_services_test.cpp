@@ -74,6 +74,10 @@ TEST_F(WebServicesTest, FindWaitingInPlaceGetsTheServersDocuments) {
   params["filter"] = R"({"status":"new"})";
   EXPECT_EQ(lastRequest()["params"], params);
   EXPECT_EQ(lastRequest()["params"].dump(), params.dump());  // member order too
+
+  // A filter already read still goes to the companion, which reads JSON, as its text.
+  mongoFind("shop", "orders", R"( {"status" : "new"} )", platform::BsonBytes{"not sent"});
+  EXPECT_EQ(lastRequest()["params"]["filter"], R"( {"status" : "new"} )");
 }
 
 TEST_F(WebServicesTest, FindSendsABlankFilterAsTheEmptyFilter) {
@@ -145,16 +149,24 @@ TEST_F(WebServicesTest, FindFailsWhenTheLinkClosesWhileItWaits) {
 // A reply longer than the link takes is not read: the link closes, and the find it answered
 // fails with a message that says why.
 TEST_F(WebServicesTest, AReplyLongerThanTheLinkTakesFailsTheFindAndSaysWhy) {
-  ServerLinkSettings settings = settingsFor(serverPage());
-  settings.maxReplyBytes = std::int64_t{1} << 20;
-  resetServerLink(settings);
-  startServerLink([](bool) {});
-  ASSERT_TRUE(pumpUntil([] { return serverLink().serverConnected; }));
-  server_->replyData("find", Json::array({Json{{"text", std::string(1100000, 'x')}}}));
-  EXPECT_EQ(textOf(mongoFind("db", "coll", "{}")),
-            R"({"error":"the server's answer is too long (a message was larger than 1 MB); )"
-            R"(narrow the filter"})");
-  EXPECT_FALSE(serverLink().serverConnected);
+  constexpr std::int64_t kMegabyte = std::int64_t{1} << 20;
+  // The bound in megabytes as every message writes a size.
+  const std::pair<std::int64_t, const char*> bounds[] = {{kMegabyte, "1 MB"},
+                                                         {kMegabyte * 3 / 2, "1.5 MB"}};
+  for (const auto& [bound, text] : bounds) {
+    SCOPED_TRACE(text);
+    ServerLinkSettings settings = settingsFor(serverPage());
+    settings.maxReplyBytes = bound;
+    resetServerLink(settings);
+    startServerLink([](bool) {});
+    ASSERT_TRUE(pumpUntil([] { return serverLink().serverConnected; }));
+    server_->replyData(
+        "find", Json::array({Json{{"text", std::string(static_cast<std::size_t>(bound), 'x')}}}));
+    EXPECT_EQ(textOf(mongoFind("db", "coll", "{}")),
+              R"({"error":"the server's answer is too long (a message was larger than )" +
+                  std::string(text) + R"(); narrow the filter"})");
+    EXPECT_FALSE(serverLink().serverConnected);
+  }
 }
 
 TEST_F(WebServicesTest, FindFailsWhenNoReplyComesInTime) {

@@ -1,12 +1,35 @@
+#include "editor/core/tokenizer/language_tables.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
+#include "support/turkish_locale.h"
 
 namespace zanfo::editor {
 namespace {
+
+// Keywords are ASCII: "insert" is also "INSERT", whatever the locale uppers "i" to. The tables are
+// built once, on first use, so they are built here in a process of their own, under the locale.
+TEST(LanguageTablesDeathTest, UpperCaseKeywordsAreTheSameUnderEveryLocale) {
+  {
+    const testsupport::TurkishLocale turkish;
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const testsupport::TurkishLocale turkish;
+        const KeywordList& sql = *findLanguageRow("sql")->keywords;
+        const bool upper = sql.contains("INSERT") && sql.contains("LIMIT") &&
+                           sql.contains("DISTINCT") && sql.contains("SELECT");
+        std::_Exit(turkish.entered() && upper ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST(LanguageTables, EveryLanguageHasItsListAndLineComment) {
   struct Row {
