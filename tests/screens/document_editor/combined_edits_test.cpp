@@ -78,7 +78,8 @@ std::string editedText(const char* text) {
   return withEach(withEach(withEach(text, "R", kShownRegex), "~", "\\ufffd"), "^", "\\ufffd");
 }
 
-// The issue's own cases, on arrays of objects, plain arrays and arrays of arrays.
+// Edits that move elements and change one in the same save, on arrays of objects, plain arrays and
+// arrays of arrays.
 const Row kCombinedEdits[] = {
     {"objects: one inserted before a changed one",
      R"([{"sku": "A", "qty": {"$numberLong": "1"}, "price": 2.5},
