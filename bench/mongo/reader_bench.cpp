@@ -2,7 +2,8 @@
 // (parseJsonObject) against libbson's own, and the update that Save builds from an edited text
 // against a bare read and write of that text. Each on a document of 100, 1,000 and 10,000 bench
 // documents in one array member (1x, 10x, 100x: about 0.08, 0.8 and 8 MB of JSON); the saves
-// that change an array's elements on an array of 1,000, 10,000 and 100,000 small values.
+// that change an array's elements (one removed, one changed, one in six changed, all reversed)
+// on an array of 1,000, 10,000 and 100,000 small values.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -172,6 +173,40 @@ void BM_SaveUpdate_ArrayReversed(benchmark::State& state) {
   measureSaveUpdate(state, edited, opened);
 }
 BENCHMARK(BM_SaveUpdate_ArrayReversed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
+
+// The array's text with the elements at `changed` typed anew: each a whole number no element
+// holds, at its own place.
+std::string withElementsChanged(const std::string& opened,
+                                const std::vector<std::size_t>& changed) {
+  const auto spans = elementSpans(opened);
+  std::string edited;
+  std::size_t copiedTo = 0;
+  for (const std::size_t at : changed) {
+    edited += opened.substr(copiedTo, spans[at].first - copiedTo);
+    edited += std::to_string(7'000'000 + at);
+    copiedTo = spans[at].second;
+  }
+  return edited + opened.substr(copiedTo);
+}
+
+// One element in the middle changed in place.
+void BM_SaveUpdate_ArrayOneElementChanged(benchmark::State& state) {
+  const std::string& opened = arrayText(state.range(0));
+  measureSaveUpdate(
+      state, withElementsChanged(opened, {static_cast<std::size_t>(state.range(0) / 2)}), opened);
+}
+BENCHMARK(BM_SaveUpdate_ArrayOneElementChanged)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
+
+// One element in six changed in place, scattered over the whole array: far more differences
+// than the diff searches through at once.
+void BM_SaveUpdate_ArraySixthChanged(benchmark::State& state) {
+  const std::string& opened = arrayText(state.range(0));
+  std::vector<std::size_t> changed;
+  for (std::size_t at = 3; at < static_cast<std::size_t>(state.range(0)); at += 6)
+    changed.push_back(at);
+  measureSaveUpdate(state, withElementsChanged(opened, changed), opened);
+}
+BENCHMARK(BM_SaveUpdate_ArraySixthChanged)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
 
 // The least any save does: read the edited text and write it again.
 void measureReadAndWrite(benchmark::State& state, const std::string& opened) {

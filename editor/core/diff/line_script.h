@@ -27,10 +27,13 @@ inline constexpr std::int64_t maxSearchedLines = 200000;
 // values after d steps. Past this many the memory would outgrow what a diff may take, so the
 // search gives up at an edit distance of 4096 lines and every line counts as changed.
 inline constexpr std::int64_t maxTraceEntries = std::int64_t{1} << 24;
+inline constexpr std::int64_t maxSearchedDifferences = 4096;
+static_assert(maxSearchedDifferences * maxSearchedDifferences == maxTraceEntries);
 
-// Myers' O(ND) line diff: the shortest edit script from the original lines to the modified ones,
-// ascending; within a run of changes the removals come before the insertions. Texts are compared
-// only where the hashes agree. Above the size or trace limits: `trivialDiff`.
+// Myers' O(ND) line diff (shortestEditScript over lines): the shortest edit script from the
+// original lines to the modified ones, ascending; within a run of changes the removals come before
+// the insertions. Texts are compared only where the hashes agree. Above the size or trace limits:
+// `trivialDiff`.
 std::vector<LineOp> myersDiff(std::span<const std::string_view> originalLines,
                               std::span<const std::string_view> modifiedLines,
                               std::span<const std::int64_t> originalHashes,

@@ -170,7 +170,14 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
   std::uint32_t dataLength = 0;
   if (stored != nullptr) bson_iter_array(stored, &dataLength, &data);
   const StoredMembers elements(data, dataLength);
-  const std::vector<ElementPair> pairs = pairElements(edited.elements, elements);
+  const auto storedAs = [&](std::size_t i, std::size_t j) {
+    bson_iter_t storedElement;
+    const bool found = elements.at(j, storedElement);
+    return trialBytes(edited.elements[i], found ? &storedElement : nullptr, place);
+  };
+  const ElementPairing pairing = pairElements(edited.elements, elements, storedAs);
+  if (!pairing.refusal.empty()) return refuse(place, pairing.refusal);
+  const std::vector<ElementPair>& pairs = pairing.pairs;
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
     const Place elementPlace{&place, {}, static_cast<std::int64_t>(i)};
     const std::string key = std::to_string(i);
@@ -187,6 +194,21 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
     }
   }
   return true;
+}
+
+std::optional<std::string> ValueMerge::trialBytes(const JsonNode& edited, const bson_iter_t* stored,
+                                                  const Place& place) {
+  // Trials within trials (arrays of arrays) could multiply without end: what they may write
+  // together is bounded, each counted at least as a small value.
+  constexpr std::int64_t kLeastTrialBytes = 64;
+  if (trialBytesLeft_ <= 0) return std::nullopt;
+  platform::BsonDocument one(bson_new());
+  std::string refusal = std::move(refusal_);
+  const bool appended = appendValue(*one.get(), "v", edited, stored, place);
+  refusal_ = std::move(refusal);
+  trialBytesLeft_ -= std::max<std::int64_t>(one.get()->len, kLeastTrialBytes);
+  if (!appended) return std::string();
+  return platform::bytesOf(*one.get()).bytes;
 }
 
 bool ValueMerge::appendCodeWithScope(bson_t& out, std::string_view key, const JsonNode& edited,

@@ -21,7 +21,7 @@ namespace zanfo::document_editor {
 //   are built member by member, each against the stored member of the same name in turn; an
 //   array over an array element by element, each against the stored element it stands for,
 //   wherever that one stood (element_pairing.h), so that removing, inserting or moving elements
-//   changes no other element;
+//   changes no other element; an array whose elements cannot be told apart so is refused;
 // - an edited number takes the numeric type of the stored number at its place (edited_numbers.h);
 // - anything else is read from the text as extended JSON, refused where libbson would store
 //   another value than the text says (typed_value_checks.h).
@@ -56,6 +56,10 @@ class ValueMerge {
                      std::uint32_t storedLength, const Place& place);
   bool appendElements(bson_t& out, const platform::JsonNode& edited, const bson_iter_t* stored,
                       const Place& place);
+  // What `edited` would be stored as over `stored` (see StoredAs): its bytes, empty when it would
+  // be refused, none past the bound of trying; nothing is appended and no refusal is kept.
+  std::optional<std::string> trialBytes(const platform::JsonNode& edited, const bson_iter_t* stored,
+                                        const Place& place);
   bool appendCodeWithScope(bson_t& out, std::string_view key, const platform::JsonNode& edited,
                            const bson_iter_t* stored, const Place& place);
   bool appendTyped(bson_t& out, std::string_view key, const platform::JsonNode& edited,
@@ -68,6 +72,7 @@ class ValueMerge {
   bson_iter_t stored_;
   StoredLookAlikes& lookAlikes_;
   std::string refusal_;
+  std::int64_t trialBytesLeft_ = std::int64_t{1} << 26;
 };
 
 // Why a member of the edited text cannot be saved under `name`, in words that follow its place,

@@ -1,0 +1,84 @@
+#include "screens/document_editor/value_classes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "screens/document_editor/shown_value.h"
+
+namespace zanfo::document_editor {
+namespace {
+
+using platform::JsonNode;
+
+void mix(std::size_t& hash, std::size_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15u + (hash << 6) + (hash >> 2);
+}
+
+}  // namespace
+
+std::size_t hashOf(const JsonNode& node) {
+  std::size_t hash = static_cast<std::size_t>(node.kind);
+  switch (node.kind) {
+    case JsonNode::Kind::kNumber:
+      if (node.isWholeNumberText()) {
+        mix(hash, std::hash<std::string_view>{}(node.text));
+      } else {
+        const double value = std::strtod(node.text.c_str(), nullptr);
+        mix(hash, std::isnan(value) ? 1 : std::bit_cast<std::uint64_t>(value));
+      }
+      break;
+    case JsonNode::Kind::kString:
+      mix(hash, std::hash<std::string_view>{}(node.text));
+      break;
+    case JsonNode::Kind::kArray:
+      for (const JsonNode& element : node.elements)
+        mix(hash, hashOf(element));
+      break;
+    case JsonNode::Kind::kObject:
+      for (const platform::JsonMember& member : node.members) {
+        mix(hash, std::hash<std::string_view>{}(member.name));
+        mix(hash, hashOf(member.value));
+      }
+      break;
+    default:
+      break;
+  }
+  return hash;
+}
+
+ValueClasses classesOf(const std::vector<const JsonNode*>& values) {
+  std::vector<std::pair<std::size_t, std::size_t>> byHash;  // (hash, index)
+  byHash.reserve(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    byHash.emplace_back(hashOf(*values[i]), i);
+  std::sort(byHash.begin(), byHash.end());
+  ValueClasses classes;
+  classes.of.resize(values.size());
+  std::vector<std::size_t> seen;  // one value of each number within the hash
+  for (std::size_t run = 0; run < byHash.size();) {
+    seen.clear();
+    std::size_t end = run;
+    for (; end < byHash.size() && byHash[end].first == byHash[run].first; ++end) {
+      const std::size_t index = byHash[end].second;
+      const auto same = std::find_if(seen.begin(), seen.end(), [&](std::size_t other) {
+        return sameJson(*values[other], *values[index]);
+      });
+      if (same != seen.end()) {
+        classes.of[index] = classes.of[*same];
+      } else {
+        seen.push_back(index);
+        classes.of[index] = classes.count++;
+      }
+    }
+    run = end;
+  }
+  return classes;
+}
+
+}  // namespace zanfo::document_editor
