@@ -149,7 +149,8 @@ TEST_F(EditorKeys, EveryBoundKeyReachesTheViewModel) {
 // Backspace, Delete, Tab and Control-V go in at every caret, and Control-Z takes a key back at
 // all of them with the carets and selections, Control-Shift-Z puts it back; Control-C and
 // Control-X take every caret's word, through the system clipboard, and Control-V gives each caret
-// its own; Escape closes the find state, then leaves the first caret, then drops its selection.
+// its own, and without a selection they take every caret's line whole; Escape closes the find
+// state, then leaves the first caret, then drops its selection.
 TEST_F(EditorKeys, KeysTypedWithSeveralCaretsGoInAtEveryCaret) {
   const struct {
     const char* name;
@@ -215,6 +216,11 @@ TEST_F(EditorKeys, KeysTypedWithSeveralCaretsGoInAtEveryCaret) {
         {Qt::Key_V, kCtrl}},
        "",
        "one|\ntwo|"},
+      {"Control-C at two carets without a selection, pasted at one",
+       "|ab\ncd",
+       {{Qt::Key_Down, kCtrlAlt}, {Qt::Key_C, kCtrl}, {Qt::Key_Escape}, {Qt::Key_V, kCtrl}},
+       "",
+       "ab\ncd\n|ab\ncd"},
       {"Escape twice", "<ab>| <ab>|", {{Qt::Key_Escape}, {Qt::Key_Escape}}, "", "ab| ab"},
       {"Escape with the find state open",
        "<ab>| <ab>|",
