@@ -167,7 +167,7 @@ void BM_AfterEditNearTheStart_Baseline_EditAlone(benchmark::State& state) {
 }
 
 // A key typed near the start and taken back, then a frame at the end: neither edit touches a
-// comment mark, so nothing is walked again.
+// comment mark, so no line is read again.
 void BM_AfterEditNearTheStart_VisibleLinesAtTheEnd(benchmark::State& state) {
   TextBuffer buffer(documentOf(state.range(0)).getText());
   Frame frame(buffer);
