@@ -9,8 +9,15 @@
 // Counters: median_ms and max_ms of the 200 keys, paint_median_ms (the window's update that
 // painted the key's frame, to its end), over_16ms (keys slower than a frame at 60 frames a
 // second), and baseline_median_ms, the same measured in the same run on a text of 1 KB
-// (x_baseline = median over baseline). Run the Release build inside scripts/with-test-session,
-// which gives it the session's X display; without a display it draws offscreen.
+// (x_baseline = median over baseline).
+//
+// And the first key after opening (at the end of the second line) with Ctrl+End right after it,
+// on the same texts bare, under a block comment over their first lines, and with a comment
+// opener inside a string on every line: first_key_ms and jump_to_end_ms, the median of three
+// openings, against the same on a text of 1 KB with the same marks.
+//
+// Run the Release build inside scripts/with-test-session, which gives it the session's X display;
+// without a display it draws offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -237,6 +244,96 @@ void BM_KeyToPaint(benchmark::State& state) {
 BENCHMARK(BM_KeyToPaint)
     ->ArgsProduct({{1, 10, 50}, {0, 1}})
     ->ArgNames({"MB", "atEnd"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What lies above the lines: nothing, a block comment over the first lines (so that every line's
+// colours depend on the lines above it), or a comment opener inside a string on every line (so
+// that every line is one a walk of the comment states must read).
+enum class CommentMarks { none, blockCommentAtTheTop, openerInEveryString };
+
+std::string withMarks(const std::string& text, CommentMarks marks) {
+  if (marks == CommentMarks::blockCommentAtTheTop) {
+    return "/* An order as the warehouse exported it:\n"
+           "   every line below is the stored document,\n"
+           "   laid out as the document editor shows it. */\n" +
+           text;
+  }
+  std::string marked = text;
+  if (marks == CommentMarks::openerInEveryString) {
+    // Each value's first two characters become "/*".
+    for (std::size_t at = marked.find(": \""); at != std::string::npos;
+         at = marked.find(": \"", at + 5)) {
+      if (at + 5 <= marked.size() && marked[at + 3] != '"' && marked[at + 4] != '"')
+        marked.replace(at + 3, 2, "/*");
+    }
+  }
+  return marked;
+}
+
+struct OpeningKeys {
+  KeyTime firstKey;
+  KeyTime jumpToEnd;
+};
+
+// Opens the text, puts the caret at the end of its second line, then times the first change
+// after opening ("x") and Ctrl+End right after it.
+OpeningKeys firstKeyThenJumpToEnd(const std::string& text) {
+  ShownEditor shown(text);
+  shown.press(Qt::Key_Down);
+  shown.press(Qt::Key_End);
+  OpeningKeys keys;
+  keys.firstKey = shown.timeKey(Qt::Key_X, QStringLiteral("x"));
+  runEventLoopFor(kGapMs);
+  keys.jumpToEnd = shown.timeKey(Qt::Key_End, {}, Qt::ControlModifier);
+  return keys;
+}
+
+// The first key after opening and Ctrl+End after it, each from its event to the end of the
+// paint that shows it: the median of three openings, against the same on a text of 1 KB with
+// the same marks in the same run (x_baseline).
+void BM_FirstKeyThenJumpToEnd(benchmark::State& state) {
+  constexpr int kOpenings = 3;
+  const auto marks = static_cast<CommentMarks>(state.range(1));
+  const std::string& plain = jsonTextOfMegabytes(state.range(0));
+  const std::string text = withMarks(plain, marks);
+  const std::string small = withMarks(plain.substr(0, plain.find('\n', 1024)) + "\n]\n", marks);
+  for (auto _ : state) {
+    std::vector<double> firstKeys;
+    std::vector<double> jumps;
+    std::vector<double> baselineFirstKeys;
+    std::vector<double> baselineJumps;
+    bool lost = false;
+    for (int opening = 0; opening < kOpenings; ++opening) {
+      const OpeningKeys baseline = firstKeyThenJumpToEnd(small);
+      const OpeningKeys subject = firstKeyThenJumpToEnd(text);
+      for (const KeyTime& key :
+           {baseline.firstKey, baseline.jumpToEnd, subject.firstKey, subject.jumpToEnd})
+        lost = lost || key.total < 0;
+      baselineFirstKeys.push_back(baseline.firstKey.total);
+      baselineJumps.push_back(baseline.jumpToEnd.total);
+      firstKeys.push_back(subject.firstKey.total);
+      jumps.push_back(subject.jumpToEnd.total);
+    }
+    if (lost) state.SkipWithError("a key was never painted");
+    const double firstKey = medianOf(firstKeys);
+    const double jump = medianOf(jumps);
+    state.SetIterationTime((firstKey + jump) / 1000);
+    state.counters["first_key_ms"] = firstKey;
+    state.counters["jump_to_end_ms"] = jump;
+    state.counters["baseline_first_key_ms"] = medianOf(baselineFirstKeys);
+    state.counters["baseline_jump_to_end_ms"] = medianOf(baselineJumps);
+    state.counters["x_baseline_first_key"] = firstKey / medianOf(baselineFirstKeys);
+    state.counters["x_baseline_jump_to_end"] = jump / medianOf(baselineJumps);
+  }
+  state.counters["megabytes"] = static_cast<double>(text.size()) / (1024 * 1024);
+}
+
+// Arguments: the text's size in MB, and its comment marks (CommentMarks).
+BENCHMARK(BM_FirstKeyThenJumpToEnd)
+    ->ArgsProduct({{1, 10, 50}, {0, 1, 2}})
+    ->ArgNames({"MB", "marks"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

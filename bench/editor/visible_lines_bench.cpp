@@ -10,6 +10,11 @@
 //   a frame after an edit near the start          costs what a steady frame does over the edit
 //                                                 alone: an edit of no comment mark leaves the
 //                                                 states below it as they were
+//   in a document with a comment opener in most of its strings (every such line one that the
+//   walk must read):
+//     a frame at the end after an edit of a        costs what a steady frame does
+//     marked line near the start
+//     scrolling up a page a frame                  costs what a steady frame does
 //   (for comparison: a prefix scan per frame, what each frame would cost without the cache)
 // Sizes of 1, 10 and 100 MB show how each cost grows with the document.
 #include <benchmark/benchmark.h>
@@ -162,7 +167,7 @@ void BM_AfterEditNearTheStart_Baseline_EditAlone(benchmark::State& state) {
 }
 
 // A key typed near the start and taken back, then a frame at the end: neither edit touches a
-// comment mark, so nothing is walked again.
+// comment mark, so no line is read again.
 void BM_AfterEditNearTheStart_VisibleLinesAtTheEnd(benchmark::State& state) {
   TextBuffer buffer(documentOf(state.range(0)).getText());
   Frame frame(buffer);
@@ -172,6 +177,62 @@ void BM_AfterEditNearTheStart_VisibleLinesAtTheEnd(benchmark::State& state) {
   for (auto _ : state) {
     buffer.insert(offset, "x");
     buffer.remove(offset, 1);
+    benchmark::DoNotOptimize(frame.render(range));
+  }
+  state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
+}
+
+// The same document with a comment opener inside most of its strings: every such line is one the
+// walk of the comment states must read. Built once per size.
+const TextBuffer& markedDocumentOf(std::int64_t megabytes) {
+  static std::map<std::int64_t, std::unique_ptr<TextBuffer>> documents;
+  auto& slot = documents[megabytes];
+  if (!slot) {
+    const std::string& plain = documentOf(megabytes).getText();
+    std::string text;
+    text.reserve(plain.size() + plain.size() / 16);
+    std::size_t copied = 0;
+    for (std::size_t at = plain.find(": \""); at != std::string::npos;
+         at = plain.find(": \"", copied)) {
+      text.append(plain, copied, at + 3 - copied);
+      text += "/*";
+      copied = at + 3;
+    }
+    text.append(plain, copied, std::string::npos);
+    slot = std::make_unique<TextBuffer>(std::move(text));
+  }
+  return *slot;
+}
+
+// In the marked document: a key typed on a marked line near the start and taken back, then a
+// frame at the end. The edit touches a comment mark, so the states below it are in doubt until
+// a walk finds them as they were.
+void BM_Marked_AfterEditNearTheStart_VisibleLinesAtTheEnd(benchmark::State& state) {
+  TextBuffer buffer(markedDocumentOf(state.range(0)).getText());
+  Frame frame(buffer);
+  const LineRange range = endOf(buffer);
+  frame.render(range);
+  // The first document's "_id" line holds a marked string.
+  const std::int64_t offset = buffer.getLineOffset(nearTheStart + 1) + 12;
+  for (auto _ : state) {
+    buffer.insert(offset, "x");
+    buffer.remove(offset, 1);
+    benchmark::DoNotOptimize(frame.render(range));
+  }
+  state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
+}
+
+// In the marked document, after a first frame at the end: a frame a page higher each time, back
+// to the end once the top is reached, as when scrolling up through the text.
+void BM_Marked_ScrollingUp_VisibleLines(benchmark::State& state) {
+  const TextBuffer& buffer = markedDocumentOf(state.range(0));
+  Frame frame(buffer);
+  const LineRange end = endOf(buffer);
+  frame.render(end);
+  LineRange range = end;
+  for (auto _ : state) {
+    range = range.startLine >= viewLines ? LineRange{range.startLine - viewLines, range.startLine}
+                                         : end;
     benchmark::DoNotOptimize(frame.render(range));
   }
   state.counters["MB"] = static_cast<double>(buffer.getLength()) / 1e6;
@@ -200,6 +261,10 @@ BENCHMARK(BM_AfterEditNearTheStart_Baseline_EditAlone)->Apply(sizes)->Unit(bench
 BENCHMARK(BM_AfterEditNearTheStart_VisibleLinesAtTheEnd)
     ->Apply(sizes)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Marked_AfterEditNearTheStart_VisibleLinesAtTheEnd)
+    ->Apply(sizes)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Marked_ScrollingUp_VisibleLines)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrame_Baseline_MemchrPass)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrame_VisibleLines)->Apply(sizes)->Unit(benchmark::kMillisecond);
 

@@ -6,14 +6,24 @@
 
 namespace zanfo::editor {
 
-// The text a copy takes from the cursors. One cursor gives its selection (an anchor at its own
-// position selects the empty text), or its line followed by "\n" when it has none.
+// How a copy took its text: as the cursors selected it, or as whole lines, which a paste puts in
+// above the lines of the cursors rather than at the cursors themselves.
+enum class CopiedShape { selection, wholeLines };
+
+struct CopiedText {
+  std::string text;
+  CopiedShape shape = CopiedShape::selection;
+};
+
+// The text a copy takes from the cursors. When no cursor selects text, every cursor's line,
+// followed by "\n" (the last line of the text too), once for each line that holds a cursor, in
+// document order: whole lines. One cursor with an anchor at its own position selects the empty
+// text, which it copies.
 //
-// Several cursors give one piece each, in document order, joined by "\n", so that a paste at as
-// many cursors gives each cursor its piece back: when any cursor selects text, each cursor's
-// selected text, and the empty piece for a cursor that selects nothing (it keeps its place, so
-// the pieces still match the cursors); when none selects text, each cursor's line.
-std::string copiedText(const CursorManager& cursors);
+// Otherwise one piece for each cursor, in document order, joined by "\n", so that a paste at as
+// many cursors gives each cursor its piece back: each cursor's selected text, and the empty piece
+// for a cursor that selects nothing (it keeps its place, so the pieces still match the cursors).
+CopiedText copiedText(const CursorManager& cursors);
 
 // Whether any cursor selects text; an anchor at the cursor's own position selects none.
 bool anyCursorSelectsText(const CursorManager& cursors);

@@ -12,7 +12,7 @@ namespace zanfo::editor {
 namespace {
 
 struct DirectPathState {
-  std::string clipboardText;
+  CopiedText clipboard;
   // Not owned: each view model removes itself when it goes.
   EditorViewModel* active = nullptr;
 };
@@ -24,12 +24,18 @@ DirectPathState& state() {
 
 }  // namespace
 
-void setDirectClipboardText(std::string text) {
-  state().clipboardText = std::move(text);
+void setDirectClipboard(CopiedText copied) {
+  state().clipboard = std::move(copied);
 }
 
 const std::string& directClipboardText() {
-  return state().clipboardText;
+  return state().clipboard.text;
+}
+
+CopiedShape directClipboardShapeOf(std::string_view text) {
+  const CopiedText& copied = state().clipboard;
+  return copied.shape == CopiedShape::wholeLines && copied.text == text ? CopiedShape::wholeLines
+                                                                        : CopiedShape::selection;
 }
 
 void makeActiveViewModel(EditorViewModel& viewModel) {
@@ -62,19 +68,19 @@ void setZorvaCursorPos(EditorViewModel& viewModel, std::int64_t line, std::int64
 }
 
 std::string getZorvaClipboard() {
-  return state().clipboardText;
+  return state().clipboard.text;
 }
 
 void initViewModelEditorViewModel() {
   static std::atomic<bool> setUp{false};
   setUpModuleOnce(setUp, "initViewModelEditorViewModel", [] {
-    state().clipboardText.clear();
+    state().clipboard = {};
     initViewModelDirectTokenizer();
   });
 }
 
 void resetViewModelEditorViewModel() {
-  state().clipboardText.clear();
+  state().clipboard = {};
   state().active = nullptr;
   resetViewModelDirectTokenizer();
 }

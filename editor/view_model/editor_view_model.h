@@ -17,6 +17,7 @@
 #include "editor/core/tokenizer/incremental_token_cache.h"
 #include "editor/core/tokenizer/syntax_engine.h"
 #include "editor/core/viewport/viewport_manager.h"
+#include "editor/view_model/copied_text.h"
 #include "editor/view_model/cursor_state.h"
 #include "editor/view_model/decorations.h"
 #include "editor/view_model/diff_view_model.h"
@@ -89,7 +90,7 @@ class EditorViewModel {
   // Also the gutter's; does not notify.
   void setCharWidth(double width);
   double getCharWidth() const { return _charWidth; }
-  const std::string& getClipboardText() const { return _clipboardText; }
+  const std::string& getClipboardText() const { return _clipboard.text; }
   void setZorvaMode(bool on) { _zorvaMode = on; }
   bool zorvaMode() const { return _zorvaMode; }
   // Also switches the direct tokens of every view model of the process.
@@ -251,6 +252,10 @@ class EditorViewModel {
   void wrapFastSelection(char opening, char closing);
   bool fastCut();
   bool fastPaste(const std::optional<CommandArgs>& args);
+  // Whether a paste with these arguments puts in whole lines: a text handed in (the system
+  // clipboard's) when it is what the last copy of any editor took as whole lines; without one,
+  // when this view model's own last copy took whole lines.
+  CopiedShape pastedShape(const std::optional<CommandArgs>& args) const;
   CursorState& fastCursor() const { return *cursorManager.cursors().front(); }
   // Puts back the cursors an undo or redo answers; without any, the first cursor alone stays.
   void restoreCursors(CursorList saved);
@@ -286,7 +291,7 @@ class EditorViewModel {
   EditorTheme _theme;
   double _charWidth = 8;
   bool _zorvaMode = false;
-  std::string _clipboardText;
+  CopiedText _clipboard;
   std::shared_ptr<Listener> _listener = std::make_shared<Listener>();
   LineTokenProvider _tokenProvider;
   DecorationProvider _decorationProvider;

@@ -1,7 +1,6 @@
 #include "editor/view_model/line_start_states.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "editor/view_model/direct_code_tokenizer.h"
 #include "editor/view_model/direct_markdown_tokenizer.h"
@@ -55,7 +54,9 @@ int LineStartStateCache::stateAt(const TextBuffer& buffer, std::int64_t line,
   // No line can leave the first state: every line starts in it.
   if (changingLines(0).empty()) return 0;
   // Past the last line nothing changes any more.
-  return walkTo(buffer, std::min(line, buffer.getLineCount()), rule, tokenizer);
+  const std::int64_t target = std::min(line, buffer.getLineCount());
+  if (target > _read.readTo) walkTo(buffer, target, rule, tokenizer);
+  return _read.stateAt(target);
 }
 
 void LineStartStateCache::startOver(const TextBuffer& buffer, LineStartRule rule) {
@@ -73,9 +74,8 @@ void LineStartStateCache::startOver(const TextBuffer& buffer, LineStartRule rule
 }
 
 void LineStartStateCache::forgetStates() {
-  _checkpoints.assign(1, Checkpoint{});
-  _confirmed = 1;
-  _lastAsked.reset();
+  _read = ReadLines{};
+  _readBelow.reset();
 }
 
 const LinesHolding& LineStartStateCache::changingLines(int state) const {
@@ -100,118 +100,101 @@ void LineStartStateCache::followChanges(const TextBuffer& buffer) {
   for (LinesHolding& lines : _changing)
     statesMayChange =
         lines.follow(buffer, first, untouchedFrom, untouchedFrom + shift) || statesMayChange;
-
-  // The state at the start of the first changed line depends only on the lines above it.
-  const auto above = std::partition_point(_checkpoints.begin(), _checkpoints.end(),
-                                          [&](const Checkpoint& c) { return c.line <= first; });
-  const auto untouched = std::partition_point(
-      above, _checkpoints.end(), [&](const Checkpoint& c) { return c.line < untouchedFrom; });
-  const auto keptAbove = static_cast<std::size_t>(above - _checkpoints.begin());
-  const auto dropped = static_cast<std::size_t>(untouched - above);
-  const bool chainHolds =
-      std::all_of(above, untouched, [](const Checkpoint& c) { return c.followsPrevious; });
-  const auto moved = _checkpoints.erase(above, untouched);
-  for (auto it = moved; it != _checkpoints.end(); ++it)
-    it->line += shift;
-
-  if (statesMayChange) {
-    // The lines between the last checkpoint above and the first one below have changed.
-    if (moved != _checkpoints.end()) moved->followsPrevious = false;
-    _confirmed = std::min(_confirmed, keptAbove);
-    if (_lastAsked && _lastAsked->line > first) _lastAsked.reset();
+  if (!statesMayChange) {
+    _read.keepAcross(first, untouchedFrom, shift);
+    if (_readBelow) _readBelow->keepAcross(first, untouchedFrom, shift);
     return;
   }
-  // Every checkpoint keeps its state, and the first one below follows the last one above as
-  // it followed the checkpoints it lost between them.
-  if (moved != _checkpoints.end() && !chainHolds) moved->followsPrevious = false;
-  if (_confirmed > keptAbove) _confirmed = std::max(keptAbove, _confirmed - dropped);
-  if (_lastAsked && _lastAsked->line > first) {
-    if (_lastAsked->line >= untouchedFrom) {
-      _lastAsked->line += shift;
-    } else {
-      _lastAsked.reset();
+  std::optional<ReadLines> below = _read.splitAt(first, untouchedFrom, shift);
+  if (_readBelow) {
+    // One stretch below is kept, the one a walk comes to first: what the edit left of the earlier
+    // one above the touched lines, else what either had read below them.
+    const bool keptAbove = _readBelow->from < first;
+    std::optional<ReadLines> belowTheEdit = _readBelow->splitAt(first, untouchedFrom, shift);
+    if (keptAbove) {
+      below = std::move(_readBelow);
+    } else if (!below) {
+      below = std::move(belowTheEdit);
     }
   }
+  _readBelow = std::move(below);
 }
 
-const LineStartStateCache::Checkpoint& LineStartStateCache::lastConfirmedAtOrAbove(
-    std::int64_t line) const {
-  const auto confirmedEnd = _checkpoints.begin() + static_cast<std::ptrdiff_t>(_confirmed);
-  const auto after = std::partition_point(_checkpoints.begin(), confirmedEnd,
-                                          [&](const Checkpoint& c) { return c.line <= line; });
-  // The first checkpoint, line 0, is always confirmed.
-  return *(after - 1);
-}
-
-LineStartStateCache::Point LineStartStateCache::startFor(std::int64_t target) const {
-  const Checkpoint& nearest = lastConfirmedAtOrAbove(target);
-  Point start{nearest.line, nearest.state};
-  if (_lastAsked && _lastAsked->line <= target && _lastAsked->line > start.line)
-    start = *_lastAsked;
-  return start;
-}
-
-void LineStartStateCache::confirmFirstUnconfirmed(int state) {
-  Checkpoint& reached = _checkpoints[_confirmed];
-  const bool held = reached.state == state;
-  reached.state = static_cast<std::uint8_t>(state);
-  reached.followsPrevious = true;
-  ++_confirmed;
-  if (held) {
-    while (_confirmed < _checkpoints.size() && _checkpoints[_confirmed].followsPrevious)
-      ++_confirmed;
-  } else if (_confirmed < _checkpoints.size()) {
-    // Read from another state at the reached one, the next one is in doubt.
-    _checkpoints[_confirmed].followsPrevious = false;
-  }
-}
-
-void LineStartStateCache::addWalkedCheckpoints(std::vector<Checkpoint>& walked) {
-  if (walked.empty()) return;
-  // They lie between two checkpoints already there, all of them above any unconfirmed one.
-  const auto at =
-      std::partition_point(_checkpoints.begin(), _checkpoints.end(),
-                           [&](const Checkpoint& c) { return c.line < walked.front().line; });
-  _checkpoints.insert(at, walked.begin(), walked.end());
-  _confirmed += walked.size();
-  walked.clear();
-}
-
-int LineStartStateCache::walkTo(const TextBuffer& buffer, std::int64_t target, LineStartRule rule,
-                                const DirectTokenizerState& tokenizer) {
-  constexpr std::int64_t none = std::numeric_limits<std::int64_t>::max();
-  Point at = startFor(target);
-  std::vector<Checkpoint> walked;
-  std::int64_t lastCheckpoint = lastConfirmedAtOrAbove(at.line).line;
-  while (at.line < target) {
-    const std::int64_t unconfirmed =
-        _confirmed < _checkpoints.size() ? _checkpoints[_confirmed].line : none;
-    const std::int64_t stop = std::min(target, unconfirmed);
-    const std::int64_t changing = changingLines(at.state).firstIn(at.line, stop);
-    // Every line from here to `changing` starts in the present state.
-    for (std::int64_t line = std::max(lastCheckpoint + kCheckpointSpacing, at.line);
-         line <= changing && line < unconfirmed; line += kCheckpointSpacing) {
-      walked.push_back({line, static_cast<std::uint8_t>(at.state), true});
-      lastCheckpoint = line;
-    }
-    _linesWalked += changing - at.line;
-    at.line = changing;
+void LineStartStateCache::walkTo(const TextBuffer& buffer, std::int64_t target, LineStartRule rule,
+                                 const DirectTokenizerState& tokenizer) {
+  std::int64_t line = _read.readTo;
+  int state = _read.stateAt(line);
+  // A stretch that starts above the walk can never be come to.
+  if (_readBelow && _readBelow->from < line) _readBelow.reset();
+  while (line < target) {
+    const std::int64_t stop =
+        _readBelow ? std::min(target, _readBelow->nextComparison(line)) : target;
+    const std::int64_t changing = changingLines(state).firstIn(line, stop);
     if (changing < stop) {
-      at.state = nextLineStartState(buffer.getLineView(changing), at.state, rule, tokenizer);
-      ++at.line;
-      ++_linesWalked;
-    } else if (at.line == unconfirmed) {
-      addWalkedCheckpoints(walked);
-      confirmFirstUnconfirmed(at.state);
-      // What it confirmed may reach further down than this walk has gone.
-      const Point nearest = startFor(target);
-      if (nearest.line > at.line) at = nearest;
-      lastCheckpoint = lastConfirmedAtOrAbove(at.line).line;
+      const int after = nextLineStartState(buffer.getLineView(changing), state, rule, tokenizer);
+      ++_linesRead;
+      if (after != state) _read.flips.push_back(changing);
+      state = after;
+      line = changing + 1;
+    } else {
+      line = stop;
+    }
+    if (!_readBelow || line < _readBelow->from) continue;
+    // Among the lines below the last edit, once the walk is in the state they were read in,
+    // every line below starts as it did then: the walk takes the rest of what was read.
+    if (line <= _readBelow->readTo && state == _readBelow->stateAt(line)) {
+      const std::vector<std::int64_t>& flips = _readBelow->flips;
+      _read.flips.insert(_read.flips.end(), std::lower_bound(flips.begin(), flips.end(), line),
+                         flips.end());
+      line = std::max(line, _readBelow->readTo);
+      state = _readBelow->stateAt(line);
+      _readBelow.reset();
+    } else if (line >= _readBelow->readTo) {
+      _readBelow.reset();
     }
   }
-  addWalkedCheckpoints(walked);
-  _lastAsked = at;
-  return at.state;
+  _read.readTo = line;
+}
+
+int LineStartStateCache::ReadLines::stateAt(std::int64_t line) const {
+  const auto above = std::lower_bound(flips.begin(), flips.end(), line) - flips.begin();
+  return state ^ static_cast<int>(above % 2);
+}
+
+std::int64_t LineStartStateCache::ReadLines::nextComparison(std::int64_t line) const {
+  if (line < from) return from;
+  const auto flip = std::lower_bound(flips.begin(), flips.end(), line);
+  return flip != flips.end() ? *flip + 1 : readTo;
+}
+
+void LineStartStateCache::ReadLines::keepAcross(std::int64_t first, std::int64_t untouchedFrom,
+                                                std::int64_t shift) {
+  // No line between holds a flip, before the edit or after it, so what was known at the start or
+  // the end of the touched lines holds across all of them.
+  if (from > first && from < untouchedFrom) from = untouchedFrom;
+  if (readTo > first && readTo < untouchedFrom) readTo = untouchedFrom;
+  for (auto flip = std::lower_bound(flips.begin(), flips.end(), untouchedFrom); flip != flips.end();
+       ++flip)
+    *flip += shift;
+  if (from >= untouchedFrom) from += shift;
+  if (readTo >= untouchedFrom) readTo += shift;
+}
+
+std::optional<LineStartStateCache::ReadLines> LineStartStateCache::ReadLines::splitAt(
+    std::int64_t first, std::int64_t untouchedFrom, std::int64_t shift) {
+  std::optional<ReadLines> below;
+  if (readTo >= untouchedFrom) {
+    const std::int64_t start = std::max(from, untouchedFrom);
+    std::vector<std::int64_t> flipsBelow;
+    for (auto flip = std::lower_bound(flips.begin(), flips.end(), start); flip != flips.end();
+         ++flip)
+      flipsBelow.push_back(*flip + shift);
+    below = ReadLines{start + shift, readTo + shift, stateAt(start), std::move(flipsBelow)};
+  }
+  // Above the first touched line; nothing when the stretch starts at or below it.
+  flips.erase(std::lower_bound(flips.begin(), flips.end(), first), flips.end());
+  readTo = std::max(from, std::min(readTo, first));
+  return below;
 }
 
 int directBlockCommentStateAt(const TextBuffer& buffer, std::int64_t line) {

@@ -31,45 +31,52 @@ int nextLineStartState(std::string_view text, int state, LineStartRule rule,
 // to the next.
 std::string_view stateChangingBytes(LineStartRule rule, int state);
 
-// The state at the start of the lines of one buffer, kept between frames as checkpoints: the
-// state at one line in every kCheckpointSpacing, built by the walks that reach them. A line's
-// state costs a walk from the nearest checkpoint (or from the line last asked for) above it. The
-// walk reads only the lines that hold the bytes that can change the state it is in, which the
-// cache lists for the whole text when it starts (one search of the text) and keeps current from
-// the lines each change touched; a text in which no line can leave the first state walks nothing.
+// The state at the start of the lines of one buffer, kept between frames. A walk reads only the
+// lines that hold the bytes that can change the state it is in, which the cache lists for the whole
+// text when it starts (one search of the text) and keeps current from the lines each change
+// touched; a text in which no line can leave the first state reads nothing. Of what it reads the
+// walk keeps the lines at whose end the state flips: above the line the walks have reached, a
+// line's state is the count of flips above it, odd or even, with no line read; below it, the next
+// walk goes on from there.
 //
-// An edit whose touched lines held none of those bytes before it and hold none after it leaves
-// every state as it was: the checkpoints stay, those below moved with the change of the line
-// count. Any other edit drops the checkpoints between the first line it touched and the lines it
-// left alone at the end of the text; those above stay, those below move with the change of the
-// line count and hold again once a walk reaches one of them with the state it holds (the lines
-// below it are the same, so their states are too). Only where the edit changed that state does
-// the walk go on, checkpoint by checkpoint, until the states agree again. So after typing near
-// the start, a jump to the end costs at most the lines from the edit to the next checkpoint and
-// from the checkpoint above the end to the end, not the lines between.
+// An edit whose touched lines held none of those bytes before it and hold none after it flips
+// nothing: what was read stays, moved with the change of the line count. Any other edit forgets
+// what was read from its first line on, but keeps what was read below the lines it touched: once
+// a walk among those lines is in the state they were read in, it takes the rest of them back (the
+// lines below are the same, so their states are too) instead of reading on. So after typing near
+// the start, a jump to the end reads the lines the edit touched, and where the edit changed a
+// state, the lines down to where the states agree again; no other.
 class LineStartStateCache {
  public:
-  static constexpr std::int64_t kCheckpointSpacing = 256;
-
   // The state at the start of `line`: 0 for line 0 and below; a line at or past the end answers
   // the state after the last line.
   int stateAt(const TextBuffer& buffer, std::int64_t line, const DirectTokenizerState& tokenizer);
 
-  // How many lines the walks have gone past since the cache was made, those stepped over by a
-  // search included (for tests and benchmarks).
-  std::int64_t linesWalked() const { return _linesWalked; }
+  // How many lines the walks have read since the cache was made (for tests and benchmarks).
+  std::int64_t linesRead() const { return _linesRead; }
 
  private:
-  struct Checkpoint {
-    std::int64_t line = 0;
-    std::uint8_t state = 0;
-    // Whether the state held is right once the checkpoint before it holds the right one: both
-    // were read from one text, and the lines between them hand on the same states since.
-    bool followsPrevious = true;
-  };
-  struct Point {
-    std::int64_t line = 0;
+  // What walks have read of the lines [from, readTo), given the state at `from`: the lines at
+  // whose end the state flips, ascending.
+  struct ReadLines {
+    std::int64_t from = 0;
+    std::int64_t readTo = 0;
     int state = 0;
+    std::vector<std::int64_t> flips;
+
+    // The state at the start of `line`, for a line in [from, readTo].
+    int stateAt(std::int64_t line) const;
+    // The next line after `line` (which lies above readTo) at which a walk compares its state
+    // with this stretch's: the first line, else the line behind the next flip, else the end.
+    std::int64_t nextComparison(std::int64_t line) const;
+    // Follows an edit of the lines [first, untouchedFrom), numbered as before it, that held none
+    // of the state-changing bytes and holds none: no state changes, and the lines below move by
+    // `shift`.
+    void keepAcross(std::int64_t first, std::int64_t untouchedFrom, std::int64_t shift);
+    // Follows any other edit: keeps what was read above `first`, and answers what was read below
+    // the touched lines, from the state their first line had, moved by `shift`.
+    std::optional<ReadLines> splitAt(std::int64_t first, std::int64_t untouchedFrom,
+                                     std::int64_t shift);
   };
 
   // Lists the lines that hold the rule's state-changing bytes and forgets every state.
@@ -78,31 +85,24 @@ class LineStartStateCache {
   void followChanges(const TextBuffer& buffer);
   // The lines that can take a line starting in `state` to the other state.
   const LinesHolding& changingLines(int state) const;
-  int walkTo(const TextBuffer& buffer, std::int64_t target, LineStartRule rule,
-             const DirectTokenizerState& tokenizer);
-  const Checkpoint& lastConfirmedAtOrAbove(std::int64_t line) const;
-  // The nearest line at or above `target` whose state is known to be right.
-  Point startFor(std::int64_t target) const;
-  // Takes the checkpoint a walk has reached with `state`: when it held that state, it and the
-  // checkpoints that follow it hold; otherwise it takes the state, and the next one is in doubt.
-  void confirmFirstUnconfirmed(int state);
-  void addWalkedCheckpoints(std::vector<Checkpoint>& walked);
+  // Reads on from the end of _read until it covers `target`.
+  void walkTo(const TextBuffer& buffer, std::int64_t target, LineStartRule rule,
+              const DirectTokenizerState& tokenizer);
 
-  // Ascending by line; the first is line 0 with state 0. Those before _confirmed are right for the
-  // present text; the others were right before an edit and wait for a walk to confirm them.
-  std::vector<Checkpoint> _checkpoints;
-  std::size_t _confirmed = 0;
-  // The line last asked for, and its state, while no edit has touched the lines above it.
-  std::optional<Point> _lastAsked;
+  // From line 0, which starts in state 0.
+  ReadLines _read;
+  // Read before the last edit that could change states, below the lines it touched; it starts
+  // at or below the end of _read.
+  std::optional<ReadLines> _readBelow;
   std::int64_t _lineCount = 0;
   LineChangeJournal::Mark _seen;
-  // The rule and line comment the checkpoints were read with.
+  // The rule and line comment the states were read with.
   std::string _readWith;
   LineStartRule _rule = LineStartRule::blockComment;
   // For each of the rule's state-changing bytes (one for both states, or one per state), the
   // lines of the text that hold them; empty until the cache starts.
   std::vector<LinesHolding> _changing;
-  std::int64_t _linesWalked = 0;
+  std::int64_t _linesRead = 0;
 };
 
 // The block-comment state at the start of `line` from a scan of the lines above it, by the same

@@ -16,11 +16,23 @@ bool LinesHolding::follow(const TextBuffer& buffer, std::int64_t first, std::int
   const bool heldBefore = touched != behind;
   std::vector<std::int64_t> holdingNow;
   search(buffer, first, newEnd, holdingNow);
+  const bool holdsNow = !holdingNow.empty();
+  const std::int64_t shift = newEnd - oldEnd;
+  // As many listed lines as before, as after a key on a line: they are written over in place,
+  // and the lines behind move only when the line count changed.
+  if (holdingNow.size() == static_cast<std::size_t>(behind - touched)) {
+    const auto moved = std::copy(holdingNow.begin(), holdingNow.end(), touched);
+    if (shift != 0) {
+      for (auto line = moved; line != _lines.end(); ++line)
+        *line += shift;
+    }
+    return heldBefore || holdsNow;
+  }
   const auto moved = _lines.erase(touched, behind);
   for (auto line = moved; line != _lines.end(); ++line)
-    *line += newEnd - oldEnd;
+    *line += shift;
   _lines.insert(moved, holdingNow.begin(), holdingNow.end());
-  return heldBefore || !holdingNow.empty();
+  return heldBefore || holdsNow;
 }
 
 std::int64_t LinesHolding::firstIn(std::int64_t from, std::int64_t to) const {

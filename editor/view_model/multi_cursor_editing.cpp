@@ -1,13 +1,15 @@
 // The fast path's editing keys with several cursors: typing, Enter, Backspace, paste and cut act
 // at every cursor, as the registry's commands do for typing, deleting and pasting, and each key
 // is one step of the fast path's history, so that one undo brings back every cursor's text and
-// the cursors themselves.
+// the cursors themselves. A copy of whole lines is pasted above the cursors' lines, and a cut
+// where no cursor selects anything takes the cursors' lines.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "editor/core/commands/clipboard.h"
 #include "editor/core/commands/cursor_groups.h"
 #include "editor/core/commands/editing.h"
 #include "editor/core/commands/new_line.h"
@@ -58,17 +60,23 @@ bool EditorViewModel::runAtEveryCursor(std::string_view id, const std::optional<
   } else if (id == "editor.action.paste") {
     // The host's text (the system clipboard's), else this editor's own copy.
     const bool given = args && args->text && !args->text->empty();
-    std::string text = given ? *args->text : _clipboardText;
+    std::string text = given ? *args->text : _clipboard.text;
     if (text.empty()) return true;
+    if (pastedShape(args) == CopiedShape::wholeLines && !anyCursorSelectsText(cursorManager)) {
+      editAtEveryCursor(FastEditKind::other, false, [&] { pasteWholeLines(_core, text); });
+      return true;
+    }
     const CommandArgs pasted{std::move(text), {}, {}, {}};
     editAtEveryCursor(FastEditKind::other, false,
                       [&] { commandRegistry.execute(id, CommandContext{_core}, pasted); });
   } else if (id == "editor.action.cut") {
-    // What the copy took goes, every selection in one step; without any, nothing goes, as for
-    // one cursor.
+    // What the copy took goes, in one step: every selection, or without any the cursors' lines.
     fastCopy();
-    if (anyCursorSelectsText(cursorManager))
+    if (anyCursorSelectsText(cursorManager)) {
       editAtEveryCursor(FastEditKind::other, false, [this] { removeSelections(_core); });
+    } else if (document.buffer.getLength() > 0) {
+      editAtEveryCursor(FastEditKind::other, false, [this] { removeCursorLines(_core); });
+    }
   } else {
     return false;
   }

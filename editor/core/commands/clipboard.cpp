@@ -1,6 +1,8 @@
 #include "editor/core/commands/clipboard.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "base/module_set_up.h"
 #include "editor/core/commands/cursor_groups.h"
@@ -72,7 +74,45 @@ bool pasteOnePiecePerCursor(EditorCore& editor, const std::vector<std::string_vi
   return true;
 }
 
+// The lines of the text, each with the line break behind it; a last piece without one counts
+// as a line too.
+std::vector<std::string_view> wholeLinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  return lines;
+}
+
 }  // namespace
+
+void pasteWholeLines(EditorCore& editor, std::string_view text) {
+  const TextBuffer& buffer = editor.document.buffer;
+  const std::vector<HeldCursor> cursors = holdCursors(editor.cursorManager);
+  const std::vector<CursorGroup> groups = groupCursors(cursors, [](const HeldCursor& cursor) {
+    return Claim{cursor.head, cursor.head};
+  });
+  // The groups are in document order, so their lines ascend.
+  std::vector<std::int64_t> lines;
+  for (const CursorGroup& group : groups) {
+    const std::int64_t line = group.first->position.line;
+    if (lines.empty() || lines.back() != line) lines.push_back(line);
+  }
+  const std::vector<std::string_view> copied = wholeLinesOf(text);
+  const bool onePerLine = copied.size() == lines.size();
+  TextChange change(editor);
+  change.reserve(lines.size());
+  for (std::size_t i = lines.size(); i-- > 0;)
+    change.add({buffer.getLineOffset(lines[i]), 0, std::string(onePerLine ? copied[i] : text)}, "");
+  change.apply();
+  for (const CursorGroup& group : groups)
+    placeCursor(*group.first->record,
+                change.positionAt(change.mapOffset(group.first->head, Side::after)));
+  keepGroupLeaders(editor.cursorManager, groups);
+  change.record(Merge::never);
+}
 
 void setClipboard(std::string text) {
   clipboardText() = std::move(text);

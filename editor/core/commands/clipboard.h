@@ -20,6 +20,12 @@ const std::string& getClipboard();
 // which must outlive them.
 void registerClipboardCommands(CommandRegistry& registry);
 
+// Puts a copy of whole lines (each ending in "\n") in at the start of the lines that hold
+// cursors, each cursor staying on its own text: one copied line above each such line, in document
+// order, when there are as many of both; else the whole text above each of them. No command of
+// its own: the paste of a copy taken where no cursor selected anything.
+void pasteWholeLines(EditorCore& editor, std::string_view text);
+
 // Module set-up in the editor's start-up order: empties the clipboard text; later calls do nothing.
 void initCoreCommandsClipboard();
 

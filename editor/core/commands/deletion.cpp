@@ -1,4 +1,7 @@
 // The two delete commands: what each cursor removes, then one removal for all of them.
+#include <algorithm>
+#include <vector>
+
 #include "editor/core/commands/cursor_groups.h"
 #include "editor/core/commands/editing.h"
 #include "editor/core/commands/editing_helpers.h"
@@ -80,6 +83,36 @@ void deleteRightCommand(const CommandContext& context, const std::optional<Comma
 void removeSelections(EditorCore& editor) {
   removeClaimedText(
       editor, [](const TextBuffer&, const HeldCursor& cursor) { return selectionClaim(cursor); });
+}
+
+void removeCursorLines(EditorCore& editor) {
+  const TextBuffer& buffer = editor.document.buffer;
+  // Runs of adjacent lines that hold cursors, each claimed whole, so that the cursors of one run
+  // share its text and end as one cursor on the place it leaves.
+  struct Run {
+    std::int64_t first;
+    std::int64_t last;
+  };
+  std::vector<std::int64_t> lines;
+  for (const HeldCursor& cursor : holdCursors(editor.cursorManager))
+    lines.push_back(cursor.position.line);
+  std::sort(lines.begin(), lines.end());
+  std::vector<Run> runs;
+  for (const std::int64_t line : lines) {
+    if (!runs.empty() && line <= runs.back().last + 1) {
+      runs.back().last = line;
+    } else {
+      runs.push_back({line, line});
+    }
+  }
+  const std::int64_t lastLine = buffer.getLineCount() - 1;
+  removeClaimedText(editor, [&](const TextBuffer&, const HeldCursor& cursor) {
+    const Run& run = *std::partition_point(
+        runs.begin(), runs.end(), [&](const Run& r) { return r.last < cursor.position.line; });
+    const std::int64_t end =
+        run.last < lastLine ? buffer.getLineOffset(run.last + 1) : buffer.getLength();
+    return Claim{buffer.getLineOffset(run.first), end};
+  });
 }
 
 }  // namespace zanfo::editor

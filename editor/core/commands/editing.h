@@ -30,6 +30,11 @@ void deleteRightCommand(const CommandContext& context, const std::optional<Comma
 // other cursors, which move with the text. No command of its own: a cut at several cursors takes
 // what their copy took.
 void removeSelections(EditorCore& editor);
+// Removes every line that holds a cursor, with its line break (the last line keeps the break
+// before it, so an empty last line remains); each cursor goes to the start of the line that took
+// its line's place, and the cursors of adjacent lines become one. No command of its own: a cut
+// where no cursor selects anything takes the lines its copy took.
+void removeCursorLines(EditorCore& editor);
 // "editor.action.insertLineAfter": breaks the line at the primary cursor, keeping its indentation
 // (one unit more after an opening brace, and a brace pair around the cursor opens onto three
 // lines).

@@ -63,7 +63,8 @@ TEST(FastPathClipboard, CopiesCutsAndPastes) {
       {"copy backward", "a|<bc>d", "editor.action.copy", "a|<bc>d", "bc"},
       {"copy an empty selection", "a<>|b", "editor.action.copy", "a<>|b", ""},
       {"cut a selection", "a<bc>|d", "editor.action.cut", "a|d", "bc"},
-      {"cut without a selection removes nothing", "a|b\nc", "editor.action.cut", "a|b\nc", "ab\n"},
+      {"cut without a selection removes the line", "a|b\nc", "editor.action.cut", "|c", "ab\n"},
+      {"cut of the empty text", "|", "editor.action.cut", "|", "\n"},
   };
   for (const auto& c : cases) {
     ViewModelFixture fixture(c.before);

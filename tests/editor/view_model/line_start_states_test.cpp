@@ -113,7 +113,9 @@ TEST(DirectBlockCommentStateAt, ReadsTheLinesAboveWithTheCurrentLanguage) {
   resetViewModelDirectTokenizer();
 }
 
-TEST(LineStartStateCache, WalksOnFromTheLineLastAskedAndRereadsOnlyFromAnEdit) {
+// A walk reads only the lines that hold a comment mark, each once: above the furthest line asked
+// for, nothing is read again until an edit, and then only from the edit on.
+TEST(LineStartStateCache, ReadsEachLineThatHoldsAMarkOnceAndAgainOnlyFromAnEdit) {
   std::string text;
   for (int i = 0; i < 100; ++i)
     text += i == 10 ? "/*\n" : i == 20 ? "*/\n" : "x\n";
@@ -121,25 +123,27 @@ TEST(LineStartStateCache, WalksOnFromTheLineLastAskedAndRereadsOnlyFromAnEdit) {
   const DirectTokenizerState state = testing::roleState("typescript");
   LineStartStateCache cache;
   EXPECT_EQ(cache.stateAt(buffer, 15, state), 1);
-  EXPECT_EQ(cache.linesWalked(), 15);
-  // Further down, the walk goes on from the line asked last.
+  EXPECT_EQ(cache.linesRead(), 1);
   EXPECT_EQ(cache.stateAt(buffer, 90, state), 0);
-  EXPECT_EQ(cache.linesWalked(), 90);
-  // Above it, from the nearest checkpoint: here line 0.
+  EXPECT_EQ(cache.linesRead(), 2);
   EXPECT_EQ(cache.stateAt(buffer, 12, state), 1);
-  EXPECT_EQ(cache.linesWalked(), 102);
+  EXPECT_EQ(cache.stateAt(buffer, 20, state), 1);
+  EXPECT_EQ(cache.stateAt(buffer, 21, state), 0);
+  EXPECT_EQ(cache.linesRead(), 2);
 
-  // An edit of line 20 leaves line 12 as it was; below it the walk goes on from there.
+  // An edit of line 20 leaves line 12 as it was; below it the states are read again.
   buffer.remove(buffer.getLineOffset(20), 2);
   EXPECT_EQ(cache.stateAt(buffer, 12, state), 1);
-  EXPECT_EQ(cache.linesWalked(), 102);
   EXPECT_EQ(cache.stateAt(buffer, 90, state), 1);
-  EXPECT_EQ(cache.linesWalked(), 180);
+  EXPECT_EQ(cache.linesRead(), 2);
+  buffer.insert(buffer.getLineOffset(20), "*/");
+  EXPECT_EQ(cache.stateAt(buffer, 90, state), 0);
+  EXPECT_EQ(cache.linesRead(), 3);
 
   // Another line comment drops everything.
   EXPECT_EQ(cache.stateAt(buffer, 5, testing::roleState("sql")), 0);
   EXPECT_EQ(cache.stateAt(buffer, 15, state), 1);
-  EXPECT_EQ(cache.linesWalked(), 200);
+  EXPECT_EQ(cache.linesRead(), 4);
 }
 
 TEST(LineStartStateCache, NoticesAnotherBufferAndARestoredSnapshot) {
@@ -218,9 +222,9 @@ std::string jsonUnderAComment(int members) {
   return text + "  \"last\": 1\n}";
 }
 
-// A JSON text in which no line opens a comment walks no line to any of its lines, also after
+// A JSON text in which no line opens a comment reads no line for any of its lines, also after
 // keys; the first opener typed reaches the end, and once it goes the end is as it was.
-TEST(LineStartStateCache, JsonWithoutAnOpenerWalksNoLine) {
+TEST(LineStartStateCache, JsonWithoutAnOpenerReadsNoLine) {
   std::string text = "{\n";
   for (int i = 0; i < 20'000; ++i)
     text += "  \"key" + std::to_string(i) + "\": \"http://a/b*c\",\n";
@@ -234,7 +238,7 @@ TEST(LineStartStateCache, JsonWithoutAnOpenerWalksNoLine) {
   buffer.insert(buffer.getLineOffset(1) + 3, "\n");
   EXPECT_EQ(cache.stateAt(buffer, last, state), 0);
   EXPECT_EQ(cache.stateAt(buffer, 3, state), 0);
-  EXPECT_EQ(cache.linesWalked(), 0);
+  EXPECT_EQ(cache.linesRead(), 0);
 
   buffer.insert(buffer.getLineOffset(2), "/*");
   EXPECT_EQ(cache.stateAt(buffer, 3, state), 1);
@@ -258,7 +262,7 @@ struct LaterStatesEdit {
 
 // An edit that adds or removes an opener or a closer, or hides one behind a quote or a "//",
 // changes the states of the lines below it. Any other edit leaves them, and the cache keeps
-// what it knew below the edit: the last line's state costs no line walked.
+// what it knew below the edit: the last line's state costs no line read.
 TEST(LineStartStateCache, OnlyEditsOfCommentMarksChangeTheStatesBelowThem) {
   const std::vector<LaterStatesEdit> edits = {
       {"a letter", "json", 5, 3, "x", 0, "1000", true},
@@ -286,18 +290,18 @@ TEST(LineStartStateCache, OnlyEditsOfCommentMarksChangeTheStatesBelowThem) {
     const std::int64_t at = buffer.getLineOffset(edit.line) + edit.column;
     buffer.remove(at, edit.removed);
     buffer.insert(at, edit.inserted);
-    const std::int64_t walkedBefore = cache.linesWalked();
+    const std::int64_t readBefore = cache.linesRead();
     const std::int64_t last = buffer.getLineCount() - 1;
     std::string states;
     states += static_cast<char>('0' + cache.stateAt(buffer, last, state));
-    const std::int64_t walked = cache.linesWalked() - walkedBefore;
+    const std::int64_t read = cache.linesRead() - readBefore;
     for (const std::int64_t line : {5, 2, 1})
       states.insert(states.begin(), static_cast<char>('0' + cache.stateAt(buffer, line, state)));
     EXPECT_EQ(states, edit.states) << edit.name;
     for (const std::int64_t line : {std::int64_t{1}, std::int64_t{2}, std::int64_t{5}, last})
       EXPECT_EQ(cache.stateAt(buffer, line, state), fullWalk(buffer, line, state)) << edit.name;
     if (edit.keepsTheMarks) {
-      EXPECT_EQ(walked, 0) << edit.name;
+      EXPECT_EQ(read, 0) << edit.name;
     }
   }
 }
@@ -307,16 +311,24 @@ struct NearTheStartEdit {
   std::int64_t line;
   std::int64_t column;
   const char* inserted;
+  // The most lines the jump to the end may read.
+  std::int64_t read;
 };
 
-// After typing near the start, the state at the end costs the lines from the edit to the
-// checkpoint below it and from the checkpoint above the end to the end.
-TEST(LineStartStateCache, AJumpToTheEndAfterAnEditNearTheStartWalksFromTheNearestCheckpoints) {
+// After typing near the start, the state at the end costs reading the lines the edit touched, and
+// where it changed a state, the lines that hold a mark down to where the states agree again: what
+// was read below the edit before it is taken back, not read again.
+TEST(LineStartStateCache, AJumpToTheEndAfterAnEditNearTheStartReadsOnlyWhatTheEditChanged) {
   const std::vector<NearTheStartEdit> edits = {
-      {"a letter", 1, 4, "x"},
-      {"a line break", 1, 4, "\n"},
-      {"a string's quote", 2, 0, "\""},
-      {"an opener in a line comment", 1, 22, "/*"},
+      {"a letter", 1, 4, "x", 0},
+      {"a line break", 1, 4, "\n", 0},
+      {"a string's quote", 2, 0, "\"", 0},
+      // The line is read; its state after it is as before.
+      {"an opener in a line comment", 1, 22, "/*", 1},
+      // The opener's line; behind the next opener, line 500, the states agree again.
+      {"an opener", 2, 0, "/*", 1},
+      // The opener's line; behind the closer, line 503, the states agree again.
+      {"the first opener hidden", 500, 0, "// ", 1},
   };
   const DirectTokenizerState state = testing::roleState("typescript");
   for (const NearTheStartEdit& edit : edits) {
@@ -325,11 +337,10 @@ TEST(LineStartStateCache, AJumpToTheEndAfterAnEditNearTheStartWalksFromTheNeares
     const std::int64_t last = buffer.getLineCount() - 1;
     cache.stateAt(buffer, last, state);
     buffer.insert(buffer.getLineOffset(edit.line) + edit.column, edit.inserted);
-    const std::int64_t before = cache.linesWalked();
+    const std::int64_t before = cache.linesRead();
     const std::int64_t end = buffer.getLineCount() - 1;
     EXPECT_EQ(cache.stateAt(buffer, end, state), fullWalk(buffer, end, state)) << edit.name;
-    EXPECT_LE(cache.linesWalked() - before, 2 * LineStartStateCache::kCheckpointSpacing)
-        << edit.name;
+    EXPECT_LE(cache.linesRead() - before, edit.read) << edit.name;
   }
 }
 
@@ -361,8 +372,8 @@ TEST(LineStartStateCache, AnOpenerNearTheStartReachesDownToTheNextCloserAndGoesW
 }
 
 // The oracle: random edits of every size between reads of random lines, each answer checked
-// against a walk over every line above. The documents span many checkpoints.
-TEST(LineStartStateCache, CheckpointsAnswerWhatAFullWalkAnswers) {
+// against a walk over every line above. The documents are long, and many of their lines hold marks.
+TEST(LineStartStateCache, AnswersWhatAFullWalkAnswersThroughEditsOfEverySize) {
   const unsigned seed = testing::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);

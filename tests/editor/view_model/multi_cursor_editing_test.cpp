@@ -1,7 +1,8 @@
 // With several cursors the editing keys of the fast path act at every cursor, each key one step
 // of the fast path's history that brings back the cursors and selections with the text; with one
-// cursor they keep their own path. Copy and cut take a piece of every cursor. Each Escape takes
-// one thing away: the find state, then the extra cursors, then the selection.
+// cursor they keep their own path. Copy and cut take a piece of every cursor, or every cursor's
+// line whole. Each Escape takes one thing away: the find state, then the extra cursors, then the
+// selection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,7 +259,7 @@ TEST(MultiCursorEditing, EachEscapeTakesOneThingAway) {
 
 // Several cursors copy one piece each, in document order, joined by line breaks; a cursor that
 // selects nothing among others that do gives an empty piece, and when none selects anything each
-// gives its line. Cut takes the same pieces and removes every selection. What the view model
+// line with a cursor is copied whole. Cut takes the same and removes it. What the view model
 // keeps is also what the host hands to the system clipboard.
 TEST(MultiCursorEditing, CopyAndCutTakeAPieceOfEveryCursor) {
   const struct {
@@ -273,11 +274,11 @@ TEST(MultiCursorEditing, CopyAndCutTakeAPieceOfEveryCursor) {
        "ab\n\ngh"},
       {"an empty selection", kCopy, "<ab>|c\nd<>|ef", "<ab>|c\nd<>|ef", "ab\n"},
       {"a selection over lines", kCopy, "<a\nb>|c\nd|e", "<a\nb>|c\nd|e", "a\nb\n"},
-      {"no selection: every line", kCopy, "a|bc\nde|f", "a|bc\nde|f", "abc\ndef"},
+      {"no selection: every line", kCopy, "a|bc\nde|f", "a|bc\nde|f", "abc\ndef\n"},
       {"one cursor: its selection", kCopy, "a<bc>|d\nef", "a<bc>|d\nef", "bc"},
       {"one cursor: its line", kCopy, "ab|c", "ab|c", "abc\n"},
       {"cut: every selection", kCut, "<ab>|c\nd|ef\n<gh>|i", "|c\nd|ef\n|i", "ab\n\ngh"},
-      {"cut without selections removes nothing", kCut, "a|bc\nde|f", "a|bc\nde|f", "abc\ndef"},
+      {"cut without selections removes the lines", kCut, "a|bc\nde|f\ng", "|g", "abc\ndef\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,6 +313,71 @@ TEST(MultiCursorEditing, PiecesCopiedAtSeveralCursorsPasteOneAtEach) {
   EXPECT_EQ(cut.print(), "| | |");
   cut.run(kPaste);
   EXPECT_EQ(cut.print(), "one| two| three|");
+}
+
+// Carets that select nothing copy their lines whole, as one caret copies its line: each line
+// once, with its line break. Cut removes those lines. A paste of such a copy puts the lines in
+// above the carets' lines, the carets staying on their own text: one line to each caret's line
+// when there are as many, else the whole copy above each; over a selection it goes in as it is.
+TEST(MultiCursorEditing, CaretsWithoutASelectionCopyCutAndPasteWholeLines) {
+  constexpr const char* kAddBelow = "editor.action.addCursorBelow";
+  constexpr const char* kSelectRight = "editor.action.selectRight";
+  const struct {
+    const char* name;
+    const char* before;
+    std::vector<Key> keys;
+    const char* after;
+    const char* copied;
+  } cases[] = {
+      {"copy at two carets", "a|b\nc|d", {{kCopy}}, "a|b\nc|d", "ab\ncd\n"},
+      {"copied at two carets, pasted at one",
+       "|ab\n|cd",
+       {{kCopy}, {kEscape}, {kPaste}},
+       "ab\ncd\n|ab\ncd",
+       "ab\ncd\n"},
+      {"pasted at as many carets", "a|b\nc|d", {{kCopy}, {kPaste}}, "ab\na|b\ncd\nc|d", "ab\ncd\n"},
+      {"one caret", "a|b\ncd", {{kCopy}, {kPaste}}, "ab\na|b\ncd", "ab\n"},
+      {"two carets on one line copy it once",
+       "a|b|\ncd",
+       {{kCopy}, {kPaste}},
+       "ab\na|b|\ncd",
+       "ab\n"},
+      {"more carets than lines get the whole copy",
+       "a|b\ncd\nef",
+       {{kCopy}, {kAddBelow}, {kPaste}},
+       "ab\na|b\nab\nc|d\nef",
+       "ab\n"},
+      {"the same text from the system clipboard",
+       "a|b\ncd",
+       {{kCopy}, {kPaste, "ab\n"}},
+       "ab\na|b\ncd",
+       "ab\n"},
+      {"another text from the system clipboard",
+       "a|b",
+       {{kCopy}, {kPaste, "x\n"}},
+       "ax\n|b",
+       "ab\n"},
+      {"over a selection as it is",
+       "a|b\ncd",
+       {{kCopy}, {kSelectRight}, {kPaste}},
+       "aab\n|\ncd",
+       "ab\n"},
+      {"cut at two carets", "a|b\nc|d\nef", {{kCut}}, "|ef", "ab\ncd\n"},
+      {"cut and pasted back", "a|b\nc|d\nef", {{kCut}, {kPaste}}, "ab\ncd\n|ef", "ab\ncd\n"},
+      {"cut at lines apart", "a|\nb|\nc\nd|\ne", {{kCut}}, "|c\n|e", "a\nb\nd\n"},
+      {"cut of the last line", "a\nb|", {{kCut}}, "a\n|", "b\n"},
+      {"cut at one caret", "a|b\nc", {{kCut}}, "|c", "ab\n"},
+      {"cut taken back", "a|b\nc|d\nef", {{kCut}, {kUndo}}, "a|b\nc|d\nef", "ab\ncd\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewModelFixture fixture(c.before);
+    for (const Key& key : c.keys)
+      press(fixture, key);
+    EXPECT_EQ(fixture.print(), c.after);
+    EXPECT_EQ(fixture.viewModel.getClipboardText(), c.copied);
+    EXPECT_EQ(getZorvaClipboard(), c.copied);
+  }
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ TEST_F(EditorKeys, EveryBoundKeyReachesTheViewModel) {
 // Backspace, Delete, Tab and Control-V go in at every caret, and Control-Z takes a key back at
 // all of them with the carets and selections, Control-Shift-Z puts it back; Control-C and
 // Control-X take every caret's word, through the system clipboard, and Control-V gives each caret
-// its own; Escape closes the find state, then leaves the first caret, then drops its selection.
+// its own, and without a selection they take every caret's line whole; Escape leaves the first
+// caret, then drops its selection.
 TEST_F(EditorKeys, KeysTypedWithSeveralCaretsGoInAtEveryCaret) {
   const struct {
     const char* name;
@@ -215,12 +216,12 @@ TEST_F(EditorKeys, KeysTypedWithSeveralCaretsGoInAtEveryCaret) {
         {Qt::Key_V, kCtrl}},
        "",
        "one|\ntwo|"},
-      {"Escape twice", "<ab>| <ab>|", {{Qt::Key_Escape}, {Qt::Key_Escape}}, "", "ab| ab"},
-      {"Escape with the find state open",
-       "<ab>| <ab>|",
-       {{Qt::Key_F, kCtrl}, {Qt::Key_Escape}},
+      {"Control-C at two carets without a selection, pasted at one",
+       "|ab\ncd",
+       {{Qt::Key_Down, kCtrlAlt}, {Qt::Key_C, kCtrl}, {Qt::Key_Escape}, {Qt::Key_V, kCtrl}},
        "",
-       "<ab>| <ab>|"},
+       "ab\ncd\n|ab\ncd"},
+      {"Escape twice", "<ab>| <ab>|", {{Qt::Key_Escape}, {Qt::Key_Escape}}, "", "ab| ab"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,6 +232,23 @@ TEST_F(EditorKeys, KeysTypedWithSeveralCaretsGoInAtEveryCaret) {
     EXPECT_EQ(print(*widget), c.after);
     widget->dispose();
   }
+}
+
+// With the find state open, each Escape takes one thing away: the find state, then the extra
+// carets, then the selection.
+TEST_F(EditorKeys, EachEscapeTakesOneThingAway) {
+  auto widget = open("<ab>| <ab>|");
+  EditorViewModel& viewModel = viewModelOf(*widget);
+  QTest::keyClick(widget->widget(), Qt::Key_F, kCtrl);
+  EXPECT_EQ(print(*widget), "<ab>| <ab>|");
+  ASSERT_TRUE(viewModel.findWidget.state().isOpen);
+  // The text and carets after each press.
+  for (const char* after : {"<ab>| <ab>|", "<ab>| ab", "ab| ab"}) {
+    QTest::keyClick(widget->widget(), Qt::Key_Escape);
+    EXPECT_EQ(print(*widget), after);
+    EXPECT_FALSE(viewModel.findWidget.state().isOpen);
+  }
+  widget->dispose();
 }
 
 // Control-G steps to the next match of the find widget's query, Control-Shift-G back.
