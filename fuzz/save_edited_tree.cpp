@@ -1,6 +1,7 @@
 #include "save_edited_tree.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/extended_json_types.h"
 #include "save_json_text.h"
@@ -65,51 +66,40 @@ std::string EditedDocument::text() const {
   return text;
 }
 
-void EditedDocument::gather(const JsonNode& node, Path& path, Kind kind,
-                            std::vector<Path>& found) const {
+bool EditedDocument::walk(const JsonNode& node, Path& path, Places kind, std::size_t& left) const {
   const bool container = node.isObject() || node.isArray();
   // A value JSON shows as an object ({"$numberLong": "5"}) is typed over as a whole, or in part.
   const bool scalar =
       !container || (platform::namesBsonType(node) && !platform::isCodeWithScope(node));
-  if (!path.empty() && (kind == Kind::kAny || (kind == Kind::kArray && node.isArray()) ||
-                        (kind == Kind::kScalar && scalar))) {
-    found.push_back(path);
+  const bool counts = kind == Places::kValues || (kind == Places::kArrays && node.isArray()) ||
+                      (kind == Places::kScalars && scalar);
+  if (!path.empty() && counts) {
+    if (left == 0) return true;
+    --left;
   }
-  if (!container) return;
-  const std::size_t count = node.isObject() ? node.members.size() : node.elements.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  if (!container) return false;
+  const std::size_t children = node.isObject() ? node.members.size() : node.elements.size();
+  for (std::size_t i = 0; i < children; ++i) {
     path.push_back(i);
-    gather(node.isObject() ? node.members[i].value : node.elements[i], path, kind, found);
+    if (walk(node.isObject() ? node.members[i].value : node.elements[i], path, kind, left)) {
+      return true;
+    }
     path.pop_back();
   }
+  return false;
 }
 
-std::vector<Path> EditedDocument::scalars() const {
-  std::vector<Path> found;
-  Path path;
-  gather(json_, path, Kind::kScalar, found);
-  return found;
+std::size_t EditedDocument::count(Places kind, const Path& under) const {
+  std::size_t left = SIZE_MAX;
+  Path path = under;
+  walk(at(under), path, kind, left);
+  return SIZE_MAX - left;
 }
 
-std::vector<Path> EditedDocument::arrays() const {
-  std::vector<Path> found;
-  Path path;
-  gather(json_, path, Kind::kArray, found);
-  return found;
-}
-
-std::vector<Path> EditedDocument::values() const {
-  std::vector<Path> found;
-  Path path;
-  gather(json_, path, Kind::kAny, found);
-  return found;
-}
-
-std::vector<Path> EditedDocument::scalarsUnder(const Path& path) const {
-  std::vector<Path> found;
-  Path below = path;
-  gather(at(path), below, Kind::kScalar, found);
-  return found;
+Path EditedDocument::nth(Places kind, std::size_t index, const Path& under) const {
+  Path path = under;
+  walk(at(under), path, kind, index);
+  return path;
 }
 
 const JsonNode& EditedDocument::at(const Path& path) const {
@@ -154,6 +144,21 @@ void EditedDocument::remove(const Path& array, std::size_t place) {
   const auto at = static_cast<std::ptrdiff_t>(place);
   node->elements.erase(node->elements.begin() + at);
   made->children.erase(made->children.begin() + at);
+}
+
+void EditedDocument::removeEvery(const Path& array, std::size_t first, std::size_t step) {
+  auto [node, made] = changedArray(array);
+  const auto compact = [&](auto& items) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i >= first && (i - first) % step == 0) continue;
+      if (kept != i) items[kept] = std::move(items[i]);
+      ++kept;
+    }
+    items.resize(kept);
+  };
+  compact(node->elements);
+  compact(made->children);
 }
 
 void EditedDocument::move(const Path& array, std::size_t from, std::size_t to) {

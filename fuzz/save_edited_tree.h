@@ -41,16 +41,18 @@ class EditedDocument {
 
   // The places an edit can take: values that are neither object nor array (or that JSON shows
   // as an object, {"$date": ...}), arrays, any value.
-  std::vector<Path> scalars() const;
-  std::vector<Path> arrays() const;
-  std::vector<Path> values() const;
-  // The same values as scalars(), at `path` or below it.
-  std::vector<Path> scalarsUnder(const Path& path) const;
+  enum class Places { kScalars, kArrays, kValues };
+  // How many the value at `under` and those below it hold (the whole document by default).
+  std::size_t count(Places kind, const Path& under = {}) const;
+  // The one at `index` (below count()) among them, in the text's order.
+  Path nth(Places kind, std::size_t index, const Path& under = {}) const;
   const platform::JsonNode& at(const Path& path) const;
 
   void replace(const Path& path, const platform::JsonNode& typed);
   void insert(const Path& array, std::size_t place, const platform::JsonNode& typed);
   void remove(const Path& array, std::size_t place);
+  // Removes the elements at `first`, `first + step`, `first + 2 * step`, ...
+  void removeEvery(const Path& array, std::size_t first, std::size_t step);
   void move(const Path& array, std::size_t from, std::size_t to);
   void swap(const Path& array, std::size_t a, std::size_t b);
   void reverse(const Path& array, std::size_t from, std::size_t end);
@@ -60,9 +62,9 @@ class EditedDocument {
   void addMember(const platform::JsonNode& typed);
 
  private:
-  enum class Kind { kScalar, kArray, kAny };
-  void gather(const platform::JsonNode& node, Path& path, Kind kind,
-              std::vector<Path>& found) const;
+  // Walks the places of a kind from `node` at `path` in the text's order, counting them down
+  // from `left`; true with `path` on the place where `left` runs out.
+  bool walk(const platform::JsonNode& node, Path& path, Places kind, std::size_t& left) const;
   // The array at `path`, marked changed with everything around it.
   std::pair<platform::JsonNode*, Provenance*> changedArray(const Path& path);
 

@@ -90,11 +90,10 @@ std::optional<std::string> SaveOracle::brokenBy(const Save& save) const {
 
 std::optional<std::string> SaveOracle::brokenUpdate(const DocumentUpdate& update) const {
   if (auto broken = refusalCheck(update)) return broken;
-  const std::string text = edited_.text();
-  if (!platform::readJsonTree(text).value) {
+  if (update.error.starts_with("Invalid JSON: ")) {
     // A value typed deep in a deep document: the whole nests too deep.
-    if (update.error.starts_with("Invalid JSON: ")) return std::nullopt;
-    return "a text that does not read is refused with where and why";
+    if (!platform::readJsonTree(edited_.text()).value) return std::nullopt;
+    return "a text that reads is not refused as one that does not: " + update.error;
   }
   const RefusalRules rules(stored_, edited_);
   if (update.outcome == DocumentUpdate::Outcome::kInvalid) {

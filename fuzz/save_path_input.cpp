@@ -11,13 +11,16 @@ namespace zanfo::fuzzing {
 namespace {
 
 using platform::JsonNode;
+using Places = EditedDocument::Places;
 
 constexpr std::size_t kEditHeader = 8;
 constexpr int kMostEdits = 16;
+constexpr std::size_t kMostGenerated = 4096;
 
-// Up to 764 elements by fours, or by 160 up to 10,240, past the bounds of the pairing.
+// Up to 446 elements by twos, or (one byte in eight) 128 to 4,096 by 128s: past the pairing's
+// bound of differences by a reversal, past its bound of steps by a thousand changes.
 std::size_t generatedCount(std::uint8_t byte) {
-  return byte < 192 ? std::size_t{byte} * 4 : std::size_t{byte - 191u} * 160;
+  return byte < 224 ? std::size_t{byte} * 2 : std::size_t{byte - 223u} * 128;
 }
 
 std::uint16_t read16(const std::uint8_t* at) {
@@ -73,12 +76,14 @@ std::optional<SavePathInput> savePathInputOf(const std::uint8_t* data, std::size
     const int generated = rest[0] % 4;
     ++rest;
     --restSize;
+    // One array past the pairing's bounds is enough; more only slow the runs.
+    std::size_t room = kMostGenerated;
     for (int g = 0; g < generated && restSize >= 3; ++g) {
       const auto shape = static_cast<GeneratedShape>(rest[0] % kGeneratedShapes);
       const std::string name = "g" + std::to_string(g);
-      if (!appendGenerated(*stored.get(), name, shape, generatedCount(rest[1]), rest[2])) {
-        return std::nullopt;
-      }
+      const std::size_t count = std::min(room, generatedCount(rest[1]));
+      room -= count;
+      if (!appendGenerated(*stored.get(), name, shape, count, rest[2])) return std::nullopt;
       rest += 3;
       restSize -= 3;
     }
@@ -99,22 +104,23 @@ std::optional<UnreadText> applyEdits(EditedDocument& edited, const std::uint8_t*
     size -= kEditHeader + textLength;
 
     if (kind == EditKind::kReplace) {
-      const std::vector<Path> scalars = edited.scalars();
-      if (scalars.empty()) continue;
-      const Path& path = scalars[a % scalars.size()];
+      const std::size_t scalars = edited.count(Places::kScalars);
+      if (scalars == 0) continue;
+      const Path path = edited.nth(Places::kScalars, a % scalars);
       const std::optional<JsonNode> typed = typedValue(text);
       if (!typed) return UnreadText{path, std::string(text)};
       edited.replace(path, *typed);
       continue;
     }
     if (kind == EditKind::kCopyToMember) {
-      const std::vector<Path> values = edited.values();
-      if (!values.empty()) edited.addMember(JsonNode(edited.at(values[a % values.size()])));
+      const std::size_t values = edited.count(Places::kValues);
+      if (values > 0)
+        edited.addMember(JsonNode(edited.at(edited.nth(Places::kValues, a % values))));
       continue;
     }
-    const std::vector<Path> arrays = edited.arrays();
-    if (arrays.empty()) continue;
-    const Path array = arrays[a % arrays.size()];
+    const std::size_t arrays = edited.count(Places::kArrays);
+    if (arrays == 0) continue;
+    const Path array = edited.nth(Places::kArrays, a % arrays);
     const std::size_t n = edited.at(array).elements.size();
     switch (kind) {
       case EditKind::kRemove:
@@ -135,19 +141,18 @@ std::optional<UnreadText> applyEdits(EditedDocument& edited, const std::uint8_t*
         const std::size_t step = 1 + (c & 0xff) % 64;
         const std::size_t pick = c >> 8;
         for (std::size_t i = b % step; i < n; i += step) {
-          const std::vector<Path> scalars = edited.scalarsUnder(elementPath(array, i));
+          const Path element = elementPath(array, i);
+          const std::size_t scalars = edited.count(Places::kScalars, element);
           const std::optional<JsonNode> typed = typedValue(withPlace(text, i));
-          if (!scalars.empty() && typed) edited.replace(scalars[pick % scalars.size()], *typed);
+          if (scalars > 0 && typed) {
+            edited.replace(edited.nth(Places::kScalars, pick % scalars, element), *typed);
+          }
         }
         break;
       }
       case EditKind::kRemoveEvery: {
         const std::size_t step = 1 + c % 64;
-        std::vector<std::size_t> places;
-        for (std::size_t i = b % step; i < n; i += step)
-          places.push_back(i);
-        for (auto i = places.rbegin(); i != places.rend(); ++i)
-          edited.remove(array, *i);
+        edited.removeEvery(array, b % step, step);
         break;
       }
       case EditKind::kReverse:
@@ -166,8 +171,7 @@ std::optional<UnreadText> applyEdits(EditedDocument& edited, const std::uint8_t*
         }
         break;
       case EditKind::kInsertCopy: {
-        const std::vector<Path> values = edited.values();
-        JsonNode copy = edited.at(values[c % values.size()]);
+        JsonNode copy = edited.at(edited.nth(Places::kValues, c % edited.count(Places::kValues)));
         edited.insert(array, b % (n + 1), copy);
         break;
       }
