@@ -17,10 +17,11 @@ constexpr std::size_t kEditHeader = 8;
 constexpr int kMostEdits = 16;
 constexpr std::size_t kMostGenerated = 4096;
 
-// Up to 446 elements by twos, or (one byte in eight) 128 to 4,096 by 128s: past the pairing's
-// bound of differences by a reversal, past its bound of steps by a thousand changes.
+// Mostly short (up to 55 elements), so that runs are quick; one byte in eight 128 to 4,096 by
+// 128s: past the pairing's bound of differences by a reversal, past its bound of steps by a
+// thousand changes.
 std::size_t generatedCount(std::uint8_t byte) {
-  return byte < 224 ? std::size_t{byte} * 2 : std::size_t{byte - 223u} * 128;
+  return byte < 224 ? std::size_t{byte} / 4 : std::size_t{byte - 223u} * 128;
 }
 
 std::uint16_t read16(const std::uint8_t* at) {
