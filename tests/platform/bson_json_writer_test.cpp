@@ -217,6 +217,49 @@ INSTANTIATE_TEST_SUITE_P(EveryType, WriterValueTest, ::testing::ValuesIn(valueCa
                            return name;
                          });
 
+// A Decimal128 that JSON cannot write as it is encoded is written as the value it holds, which
+// reads back in that value's one encoding.
+TEST(WriterTest, DecimalsEncodedOutOfTheCanonicalFormWriteTheirValue) {
+  struct Case {
+    const char* name;
+    std::uint64_t high;
+    std::uint64_t low;
+    const char* text;
+    std::uint64_t readHigh;
+    std::uint64_t readLow;
+  };
+  const Case cases[] = {
+      // 10^34 at exponent 0: one digit too many, so zero; libbson writes its 35 digits.
+      {"significand of 10^34", 0x3041ed09bead87c0, 0x378d8e6400000000, "0", 0x3040000000000000, 0},
+      {"largest significand the field holds, negative, exponent -2", 0xb03dffffffffffff,
+       0xffffffffffffffff, "-0.00", 0xb03c000000000000, 0},
+      // The form whose combination field starts with 11 implies a significand beyond 2^113.
+      {"implied significand", 0x7000000000000010, 0, "0E+2016", 0x4000000000000000, 0},
+      {"implied significand, largest exponent", 0x77ff800000000000, 0, "0E+6111",
+       0x5ffe000000000000, 0},
+      {"NaN with a sign and a payload", 0xfc00000000000000, 5, "NaN", 0x7c00000000000000, 0},
+      {"infinity with a payload", 0xf800000000000000, 7, "-Infinity", 0xf800000000000000, 0},
+      // The largest significand that is one: written and read as it is.
+      {"34 nines", 0x3041ed09bead87c0, 0x378d8e63ffffffff, "9999999999999999999999999999999999",
+       0x3041ed09bead87c0, 0x378d8e63ffffffff},
+  };
+  for (const Case& c : cases) {
+    BsonDocument document(bson_new());
+    bson_decimal128_t value;
+    value.high = c.high;
+    value.low = c.low;
+    bson_append_decimal128(document.get(), "v", -1, &value);
+    const std::string json = writeJson(*document.get());
+    EXPECT_EQ(json, std::string(R"({"v":{"$numberDecimal":")") + c.text + R"("}})") << c.name;
+
+    BsonDocument expected(bson_new());
+    value.high = c.readHigh;
+    value.low = c.readLow;
+    bson_append_decimal128(expected.get(), "v", -1, &value);
+    EXPECT_EQ(bytesOf(readBack(json)), bytesOf(*expected.get())) << c.name;
+  }
+}
+
 TEST(WriterTest, ShortestDoublesReadBackExactly) {
   std::mt19937_64 random(20261214);
   std::uniform_int_distribution<std::uint64_t> bits;

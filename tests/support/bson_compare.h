@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/mongo/decimal128_value.h"
 #include "platform/mongo/first_member_rules.h"
 
 namespace zanfo::testsupport {
@@ -65,6 +66,17 @@ inline bool sameValue(const bson_iter_t& a, const bson_iter_t& b) {
     case BSON_TYPE_ARRAY:
       return bson_iter_recurse(&a, &childA) && bson_iter_recurse(&b, &childB) &&
              sameMembers(childA, childB, type == BSON_TYPE_ARRAY);
+    case BSON_TYPE_DECIMAL128: {
+      // JSON carries a Decimal128's value, not its encoding: a NaN's payload, a significand
+      // beyond 34 digits (a zero) have no text.
+      bson_decimal128_t x;
+      bson_decimal128_t y;
+      bson_iter_decimal128(&a, &x);
+      bson_iter_decimal128(&b, &y);
+      x = platform::canonicalDecimal128(x);
+      y = platform::canonicalDecimal128(y);
+      return x.high == y.high && x.low == y.low;
+    }
     case BSON_TYPE_REGEX:
       // libbson's reader stores the options sorted.
       return std::string_view(bson_iter_regex(&a, nullptr)) ==
@@ -92,8 +104,8 @@ inline bool sameMembers(bson_iter_t& a, bson_iter_t& b, bool isArray) {
 }  // namespace detail
 
 // Whether two documents hold the same values of the same types in the same order, as far as
-// JSON can carry them: an array's elements compare by place (a writer numbers them afresh), and a
-// NaN equals any NaN.
+// JSON can carry them: an array's elements compare by place (a writer numbers them afresh), a
+// NaN equals any NaN and a Decimal128 compares by the value it holds.
 inline bool sameValues(const bson_t& a, const bson_t& b) {
   bson_iter_t iterA;
   bson_iter_t iterB;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/mongo/bson_integers.h"
+#include "platform/mongo/decimal128_value.h"
 #include "platform/mongo/json_text.h"
 
 namespace zanfo::platform {
@@ -298,8 +299,10 @@ class Writer {
         appendInt64(out_, bson_iter_int64(&iter));
         return true;
       case BSON_TYPE_DECIMAL128: {
-        bson_decimal128_t value;
-        bson_iter_decimal128(&iter, &value);
+        bson_decimal128_t stored;
+        bson_iter_decimal128(&iter, &stored);
+        // libbson writes a significand beyond 34 digits as digits that read back as another value.
+        const bson_decimal128_t value = canonicalDecimal128(stored);
         char text[BSON_DECIMAL128_STRING];
         bson_decimal128_to_string(&value, text);
         out_ += R"({"$numberDecimal":")";

@@ -11,8 +11,9 @@ namespace zanfo::platform {
 // same values and types. Numbers that JSON holds exactly are plain numbers: Int32, Int64 beyond
 // 32 bits, doubles in their shortest round-trip form, always with a fraction or exponent so they
 // read back as doubles. An Int64 that fits 32 bits is {"$numberLong":"5"}, since a plain 5 reads
-// back as an Int32. Every other MongoDB type takes its extended JSON object form. Invalid UTF-8 in
-// strings and keys is written as the escape \ufffd rather than refused (see json_text.h).
+// back as an Int32. Every other MongoDB type takes its extended JSON object form, a Decimal128
+// the text of the value it holds (see decimal128_value.h). Invalid UTF-8 in strings and keys is
+// written as the escape \ufffd rather than refused (see json_text.h).
 //
 // Answers false, leaving `out` with a partial document appended, when the BSON is corrupt,
 // nested deeper than kMaxJsonDepth or holds a type that BSON does not define; `failure`, when
