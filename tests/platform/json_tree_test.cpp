@@ -93,6 +93,17 @@ TEST(ReadJsonTree, SaysWhereATextGoesWrongAndWhatIsWrongThere) {
       {"{\"a\": -nan}",
        "line 1, column 7: the number \"-nan\" is cut short: expected digit after '-'"},
       {"{\"a\": 1e400x}", "line 1, column 7: the number \"1e400x\" is beyond what a double holds"},
+      // Comments, most often left in text taken from a configuration file.
+      {"/* settings */ {\"a\": 1}",
+       "line 1, column 1: \"/*\" is not a value: JSON has no comments"},
+      {"// settings\n{\"a\": 1}", "line 1, column 1: \"//\" is not a value: JSON has no comments"},
+      {"{\"a\": /*x*/ 1}", "line 1, column 7: \"/*\" is not a value: JSON has no comments"},
+      {"{\n  // x\n  \"a\": 1\n}",
+       "line 2, column 3: expected a member name in double quotes, found \"//\": JSON has no "
+       "comments"},
+      {"{\"a\": /}",
+       "line 1, column 7: \"/\" is not a value: text goes in double quotes, and the only words "
+       "are true, false and null"},
       // Columns count characters, not bytes.
       {"{\"caf\xC3\xA9\": x}",
        "line 1, column 10: \"x\" is not a value: text goes in double quotes, and the only words "
