@@ -1,11 +1,13 @@
 // Server answers as BSON: the writer takes any bytes a server could send as a document's elements
 // and either refuses them with a reason or writes JSON that the reader reads back (within the
-// nesting limit), with every document's span in the answer array exactly its own text.
+// nesting limit), measured as long as it is written, with every document's span in the answer
+// array exactly its own text.
 #include <bson/bson.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string written;
   std::string failure;
+  const std::optional<std::size_t> measured = platform::relaxedJsonLength(document);
   if (!platform::appendRelaxedJson(written, document, &failure)) {
     check(!failure.empty(), "a refused document says why");
+    check(!measured, "a refused document is not measured");
     return 0;
   }
+  check(measured == written.size(), "a document is measured as long as it is written");
   const platform::JsonReading read = platform::readOutsideJson(written);
   check(read.value && read.value->is_object(), "what is written reads back as one object");
 

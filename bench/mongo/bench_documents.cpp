@@ -104,4 +104,25 @@ std::vector<platform::BsonDocument> makeShapeDocuments(DocumentShape shape, int 
   return documents;
 }
 
+std::vector<platform::BsonDocument> makeLongValueDocuments(LongValue kind, std::size_t length,
+                                                           int count) {
+  std::string value(length, '\0');
+  for (std::size_t i = 0; i < length; ++i)
+    value[i] = static_cast<char>(kind == LongValue::kBinary ? i * 7 % 256 : 1 + i % 31);
+  std::vector<platform::BsonDocument> documents;
+  for (int n = 0; n < count; ++n) {
+    platform::BsonDocument document(bson_new());
+    bson_append_int32(document.get(), "_id", -1, n);
+    if (kind == LongValue::kBinary) {
+      bson_append_binary(document.get(), "data", -1, BSON_SUBTYPE_BINARY,
+                         reinterpret_cast<const std::uint8_t*>(value.data()),
+                         static_cast<std::uint32_t>(value.size()));
+    } else {
+      bson_append_utf8(document.get(), "text", -1, value.data(), static_cast<int>(value.size()));
+    }
+    documents.push_back(std::move(document));
+  }
+  return documents;
+}
+
 }  // namespace zanfo::bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/mongo/bson_document.h"
@@ -19,5 +20,12 @@ std::vector<platform::BsonDocument> makeBenchDocuments(int count, unsigned seed 
 // of text and about ten of BSON).
 enum class DocumentShape { kSmall, kLongString, kSmallIntegers };
 std::vector<platform::BsonDocument> makeShapeDocuments(DocumentShape shape, int count);
+
+// Documents that each hold one long value beside an integer identifier: binary data (written as
+// base64, a third longer than its bytes) or a string of control characters (each written as a
+// six-byte escape, so the text is six times the BSON).
+enum class LongValue { kBinary, kControlCharacters };
+std::vector<platform::BsonDocument> makeLongValueDocuments(LongValue kind, std::size_t length,
+                                                           int count);
 
 }  // namespace zanfo::bench

@@ -45,6 +45,16 @@ std::string startBenchServer() {
       for (const auto& document : makeShapeDocuments(shape, kBenchShapeDocuments))
         server.insert(kBenchDatabase, collection, document.get());
     }
+    for (const LongValue kind : {LongValue::kBinary, LongValue::kControlCharacters}) {
+      for (int size = 0; size < 3; ++size) {
+        const char* collection = kBenchLongValueCollections[static_cast<int>(kind)][size];
+        server.serveEndlessly(kBenchDatabase, collection);
+        for (const auto& document :
+             makeLongValueDocuments(kind, kBenchLongValueLengths[size], kBenchLongValueDocuments)) {
+          server.insert(kBenchDatabase, collection, document.get());
+        }
+      }
+    }
     const std::uint16_t port = server.port();
     if (write(ready[1], &port, sizeof port) != sizeof port) _exit(1);
     for (;;)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "bench_documents.h"
@@ -22,6 +23,13 @@ inline constexpr const char* kBenchEndlessCollection = "customersEndless";
 inline constexpr const char* kBenchEndlessShapeCollections[] = {
     "smallEndless", "longStringsEndless", "smallIntegersEndless"};
 inline constexpr int kBenchShapeDocuments = 100;
+// Collections without end of documents of one long value (LongValue, bench_documents.h), at
+// three lengths (1x, 10x, 100x), whose answers stop at the answer's bound of bytes.
+inline constexpr std::size_t kBenchLongValueLengths[] = {150'000, 1'500'000, 15'000'000};
+inline constexpr const char* kBenchLongValueCollections[][3] = {
+    {"binary150kEndless", "binary1500kEndless", "binary15mEndless"},
+    {"controls150kEndless", "controls1500kEndless", "controls15mEndless"}};
+inline constexpr int kBenchLongValueDocuments = 2;
 // Documents per reply batch: about 6 MB, near what a real server packs into a 16 MB batch of
 // such documents, so the run measures the client more than round trips.
 inline constexpr int kBenchBatchSize = 10000;

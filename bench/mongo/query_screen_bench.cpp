@@ -5,26 +5,37 @@
 // reads each document, on the benchmark's thread and on a worker thread as the application's client
 // runs (and, as a further baseline, also converts it with libbson's own JSON writer).
 // Each reports the peak of memory allocated beyond what was allocated before, per byte of the
-// answer text. Runs offscreen; measure the Release build.
+// answer text. Answers of long values at the answer's bound, with their cards shown, are measured
+// against what the answer keeps. Runs offscreen; measure the Release build.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <mongoc/mongoc.h>
 
 #include <QApplication>
+#include <chrono>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "allocation_counter.h"
 #include "bench_server.h"
 #include "minimal_workspace.h"
+#include "platform/mongo/bson_document.h"
 #include "platform/mongo/mongoc_handles.h"
 #include "runtime/run_loop.h"
+#include "screens/workspace/lazy_card_list.h"
 #include "screens/workspace/query_runner.h"
 #include "screens/workspace/result_list.h"
+#include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
+#include "ui/ui.h"
 
 namespace zanfo::bench {
 namespace {
@@ -226,6 +237,129 @@ void BM_RequestToFirstScreen(benchmark::State& state) {
   report(state, costs, answerBytesFor(state.range(0)));
 }
 BENCHMARK(BM_RequestToFirstScreen)->Apply(atEachSize);
+
+// The process's resident memory and its high-water mark, in bytes.
+std::size_t residentField(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field)) return std::stoull(line.substr(field.size())) * 1024;
+  }
+  return 0;
+}
+std::size_t residentBytes() {
+  return residentField("VmRSS:");
+}
+std::size_t residentPeak() {
+  return residentField("VmHWM:");
+}
+
+// Hands freed memory back to the system and starts the high-water mark afresh, at what is
+// resident now.
+std::size_t resetResidentPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return residentBytes();
+}
+
+// The first `count` documents of the collection as a plain client would keep them: each one's
+// BSON copied and its libbson JSON text, in strings of their own.
+std::size_t keepPlainly(const char* collectionName, std::size_t count, benchmark::State& state) {
+  const platform::MongocClientPtr client(mongoc_client_new(serverUri.c_str()));
+  const platform::MongocCollectionPtr collection(
+      mongoc_client_get_collection(client.get(), kBenchDatabase, collectionName));
+  const platform::BsonDocument filter(bson_new());
+  std::vector<std::pair<std::string, std::string>> kept;
+  const platform::MongocCursorPtr cursor(
+      mongoc_collection_find_with_opts(collection.get(), filter.get(), nullptr, nullptr));
+  const bson_t* document = nullptr;
+  while (kept.size() < count && mongoc_cursor_next(cursor.get(), &document)) {
+    std::size_t length = 0;
+    char* json = bson_as_relaxed_extended_json(document, &length);
+    kept.emplace_back(
+        std::string(reinterpret_cast<const char*>(bson_get_data(document)), document->len),
+        std::string(json, length));
+    bson_free(json);
+  }
+  bson_error_t error;
+  if (mongoc_cursor_error(cursor.get(), &error)) state.SkipWithError(error.message);
+  return kept.size();
+}
+
+// How many cards the result list holds built now.
+std::int64_t builtCards() {
+  for (const ui::Widget& child : ui::childrenOf(workspace::workspaceWidgets().resultsList)) {
+    if (auto* cards = qobject_cast<workspace::LazyCardList*>(child.data()))
+      return cards->builtCount();
+  }
+  return 0;
+}
+
+// At the answer's bound, for documents of one long value (binary data or a string of control
+// characters, 150 kB, 1.5 MB and 15 MB long): the peak of resident memory during a find through
+// mongoFind, and then with its cards built and painted in the result list (those in view and
+// those built ahead while idle), against what the answer keeps (its text and BSON) and against a
+// plain libmongoc loop that keeps the same documents, each one's BSON and libbson JSON text.
+void BM_FindAndShow_LongValuesAtTheBound(benchmark::State& state) {
+  const char* collection = kBenchLongValueCollections[state.range(0)][state.range(1)];
+  const std::unique_ptr<QWidget> window = test_support::buildMinimalWorkspaceWidgets(1100, 750);
+  window->show();
+  QCoreApplication::processEvents();
+  std::size_t findPeak = 0;
+  std::size_t shownPeak = 0;
+  std::size_t plainPeak = 0;
+  std::size_t kept = 0;
+  std::size_t documents = 0;
+  std::int64_t built = 0;
+  for (auto _ : state) {
+    const std::size_t before = resetResidentPeak();
+    const auto start = std::chrono::steady_clock::now();
+    platform::FindAnswer answer = services::mongoFind(kBenchDatabase, collection, "{}");
+    findPeak = std::max(findPeak, residentPeak() - before);
+    kept = 0;
+    for (const auto* pieces : {&answer.pieces, &answer.bsonPieces}) {
+      for (const std::string& piece : *pieces)
+        kept += piece.size();
+    }
+    documents = answer.documents ? answer.documents->size() : 0;
+    if (documents == 0 || !answer.cut) state.SkipWithError("the answer did not reach its bound");
+    workspace::renderResults(std::move(answer));
+    // Shown, then the cards beyond the view built one per idle pass of the event loop.
+    for (int pass = 0; pass < 40; ++pass) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    window->repaint();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    shownPeak = std::max(shownPeak, residentPeak() - before);
+    built = builtCards();
+    workspace::renderResults("[]");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const std::size_t plainBefore = resetResidentPeak();
+    benchmark::DoNotOptimize(keepPlainly(collection, documents, state));
+    plainPeak = std::max(plainPeak, residentPeak() - plainBefore);
+  }
+  const auto megabytes = [](std::size_t bytes) { return static_cast<double>(bytes) / 1e6; };
+  state.counters["value_MB"] = megabytes(kBenchLongValueLengths[state.range(1)]);
+  state.counters["documents"] = static_cast<double>(documents);
+  state.counters["cards_built"] = static_cast<double>(built);
+  state.counters["kept_MB"] = megabytes(kept);
+  state.counters["find_peak_MB"] = megabytes(findPeak);
+  state.counters["shown_peak_MB"] = megabytes(shownPeak);
+  state.counters["shown_peak_per_kept"] =
+      static_cast<double>(shownPeak) / static_cast<double>(kept);
+  state.counters["plain_peak_MB"] = megabytes(plainPeak);
+  state.counters["shown_peak_per_plain"] =
+      static_cast<double>(shownPeak) / static_cast<double>(plainPeak);
+}
+// Binary data (0) and strings of control characters (1), at 150 kB, 1.5 MB and 15 MB.
+BENCHMARK(BM_FindAndShow_LongValuesAtTheBound)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace zanfo::bench

@@ -33,9 +33,9 @@ constexpr ui::Color kGradientTo{1, 0.749, 0.412, 1};
 constexpr int kHorizontal = 1;
 
 // The status line stands above the list and the form without room of its own, laid over the
-// gap between the header and them: a message that comes, goes or grows never moves a card's
-// buttons or the form's fields under the pointer. It carries its own background, as part of it
-// lies over the header's gradient.
+// gap between the header and them, which holds its most lines: a message that comes, goes or
+// grows never moves a card's buttons or the form's fields under the pointer, and never covers
+// the header. It carries its own background, which sets it apart from the screen's.
 void layOverStatusLine(const ShellWidgets& shell, const shell_state::Palette& palette) {
   ui::setBackgroundColor(shell.statusLabel, withAlpha(palette.surfaceColor));
   ui::setCornerRadius(shell.statusLabel, 6);

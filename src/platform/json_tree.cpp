@@ -142,8 +142,15 @@ std::string tokenProblem(std::string_view detail, std::string_view context,
   constexpr std::string_view kControl = "control character ";
   constexpr std::string_view kInvalidNumber = "invalid number; ";
   if (detail.starts_with("invalid literal")) {
+    // A comment is most often text taken for JSON from a configuration file or a script.
+    const bool comment = token.starts_with("/*") || token.starts_with("//");
+    constexpr std::string_view kNoComments = ": JSON has no comments";
     // Where a member's name belongs, anything unquoted is a name without its quotes.
-    if (context == "object key") return expectation(context, {}) + ", found " + found(token);
+    if (context == "object key") {
+      return expectation(context, {}) + ", found " + found(token) +
+             std::string(comment ? kNoComments : "");
+    }
+    if (comment) return inQuotes(token.substr(0, 2)) + " is not a value" + std::string(kNoComments);
     return inQuotes(token) +
            " is not a value: text goes in double quotes, and the only words are true, false and "
            "null";

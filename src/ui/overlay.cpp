@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/text_label.h"
+
 namespace zanfo::ui {
 namespace {
 
@@ -14,7 +16,11 @@ namespace {
 class TopInsetPlacement final : public QObject {
  public:
   TopInsetPlacement(QWidget& host, QWidget& overlay, int gap)
-      : QObject(&overlay), host_(&host), overlay_(&overlay), gap_(gap) {
+      : QObject(&overlay),
+        host_(&host),
+        overlay_(&overlay),
+        gap_(gap),
+        givenTop_(host.layout() ? host.layout()->contentsMargins().top() : 0) {
     host.installEventFilter(this);
     host.parentWidget()->installEventFilter(this);
     overlay.installEventFilter(this);
@@ -35,7 +41,9 @@ class TopInsetPlacement final : public QObject {
   }
 
   void place() {
-    if (!host_ || !overlay_ || overlay_->isHidden()) return;
+    if (!host_ || !overlay_) return;
+    reserveRoom();
+    if (overlay_->isHidden()) return;
     const QMargins insets = host_->layout() ? host_->layout()->contentsMargins() : QMargins();
     const QRect area = host_->geometry().marginsRemoved(insets);
     const int width = std::clamp(overlay_->sizeHint().width(), 0, std::max(0, area.width()));
@@ -46,9 +54,25 @@ class TopInsetPlacement final : public QObject {
   }
 
  private:
+  // The host's top inset holds the overlay at its tallest with the gap above it too, shown or
+  // hidden, so that the overlay never covers what stands above the host and a message that
+  // comes or grows moves nothing.
+  void reserveRoom() {
+    QLayout* layout = host_->layout();
+    const auto* label = qobject_cast<const detail::TextLabel*>(overlay_.data());
+    const int tallest = label != nullptr ? label->mostLinesHeight() : -1;
+    if (layout == nullptr || tallest < 0) return;
+    QMargins insets = layout->contentsMargins();
+    const int top = std::max(givenTop_, gap_ + tallest + gap_);
+    if (insets.top() == top) return;
+    insets.setTop(top);
+    layout->setContentsMargins(insets);
+  }
+
   QPointer<QWidget> host_;
   QPointer<QWidget> overlay_;
   int gap_;
+  int givenTop_;  // the host's top inset as its screen set it
 };
 
 }  // namespace

@@ -8,8 +8,11 @@ namespace zanfo::ui {
 // of its own in a stack, so that showing, hiding or rewriting it moves nothing: it starts at the
 // left edge of `host`'s content (inside its insets), takes the width its content needs up to
 // that content's width, and stands with its bottom edge `gap` points above the content's top
-// edge, over `host`'s top inset and over whatever stands above `host`. It follows `host` wherever
-// the layout moves it. Asked once `host` is placed; `host`'s parent becomes the overlay's.
+// edge, over `host`'s top inset. A label with a bound on its lines never reaches above `host`:
+// `host`'s top inset grows, from the start, to hold all its lines with the gap below and above
+// them. It follows `host`
+// wherever the layout moves it. Asked once `host` is placed; `host`'s parent becomes the
+// overlay's.
 void layOverTopInset(const Widget& host, const Widget& overlay, double gap);
 
 }  // namespace zanfo::ui

@@ -108,6 +108,12 @@ int TextLabel::roomHeight() const {
   return static_cast<int>(std::ceil(lines)) + verticalMargins();
 }
 
+int TextLabel::mostLinesHeight() const {
+  if (fit_ != Fit::kWrapped || maximumLines_ <= 0) return -1;
+  ensurePolished();  // the margins a style sheet gives it count
+  return roomHeight();
+}
+
 int TextLabel::shownLineCount(int laidOut) const {
   return maximumLines_ > 0 ? std::min(laidOut, maximumLines_) : laidOut;
 }

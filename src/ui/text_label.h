@@ -34,6 +34,10 @@ class TextLabel final : public QLabel {
   // any text and hidden too, so that nothing beside it moves when its text changes or it shows.
   void keepRoomForMaximumLines();
 
+  // The height a wrapped label with a bound on its lines takes when it shows all of them, its
+  // margins included, whatever its text; -1 for other labels.
+  int mostLinesHeight() const;
+
   // The whole text, whatever part of it is shown.
   QString wholeText() const;
   void setWholeText(const QString& text);

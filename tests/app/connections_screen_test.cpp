@@ -44,7 +44,13 @@ TEST_F(ConnectionsScreenTest, HeaderAndBodyFollowThePlatform) {
     EXPECT_DOUBLE_EQ(s.connectionsNameText->font().pointSizeF(), c.nameSize);
     EXPECT_DOUBLE_EQ(s.connectionsTaglineText->font().pointSizeF(), c.taglineSize);
     EXPECT_EQ(probe::insets(s.connectionsHeader), c.headerInsets);
-    EXPECT_EQ(probe::insets(s.connectionsBody), c.bodyInsets);
+    // The top inset is the look's, or more where the status line laid over it needs the room
+    // of its most lines.
+    const std::vector<int> body = probe::insets(s.connectionsBody).value_or(std::vector<int>{});
+    ASSERT_EQ(body.size(), 4u);
+    EXPECT_GE(body[0], c.bodyInsets[0]);
+    EXPECT_EQ(std::vector<int>(body.begin() + 1, body.end()),
+              std::vector<int>(c.bodyInsets.begin() + 1, c.bodyInsets.end()));
   }
 }
 

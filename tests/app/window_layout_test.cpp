@@ -24,6 +24,7 @@ namespace zanfo::app {
 namespace {
 
 using test_support::layoutFaults;
+using test_support::placeIn;
 using test_support::settleLayout;
 
 const std::string kLongValue(600, 'w');
@@ -130,6 +131,35 @@ TEST_P(WindowLayoutTest, TheWelcomeCardShowsWholeAtTheStartingSize) {
   EXPECT_EQ(shell().rootStack->size(), QSize(1100, 750));
   const std::vector<std::string> faults = faultsNow("welcome");
   EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+// Messages of one line to many, as a failed connect writes them: the status box stands between
+// the header and the list, whose buttons stay where they were.
+TEST_P(WindowLayoutTest, TheConnectionsStatusLineStaysBelowTheHeaderAndMovesNothing) {
+  startWithConnections();
+  showAt(window_->size());
+  const QRect list = placeIn(*shell().connectionListBox, *window_);
+  const QRect header = placeIn(*shell().connectionsHeader, *window_);
+  const std::string messages[] = {
+      "Connection failed",
+      "Connection failed: Failed to resolve '••••••127.0.0.1'",
+      "Connection failed: No suitable servers found (`serverSelectionTryOnce` set): [connection "
+      "refused calling hello on '127.0.0.1:1']",
+      "Connection failed: No suitable servers found: [connection refused calling hello on "
+      "'reporting-01.internal.example.com:27017'] [connection refused calling hello on "
+      "'reporting-02.internal.example.com:27017'] [connection refused calling hello on "
+      "'reporting-03.internal.example.com:27017']",
+  };
+  for (const std::string& message : messages) {
+    SCOPED_TRACE(message);
+    connections::setStatus(message, true);
+    settleLayout();
+    const QRect status = placeIn(*shell().statusLabel, *window_);
+    EXPECT_GT(status.top(), header.bottom());
+    EXPECT_LT(status.bottom(), list.top());
+    EXPECT_EQ(placeIn(*shell().connectionListBox, *window_), list);
+    EXPECT_EQ(placeIn(*shell().connectionsHeader, *window_), header);
+  }
 }
 
 bool near(const QColor& a, const QColor& b) {

@@ -7,10 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bson_names.h"
 #include "bson_test_util.h"
+#include "platform/mongo/json_array_builder.h"
 
 namespace zanfo::platform {
 namespace {
@@ -193,6 +195,7 @@ TEST_P(WriterValueTest, WritesCompactRelaxedJsonThatReadsBackAsTheSameDocument) 
 
   const std::string ours = writeJson(*document.get());
   EXPECT_EQ(ours, c.expected);
+  EXPECT_EQ(relaxedJsonLength(*document.get()), ours.size());
   EXPECT_EQ(canonicalOfJson(ours), canonical(*document.get()));
   EXPECT_EQ(bytesOf(readBack(ours)), bytesOf(*document.get())) << "our reader gives the very bytes";
 
@@ -371,6 +374,7 @@ TEST(WriterTest, RandomDocumentsReadBackAsTheSameDocumentAndAsLibbsonsOutputDoes
     }
     const std::string ours = writeJson(*document.get());
     ASSERT_EQ(canonicalOfJson(ours), canonical(*document.get())) << "seed " << seed << ": " << ours;
+    ASSERT_EQ(relaxedJsonLength(*document.get()), ours.size()) << "seed " << seed << ": " << ours;
     // The JSON reader keeps one member per name, the last one written.
     if (!testsupport::namesAMemberTwice(*document.get())) {
       ASSERT_EQ(bytesOf(readBack(ours)), bytesOf(*document.get()))
@@ -405,6 +409,7 @@ TEST(WriterTest, InvalidUtf8InValuesAndKeysBecomesEscapedReplacementCharacters) 
     bson_append_utf8(document.get(), "v", -1, c.input.data(), static_cast<int>(c.input.size()));
     const std::string json = writeJson(*document.get());
     EXPECT_EQ(json, "{\"v\":" + c.expected + "}");
+    EXPECT_EQ(relaxedJsonLength(*document.get()), json.size());
     EXPECT_FALSE(nlohmann::json::parse(json, nullptr, false).is_discarded()) << json;
   }
   BsonDocument badKey(bson_new());
@@ -439,6 +444,7 @@ TEST(WriterTest, RefusesCorruptAndTooDeeplyNestedDocuments) {
   std::string why;
   EXPECT_FALSE(appendRelaxedJson(out, truncated, &why));
   EXPECT_EQ(why, "its BSON data is corrupt");
+  EXPECT_FALSE(relaxedJsonLength(truncated));
   // An element type that BSON does not define: libbson stops there as at corrupt data.
   const std::uint8_t unknownType[] = {8, 0, 0, 0, 0x42, 'a', 0, 0};
   bson_t unknown;
@@ -468,9 +474,54 @@ TEST(WriterTest, RefusesCorruptAndTooDeeplyNestedDocuments) {
   };
   EXPECT_EQ(writeJson(*nestedDocument(kMaxJsonDepth).get()), nestedJson(kMaxJsonDepth + 1));
   EXPECT_EQ(writeJson(*nestedDocument(kMaxJsonDepth + 1).get()), "<not written>");
+  EXPECT_FALSE(relaxedJsonLength(*nestedDocument(kMaxJsonDepth + 1).get()));
   why.clear();
   EXPECT_FALSE(appendRelaxedJson(out, *nestedDocument(kMaxJsonDepth + 1).get(), &why));
   EXPECT_EQ(why, "it is nested deeper than 200 levels");
+}
+
+// A document past the size at which the builder measures texts: a long string of control
+// characters (each written as a six-byte escape), many small members, binary data and a long key.
+BsonDocument largeDocument() {
+  BsonDocument document(bson_new());
+  const std::string controls(JsonArrayBuilder::kMeasuredDocumentBytes, '\x01');
+  bson_append_utf8(document.get(), "controls", -1, controls.data(),
+                   static_cast<int>(controls.size()));
+  bson_t numbers;
+  bson_append_array_begin(document.get(), "numbers", -1, &numbers);
+  for (int i = 0; i < 5000; ++i)
+    bson_append_int32(&numbers, std::to_string(i).c_str(), -1, i % 10);
+  bson_append_array_end(document.get(), &numbers);
+  const std::vector<std::uint8_t> data(1000, 0xAB);
+  bson_append_binary(document.get(), "data", -1, BSON_SUBTYPE_BINARY, data.data(),
+                     static_cast<std::uint32_t>(data.size()));
+  bson_append_bool(document.get(), std::string(10000, 'k').c_str(), -1, true);
+  return document;
+}
+
+TEST(WriterTest, MeasuresALargeDocumentAsLongAsItIsWritten) {
+  const BsonDocument document = largeDocument();
+  EXPECT_EQ(relaxedJsonLength(*document.get()), writeJson(*document.get()).size());
+}
+
+// A large document's text stands in a piece of the answer of its own, with room for nothing
+// else: the text never grows by doubling into an allocation several times as long.
+TEST(ArrayBuilderTest, ALargeDocumentsTextHasAPieceOfItsOwnSize) {
+  BsonDocument small(bson_new());
+  bson_append_int32(small.get(), "_id", -1, 1);
+  const BsonDocument large = largeDocument();
+  JsonArrayBuilder builder;
+  for (const BsonDocument* document : {&std::as_const(small), &large, &std::as_const(small)})
+    ASSERT_TRUE(builder.append(*document->get()));
+  const FindAnswer answer = builder.take();
+
+  const std::string text = writeJson(*large.get());
+  ASSERT_EQ(answer.pieces.size(), 3u);
+  EXPECT_EQ(answer.pieces[1], "," + text);
+  EXPECT_LE(answer.pieces[1].capacity(), answer.pieces[1].size() + 1);
+  EXPECT_EQ(answer.bsonPieces[1], bytesOf(large));
+  EXPECT_EQ(FindAnswer(answer).joined(),
+            "[" + writeJson(*small.get()) + "," + text + "," + writeJson(*small.get()) + "]");
 }
 
 }  // namespace

@@ -103,6 +103,17 @@ TEST(ReadJsonTree, SaysWhereATextGoesWrongAndWhatIsWrongThere) {
        "line 1, column 7: the number \"1.e400\" is cut short: expected digit after '.'"},
       {"{\"a\": 01e400}",
        "line 1, column 7: expected \",\" or \"}\" after a member, found the number 01e400"},
+      // Comments, most often left in text taken from a configuration file.
+      {"/* settings */ {\"a\": 1}",
+       "line 1, column 1: \"/*\" is not a value: JSON has no comments"},
+      {"// settings\n{\"a\": 1}", "line 1, column 1: \"//\" is not a value: JSON has no comments"},
+      {"{\"a\": /*x*/ 1}", "line 1, column 7: \"/*\" is not a value: JSON has no comments"},
+      {"{\n  // x\n  \"a\": 1\n}",
+       "line 2, column 3: expected a member name in double quotes, found \"//\": JSON has no "
+       "comments"},
+      {"{\"a\": /}",
+       "line 1, column 7: \"/\" is not a value: text goes in double quotes, and the only words "
+       "are true, false and null"},
       // Columns count characters, not bytes.
       {"{\"caf\xC3\xA9\": x}",
        "line 1, column 10: \"x\" is not a value: text goes in double quotes, and the only words "

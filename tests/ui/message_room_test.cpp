@@ -102,5 +102,35 @@ TEST(MessageRoom, ALabelLaidOverTheTopInsetStandsAboveTheContentAndMovesNothing)
   EXPECT_EQ(placeIn(*message, *window).bottom() + 1 + 4, placeIn(*first, *window).top());
 }
 
+// A top inset too small for the label's most lines grows to hold them from the start: the label
+// never covers what stands above the stack, and nothing moves when it shows or grows.
+TEST(MessageRoom, ALabelLaidOverASmallTopInsetNeverReachesAboveIt) {
+  Widget page = verticalStack(0);
+  Widget header = label("Header");
+  Widget body = verticalStack(16);
+  setInsets(body, {10, 20, 10, 20});
+  Widget first = button("Connect", [] {});
+  addChild(body, first);
+  addChild(page, header);
+  addChild(page, body);
+  matchParentWidth(body);
+  Widget message = label("");
+  setTextFit(message, TextFit::kWrapped);
+  setMaximumLines(message, 3);
+  setHidden(message, true);
+  layOverTopInset(body, message, 4);
+  const auto window = windowWith(page);
+  const QRect where = placeIn(*first, *window);
+  for (const std::string& text : textsOfLines(message, 360)) {
+    SCOPED_TRACE(text.size());
+    setText(message, text);
+    setHidden(message, false);
+    settleLayout();
+    EXPECT_EQ(placeIn(*first, *window), where);
+    EXPECT_GE(placeIn(*message, *window).top(), placeIn(*header, *window).bottom() + 1 + 4);
+    EXPECT_EQ(placeIn(*message, *window).bottom() + 1 + 4, where.top());
+  }
+}
+
 }  // namespace
 }  // namespace zanfo::ui

@@ -138,26 +138,16 @@ void appendBase64(std::string& out, const std::uint8_t* data, std::size_t length
   }
 }
 
-void appendBinary(std::string& out, const bson_iter_t& iter) {
-  bson_subtype_t subtype = BSON_SUBTYPE_BINARY;
-  std::uint32_t length = 0;
-  const std::uint8_t* data = nullptr;
-  bson_iter_binary(&iter, &subtype, &length, &data);
-  out += R"({"$binary":{"base64":")";
-  appendBase64(out, data, length);
-  out += R"(","subType":")";
-  const auto subtypeByte = static_cast<std::uint8_t>(subtype);
-  appendHex(out, &subtypeByte, 1);
-  out += R"("}})";
-}
-
-void appendCString(std::string& out, const char* text) {
-  appendJsonString(out, text != nullptr ? std::string_view(text) : std::string_view());
+// The characters of the base64 form of `length` bytes.
+std::size_t base64Length(std::size_t length) {
+  return (length + 2) / 3 * 4;
 }
 
 class Writer {
  public:
-  explicit Writer(std::string& out) : out_(out) {}
+  // With `measured`, what would be written is counted into it instead (see measure()).
+  explicit Writer(std::string& out, std::size_t* measured = nullptr)
+      : out_(out), measured_(measured) {}
 
   // Writes the members of the document or array that `iter` has just been set on.
   bool writeContainer(bson_iter_t& iter, bool isArray, int depth) {
@@ -170,10 +160,11 @@ class Writer {
       if (!first) out_.push_back(',');
       first = false;
       if (!isArray) {
-        appendJsonString(out_, std::string_view(bson_iter_key(&iter), bson_iter_key_len(&iter)));
+        writeString(std::string_view(bson_iter_key(&iter), bson_iter_key_len(&iter)));
         out_.push_back(':');
       }
       if (!writeValue(iter, depth)) return false;
+      countWritten();
     }
     if (iter.err_off != 0) return fail(kCorrupt);  // iteration stopped at corrupt data
     out_.push_back(isArray ? ']' : '}');
@@ -182,8 +173,51 @@ class Writer {
 
   const std::string& failure() const { return failure_; }
 
+  // While measuring: counts what the scratch text holds, and empties it.
+  void measure() {
+    *measured_ += out_.size();
+    out_.clear();
+  }
+
  private:
   static constexpr const char* kCorrupt = "its BSON data is corrupt";
+
+  // While measuring, the scratch text is emptied into the count now and then, so that it stays
+  // short; strings and binary data, the long parts, are only counted.
+  static constexpr std::size_t kCountedAtOnce = 4096;
+
+  void countWritten() {
+    if (measured_ != nullptr && out_.size() >= kCountedAtOnce) measure();
+  }
+
+  void writeString(std::string_view text) {
+    if (measured_ != nullptr) {
+      *measured_ += jsonStringLength(text);
+    } else {
+      appendJsonString(out_, text);
+    }
+  }
+
+  void writeCString(const char* text) {
+    writeString(text != nullptr ? std::string_view(text) : std::string_view());
+  }
+
+  void writeBinary(const bson_iter_t& iter) {
+    bson_subtype_t subtype = BSON_SUBTYPE_BINARY;
+    std::uint32_t length = 0;
+    const std::uint8_t* data = nullptr;
+    bson_iter_binary(&iter, &subtype, &length, &data);
+    out_ += R"({"$binary":{"base64":")";
+    if (measured_ != nullptr) {
+      *measured_ += base64Length(length);
+    } else {
+      appendBase64(out_, data, length);
+    }
+    out_ += R"(","subType":")";
+    const auto subtypeByte = static_cast<std::uint8_t>(subtype);
+    appendHex(out_, &subtypeByte, 1);
+    out_ += R"("}})";
+  }
 
   bool fail(std::string why) {
     if (failure_.empty()) failure_ = std::move(why);
@@ -216,7 +250,7 @@ class Writer {
       case BSON_TYPE_UTF8: {
         std::uint32_t length = 0;
         const char* text = bson_iter_utf8(&iter, &length);
-        appendJsonString(out_, std::string_view(text, length));
+        writeString(std::string_view(text, length));
         return true;
       }
       case BSON_TYPE_DOCUMENT:
@@ -224,7 +258,7 @@ class Writer {
       case BSON_TYPE_ARRAY:
         return writeNested(iter, true, depth);
       case BSON_TYPE_BINARY:
-        appendBinary(out_, iter);
+        writeBinary(iter);
         return true;
       case BSON_TYPE_UNDEFINED:
         out_ += R"({"$undefined":true})";
@@ -245,9 +279,9 @@ class Writer {
         const char* options = nullptr;
         const char* pattern = bson_iter_regex(&iter, &options);
         out_ += R"({"$regularExpression":{"pattern":)";
-        appendCString(out_, pattern);
+        writeCString(pattern);
         out_ += R"(,"options":)";
-        appendCString(out_, options);
+        writeCString(options);
         out_ += "}}";
         return true;
       }
@@ -257,7 +291,7 @@ class Writer {
         const bson_oid_t* oid = nullptr;
         bson_iter_dbpointer(&iter, &length, &collection, &oid);
         out_ += R"({"$dbPointer":{"$ref":)";
-        appendJsonString(out_, std::string_view(collection, length));
+        writeString(std::string_view(collection, length));
         out_ += R"(,"$id":)";
         appendOid(out_, *oid);
         out_ += "}}";
@@ -267,7 +301,7 @@ class Writer {
         std::uint32_t length = 0;
         const char* code = bson_iter_code(&iter, &length);
         out_ += R"({"$code":)";
-        appendJsonString(out_, std::string_view(code, length));
+        writeString(std::string_view(code, length));
         out_.push_back('}');
         return true;
       }
@@ -275,7 +309,7 @@ class Writer {
         std::uint32_t length = 0;
         const char* symbol = bson_iter_symbol(&iter, &length);
         out_ += R"({"$symbol":)";
-        appendJsonString(out_, std::string_view(symbol, length));
+        writeString(std::string_view(symbol, length));
         out_.push_back('}');
         return true;
       }
@@ -332,7 +366,7 @@ class Writer {
     bson_iter_t scope;
     if (!bson_iter_init_from_data(&scope, scopeData, scopeLength)) return fail(kCorrupt);
     out_ += R"({"$code":)";
-    appendJsonString(out_, std::string_view(code, codeLength));
+    writeString(std::string_view(code, codeLength));
     out_ += R"(,"$scope":)";
     if (!writeContainer(scope, false, depth + 1)) return false;
     out_.push_back('}');
@@ -340,6 +374,7 @@ class Writer {
   }
 
   std::string& out_;
+  std::size_t* measured_;
   std::string failure_;
 };
 
@@ -353,6 +388,18 @@ bool appendRelaxedJson(std::string& out, const bson_t& document, std::string* fa
     *failure = writer.failure().empty() ? "its BSON data is corrupt" : writer.failure();
   }
   return written;
+}
+
+std::optional<std::size_t> relaxedJsonLength(const bson_t& document) {
+  std::string scratch;
+  std::size_t length = 0;
+  bson_iter_t iter;
+  Writer writer(scratch, &length);
+  if (!bson_iter_init(&iter, &document) || !writer.writeContainer(iter, false, 0)) {
+    return std::nullopt;
+  }
+  writer.measure();
+  return length;
 }
 
 }  // namespace zanfo::platform

@@ -2,6 +2,8 @@
 
 #include <bson/bson.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace zanfo::platform {
@@ -19,6 +21,11 @@ namespace zanfo::platform {
 // nested deeper than kMaxJsonDepth or holds a type that BSON does not define; `failure`, when
 // given, then says which, in words that follow "cannot be shown: ".
 bool appendRelaxedJson(std::string& out, const bson_t& document, std::string* failure = nullptr);
+
+// The bytes appendRelaxedJson would append for the document, counted without writing its strings
+// and binary data, so that a text of many megabytes can be given its room before it is written;
+// nothing when it cannot be written.
+std::optional<std::size_t> relaxedJsonLength(const bson_t& document);
 
 inline constexpr int kMaxJsonDepth = 200;
 

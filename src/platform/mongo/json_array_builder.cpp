@@ -16,6 +16,16 @@ std::int64_t shownFieldsOf(const bson_t& document) {
   return count;
 }
 
+// Gives `text` room for `size` bytes and no more: reserve() would take twice the room it had
+// when that is more.
+void reserveExactly(std::string& text, std::size_t size) {
+  if (size <= text.capacity()) return;
+  std::string grown;
+  grown.reserve(size);
+  grown.append(text);
+  text.swap(grown);
+}
+
 }  // namespace
 
 JsonArrayBuilder::JsonArrayBuilder() {
@@ -29,19 +39,38 @@ void JsonArrayBuilder::startChunk() {
   currentBson_.clear();
 }
 
+void JsonArrayBuilder::closeChunk() {
+  // What a full chunk keeps is what the bound counts: room left by an estimate too large (text
+  // much shorter than its BSON) or by a document that made the chunk grow is given back.
+  if (current_.capacity() - current_.size() > current_.size() / 16) current_.shrink_to_fit();
+  keptBefore_ += current_.size() + currentBson_.size();
+  full_.push_back(std::move(current_));
+  currentBson_.shrink_to_fit();
+  fullBson_.push_back(std::move(currentBson_));
+  startChunk();
+}
+
+std::optional<std::size_t> JsonArrayBuilder::measuredLength(const bson_t& document) {
+  if (document.len < kMeasuredDocumentBytes) return std::nullopt;
+  return relaxedJsonLength(document);
+}
+
 bool JsonArrayBuilder::append(const bson_t& document, std::string* failure) {
-  // A document that would likely overflow the chunk starts the next one; one larger than a
-  // chunk simply makes its chunk grow.
-  const std::size_t estimate = 2 * std::size_t{document.len} + 64;
-  if (current_.size() > 1 && current_.size() + estimate > current_.capacity()) {
-    // What a full chunk keeps is what the bound counts: room left by an estimate too large (text
-    // much shorter than its BSON) or by a document that made the chunk grow is given back.
-    if (current_.capacity() - current_.size() > current_.size() / 16) current_.shrink_to_fit();
-    keptBefore_ += current_.size() + currentBson_.size();
-    full_.push_back(std::move(current_));
-    currentBson_.shrink_to_fit();
-    fullBson_.push_back(std::move(currentBson_));
-    startChunk();
+  return write(document, measuredLength(document), failure);
+}
+
+bool JsonArrayBuilder::write(const bson_t& document, std::optional<std::size_t> textLength,
+                             std::string* failure) {
+  // A document that would likely overflow the chunk starts the next one. A small document's
+  // text is estimated, and one longer than its estimate makes its chunk grow. A large one's is
+  // measured and given exactly its room: a string that grows by doubling holds up to three
+  // times its text while it grows (up to six times the BSON for strings of escapes).
+  // A measured text's room holds the comma before it and the closing bracket after it too.
+  const std::size_t needed = textLength ? *textLength + 2 : 2 * std::size_t{document.len} + 64;
+  if (current_.size() > 1 && current_.size() + needed > current_.capacity()) closeChunk();
+  if (textLength && current_.size() + needed > current_.capacity()) {
+    reserveExactly(current_, current_.size() + needed);
+    reserveExactly(currentBson_, currentBson_.size() + document.len);
   }
   const std::size_t before = current_.size();
   if (writtenCount() > 0) current_.push_back(',');
@@ -65,7 +94,14 @@ std::size_t JsonArrayBuilder::keptBytes() const {
 JsonArrayBuilder::Appended JsonArrayBuilder::appendWithin(const bson_t& document,
                                                           std::int64_t bound,
                                                           std::string* failure) {
-  if (!append(document, failure)) return Appended::kFailed;
+  // A measured document that would pass the bound is left out before its text is written.
+  const std::optional<std::size_t> textLength = measuredLength(document);
+  if (textLength) {
+    const std::size_t comma = writtenCount() > 0 ? 1 : 0;
+    const std::size_t after = keptBytes() + comma + *textLength + document.len;
+    if (static_cast<std::int64_t>(after) > bound) return Appended::kFull;
+  }
+  if (!write(document, textLength, failure)) return Appended::kFailed;
   if (static_cast<std::int64_t>(keptBytes()) <= bound) return Appended::kYes;
   dropLast();
   return Appended::kFull;
@@ -94,7 +130,8 @@ void JsonArrayBuilder::appendUnshown(std::string reason) {
 
 FindAnswer JsonArrayBuilder::take() {
   current_.push_back(']');
-  current_.shrink_to_fit();  // a short answer keeps no chunk's worth of room
+  // A short answer keeps no chunk's worth of room; a chunk that is about full is not copied.
+  if (current_.capacity() - current_.size() > current_.size() / 16) current_.shrink_to_fit();
   currentBson_.shrink_to_fit();
   FindAnswer answer;
   answer.pieces = std::move(full_);

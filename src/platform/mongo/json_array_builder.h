@@ -2,6 +2,8 @@
 
 #include <bson/bson.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,9 @@ namespace zanfo::platform {
 // Builds the JSON array of a whole query result, and where each document stands in it, as it
 // writes them: nothing reads the text again to find them. Each document's BSON is kept beside
 // its text, gathered in chunks that match the text's. The text is gathered in pieces of
-// fixed size, each document whole within one, and handed over as they are: no doubling
-// reallocations of one huge string, no copy to join them, and the memory of one answer.
+// fixed size, each document whole within one (a large document's text in a piece of its own
+// exact size), and handed over as they are: no doubling reallocations of one huge string, no
+// copy to join them, and the memory of one answer.
 class JsonArrayBuilder {
  public:
   JsonArrayBuilder();
@@ -44,9 +47,19 @@ class JsonArrayBuilder {
   FindAnswer take();
 
   static constexpr std::size_t kChunkBytes = 1 << 20;
+  // Documents of at least this much BSON have their text measured before it is written, and
+  // given a room of its exact length.
+  static constexpr std::size_t kMeasuredDocumentBytes = kChunkBytes / 4;
 
  private:
   void startChunk();
+  // Hands the current chunk over to the full ones and starts the next.
+  void closeChunk();
+  // The exact length of a large document's text; nothing for a small one, or one that cannot be
+  // written.
+  static std::optional<std::size_t> measuredLength(const bson_t& document);
+  // append, with the text's length when it was measured.
+  bool write(const bson_t& document, std::optional<std::size_t> textLength, std::string* failure);
 
   // Takes the document out again that the last append added.
   void dropLast();

@@ -28,35 +28,34 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = makeByteClasses();
 // built from a text that stands for other bytes.
 constexpr std::string_view kReplacement = "\\ufffd";
 
-void appendEscape(std::string& out, unsigned char byte) {
+// The escape written for a byte of class kEscape; `buffer` holds it when it is a \u00XX one.
+std::string_view escapeOf(unsigned char byte, char (&buffer)[6]) {
   switch (byte) {
     case '"':
-      out += "\\\"";
-      return;
+      return "\\\"";
     case '\\':
-      out += "\\\\";
-      return;
+      return "\\\\";
     case '\b':
-      out += "\\b";
-      return;
+      return "\\b";
     case '\f':
-      out += "\\f";
-      return;
+      return "\\f";
     case '\n':
-      out += "\\n";
-      return;
+      return "\\n";
     case '\r':
-      out += "\\r";
-      return;
+      return "\\r";
     case '\t':
-      out += "\\t";
-      return;
+      return "\\t";
     default:
       break;
   }
   static constexpr char kHex[] = "0123456789abcdef";
-  const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-  out.append(escaped, sizeof escaped);
+  buffer[0] = '\\';
+  buffer[1] = 'u';
+  buffer[2] = '0';
+  buffer[3] = '0';
+  buffer[4] = kHex[byte >> 4];
+  buffer[5] = kHex[byte & 0xF];
+  return {buffer, sizeof buffer};
 }
 
 bool isContinuation(unsigned char byte) {
@@ -90,10 +89,11 @@ std::size_t sequenceLength(std::string_view text, std::size_t at) {
   return 0;
 }
 
-}  // namespace
-
-void appendJsonString(std::string& out, std::string_view text) {
-  out.push_back('"');
+// Hands the string literal of `text` to `emit` piece by piece, in order: the one place that
+// decides what appendJsonString writes and jsonStringLength counts.
+template <typename Emit>
+void emitJsonString(std::string_view text, Emit&& emit) {
+  emit(std::string_view("\""));
   std::size_t runStart = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -110,17 +110,26 @@ void appendJsonString(std::string& out, std::string_view text) {
       }
     }
     // Flush the run of bytes that are copied as they are, then write this byte's replacement.
-    out.append(text.data() + runStart, i - runStart);
-    if (cls == kEscape) {
-      appendEscape(out, byte);
-    } else {
-      out.append(kReplacement);
-    }
+    emit(text.substr(runStart, i - runStart));
+    char buffer[6];
+    emit(cls == kEscape ? escapeOf(byte, buffer) : kReplacement);
     ++i;
     runStart = i;
   }
-  out.append(text.data() + runStart, text.size() - runStart);
-  out.push_back('"');
+  emit(text.substr(runStart));
+  emit(std::string_view("\""));
+}
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+  emitJsonString(text, [&out](std::string_view piece) { out.append(piece); });
+}
+
+std::size_t jsonStringLength(std::string_view text) {
+  std::size_t length = 0;
+  emitJsonString(text, [&length](std::string_view piece) { length += piece.size(); });
+  return length;
 }
 
 }  // namespace zanfo::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,8 @@ namespace zanfo::platform {
 // input holds. A real U+FFFD is written as its own bytes, so "\ufffd" in the output always marks
 // a replaced byte.
 void appendJsonString(std::string& out, std::string_view text);
+
+// The bytes appendJsonString appends for `text`, counted without writing them.
+std::size_t jsonStringLength(std::string_view text);
 
 }  // namespace zanfo::platform

@@ -7,6 +7,7 @@
 #include "screens/workspace/document_id.h"
 #include "screens/workspace/document_identity.h"
 #include "screens/workspace/result_list.h"
+#include "screens/workspace/shown_text.h"
 #include "screens/workspace/top_level_fields.h"
 #include "services/mongo_service.h"
 #include "services/status.h"
@@ -33,12 +34,12 @@ void showRefusal(const DeleteConfirmation& confirmation, const std::string& reas
 }
 
 // Key left, value right. The key keeps its width; a value longer than the room left is cut
-// with "…" on its one line, and the row's tip shows it whole. Values can be selected and
-// copied.
+// with "…" on its one line, and the row's tip shows more of it. Values can be selected and
+// copied. Only a prefix of each is copied out of the document's text.
 ui::Widget fieldRow(std::string_view key, std::string_view valueText) {
-  const std::string value(valueText);
+  const std::string value = shownPrefix(valueText);
   ui::Widget row = ui::horizontalStack(8);
-  ui::addChild(row, connections::mutedText(std::string(key), 12));
+  ui::addChild(row, connections::mutedText(shownPrefix(key), 12));
   ui::addChild(row, ui::spacer());
   ui::Widget valueLabel = connections::monoText(value, 12);
   ui::setTextFit(valueLabel, ui::TextFit::kElided);
@@ -56,10 +57,10 @@ void addRow(const ui::Widget& card, const ui::Widget& row) {
 
 }  // namespace
 
-ui::Widget buildDocumentCard(std::shared_ptr<const platform::FoundDocument> document,
-                             const CardQuery& query, std::shared_ptr<CardState> state) {
-  const std::string label = documentIdLabel(document->json);
-  const std::vector<TopLevelField> fields = splitTopLevelFields(document->json);
+ui::Widget buildDocumentCard(const CardDocument& document, const CardQuery& query,
+                             std::shared_ptr<CardState> state) {
+  const std::string label = documentIdLabel(document.json);
+  const std::vector<TopLevelField> fields = splitTopLevelFields(document.json);
 
   ui::Widget cardStack = ui::verticalStack(0);
   ui::setBackgroundColor(cardStack, opaque(shell_state::moduleState().palette.surfaceColor));
@@ -71,15 +72,15 @@ ui::Widget buildDocumentCard(std::shared_ptr<const platform::FoundDocument> docu
 
   ui::Widget idText = connections::dimMonoText(label, 10);
   ui::setTextFit(idText, ui::TextFit::kElided);
-  ui::Widget edit = ui::button("Edit", [document] { onEditDocumentPressed(*document); });
+  ui::Widget edit = ui::button("Edit", [take = document.take] { onEditDocumentPressed(take()); });
   ui::setBorderless(edit);
   ui::setTitleColor(edit, opaque(shell_state::kAccent));
   confirmation->label = connections::dimText(kQuestion, 11);
   ui::setTextFit(confirmation->label, ui::TextFit::kElided);
   ui::setHidden(confirmation->label, true);
   confirmation->confirmButton =
-      connections::dangerButton("Yes, delete", [document, query, confirmation, state] {
-        onConfirmDeleteDocumentPressed(*document, query, *confirmation, *state);
+      connections::dangerButton("Yes, delete", [take = document.take, query, confirmation, state] {
+        onConfirmDeleteDocumentPressed(take(), query, *confirmation, *state);
       });
   ui::setHidden(confirmation->confirmButton, true);
   confirmation->cancelButton = connections::mutedButton(
@@ -105,6 +106,12 @@ ui::Widget buildDocumentCard(std::shared_ptr<const platform::FoundDocument> docu
   if (state->confirming) showConfirmation(*confirmation, true);
   if (!state->refusal.empty()) showRefusal(*confirmation, state->refusal);
   return cardStack;
+}
+
+ui::Widget buildDocumentCard(std::shared_ptr<const platform::FoundDocument> document,
+                             const CardQuery& query, std::shared_ptr<CardState> state) {
+  return buildDocumentCard({document->json, [document] { return *document; }}, query,
+                           std::move(state));
 }
 
 void onEditDocumentPressed(const platform::FoundDocument& document) {

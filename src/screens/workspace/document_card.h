@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/mongo/find_answer.h"
 #include "ui/widget.h"
@@ -22,13 +24,26 @@ struct CardState {
   std::string refusal;      // why this document cannot be deleted, once "Yes, delete" found out
 };
 
+// A document as its card reads it: the writer's compact text, read while the card is built and
+// not kept, and the way to the whole document (its text and BSON, see platform::FoundDocument),
+// which Edit and Delete take when pressed. A card holds no copy of its document, however long
+// its values.
+struct CardDocument {
+  std::string_view json;
+  std::function<platform::FoundDocument()> take;
+};
+
 // One document's card: an action row (identifier label, spacer, the hidden confirmation
 // "Delete this document?", "Yes, delete" and "Cancel", then "Edit" and "Delete") and one row
-// per top-level member other than "_id", key left and value text right. The rows span the card;
-// a value too long for its row is cut on screen with "…", its whole text in the row's tip and
-// in what a copy of it takes.
+// per top-level member other than "_id", key left and value text right. The rows span the card.
+// Each text holds at most the first kShownCharacters characters of its value, then "…" (see
+// shownPrefix): a value too long for its row is cut on screen with "…", and the row's tip and
+// what a copy of it takes hold that prefix.
 // The card shows the document's compact text; Edit and Delete act on the document itself (its
-// BSON when the server sent it, see platform::FoundDocument).
+// BSON when the server sent it).
+ui::Widget buildDocumentCard(const CardDocument& document, const CardQuery& query,
+                             std::shared_ptr<CardState> state);
+// The same for a document held whole, which the card's buttons share.
 ui::Widget buildDocumentCard(std::shared_ptr<const platform::FoundDocument> document,
                              const CardQuery& query, std::shared_ptr<CardState> state);
 

@@ -57,32 +57,52 @@ const std::string* unshownReason(const ResultModel& model, std::int64_t index) {
   return found != model.unshown.end() && found->index == index ? &found->reason : nullptr;
 }
 
+// The bytes of one document's text in the answer.
+std::string_view documentBytes(const ResultModel& model, std::int64_t index) {
+  const DocumentSpan& span = model.documents[static_cast<std::size_t>(index)];
+  return std::string_view(model.answer[static_cast<std::size_t>(span.piece)])
+      .substr(static_cast<std::size_t>(span.begin),
+              static_cast<std::size_t>(span.end - span.begin));
+}
+
+// A document from elsewhere, read and written again compactly.
+std::string rewritten(std::string_view bytes) {
+  try {
+    // The whole answer was read (within the nesting limit) before.
+    return Json::parse(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
+  } catch (const nlohmann::json::exception&) {
+    return std::string(bytes);
+  }
+}
+
 // One document of the answer: the writer's compact text, its own bytes when the application's
 // writer wrote them (which keeps "\ufffd" where a string held invalid UTF-8, see document_id.h),
 // else the document read and written again; and its BSON when the server sent it.
 platform::FoundDocument foundDocument(const ResultModel& model, std::int64_t index) {
   const DocumentSpan& span = model.documents[static_cast<std::size_t>(index)];
   const auto piece = static_cast<std::size_t>(span.piece);
-  const std::string_view bytes = std::string_view(model.answer[piece])
-                                     .substr(static_cast<std::size_t>(span.begin),
-                                             static_cast<std::size_t>(span.end - span.begin));
+  const std::string_view bytes = documentBytes(model, index);
   platform::FoundDocument document;
   if (piece < model.bson.size()) {
     document.bson.bytes =
         model.bson[piece].substr(static_cast<std::size_t>(span.bsonBegin),
                                  static_cast<std::size_t>(span.bsonEnd - span.bsonBegin));
   }
-  if (!model.rewriteDocuments) {
-    document.json = std::string(bytes);
-    return document;
-  }
-  try {
-    // The whole answer was read (within the nesting limit) before.
-    document.json = Json::parse(bytes).dump(-1, ' ', false, Json::error_handler_t::replace);
-  } catch (const nlohmann::json::exception&) {
-    document.json = std::string(bytes);
-  }
+  document.json = model.rewriteDocuments ? rewritten(bytes) : std::string(bytes);
   return document;
+}
+
+// A document's card. The card reads the writer's text where the answer keeps it and copies the
+// document out only when Edit or Delete needs it, so that cards of long values keep no second
+// copy of them.
+ui::Widget documentCard(const std::shared_ptr<ResultModel>& model, std::int64_t index) {
+  const auto take = [model, index] { return foundDocument(*model, index); };
+  const std::shared_ptr<CardState> state = model->stateOf(index);
+  if (!model->rewriteDocuments) {
+    return buildDocumentCard({documentBytes(*model, index), take}, model->query, state);
+  }
+  const std::string text = rewritten(documentBytes(*model, index));
+  return buildDocumentCard({text, take}, model->query, state);
 }
 
 bool startsAnArray(std::string_view text) {
@@ -269,9 +289,7 @@ void renderResults(platform::FindAnswer found) {
   };
   const auto build = [model](std::int64_t index) {
     if (const std::string* reason = unshownReason(*model, index)) return unshownCard(*reason);
-    return buildDocumentCard(
-        std::make_shared<const platform::FoundDocument>(foundDocument(*model, index)), model->query,
-        model->stateOf(index));
+    return documentCard(model, index);
   };
   ui::Widget cards = ui::adopt(
       std::make_unique<LazyCardList>(static_cast<std::int64_t>(count), kCardGap, estimate, build));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/json_scan.h"
+#include "screens/workspace/shown_text.h"
 
 namespace zanfo::workspace {
 namespace {
@@ -127,7 +128,7 @@ std::string documentIdLabel(std::string_view docText) {
   if (const auto oid = quotedValueAfter(docText, kOidPattern)) {
     return oid->size() > kLongestWholeOid ? shortenIdentifier(*oid) : std::string(*oid);
   }
-  if (const auto id = quotedValueAfter(docText, kIdStringPattern)) return std::string(*id);
+  if (const auto id = quotedValueAfter(docText, kIdStringPattern)) return shownPrefix(*id);
   return std::string(kUnknownIdLabel);
 }
 

@@ -32,9 +32,10 @@ inline constexpr std::string_view kUnknownIdLabel = "?";
 
 // A short text that names a document: the first "$oid" value anywhere in the text (first 6
 // bytes, "..." and last 4 bytes when longer than 10 bytes), else the first string "_id" value,
-// whole, else kUnknownIdLabel. A value ends at the first double quote after it (an escaped quote
-// included). Keys written with a blank around the colon are not recognised. The shortening moves
-// its cuts inward to character boundaries, so a multi-byte character is never cut in two.
+// whole up to kShownCharacters characters (see shownPrefix), else kUnknownIdLabel. A value ends at
+// the first double quote after it (an escaped quote included). Keys written with a blank around the
+// colon are not recognised. The shortening moves its cuts inward to character boundaries, so a
+// multi-byte character is never cut in two.
 std::string documentIdLabel(std::string_view docText);
 
 }  // namespace zanfo::workspace

@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/mongo/bson_document.h"
+#include "platform/mongo/bson_json_writer.h"
+#include "platform/mongo/json_array_builder.h"
 #include "screens/workspace/query_runner.h"
 #include "screens/workspace/result_list.h"
+#include "screens/workspace/shown_text.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "shell_state/module_state.h"
 #include "support/layout_check.h"
@@ -117,6 +121,66 @@ TEST_F(CardLayoutTest, ValuesCanBeSelectedAndCopiedWhole) {
   QMetaObject::invokeMethod(value, "selectAll");
   QMetaObject::invokeMethod(value, "copy");
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), kLongDescription);
+}
+
+// The plain text of the tip that shows over `widget`.
+std::string tipOver(QWidget* widget) {
+  QToolTip::hideText();
+  QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), widget->mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(widget, &help);
+  EXPECT_TRUE(QToolTip::isVisible());
+  const QString tip =
+      QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().remove(QLatin1Char('\n'));
+  QToolTip::hideText();
+  return tip.toStdString();
+}
+
+// A shown text of a value: at most the characters a card holds and "…", the value's own start
+// before it, cut where no character or escape is split (the value repeats "é\u0001").
+void expectShownStartOf(const std::string& shown, std::string_view value) {
+  const QString text = QString::fromStdString(shown);
+  EXPECT_LE(text.size(), static_cast<qsizetype>(kShownCharacters + 1));
+  ASSERT_TRUE(text.endsWith(QStringLiteral("\u2026")));
+  const std::string start = shown.substr(0, shown.size() - 3);
+  EXPECT_EQ(value.substr(0, start.size()), start);
+  // What follows the cut in the value starts a character or an escape.
+  const std::string_view rest = value.substr(start.size());
+  EXPECT_TRUE(rest.starts_with("\xC3\xA9") || rest.starts_with("\\u0001")) << rest.substr(0, 8);
+}
+
+// Values of megabytes: the card's texts hold their first characters only, and Edit still takes
+// the whole document.
+TEST_F(CardLayoutTest, AHugeValueGivesItsRowABoundedTextAndTip) {
+  std::string huge;
+  for (int i = 0; i < 300000; ++i)
+    huge += "\xC3\xA9\x01";  // written "é\u0001"
+  platform::BsonDocument document(bson_new());
+  bson_append_utf8(document.get(), "_id", -1, huge.data(), static_cast<int>(huge.size()));
+  bson_append_utf8(document.get(), "text", -1, huge.data(), static_cast<int>(huge.size()));
+  bson_t nested;
+  bson_append_document_begin(document.get(), "nested", -1, &nested);
+  bson_append_utf8(&nested, "text", -1, huge.data(), static_cast<int>(huge.size()));
+  bson_append_document_end(document.get(), &nested);
+  platform::JsonArrayBuilder builder;
+  ASSERT_TRUE(builder.append(*document.get()));
+  std::string written;
+  ASSERT_TRUE(platform::appendRelaxedJson(written, *document.get()));
+  const std::string_view text = std::string_view(written).substr(written.find("\"text\":\"") + 8);
+  const std::string_view nestedText =
+      std::string_view(written).substr(written.find("\"nested\":") + 9);
+
+  window_->resize(800, 750);
+  renderResults(builder.take());
+  settle();
+  const ui::Widget card = documentCardAt(0);
+  expectShownStartOf(ui::textOf(childAt(childAt(card, 0), kLabel)), text);
+  const Field field = fieldOf(card, 1);
+  expectShownStartOf(ui::textOf(field.value), text);
+  expectShownStartOf(tipOver(field.value.data()), text);
+  expectShownStartOf(ui::textOf(fieldOf(card, 2).value), nestedText);
+
+  test_support::pressButton(childAt(childAt(card, 0), 5));
+  EXPECT_EQ(openedDocuments_, std::vector<std::string>{written});
 }
 
 TEST_F(CardLayoutTest, ButtonsStandAtTheSamePlaceInEveryCard) {

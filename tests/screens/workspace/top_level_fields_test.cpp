@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "screens/workspace/shown_text.h"
+
 namespace zanfo::workspace {
 namespace {
 
@@ -163,6 +165,13 @@ TEST(DocumentIdLabel, LabelsByTheTable) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(documentIdLabel(c.input), c.expected);
   }
+}
+
+// A string identifier is shown whole up to the characters a card's texts hold, then cut.
+TEST(DocumentIdLabel, AStringIdentifierLongerThanATextHoldsIsCut) {
+  const std::string whole(kShownCharacters, 'i');
+  EXPECT_EQ(documentIdLabel(R"({"_id":")" + whole + R"("})"), whole);
+  EXPECT_EQ(documentIdLabel(R"({"_id":")" + whole + R"(j"})"), whole + "\u2026");
 }
 
 TEST(DocumentIdLabel, ShorteningNeverSplitsACharacter) {
