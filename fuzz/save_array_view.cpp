@@ -31,7 +31,7 @@ class ShownClasses {
   int count_ = 0;
 };
 
-// The length of the longest increasing run of `places`, skipping none of its order.
+// The length of the longest increasing subsequence of `places`.
 std::size_t longestIncreasing(const std::vector<std::size_t>& places) {
   std::vector<std::size_t> tails;
   for (const std::size_t place : places) {

@@ -281,11 +281,14 @@ bool SentCheck::elements(const JsonNode& edited, const Provenance& made, const S
   std::vector<bool> explained(n, false);
   std::vector<std::size_t> keptOfClass(view.spare.size(), 0);
   std::vector<std::size_t> matched(view.spare.size(), 0);
+  // Taken by elements typed as a stored value shows, which the pairing cannot tell from it.
+  std::vector<bool> takenByTyped(view.spare.size(), false);
   for (std::size_t i = 0; i < n; ++i) {
     if (view.kept[i]) ++keptOfClass[static_cast<std::size_t>(view.editedClass[i])];
     if (take(view.editedClass[i], sentElements[i].bytes)) {
       explained[i] = true;
       ++matched[static_cast<std::size_t>(view.editedClass[i])];
+      if (!view.kept[i]) takenByTyped[static_cast<std::size_t>(view.editedClass[i])] = true;
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -322,11 +325,15 @@ bool SentCheck::elements(const JsonNode& edited, const Provenance& made, const S
       }
       continue;
     }
+    // A copy typed beside it may have taken its own stored element: then it may stand for
+    // nothing, or for any that is left.
+    const bool ownTaken =
+        own != nullptr && takenByTyped[static_cast<std::size_t>(view.storedClass[own->place])];
     std::vector<const StoredNode*> tries;
     if (own != nullptr) tries.push_back(own);
     if (!view.pinned[i]) {
       const bool resemblesOwn =
-          own != nullptr && !isScalarValue(element) && resembles(element, *own);
+          own != nullptr && !ownTaken && !isScalarValue(element) && resembles(element, *own);
       if (!resemblesOwn) tries.push_back(nullptr);
       if (isScalarValue(element)) {
         for (const auto& [type, stored] : spareOfType)
