@@ -245,10 +245,8 @@ NumberOutcomes outcomesOf(std::string_view typed, NumberPlace place) {
     case NumberPlace::kInt32:
     case NumberPlace::kInt64: {
       const bool asInt64 = place == NumberPlace::kInt64;
-      if (negativeZero) {
-        integer(0, asInt64);
+      if (negativeZero) {  // no integer keeps the sign
         outcomes.values.push_back(doubleBytes(-0.0));
-        outcomes.refusable = true;
         return outcomes;
       }
       if (isWholeText(typed)) {

@@ -49,10 +49,10 @@ struct NumberOutcomes {
 // The rules: a Decimal128 place keeps every digit and the exponent; an integer place takes a whole
 // number (also one written with a fraction of zeros that a double holds exactly), an Int32 place
 // an Int64 beyond 32 bits; a Double place takes a whole number beyond 2^53 as an Int64; with no
-// numeric type a whole number is an Int32, or an Int64 beyond 32 bits, and a typed negative zero a
-// double -0.0. Anything else is a double when the shortest text of that double has the typed
-// value, sign of zero included; else it is refused. A negative zero typed at an integer place
-// may be stored as 0 or as the double -0.0, or refused: an integer has no sign.
+// numeric type a whole number is an Int32, or an Int64 beyond 32 bits. A typed negative zero is a
+// double -0.0 wherever no Decimal128 stood, an integer place included: no integer keeps the sign.
+// Anything else is a double when the shortest text of that double has the typed value, sign of
+// zero included; else it is refused.
 NumberOutcomes outcomesOf(std::string_view typed, NumberPlace place);
 
 }  // namespace zanfo::fuzzing
