@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii_case.h"
 #include "driver_uri_reading.h"
 #include "fuzz_check.h"
-#include "platform/ascii_case.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
 #include "screens/workspace/connection_mask.h"
@@ -30,7 +30,7 @@ void checkMasked(const std::string& masked) {
 }
 
 bool holdsIgnoringCase(std::string_view text, std::string_view part) {
-  return platform::findIgnoringAsciiCase(text, part) != std::string_view::npos;
+  return findIgnoringAsciiCase(text, part) != std::string_view::npos;
 }
 
 // Whether a message that the driver forms from what it read of `uri` shows a piece of `secret`

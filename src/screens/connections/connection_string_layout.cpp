@@ -5,7 +5,7 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace zanfo::connections {
 namespace {
@@ -274,14 +274,13 @@ bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) 
   // libmongoc reads keys as written, but other readers of the string decode them, so a key that
   // spells a secret's name once decoded is one ("proxy%50assword").
   const std::string key = percentDecoded(writtenKey);
-  if (platform::equalsIgnoringAsciiCase(key, "tlsCertificateKeyFilePassword") ||
-      platform::equalsIgnoringAsciiCase(key, "sslClientCertificateKeyPassword") ||
-      platform::equalsIgnoringAsciiCase(key, "proxyPassword")) {
+  if (equalsIgnoringAsciiCase(key, "tlsCertificateKeyFilePassword") ||
+      equalsIgnoringAsciiCase(key, "sslClientCertificateKeyPassword") ||
+      equalsIgnoringAsciiCase(key, "proxyPassword")) {
     return true;
   }
-  return platform::equalsIgnoringAsciiCase(key, "authMechanismProperties") &&
-         platform::findIgnoringAsciiCase(decodedValue, "AWS_SESSION_TOKEN") !=
-             std::string_view::npos;
+  return equalsIgnoringAsciiCase(key, "authMechanismProperties") &&
+         findIgnoringAsciiCase(decodedValue, "AWS_SESSION_TOKEN") != std::string_view::npos;
 }
 
 bool isTlsOption(std::string_view key) {
@@ -303,7 +302,7 @@ bool isTlsOption(std::string_view key) {
       "tlsDisableOCSPEndpointCheck",
   };
   return std::any_of(std::begin(kTlsKeys), std::end(kTlsKeys), [key](std::string_view tlsKey) {
-    return platform::equalsIgnoringAsciiCase(key, tlsKey);
+    return equalsIgnoringAsciiCase(key, tlsKey);
   });
 }
 

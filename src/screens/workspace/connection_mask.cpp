@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ascii_case.h"
+#include "base/ascii_case.h"
 #include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::workspace {
@@ -50,9 +50,8 @@ bool standsAsAWord(std::string_view text, std::size_t at, std::size_t size) {
 // sought in the message as it came, so that nothing is sought inside a mask.
 void markAll(std::string_view message, const Hidden& secret, std::vector<bool>& hidden) {
   if (secret.text.empty()) return;
-  for (std::size_t at = platform::findIgnoringAsciiCase(message, secret.text);
-       at != std::string_view::npos;
-       at = platform::findIgnoringAsciiCase(message, secret.text, at + 1)) {
+  for (std::size_t at = findIgnoringAsciiCase(message, secret.text); at != std::string_view::npos;
+       at = findIgnoringAsciiCase(message, secret.text, at + 1)) {
     if (secret.where == Where::AsAWord && !standsAsAWord(message, at, secret.text.size())) {
       continue;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/ascii_case.h"
+#include "base/ascii_case.h"
 #include "screens/workspace/connection_mask.h"
 
 namespace zanfo::workspace {
@@ -28,7 +28,7 @@ bool isSpecialScheme(std::string_view scheme) {
   static constexpr std::array<std::string_view, 6> kSpecial = {"http", "https", "ws",
                                                                "wss",  "ftp",   "file"};
   return std::any_of(kSpecial.begin(), kSpecial.end(), [scheme](std::string_view special) {
-    return platform::equalsIgnoringAsciiCase(scheme, special);
+    return equalsIgnoringAsciiCase(scheme, special);
   });
 }
 

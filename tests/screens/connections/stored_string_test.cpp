@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "driver_uri_reading.h"
-#include "platform/ascii_case.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
 
@@ -115,8 +115,7 @@ void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accept
     secrets.push_back(std::move(piece.text));
   for (const std::string& secret : secrets) {
     if (secret.size() >= 4) {
-      EXPECT_EQ(platform::findIgnoringAsciiCase(stored, secret), std::string::npos)
-          << "kept " << secret;
+      EXPECT_EQ(findIgnoringAsciiCase(stored, secret), std::string::npos) << "kept " << secret;
     }
   }
   if (!original) return;
