@@ -171,4 +171,29 @@ std::optional<std::string> appendEditedNumber(bson_t& out, std::string_view key,
                            "a number with a fraction or an exponent is a double");
 }
 
+bson_type_t numericTypeAt(const bson_iter_t* stored) {
+  if (stored == nullptr) return BSON_TYPE_EOD;
+  switch (const bson_type_t type = bson_iter_type(stored)) {
+    case BSON_TYPE_INT32:
+    case BSON_TYPE_INT64:
+    case BSON_TYPE_DOUBLE:
+    case BSON_TYPE_DECIMAL128:
+      return type;
+    default:
+      return BSON_TYPE_EOD;
+  }
+}
+
+bson_type_t numberTypeOfNewElements(bson_iter_t elements) {
+  bson_type_t only = BSON_TYPE_EOD;
+  bool first = true;
+  while (bson_iter_next(&elements)) {
+    const bson_type_t type = numericTypeAt(&elements);
+    if (type == BSON_TYPE_EOD || (!first && type != only)) return BSON_TYPE_EOD;
+    only = type;
+    first = false;
+  }
+  return only;
+}
+
 }  // namespace zanfo::document_editor

@@ -35,4 +35,13 @@ namespace zanfo::document_editor {
 std::optional<std::string> appendEditedNumber(bson_t& out, std::string_view key,
                                               std::string_view typed, bson_type_t openedType);
 
+// The numeric type of a stored value (Int32, Int64, Double or Decimal128), or BSON_TYPE_EOD for
+// any other value and for none.
+bson_type_t numericTypeAt(const bson_iter_t* stored);
+
+// The numeric type a number new in an array is typed as: that of its stored elements when they
+// are all numbers of one type, so that a number added among them is one of them, else
+// BSON_TYPE_EOD (a whole number an Int32, ...). `elements` iterates the stored array's elements.
+bson_type_t numberTypeOfNewElements(bson_iter_t elements);
+
 }  // namespace zanfo::document_editor

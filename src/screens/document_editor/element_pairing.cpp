@@ -1,18 +1,19 @@
 #include "screens/document_editor/element_pairing.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <span>
-#include <string_view>
-#include <tuple>
+#include <map>
+#include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
-#include "screens/document_editor/element_alignment.h"
+#include "screens/document_editor/best_readings.h"
+#include "screens/document_editor/built_against.h"
 #include "screens/document_editor/element_resemblance.h"
+#include "screens/document_editor/reading_part.h"
 #include "screens/document_editor/shown_value.h"
+#include "screens/document_editor/unique_anchors.h"
 #include "screens/document_editor/value_classes.h"
 
 namespace zanfo::document_editor {
@@ -20,493 +21,440 @@ namespace {
 
 using platform::JsonNode;
 
-constexpr std::size_t kNone = ElementPair::kNew;
-// A changed object or array is compared with every stored one of its gap up to this many, and
-// beyond them with those the index finds.
-constexpr std::size_t kMostComparedInGap = 16;
-// The most stored objects and arrays of different bytes that a changed one is tried against when
-// which of them it stands for is not known.
-constexpr std::size_t kMostContainerChoices = 8;
+// The most outcomes one edited element may have over the readings before a search tells the
+// best ones.
+constexpr std::size_t kMostFixedKeys = 8;
 
-// The stored elements [from, end) as the editor shows them: written and read back together,
-// which costs far less than one by one when they are many.
-std::vector<JsonNode> shownElements(const StoredMembers& stored, std::size_t from,
-                                    std::size_t end) {
+// The stored elements as the editor shows them: written and read back together, which costs far
+// less than one by one when they are many.
+std::vector<JsonNode> shownElements(const StoredMembers& stored) {
+  const std::size_t count = stored.size();
   platform::BsonDocument together(bson_new());
   bool copied = true;
-  for (std::size_t j = from; j < end && copied; ++j) {
+  for (std::size_t j = 0; j < count && copied; ++j) {
     bson_iter_t element;
     copied = stored.at(j, element) && platform::appendExactly(*together.get(), "v", element);
   }
   std::string written;
   if (copied && platform::appendRelaxedJson(written, *together.get())) {
     platform::JsonTreeReading read = platform::readJsonTree(written);
-    if (read.value && read.value->members.size() == end - from) {
+    if (read.value && read.value->members.size() == count) {
       std::vector<JsonNode> shown;
-      shown.reserve(end - from);
+      shown.reserve(count);
       for (platform::JsonMember& member : read.value->members)
         shown.push_back(std::move(member.value));
       return shown;
     }
   }
   std::vector<JsonNode> shown;
-  for (std::size_t j = from; j < end; ++j) {
+  for (std::size_t j = 0; j < count; ++j) {
     bson_iter_t element;
     shown.push_back(stored.at(j, element) ? shownJsonOf(element) : JsonNode{});
   }
   return shown;
 }
 
-bool isContainer(const JsonNode& node) {
-  return node.isObject() || node.isArray();
-}
-
-// The place of each number type among the choices.
-int numberTypePlace(bson_type_t type) {
-  switch (type) {
-    case BSON_TYPE_INT32:
-      return 0;
-    case BSON_TYPE_INT64:
-      return 1;
-    case BSON_TYPE_DOUBLE:
-      return 2;
-    case BSON_TYPE_DECIMAL128:
-      return 3;
-    default:
-      return -1;
+// Whether two edited values were typed alike, to the letter: then each is stored as the other
+// would be wherever it stands.
+bool typedAlike(const JsonNode& a, const JsonNode& b) {
+  if (a.kind != b.kind || a.text != b.text || a.elements.size() != b.elements.size() ||
+      a.members.size() != b.members.size()) {
+    return false;
   }
+  for (std::size_t k = 0; k < a.elements.size(); ++k) {
+    if (!typedAlike(a.elements[k], b.elements[k])) return false;
+  }
+  for (std::size_t k = 0; k < a.members.size(); ++k) {
+    if (a.members[k].name != b.members[k].name ||
+        !typedAlike(a.members[k].value, b.members[k].value)) {
+      return false;
+    }
+  }
+  return true;
 }
 
-// The stored elements that one edited element may stand for, reduced to what the edited element's
-// bytes can depend on: for a number the type at its place, for an object or array the stored
-// container's bytes, for anything else nothing.
-struct Choices {
-  std::array<std::size_t, 4> numberOfType{kNone, kNone, kNone, kNone};
-  bool noNumber = false;                // a stored element that is no number
-  std::vector<std::size_t> containers;  // one of each bytes
-  bool tooManyContainers = false;
-  bool noContainer = false;  // a stored element that is no container
-};
-
-// Pairs the middle elements edited[from, editedEnd) and stored[from, storedEnd), which the equal
-// ends left over. Indexes within are relative to `from`.
-class MiddlePairing {
+class ArrayReading {
  public:
-  MiddlePairing(const std::vector<JsonNode>& edited, const StoredMembers& stored,
-                const StoredAs& storedAs, std::size_t from, std::size_t editedEnd,
-                std::size_t storedEnd)
+  ArrayReading(const std::vector<JsonNode>& edited, const StoredMembers& stored,
+               const ElementTrials& trials)
       : edited_(edited),
         stored_(stored),
-        storedAs_(storedAs),
-        from_(from),
-        editedCount_(editedEnd - from),
-        storedCount_(storedEnd - from),
-        storedShown_(shownElements(stored, from, storedEnd)),
-        pairOf_(editedCount_, kNone),
-        taken_(storedCount_, false) {}
+        trials_(trials),
+        n_(edited.size()),
+        m_(stored.size()),
+        one_(n_),
+        options_(n_) {}
 
-  // Fills in `pairs`, or answers why it cannot.
-  std::string pair(std::vector<ElementPair>& pairs) {
-    classify();
-    align();
-    if (!pairLeftAsShown() || !pairChangedContainers() || !checkChangedLookAlikes() ||
-        !pairInPlace()) {
-      return refusal_;
+  ElementPairing read() {
+    showValues();
+    const auto [front, back] = keepEqualEnds();
+    if (!readStretch(front, n_ - back, front, m_ - back)) {
+      return ElementPairing{{}, kTooManyChangesToPair};
     }
-    for (std::size_t i = 0; i < editedCount_; ++i) {
-      if (pairOf_[i] != kNone) pairs[from_ + i].stored = from_ + pairOf_[i];
-    }
-    return {};
+    return compareWhatTheyStore();
   }
 
  private:
-  const JsonNode& edited(std::size_t i) const { return edited_[from_ + i]; }
-
-  void classify() {
+  // Values shown: each element's shown value by number, alike values alike, and for each value
+  // how often it stands on each side and whether its elements are alike in bytes and in text.
+  void showValues() {
+    storedShown_ = shownElements(stored_);
     std::vector<const JsonNode*> values;
-    values.reserve(editedCount_ + storedCount_);
-    for (std::size_t i = 0; i < editedCount_; ++i)
-      values.push_back(&edited(i));
+    values.reserve(n_ + m_);
+    for (const JsonNode& element : edited_)
+      values.push_back(&element);
     for (const JsonNode& shown : storedShown_)
       values.push_back(&shown);
     ValueClasses classes = classesOf(values);
-    valueCount_ = classes.count;
-    const auto split = classes.of.begin() + static_cast<std::ptrdiff_t>(editedCount_);
+    const auto split = classes.of.begin() + static_cast<std::ptrdiff_t>(n_);
     editedValue_.assign(classes.of.begin(), split);
     storedValue_.assign(split, classes.of.end());
+    const auto count = static_cast<std::size_t>(classes.count);
+    std::vector<std::size_t> editedTimes(count, 0);
+    std::vector<std::size_t> storedTimes(count, 0);
+    std::vector<std::size_t> firstEdited(count, n_);
+    std::vector<std::size_t> firstStored(count, m_);
+    storedAlike_.assign(count, true);
+    editedAlike_.assign(count, true);
+    for (std::size_t i = 0; i < n_; ++i) {
+      const auto v = static_cast<std::size_t>(editedValue_[i]);
+      ++editedTimes[v];
+      if (firstEdited[v] == n_) {
+        firstEdited[v] = i;
+      } else if (editedAlike_[v]) {
+        editedAlike_[v] = typedAlike(edited_[i], edited_[firstEdited[v]]);
+      }
+    }
+    for (std::size_t j = 0; j < m_; ++j) {
+      const auto v = static_cast<std::size_t>(storedValue_[j]);
+      ++storedTimes[v];
+      if (firstStored[v] == m_) {
+        firstStored[v] = j;
+      } else if (storedAlike_[v]) {
+        storedAlike_[v] = storedBytes(j) == storedBytes(firstStored[v]);
+      }
+    }
+    for (std::size_t v = 0; v < count; ++v)
+      keptInAll_ += std::min(editedTimes[v], storedTimes[v]);
   }
 
-  void align() {
-    alignment_ = alignElements(editedValue_, storedValue_, valueCount_);
-    const auto& anchors = alignment_.anchors;
-    editedGap_.assign(editedCount_, 0);
-    storedGap_.assign(storedCount_, 0);
+  // Equal ends kept: elements alike at both ends whose value's elements nothing could tell
+  // apart stand for each other in some best reading, which stores the same.
+  std::pair<std::size_t, std::size_t> keepEqualEnds() {
+    const auto alike = [&](std::size_t i, std::size_t j) {
+      const auto v = static_cast<std::size_t>(editedValue_[i]);
+      return editedValue_[i] == storedValue_[j] && storedAlike_[v] && editedAlike_[v];
+    };
+    std::size_t front = 0;
+    while (front < n_ && front < m_ && alike(front, front)) {
+      keep(front, front);
+      ++front;
+    }
+    std::size_t back = 0;
+    while (front + back < n_ && front + back < m_ && alike(n_ - 1 - back, m_ - 1 - back)) {
+      keep(n_ - 1 - back, m_ - 1 - back);
+      ++back;
+    }
+    return {front, back};
+  }
+
+  void keep(std::size_t i, std::size_t j) {
+    one_[i] = Partner{Partner::Kind::kKept, j};
+    options_[i] = {one_[i]};
+  }
+
+  // Reads edited[editedFrom, editedEnd) against stored[storedFrom, storedEnd); false past the
+  // bound where what the elements store could differ.
+  bool readStretch(std::size_t editedFrom, std::size_t editedEnd, std::size_t storedFrom,
+                   std::size_t storedEnd) {
+    if (editedFrom == editedEnd && storedFrom == storedEnd) return true;
+    const ReadingPart part = partOf(editedFrom, editedEnd, storedFrom, storedEnd);
+    if (outcomesFixed(part, editedFrom, storedFrom)) return true;
+    const BestReadings best = readBest(part);
+    if (best.pastTheBound) return readGapByGap(part, editedFrom, storedFrom);
+    for (std::size_t i = 0; i < part.editedCount(); ++i) {
+      one_[editedFrom + i] = inWhole(best.one[i], storedFrom);
+      for (const Partner& partner : best.options[i])
+        options_[editedFrom + i].push_back(inWhole(partner, storedFrom));
+    }
+    return true;
+  }
+
+  // Past the bound: elements that show a value whose stored elements are alike in bytes are kept
+  // wherever they stand, and between anchors (values that stand once on each side, in the order
+  // both keep) each gap's changed elements replace its left-overs in order. Where a gap holds
+  // more or fewer changed elements than left-overs, or an element's value stands on both sides
+  // but not as often, which stored element it stands for is not known: false.
+  bool readGapByGap(const ReadingPart& part, std::size_t editedFrom, std::size_t storedFrom) {
+    const auto keptAnywhere = [&](Role role, int value) {
+      return role == Role::kKept && part.storedAlike[static_cast<std::size_t>(value)];
+    };
+    for (std::size_t j = 0; j < part.storedCount(); ++j) {
+      const Role role = part.storedRole[j];
+      if (role != Role::kUnmatched && !keptAnywhere(role, part.storedValue[j])) return false;
+    }
+    std::map<int, std::size_t> firstStored;
+    for (std::size_t j = part.storedCount(); j-- > 0;)
+      firstStored[part.storedValue[j]] = storedFrom + j;
+    for (std::size_t i = 0; i < part.editedCount(); ++i) {
+      const Role role = part.editedRole[i];
+      if (role == Role::kUnmatched) continue;
+      if (!keptAnywhere(role, part.editedValue[i])) return false;
+      keep(editedFrom + i, firstStored[part.editedValue[i]]);
+    }
+    auto anchors =
+        uniqueAnchors(part.editedValue, part.storedValue, static_cast<int>(part.notKept.size()));
+    anchors.emplace_back(part.editedCount(), part.storedCount());
     std::size_t i = 0;
     std::size_t j = 0;
-    for (std::size_t gap = 0; gap <= anchors.size(); ++gap) {
-      const std::size_t editedStop = gap < anchors.size() ? anchors[gap].first : editedCount_;
-      const std::size_t storedStop = gap < anchors.size() ? anchors[gap].second : storedCount_;
-      for (; i < editedStop; ++i)
-        editedGap_[i] = gap;
-      for (; j < storedStop; ++j)
-        storedGap_[j] = gap;
-      if (gap < anchors.size()) {
-        makePair(anchors[gap].first, anchors[gap].second);
-        ++i;
-        ++j;
+    for (const auto& [editedAnchor, storedAnchor] : anchors) {
+      std::vector<std::size_t> changed;
+      std::vector<std::size_t> leftOvers;
+      for (; i < editedAnchor; ++i) {
+        if (part.editedRole[i] == Role::kUnmatched) changed.push_back(editedFrom + i);
+      }
+      for (; j < storedAnchor; ++j) {
+        if (part.storedRole[j] == Role::kUnmatched) leftOvers.push_back(storedFrom + j);
+      }
+      if (changed.size() != leftOvers.size()) return false;
+      for (std::size_t k = 0; k < changed.size(); ++k) {
+        one_[changed[k]] = Partner{Partner::Kind::kReplaced, leftOvers[k]};
+        options_[changed[k]] = {one_[changed[k]]};
+      }
+      i = editedAnchor + 1;
+      j = storedAnchor + 1;
+    }
+    return true;
+  }
+
+  static Partner inWhole(Partner partner, std::size_t storedFrom) {
+    if (partner.kind != Partner::Kind::kNew) partner.stored += storedFrom;
+    return partner;
+  }
+
+  // The stretch as the search reads it, its values numbered anew from 0.
+  ReadingPart partOf(std::size_t editedFrom, std::size_t editedEnd, std::size_t storedFrom,
+                     std::size_t storedEnd) const {
+    ReadingPart part;
+    std::unordered_map<int, int> local;
+    std::vector<int> whole;
+    const auto number = [&](int value) {
+      const auto [found, added] = local.try_emplace(value, static_cast<int>(whole.size()));
+      if (added) whole.push_back(value);
+      return found->second;
+    };
+    for (std::size_t i = editedFrom; i < editedEnd; ++i)
+      part.editedValue.push_back(number(editedValue_[i]));
+    for (std::size_t j = storedFrom; j < storedEnd; ++j)
+      part.storedValue.push_back(number(storedValue_[j]));
+    const std::size_t count = whole.size();
+    std::vector<std::size_t> editedTimes(count, 0);
+    std::vector<std::size_t> storedTimes(count, 0);
+    for (const int v : part.editedValue)
+      ++editedTimes[static_cast<std::size_t>(v)];
+    for (const int v : part.storedValue)
+      ++storedTimes[static_cast<std::size_t>(v)];
+    part.notKept.assign(count, 0);
+    part.storedAlike.assign(count, true);
+    part.editedAlike.assign(count, true);
+    for (std::size_t v = 0; v < count; ++v) {
+      const auto inWhole = static_cast<std::size_t>(whole[v]);
+      part.storedAlike[v] = storedAlike_[inWhole];
+      part.editedAlike[v] = editedAlike_[inWhole];
+      if (editedTimes[v] > 0 && storedTimes[v] > 0) {
+        part.notKept[v] =
+            std::max(editedTimes[v], storedTimes[v]) - std::min(editedTimes[v], storedTimes[v]);
       }
     }
+    const auto roleOf = [](std::size_t here, std::size_t there) {
+      if (there == 0) return Role::kUnmatched;
+      return here > there ? Role::kContested : Role::kKept;
+    };
+    for (const int v : part.editedValue) {
+      const auto u = static_cast<std::size_t>(v);
+      part.editedRole.push_back(roleOf(editedTimes[u], storedTimes[u]));
+      part.editedTracked.push_back(part.editedRole.back() != Role::kKept || !part.storedAlike[u]);
+    }
+    for (const int v : part.storedValue) {
+      const auto u = static_cast<std::size_t>(v);
+      part.storedRole.push_back(roleOf(storedTimes[u], editedTimes[u]));
+      part.storedTracked.push_back(part.storedRole.back() != Role::kKept || !part.storedAlike[u]);
+    }
+    part.inCommon = [this, editedFrom, storedFrom](std::size_t i, std::size_t j) {
+      return resemblance(edited_[editedFrom + i], storedShown_[storedFrom + j]);
+    };
+    return part;
   }
 
-  void makePair(std::size_t i, std::size_t j) {
-    pairOf_[i] = j;
-    taken_[j] = true;
+  // Outcomes fixed by the counts alone: where every element stores the same whichever stored
+  // element of its stretch it could stand for in any reading, no search is needed.
+  bool outcomesFixed(const ReadingPart& part, std::size_t editedFrom, std::size_t storedFrom) {
+    const std::size_t n = part.editedCount();
+    const std::size_t m = part.storedCount();
+    std::size_t kept = 0;
+    std::map<int, std::vector<std::size_t>> storedOfValue;
+    std::vector<std::size_t> leftOvers;
+    for (std::size_t j = 0; j < m; ++j) {
+      storedOfValue[part.storedValue[j]].push_back(storedFrom + j);
+      if (part.storedRole[j] != Role::kKept) leftOvers.push_back(storedFrom + j);
+    }
+    for (const auto& [value, ones] : storedOfValue) {
+      const auto editedTimes = static_cast<std::size_t>(
+          std::count(part.editedValue.begin(), part.editedValue.end(), value));
+      kept += std::min(editedTimes, ones.size());
+    }
+    const bool someReplace = m > kept && n > kept;
+    const bool someNew = n > m;
+    // The keys of the left-overs for each way a changed element depends on them.
+    std::map<BuiltAgainst, std::map<std::string, std::size_t>> leftOverKeys;
+    const auto keysOf = [&](BuiltAgainst against) -> const std::map<std::string, std::size_t>& {
+      auto [found, added] = leftOverKeys.try_emplace(against);
+      if (added) {
+        for (const std::size_t j : leftOvers) {
+          bson_iter_t element;
+          if (!stored_.at(j, element)) continue;
+          found->second.try_emplace(builtAgainstKey(against, &element, trials_.newNumberType), j);
+          if (found->second.size() > kMostFixedKeys) break;
+        }
+      }
+      return found->second;
+    };
+
+    std::vector<Partner> chosen(n);
+    std::map<int, std::size_t> nextCopy;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t whole = editedFrom + i;
+      const auto v = static_cast<std::size_t>(part.editedValue[i]);
+      std::vector<Partner> ways;
+      if (part.editedRole[i] != Role::kUnmatched) {
+        const std::vector<std::size_t>& copies = storedOfValue[part.editedValue[i]];
+        if (part.storedAlike[v]) {
+          ways.push_back(Partner{Partner::Kind::kKept,
+                                 copies[nextCopy[part.editedValue[i]]++ % copies.size()]});
+        } else {
+          for (const std::size_t j : copies)
+            ways.push_back(Partner{Partner::Kind::kKept, j});
+        }
+      }
+      if (part.editedRole[i] != Role::kKept) {
+        const BuiltAgainst against = builtAgainstOf(edited_[whole]);
+        if (someReplace) {
+          const auto& keys = keysOf(against);
+          if (keys.size() > kMostFixedKeys) return false;
+          for (const auto& [key, j] : keys)
+            ways.push_back(Partner{Partner::Kind::kReplaced, j});
+        }
+        if (someNew) ways.push_back(Partner{});
+      }
+      if (ways.empty()) return false;  // cannot happen: an element is kept, changed or new
+      for (std::size_t w = 1; w < ways.size(); ++w) {
+        if (!sameOutcome(whole, ways[0], ways[w])) return false;
+      }
+      chosen[i] = ways[0];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      one_[editedFrom + i] = chosen[i];
+      options_[editedFrom + i] = {chosen[i]};
+    }
+    return true;
   }
 
-  bool unknownOrder(std::size_t gap) const { return alignment_.unknownOrder[gap]; }
-
-  bool refuse(const char* why) {
-    refusal_ = why;
-    return false;
-  }
-
-  // The stored element's type and value bytes, which say whether two are the same exactly.
-  std::pair<bson_type_t, std::string_view> storedBytes(std::size_t j) const {
+  std::string storedBytes(std::size_t j) const {
     bson_iter_t element;
-    if (!stored_.at(from_ + j, element)) return {BSON_TYPE_EOD, {}};
-    return {
-        bson_iter_type(&element),
-        {reinterpret_cast<const char*>(element.raw + element.d1), element.next_off - element.d1}};
+    return stored_.at(j, element) ? storedValueBytes(element) : std::string();
   }
 
-  // The indexes of `values` for which `include` holds, grouped by value in counting order: those
-  // of value v stand in order[from[v], from[v + 1]). No allocation per value.
-  struct ByValue {
-    std::vector<std::size_t> from;
-    std::vector<std::size_t> order;
-  };
-  template <typename Include>
-  ByValue byValue(const std::vector<int>& values, const Include& include) const {
-    ByValue grouped;
-    grouped.from.assign(static_cast<std::size_t>(valueCount_) + 1, 0);
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      if (include(k)) ++grouped.from[static_cast<std::size_t>(values[k]) + 1];
+  // What edited element i stores with `partner`: its type and value bytes, "" where it is
+  // refused there, none where it was not tried.
+  std::optional<std::string> outcomeOf(std::size_t i, const Partner& partner) {
+    std::string key = std::to_string(i);
+    key += '\0';
+    if (partner.kind == Partner::Kind::kKept) {
+      return storedBytes(partner.stored);
     }
-    for (std::size_t v = 1; v < grouped.from.size(); ++v)
-      grouped.from[v] += grouped.from[v - 1];
-    std::vector<std::size_t> next(grouped.from.begin(), grouped.from.end() - 1);
-    grouped.order.resize(grouped.from.back());
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      if (include(k)) grouped.order[next[static_cast<std::size_t>(values[k])]++] = k;
-    }
-    return grouped;
+    bson_iter_t element;
+    const bool over =
+        partner.kind == Partner::Kind::kReplaced && stored_.at(partner.stored, element);
+    key += builtAgainstKey(builtAgainstOf(edited_[i]), over ? &element : nullptr,
+                           trials_.newNumberType);
+    if (const auto known = outcomes_.find(key); known != outcomes_.end()) return known->second;
+    std::optional<std::string> outcome =
+        trials_.storedAs(i, over ? partner.stored : ElementPair::kNew);
+    outcomes_.emplace(std::move(key), outcome);
+    return outcome;
   }
 
-  // Moved: a left-over edited element takes the first left-over stored one of its value. Which
-  // one does not matter when they are alike in bytes; when not, it cannot be told. More edited
-  // elements of a value than stored ones are checked once the places are known.
-  bool pairLeftAsShown() {
-    const ByValue stored = byValue(storedValue_, [&](std::size_t j) { return !taken_[j]; });
-    const ByValue edited =
-        byValue(editedValue_, [&](std::size_t i) { return pairOf_[i] == kNone; });
-    for (std::size_t value = 0; value + 1 < stored.from.size(); ++value) {
-      const auto storedOnes =
-          std::span(stored.order)
-              .subspan(stored.from[value], stored.from[value + 1] - stored.from[value]);
-      const auto editedOnes =
-          std::span(edited.order)
-              .subspan(edited.from[value], edited.from[value + 1] - edited.from[value]);
-      if (editedOnes.empty() || storedOnes.empty()) continue;
-      const auto bytes = storedBytes(storedOnes.front());
-      const bool alike = std::all_of(storedOnes.begin(), storedOnes.end(),
-                                     [&](std::size_t j) { return storedBytes(j) == bytes; });
-      if (!alike) return refuse(kAlikeElementsMoved);
-      for (std::size_t k = 0; k < editedOnes.size() && k < storedOnes.size(); ++k)
-        makePair(editedOnes[k], storedOnes[k]);
-      if (editedOnes.size() > storedOnes.size()) {
-        moreEditedThanStored_.push_back(
-            {{editedOnes.begin(), editedOnes.end()}, storedOnes.front()});
-      }
-    }
-    return true;
+  bool sameOutcome(std::size_t i, const Partner& a, const Partner& b) {
+    if (a == b) return true;
+    const std::optional<std::string> first = outcomeOf(i, a);
+    const std::optional<std::string> second = outcomeOf(i, b);
+    return first && second && *first == *second;
   }
 
-  // Changed objects and arrays, each with the left-over it most resembles: in its own gap first,
-  // then among all left-overs; the best pairs first.
-  bool pairChangedContainers() {
-    std::vector<std::size_t> changed;
-    for (std::size_t i = 0; i < editedCount_; ++i) {
-      if (pairOf_[i] == kNone && isContainer(edited(i))) changed.push_back(i);
-    }
-    if (changed.empty()) return true;
-    ResemblanceIndex index;
-    std::vector<std::vector<std::size_t>> containersOfGap(alignment_.anchors.size() + 1);
-    for (std::size_t j = 0; j < storedCount_; ++j) {
-      if (taken_[j] || !isContainer(storedShown_[j])) continue;
-      index.add(j, storedShown_[j]);
-      containersOfGap[storedGap_[j]].push_back(j);
-    }
-    for (const bool ownGap : {true, false}) {
-      // For each changed one, the stored ones it resembles: (resemblance, stored), most first.
-      std::vector<std::vector<std::pair<std::int64_t, std::size_t>>> alikeOf(changed.size());
-      // (-resemblance, place in `changed`), the most alike first.
-      std::vector<std::pair<std::int64_t, std::size_t>> order;
-      for (std::size_t c = 0; c < changed.size(); ++c) {
-        const std::size_t i = changed[c];
-        if (pairOf_[i] != kNone) continue;
-        const std::size_t gap = editedGap_[i];
-        const std::vector<std::size_t> candidates =
-            ownGap && containersOfGap[gap].size() <= kMostComparedInGap
-                ? containersOfGap[gap]
-                : index.candidates(edited(i));
-        for (const std::size_t j : candidates) {
-          if (taken_[j] || (ownGap && storedGap_[j] != gap)) continue;
-          const std::int64_t score = resemblance(edited(i), storedShown_[j]);
-          if (score > 0) alikeOf[c].emplace_back(score, j);
+  // What they store compared: one best reading when every best reading stores the same.
+  ElementPairing compareWhatTheyStore() {
+    for (std::size_t i = 0; i < n_; ++i) {
+      const std::vector<Partner>& options = options_[i];
+      for (std::size_t w = 1; w < options.size(); ++w) {
+        if (sameOutcome(i, options[0], options[w])) continue;
+        if (!outcomeOf(i, options[0]) || !outcomeOf(i, options[w])) {
+          return ElementPairing{{}, kTooManyChangesToPair};
         }
-        std::stable_sort(alikeOf[c].begin(), alikeOf[c].end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        if (!alikeOf[c].empty()) order.emplace_back(-alikeOf[c].front().first, c);
-      }
-      std::stable_sort(order.begin(), order.end());
-      for (const auto& [negative, c] : order) {
-        const std::size_t i = changed[c];
-        // The stored ones it resembles most among those not yet taken.
-        std::vector<std::size_t> best;
-        std::int64_t bestScore = 0;
-        for (const auto& [score, j] : alikeOf[c]) {
-          if (taken_[j]) continue;
-          if (best.empty()) {
-            bestScore = score;
-          } else if (score < bestScore) {
-            break;
-          }
-          best.push_back(j);
-        }
-        if (best.empty()) continue;
-        if (best.size() > 1 && (best.size() > kMostContainerChoices || !storedAlikeOver(i, best))) {
-          // In a gap of known order they take places in order, as changed elements do there.
-          const bool knownOrder = !unknownOrder(editedGap_[i]) && !alignment_.pastTheBound;
-          if (!ownGap || !knownOrder) {
-            return refuse(knownOrder ? kChangesCannotBePaired : kTooManyChangesToPair);
-          }
-        }
-        makePair(i, *std::min_element(best.begin(), best.end()));
+        // Typed anew, every element new.
+        if (keptInAll_ == 0 && n_ != m_) return ElementPairing{std::vector<ElementPair>(n_), {}};
+        return ElementPairing{{}, untold(i, options[0], options[w])};
       }
     }
-    return true;
-  }
-
-  // Whether the edited element is stored as the same bytes over each of these stored ones (kNew:
-  // over none), and as `reference` when one is given (see StoredAs).
-  bool storedAlikeOver(std::size_t i, const std::vector<std::size_t>& storedOnes,
-                       const std::optional<std::string>& reference = std::nullopt) const {
-    std::optional<std::string> first = reference;
-    for (const std::size_t j : storedOnes) {
-      std::optional<std::string> bytes = storedAs_(from_ + i, j == kNone ? kNone : from_ + j);
-      if (!bytes || (first && bytes != first)) return false;
-      if (!first) first = std::move(bytes);
+    ElementPairing pairing;
+    pairing.pairs.reserve(n_);
+    for (const Partner& partner : one_) {
+      pairing.pairs.push_back(
+          partner.kind == Partner::Kind::kNew
+              ? ElementPair{}
+              : ElementPair{partner.stored, partner.kind == Partner::Kind::kKept});
     }
-    return true;
+    return pairing;
   }
 
-  // What the left-over stored elements `storedOnes` offer an edited element.
-  Choices choicesAmong(const std::vector<std::size_t>& storedOnes) const {
-    Choices choices;
-    std::vector<std::pair<bson_type_t, std::string_view>> containerBytes;
-    for (const std::size_t j : storedOnes) {
-      const auto bytes = storedBytes(j);
-      const int place = numberTypePlace(bytes.first);
-      if (place >= 0) {
-        choices.numberOfType[static_cast<std::size_t>(place)] = j;
-      } else {
-        choices.noNumber = true;
-      }
-      const bool container = bytes.first == BSON_TYPE_DOCUMENT || bytes.first == BSON_TYPE_ARRAY ||
-                             bytes.first == BSON_TYPE_CODEWSCOPE;
-      if (!container) {
-        choices.noContainer = true;
-      } else if (!choices.tooManyContainers &&
-                 std::find(containerBytes.begin(), containerBytes.end(), bytes) ==
-                     containerBytes.end()) {
-        containerBytes.push_back(bytes);
-        choices.containers.push_back(j);
-        choices.tooManyContainers = choices.containers.size() > kMostContainerChoices;
-      }
-    }
-    return choices;
-  }
-
-  // Whether the edited element is stored as the same bytes whichever of the choices it stands
-  // for, or none of them when `orNone`, and as `reference` when one is given.
-  bool storedAlike(std::size_t i, const Choices& choices, bool orNone,
-                   const std::optional<std::string>& reference = std::nullopt) const {
-    std::vector<std::size_t> tried;
-    const JsonNode& node = edited(i);
-    if (node.isNumber()) {
-      for (const std::size_t j : choices.numberOfType) {
-        if (j != kNone) tried.push_back(j);
-      }
-      if (orNone || choices.noNumber) tried.push_back(kNone);
-    } else if (isContainer(node)) {
-      if (choices.tooManyContainers) return false;
-      tried = choices.containers;
-      if (orNone || choices.noContainer) tried.push_back(kNone);
+  static std::string untold(std::size_t i, Partner a, Partner b) {
+    if (a.kind == Partner::Kind::kNew || (a.kind == b.kind && b.stored < a.stored)) std::swap(a, b);
+    const auto verb = [](const Partner& partner) {
+      return partner.kind == Partner::Kind::kKept ? std::string("keep stored element ")
+                                                  : std::string("replace stored element ");
+    };
+    const auto index = [](std::size_t at) { return "[" + std::to_string(at) + "]"; };
+    std::string words = "element " + index(i) + " could " + verb(a) + index(a.stored) + " or ";
+    if (b.kind == Partner::Kind::kNew) {
+      words += "be new";
+    } else if (b.kind == a.kind) {
+      words += index(b.stored);
     } else {
-      tried.push_back(kNone);
+      words += verb(b) + index(b.stored);
     }
-    // Compared with nothing, one choice alone is no choice.
-    if (!reference && tried.size() < 2) return true;
-    return storedAlikeOver(i, tried, reference);
-  }
-
-  // The left-over edited and stored elements of each gap, in order.
-  struct LeftOvers {
-    std::vector<std::vector<std::size_t>> editedOfGap;
-    std::vector<std::vector<std::size_t>> storedOfGap;
-    // Gaps where which place an edited left-over took is not known: those of unknown order and,
-    // past the search's bound, those whose left-overs do not match in number (elements moved in
-    // or out of them, which the diff did not follow); and their left-overs together.
-    std::vector<bool> pooled;
-    std::vector<std::size_t> pooledEdited;
-    std::vector<std::size_t> pooledStored;
-  };
-
-  LeftOvers leftOvers() const {
-    const std::size_t gaps = alignment_.anchors.size() + 1;
-    LeftOvers left{std::vector<std::vector<std::size_t>>(gaps),
-                   std::vector<std::vector<std::size_t>>(gaps),
-                   std::vector<bool>(gaps, false),
-                   {},
-                   {}};
-    for (std::size_t i = 0; i < editedCount_; ++i) {
-      if (pairOf_[i] == kNone) left.editedOfGap[editedGap_[i]].push_back(i);
-    }
-    for (std::size_t j = 0; j < storedCount_; ++j) {
-      if (!taken_[j]) left.storedOfGap[storedGap_[j]].push_back(j);
-    }
-    for (std::size_t gap = 0; gap < gaps; ++gap) {
-      const std::vector<std::size_t>& editedOnes = left.editedOfGap[gap];
-      const std::vector<std::size_t>& storedOnes = left.storedOfGap[gap];
-      left.pooled[gap] =
-          unknownOrder(gap) || (alignment_.pastTheBound && editedOnes.size() != storedOnes.size());
-      if (!left.pooled[gap]) continue;
-      left.pooledEdited.insert(left.pooledEdited.end(), editedOnes.begin(), editedOnes.end());
-      left.pooledStored.insert(left.pooledStored.end(), storedOnes.begin(), storedOnes.end());
-    }
-    return left;
-  }
-
-  // More edited elements show a value than stored ones: those taken as changed stand at their
-  // place (or are new), and which they are cannot be told unless each would be stored alike.
-  bool checkChangedLookAlikes() {
-    if (moreEditedThanStored_.empty()) return true;
-    const LeftOvers left = leftOvers();
-    std::vector<std::optional<Choices>> choicesOfGap(left.storedOfGap.size());
-    std::optional<Choices> pooledChoices;
-    for (const auto& [editedOnes, storedOne] : moreEditedThanStored_) {
-      for (const std::size_t i : editedOnes) {
-        const std::size_t gap = editedGap_[i];
-        const bool pooled = left.pooled[gap];
-        std::optional<Choices>& choices = pooled ? pooledChoices : choicesOfGap[gap];
-        if (!choices) choices = choicesAmong(pooled ? left.pooledStored : left.storedOfGap[gap]);
-        const std::optional<std::string> kept = storedAs_(from_ + i, from_ + storedOne);
-        if (!kept || !storedAlike(i, *choices, true, kept)) {
-          return refuse(pooled ? kTooManyChangesToPair : kChangesCannotBePaired);
-        }
-      }
-    }
-    return true;
-  }
-
-  // Changed in place: between two elements of the common run, the left-overs pair in order. Where
-  // a gap holds more or fewer edited left-overs than stored ones, or its place is not known, which
-  // stored one each replaced cannot be told: each must then be stored alike at any of them.
-  bool pairInPlace() {
-    const LeftOvers left = leftOvers();
-    const auto alikeAnywhere = [&](const std::vector<std::size_t>& editedOnes,
-                                   const std::vector<std::size_t>& storedOnes) {
-      if (editedOnes.empty() || storedOnes.empty()) return true;
-      const Choices choices = choicesAmong(storedOnes);
-      const bool orNone = editedOnes.size() > storedOnes.size();
-      return std::all_of(editedOnes.begin(), editedOnes.end(),
-                         [&](std::size_t i) { return storedAlike(i, choices, orNone); });
-    };
-    const auto pairInOrder = [&](const std::vector<std::size_t>& editedOnes,
-                                 const std::vector<std::size_t>& storedOnes) {
-      for (std::size_t k = 0; k < editedOnes.size() && k < storedOnes.size(); ++k)
-        makePair(editedOnes[k], storedOnes[k]);
-    };
-    // Any of them is as good as another there: together, as one gap.
-    if (!alikeAnywhere(left.pooledEdited, left.pooledStored)) {
-      return refuse(kTooManyChangesToPair);
-    }
-    pairInOrder(left.pooledEdited, left.pooledStored);
-    for (std::size_t gap = 0; gap < left.editedOfGap.size(); ++gap) {
-      if (left.pooled[gap]) continue;
-      const std::vector<std::size_t>& editedOnes = left.editedOfGap[gap];
-      const std::vector<std::size_t>& storedOnes = left.storedOfGap[gap];
-      if (editedOnes.size() != storedOnes.size() && !alikeAnywhere(editedOnes, storedOnes)) {
-        return refuse(kChangesCannotBePaired);
-      }
-      pairInOrder(editedOnes, storedOnes);
-    }
-    return true;
+    return words + ", " + kWhatToDoWhenUntold;
   }
 
   const std::vector<JsonNode>& edited_;
   const StoredMembers& stored_;
-  const StoredAs& storedAs_;
-  std::size_t from_;
-  std::size_t editedCount_;
-  std::size_t storedCount_;
+  const ElementTrials& trials_;
+  std::size_t n_;
+  std::size_t m_;
   std::vector<JsonNode> storedShown_;
-  int valueCount_ = 0;
   std::vector<int> editedValue_;
   std::vector<int> storedValue_;
-  ElementAlignment alignment_;
-  std::vector<std::size_t> editedGap_;
-  std::vector<std::size_t> storedGap_;
-  std::vector<std::size_t> pairOf_;
-  std::vector<bool> taken_;
-  // Values that more edited elements show than stored ones: the edited ones and a stored one.
-  struct MoreEdited {
-    std::vector<std::size_t> edited;
-    std::size_t stored;
-  };
-  std::vector<MoreEdited> moreEditedThanStored_;
-  std::string refusal_;
+  std::vector<bool> storedAlike_;
+  std::vector<bool> editedAlike_;
+  std::size_t keptInAll_ = 0;
+  std::vector<Partner> one_;
+  std::vector<std::vector<Partner>> options_;
+  std::unordered_map<std::string, std::optional<std::string>> outcomes_;
 };
 
 }  // namespace
 
 ElementPairing pairElements(const std::vector<JsonNode>& edited, const StoredMembers& stored,
-                            const StoredAs& storedAs) {
-  ElementPairing pairing;
-  std::vector<ElementPair>& pairs = pairing.pairs;
-  pairs.resize(edited.size());
-  const std::size_t editedCount = edited.size();
-  const std::size_t storedCount = stored.size();
-  const auto shows = [&](std::size_t i, std::size_t j) {
-    bson_iter_t element;
-    if (!stored.at(j, element) || !showsStoredValue(edited[i], element)) return false;
-    pairs[i] = {j, true};
-    return true;
-  };
-  std::size_t front = 0;
-  while (front < editedCount && front < storedCount && shows(front, front))
-    ++front;
-  std::size_t back = 0;
-  while (back < editedCount - front && back < storedCount - front &&
-         shows(editedCount - 1 - back, storedCount - 1 - back)) {
-    ++back;
-  }
-  if (front + back < editedCount && front + back < storedCount) {
-    MiddlePairing middle(edited, stored, storedAs, front, editedCount - back, storedCount - back);
-    pairing.refusal = middle.pair(pairs);
-    if (!pairing.refusal.empty()) pairing.pairs.clear();
-  }
-  return pairing;
+                            const ElementTrials& trials) {
+  return ArrayReading(edited, stored, trials).read();
 }
 
 }  // namespace zanfo::document_editor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bson/bson.h>
+
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -15,57 +17,60 @@ namespace zanfo::document_editor {
 // The stored element that one edited element of an array stands for.
 struct ElementPair {
   static constexpr std::size_t kNew = std::numeric_limits<std::size_t>::max();
-  std::size_t stored = kNew;  // its index among the stored elements, or kNew
-  bool shown = false;         // known to be that stored element exactly as the editor showed it
+  std::size_t stored = kNew;      // its index among the stored elements, or kNew
+  bool keepsStoredBytes = false;  // kept: stored with that stored element's bytes as they are
 };
 
 struct ElementPairing {
   std::vector<ElementPair> pairs;  // one for each edited element
-  // Empty, or why the edited elements cannot be paired, in words that follow the array's name;
-  // `pairs` are then not given.
+  // Empty, or why the array cannot be saved, in words that follow the array's name; `pairs` are
+  // then not given.
   std::string refusal;
 };
 
-// What the edited element at index `edited` would be stored as when it stands for the stored
-// element at index `stored` (kNew: for none): its bytes, empty when it would be refused there, or
-// none when it was not tried (trying has a bound), which is taken as a choice that differs.
-using StoredAs = std::function<std::optional<std::string>(std::size_t edited, std::size_t stored)>;
+// How a changed edited element would be stored over a stored one, which the reading compares
+// without building the array.
+struct ElementTrials {
+  // Its type byte and value bytes over stored element `stored` (ElementPair::kNew: as a new
+  // element); "" where it would be refused there; none where it was not tried (trying has a
+  // bound).
+  std::function<std::optional<std::string>(std::size_t edited, std::size_t stored)> storedAs;
+  // The numeric type a number new in this array is typed as (numberTypeOfNewElements).
+  bson_type_t newNumberType = BSON_TYPE_EOD;
+};
 
-// The refusals of pairElements.
+// The refusals of pairElements, after the array's name.
 inline constexpr char kTooManyChangesToPair[] =
     "too many changes in one array to tell which elements moved; save it in smaller steps";
-inline constexpr char kChangesCannotBePaired[] =
-    "its changed elements stand beside inserted, removed or moved ones, and which stored ones "
-    "they replace cannot be told; save the changes in a separate step";
-inline constexpr char kAlikeElementsMoved[] =
-    "elements that show alike but are stored differently moved, and which is which cannot be "
-    "told";
+inline constexpr char kWhatToDoWhenUntold[] =
+    "which would store it differently; change elements in place in one save, and insert, remove "
+    "or move elements in another";
 
-// Pairs the elements of an edited array with those of the stored array it was shown from, so
-// that elements which were removed, inserted, swapped or moved take no other element's type or
-// bytes. Values compare as the editor showed the stored ones (see showsStoredValue):
+// Reads an edited array against the stored array it was shown from: which stored element each
+// edited element stands for. The reading (written out with its examples in fuzz/README.md, where
+// the save_path oracle checks it on its own):
 //
-// 1. the equal elements at both ends, then the common run of equal values as a diff finds it
-//    (element_alignment.h), which leaves gaps of elements between its elements;
-// 2. each edited element left over with a stored one of equal value (an element moved out of the
-//    common run);
-// 3. each changed object or array with the left-over stored one it most resembles
-//    (element_resemblance.h), looked for in its own gap first, then among all left-overs;
-// 4. the elements left over in one gap, in order: elements changed in place. The rest are new.
+// An edited element shows a stored one when it reads back as the value the editor wrote for it.
+// 1. Kept: for each shown value, the fewer of its counts on the two sides are kept, each with a
+//    stored element of that value; a kept element keeps that element's bytes wherever it stands.
+// 2. The other edited elements are changed, the other stored ones left over: as many changed
+//    elements as there are left-overs (all, when fewer) replace one each and are built against
+//    it; the rest are new (a number new among stored numbers of one type takes that type), and
+//    the left-overs no changed element replaces are removed.
+// 3. The best readings have the fewest moves (pairs less the longest run of them in stored
+//    order), then the most in common (members with an equal name and value, or the longest
+//    common run of elements, of replaced objects and arrays).
+// 4. Where every best reading stores the same bytes, they are stored, or the element they all
+//    refuse is refused. Where they differ: with no element kept and lengths that differ, every
+//    element is new; else refused, naming the element and what to do (kWhatToDoWhenUntold).
+// 5. Equal elements at both ends that nothing could tell apart are kept in place first. The rest
+//    is read exactly within a bound (best_readings.h); past it, it is read gap by gap between
+//    values that stand once on each side and keep their order, and a gap past the bound whose
+//    elements could store different bytes is refused (kTooManyChangesToPair).
 //
-// Where the pairing cannot tell which stored element an edited one stands for and the choices
-// would store different bytes, it refuses rather than guess (`storedAs` says what each choice
-// stores). That is where:
-// - stored elements that show alike and differ in bytes (a NaN and a -NaN) moved
-//   (kAlikeElementsMoved);
-// - more edited elements show a value than stored ones, and which were changed is not known;
-// - a changed object or array resembles two stored ones alike, outside a gap of known order;
-// - a gap holds more or fewer edited left-overs than stored ones, so that which place a changed
-//   one took is not known (kChangesCannotBePaired);
-// - past the search's bound, a gap whose order could not be searched, or whose left-overs do not
-//   match in number (elements moved in or out of it, which the search did not follow), holds
-//   changed elements (kTooManyChangesToPair): their places are then those of all such gaps.
+// The steps below carry these names: values shown, equal ends kept, outcomes fixed by the counts
+// alone, the best readings searched, what they store compared.
 ElementPairing pairElements(const std::vector<platform::JsonNode>& edited,
-                            const StoredMembers& stored, const StoredAs& storedAs);
+                            const StoredMembers& stored, const ElementTrials& trials);
 
 }  // namespace zanfo::document_editor

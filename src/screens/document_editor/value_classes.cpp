@@ -12,38 +12,31 @@
 #include "screens/document_editor/shown_value.h"
 
 namespace zanfo::document_editor {
-namespace {
 
 using platform::JsonNode;
-
-void mix(std::size_t& hash, std::size_t value) {
-  hash ^= value + 0x9e3779b97f4a7c15u + (hash << 6) + (hash >> 2);
-}
-
-}  // namespace
 
 std::size_t hashOf(const JsonNode& node) {
   std::size_t hash = static_cast<std::size_t>(node.kind);
   switch (node.kind) {
     case JsonNode::Kind::kNumber:
       if (node.isWholeNumberText()) {
-        mix(hash, std::hash<std::string_view>{}(node.text));
+        mixHash(hash, std::hash<std::string_view>{}(node.text));
       } else {
         const double value = std::strtod(node.text.c_str(), nullptr);
-        mix(hash, std::isnan(value) ? 1 : std::bit_cast<std::uint64_t>(value));
+        mixHash(hash, std::isnan(value) ? 1 : std::bit_cast<std::uint64_t>(value));
       }
       break;
     case JsonNode::Kind::kString:
-      mix(hash, std::hash<std::string_view>{}(node.text));
+      mixHash(hash, std::hash<std::string_view>{}(node.text));
       break;
     case JsonNode::Kind::kArray:
       for (const JsonNode& element : node.elements)
-        mix(hash, hashOf(element));
+        mixHash(hash, hashOf(element));
       break;
     case JsonNode::Kind::kObject:
       for (const platform::JsonMember& member : node.members) {
-        mix(hash, std::hash<std::string_view>{}(member.name));
-        mix(hash, hashOf(member.value));
+        mixHash(hash, std::hash<std::string_view>{}(member.name));
+        mixHash(hash, hashOf(member.value));
       }
       break;
     default:

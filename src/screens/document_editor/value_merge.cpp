@@ -7,6 +7,7 @@
 #include "platform/mongo/extended_json_reader.h"
 #include "platform/mongo/first_member_rules.h"
 #include "platform/quoted_text.h"
+#include "screens/document_editor/built_against.h"
 #include "screens/document_editor/edited_numbers.h"
 #include "screens/document_editor/element_pairing.h"
 #include "screens/document_editor/look_alikes.h"
@@ -20,14 +21,6 @@ using platform::isCodeWithScope;
 using platform::JsonNode;
 using platform::kDocumentTooLarge;
 using platform::namesBsonType;
-
-bson_type_t numericTypeOf(const bson_iter_t* stored) {
-  if (stored == nullptr) return BSON_TYPE_EOD;
-  const bson_type_t type = bson_iter_type(stored);
-  const bool numeric = type == BSON_TYPE_INT32 || type == BSON_TYPE_INT64 ||
-                       type == BSON_TYPE_DOUBLE || type == BSON_TYPE_DECIMAL128;
-  return numeric ? type : BSON_TYPE_EOD;
-}
 
 // Appends code with its scope from the code's bytes as they are: libbson's own call takes the
 // code as a C string, which would end it at a NUL.
@@ -104,7 +97,7 @@ bool ValueMerge::appendValue(bson_t& out, std::string_view key, const JsonNode& 
       break;
     case JsonNode::Kind::kNumber: {
       std::optional<std::string> problem =
-          appendEditedNumber(out, key, edited.text, numericTypeOf(stored));
+          appendEditedNumber(out, key, edited.text, numericTypeAt(stored));
       return !problem || refuse(place, std::move(*problem));
     }
     case JsonNode::Kind::kArray: {
@@ -168,14 +161,22 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
                                 const Place& place) {
   const std::uint8_t* data = nullptr;
   std::uint32_t dataLength = 0;
-  if (stored != nullptr) bson_iter_array(stored, &dataLength, &data);
+  ElementTrials trials;
+  if (stored != nullptr) {
+    bson_iter_array(stored, &dataLength, &data);
+    bson_iter_t storedElements;
+    if (bson_iter_recurse(stored, &storedElements)) {
+      trials.newNumberType = numberTypeOfNewElements(storedElements);
+    }
+  }
   const StoredMembers elements(data, dataLength);
-  const auto storedAs = [&](std::size_t i, std::size_t j) {
+  trials.storedAs = [&](std::size_t i, std::size_t j) {
     bson_iter_t storedElement;
     const bool found = elements.at(j, storedElement);
-    return trialBytes(edited.elements[i], found ? &storedElement : nullptr, place);
+    return trialBytes(edited.elements[i], found ? &storedElement : nullptr, trials.newNumberType,
+                      place);
   };
-  const ElementPairing pairing = pairElements(edited.elements, elements, storedAs);
+  const ElementPairing pairing = pairElements(edited.elements, elements, trials);
   if (!pairing.refusal.empty()) return refuse(place, pairing.refusal);
   const std::vector<ElementPair>& pairs = pairing.pairs;
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
@@ -183,32 +184,45 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
     const std::string key = std::to_string(i);
     bson_iter_t storedElement;
     const bool found = elements.at(pairs[i].stored, storedElement);
-    if (found && pairs[i].shown) {
+    if (found && pairs[i].keepsStoredBytes) {
       if (!platform::appendExactly(out, key, storedElement))
         return refuse(elementPlace, kDocumentTooLarge);
       continue;
     }
-    if (!appendValue(out, key, edited.elements[i], found ? &storedElement : nullptr,
-                     elementPlace)) {
+    if (!appendElement(out, key, edited.elements[i], found ? &storedElement : nullptr,
+                       trials.newNumberType, elementPlace)) {
       return false;
     }
   }
   return true;
 }
 
+bool ValueMerge::appendElement(bson_t& out, std::string_view key, const JsonNode& edited,
+                               const bson_iter_t* stored, bson_type_t newNumberType,
+                               const Place& place) {
+  if (stored == nullptr && edited.isNumber()) {
+    std::optional<std::string> problem = appendEditedNumber(out, key, edited.text, newNumberType);
+    return !problem || refuse(place, std::move(*problem));
+  }
+  return appendValue(out, key, edited, stored, place);
+}
+
 std::optional<std::string> ValueMerge::trialBytes(const JsonNode& edited, const bson_iter_t* stored,
-                                                  const Place& place) {
+                                                  bson_type_t newNumberType, const Place& place) {
   // Trials within trials (arrays of arrays) could multiply without end: what they may write
   // together is bounded, each counted at least as a small value.
   constexpr std::int64_t kLeastTrialBytes = 64;
   if (trialBytesLeft_ <= 0) return std::nullopt;
   platform::BsonDocument one(bson_new());
   std::string refusal = std::move(refusal_);
-  const bool appended = appendValue(*one.get(), "v", edited, stored, place);
+  const bool appended = appendElement(*one.get(), "v", edited, stored, newNumberType, place);
   refusal_ = std::move(refusal);
   trialBytesLeft_ -= std::max<std::int64_t>(one.get()->len, kLeastTrialBytes);
-  if (!appended) return std::string();
-  return platform::bytesOf(*one.get()).bytes;
+  bson_iter_t value;
+  if (!appended || !bson_iter_init(&value, one.get()) || !bson_iter_next(&value)) {
+    return std::string();
+  }
+  return storedValueBytes(value);
 }
 
 bool ValueMerge::appendCodeWithScope(bson_t& out, std::string_view key, const JsonNode& edited,

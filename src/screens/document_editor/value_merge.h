@@ -20,8 +20,9 @@ namespace zanfo::document_editor {
 // - an edited object over a stored embedded document and code with scope over code with scope
 //   are built member by member, each against the stored member of the same name in turn; an
 //   array over an array element by element, each against the stored element it stands for,
-//   wherever that one stood (element_pairing.h), so that removing, inserting or moving elements
-//   changes no other element; an array whose elements cannot be told apart so is refused;
+//   wherever that one stood, by the one reading of an array edit (element_pairing.h), so that
+//   removing, inserting or moving elements changes no other element; an array whose reading
+//   cannot tell what to store is refused;
 // - an edited number takes the numeric type of the stored number at its place (edited_numbers.h);
 // - anything else is read from the text as extended JSON, refused where libbson would store
 //   another value than the text says (typed_value_checks.h).
@@ -56,10 +57,15 @@ class ValueMerge {
                      std::uint32_t storedLength, const Place& place);
   bool appendElements(bson_t& out, const platform::JsonNode& edited, const bson_iter_t* stored,
                       const Place& place);
-  // What `edited` would be stored as over `stored` (see StoredAs): its bytes, empty when it would
-  // be refused, none past the bound of trying; nothing is appended and no refusal is kept.
+  // An element of an array: a number new in the array takes the type of its stored numbers
+  // when they are all of one type (`newNumberType`).
+  bool appendElement(bson_t& out, std::string_view key, const platform::JsonNode& edited,
+                     const bson_iter_t* stored, bson_type_t newNumberType, const Place& place);
+  // What an element would be stored as over `stored` (see ElementTrials): its type and value
+  // bytes, empty when it would be refused, none past the bound of trying; nothing is appended
+  // and no refusal is kept.
   std::optional<std::string> trialBytes(const platform::JsonNode& edited, const bson_iter_t* stored,
-                                        const Place& place);
+                                        bson_type_t newNumberType, const Place& place);
   bool appendCodeWithScope(bson_t& out, std::string_view key, const platform::JsonNode& edited,
                            const bson_iter_t* stored, const Place& place);
   bool appendTyped(bson_t& out, std::string_view key, const platform::JsonNode& edited,

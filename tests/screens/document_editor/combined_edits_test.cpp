@@ -137,24 +137,6 @@ const Row kCombinedEdits[] = {
      R"([1, 2.5, 3, 4])", R"([0, 1, 3, 3, 5])", R"([0, 1, 3.0, 3, 5])"},
 };
 
-class CombinedEditsTest : public SavedDocumentTest {
- protected:
-  // Stores `document` in a collection of its own, shows it and opens it in the editor.
-  void openIn(const std::string& collection, const std::string& document) {
-    bson_t view;
-    ASSERT_TRUE(bson_init_static(&view, reinterpret_cast<const std::uint8_t*>(document.data()),
-                                 document.size()));
-    server_.insert("shop", collection, &view);
-    workspace::runQuery("shop", collection, "{}");
-    settle();
-    editCard(0);
-  }
-  std::string storedIn(const std::string& collection) const {
-    const std::vector<std::string> documents = server_.documentsBson("shop", collection);
-    return documents.size() == 1 ? documents.front() : std::string();
-  }
-};
-
 // {"_id": 1, "<name>": <value>, ...} from the values' BSON ({"v": value}).
 std::string documentOf(const std::vector<std::pair<std::string, std::string>>& members) {
   bson_t* document = bson_new();
@@ -173,29 +155,114 @@ std::string documentOf(const std::vector<std::pair<std::string, std::string>>& m
   return bytes;
 }
 
+class CombinedEditsTest : public SavedDocumentTest {
+ protected:
+  // Stores `document` in a collection of its own, shows it and opens it in the editor.
+  void openIn(const std::string& collection, const std::string& document) {
+    bson_t view;
+    ASSERT_TRUE(bson_init_static(&view, reinterpret_cast<const std::uint8_t*>(document.data()),
+                                 document.size()));
+    server_.insert("shop", collection, &view);
+    workspace::runQuery("shop", collection, "{}");
+    settle();
+    editCard(0);
+  }
+  std::string storedIn(const std::string& collection) const {
+    const std::vector<std::string> documents = server_.documentsBson("shop", collection);
+    return documents.size() == 1 ? documents.front() : std::string();
+  }
+  // Saves each row's edit as a member of one document and compares what the server then holds
+  // of each with what the row expects, byte for byte.
+  template <std::size_t kCount>
+  void saveEachAndCompare(const std::string& collection, const Row (&rows)[kCount]) {
+    std::vector<std::pair<std::string, std::string>> stored;
+    std::string text = "{";
+    for (const Row& row : rows) {
+      stored.emplace_back(row.name, storedBytesOf(storedText(row.stored)));
+      text +=
+          std::string(text.size() > 1 ? ", \"" : "\"") + row.name + "\": " + editedText(row.edited);
+    }
+    text += "}";
+    openIn(collection, documentOf(stored));
+    saveText(text);
+    ASSERT_EQ(services::lastStatus().text, "Document saved");
+    const std::string saved = storedIn(collection);
+    for (const Row& row : rows) {
+      const std::string want = storedBytesOf(storedText(row.expected));
+      EXPECT_EQ(memberBytes(saved, row.name), memberBytes(want, "v"))
+          << row.name << ": stored " << typeName(memberBytes(saved, row.name)) << ", want "
+          << typeName(memberBytes(want, "v"));
+    }
+  }
+};
+
 TEST_F(CombinedEditsTest, AChangedElementKeepsTheBytesAndTypesOfTheOneItReplaced) {
-  std::vector<std::pair<std::string, std::string>> stored;
-  std::string text = "{";
-  for (const Row& row : kCombinedEdits) {
-    stored.emplace_back(row.name, storedBytesOf(storedText(row.stored)));
-    text +=
-        std::string(text.size() > 1 ? ", \"" : "\"") + row.name + "\": " + editedText(row.edited);
-  }
-  text += "}";
-  openIn("items", documentOf(stored));
-  saveText(text);
-  ASSERT_EQ(services::lastStatus().text, "Document saved");
-  const std::string saved = storedIn("items");
-  for (const Row& row : kCombinedEdits) {
-    const std::string want = storedBytesOf(storedText(row.expected));
-    EXPECT_EQ(memberBytes(saved, row.name), memberBytes(want, "v"))
-        << row.name << ": stored " << typeName(memberBytes(saved, row.name)) << ", want "
-        << typeName(memberBytes(want, "v"));
-  }
+  saveEachAndCompare("items", kCombinedEdits);
+}
+
+// The one reading of an array edit: its examples, and edits that each stored a type the user did
+// not type while the save said "Document saved". In `stored` and `expected` each "~" is the byte
+// 0xFF and each "^" the byte 0xFE (see storedBytesOf); in `edited` both are the U+FFFD shown.
+const Row kReadings[] = {
+    {"Int64: the last moved to the front, the first typed 9",
+     R"([{"$numberLong": "1"}, {"$numberLong": "2"}, {"$numberLong": "3"}])",
+     R"([{"$numberLong": "3"}, 9, {"$numberLong": "2"}])",
+     R"([{"$numberLong": "3"}, {"$numberLong": "9"}, {"$numberLong": "2"}])"},
+    {"Double: the first and last swapped, one typed 2", "[1.5, 2.5, 3.5]", "[3.5, 2.5, 2]",
+     "[3.5, 2.5, 2.0]"},
+    {"Int64: the first moved to the end and typed 9",
+     R"([{"$numberLong": "1"}, {"$numberLong": "2"}, {"$numberLong": "3"}])",
+     R"([{"$numberLong": "2"}, {"$numberLong": "3"}, 9])",
+     R"([{"$numberLong": "2"}, {"$numberLong": "3"}, {"$numberLong": "9"}])"},
+    {"MinKey, MaxKey and 1½ reversed, 1½ typed 2", R"([{"$minKey": 1}, {"$maxKey": 1}, 1.5])",
+     R"([2, {"$maxKey": 1}, {"$minKey": 1}])", R"([2.0, {"$maxKey": 1}, {"$minKey": 1}])"},
+    {"the line 2½ cut, pasted after 7 and typed 3",
+     R"([{"$numberLong": "5000000000"}, 2.5, 7, "x"])", R"([5000000000, 7, 3, "x"])",
+     R"([{"$numberLong": "5000000000"}, 7, 3.0, "x"])"},
+    {"objects alike but for their types, both changed in place",
+     R"([{"t": "x", "v": {"$numberLong": "5"}}, {"t": "x", "v": 2.5}])",
+     R"([{"t": "y", "v": 8}, {"t": "x", "v": 7}])",
+     R"([{"t": "y", "v": {"$numberLong": "8"}}, {"t": "x", "v": 7.0}])"},
+    {"arrays alike but for their types, both changed in place",
+     R"([[1, {"$numberLong": "5"}], [1, 2.5]])", "[[9, 8], [1, 7]]",
+     R"([[9, {"$numberLong": "8"}], [1, 7.0]])"},
+    {"objects whose strings show alike, both changed in place",
+     R"([{"t": "x", "s": "~"}, {"t": "x", "s": "^"}])",
+     R"([{"t": "y", "s": "~"}, {"t": "x", "s": "~", "n": 1}])",
+     R"([{"t": "y", "s": "~"}, {"t": "x", "s": "^", "n": 1}])"},
+    {"four objects, each changed in place to resemble the next",
+     R"([{"t": "a", "v": {"$numberLong": "1"}}, {"t": "b", "v": {"$numberLong": "2"}},
+         {"t": "c", "v": 3.5}, {"t": "d", "v": 4}])",
+     R"([{"t": "b", "v": 11}, {"t": "c", "v": 12}, {"t": "d", "v": 13}, {"t": "a", "v": 14}])",
+     R"([{"t": "b", "v": {"$numberLong": "11"}}, {"t": "c", "v": {"$numberLong": "12"}},
+         {"t": "d", "v": 13.0}, {"t": "a", "v": 14}])"},
+    {"a changed object resembling one in another gap stays in its place",
+     R"([{"k": 1, "v": {"$numberLong": "5"}}, "sep", {"m": 2, "v": 2.5}])",
+     R"([{"k": 9, "v": 6}, "sep", {"k": 1, "v": 7}])",
+     R"([{"k": 9, "v": {"$numberLong": "6"}}, "sep", {"k": 1, "v": 7.0}])"},
+    {"a mixed array typed anew", R"([1.5, {"$numberLong": "2"}, "s"])", "[7]", "[7]"},
+    {"a removal beside a change is read with the fewest moves",
+     R"([1, 2.5, 3, {"$numberLong": "7"}, 4])", "[1, 3, 8, 4]",
+     R"([1, 3, {"$numberLong": "8"}, 4])"},
+    {"one Int64 typed anew", R"([{"$numberLong": "1"}])", "[9]", R"([{"$numberLong": "9"}])"},
+    {"an object moved to the end and changed keeps its other members",
+     R"([{"n": "a", "v": {"$numberLong": "1"}, "s": "~"}, {"n": "b"}, {"n": "c"}])",
+     R"([{"n": "b"}, {"n": "c"}, {"n": "a", "v": 5, "s": "~"}])",
+     R"([{"n": "b"}, {"n": "c"}, {"n": "a", "v": {"$numberLong": "5"}, "s": "~"}])"},
+    {"Int64: one inserted beside one changed",
+     R"([{"$numberLong": "1"}, {"$numberLong": "2"}, {"$numberLong": "4"}])",
+     R"([{"$numberLong": "1"}, 5, 9, {"$numberLong": "4"}])",
+     R"([{"$numberLong": "1"}, {"$numberLong": "5"}, {"$numberLong": "9"},
+         {"$numberLong": "4"}])"},
+    {"Double: one added at the end", "[1.5, 2.5]", "[1.5, 2.5, 7]", "[1.5, 2.5, 7.0]"},
+};
+
+TEST_F(CombinedEditsTest, AnArrayEditIsStoredAsItsBestReadingSays) {
+  saveEachAndCompare("readings", kReadings);
 }
 
 // A save that is refused says why and stores nothing: the document stays as it was.
-void expectRefused(const std::string& status, const std::string& member, const char* why,
+void expectRefused(const std::string& status, const std::string& member, const std::string& why,
                    const std::string& saved, const std::string& opened) {
   EXPECT_EQ(status, "Cannot save: \"" + member + "\": " + why);
   EXPECT_EQ(saved, opened) << member;
@@ -207,18 +274,21 @@ TEST_F(CombinedEditsTest, AChangeWhoseStoredElementCannotBeToldIsRefused) {
     const char* name;
     const char* stored;
     const char* edited;
-    const char* why;
+    std::string why;
   };
+  const std::string untold = std::string(", ") + kWhatToDoWhenUntold;
   const Case cases[] = {
       // 2.5 removed and 7 changed, or 2.5 changed and 7 removed: a double or a 64-bit integer.
       {"removed beside a changed one", R"([1, 2.5, {"$numberLong": "7"}, 4])", "[1, 8, 4]",
-       kChangesCannotBePaired},
-      {"inserted beside a changed one", R"([1, 2.5, 4])", "[1, 9, 3, 4]", kChangesCannotBePaired},
+       "element [1] could replace stored element [1] or [2]" + untold},
+      {"inserted beside a changed one", R"([1, 2.5, 4])", "[1, 9, 3, 4]",
+       "element [1] could replace stored element [1] or be new" + untold},
       {"two that show alike moved", R"(["a~b", "a^b", 1, 2, 3])", R"([1, 2, 3, "a~b", "a^b"])",
-       kAlikeElementsMoved},
+       "element [3] could keep stored element [0] or [1]" + untold},
       {"a changed object that resembles two alike",
        R"([{"k": 1, "x": {"$numberLong": "5"}}, {"k": 1, "x": 5.5}, "p", "q", "r"])",
-       R"(["p", "q", "r", {"k": 1, "x": 7}])", kChangesCannotBePaired},
+       R"(["p", "q", "r", {"k": 1, "x": 7}])",
+       "element [3] could replace stored element [0] or [1]" + untold},
   };
   int collection = 0;
   for (const Case& c : cases) {
