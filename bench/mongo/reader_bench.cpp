@@ -2,8 +2,9 @@
 // (parseJsonObject) against libbson's own, and the update that Save builds from an edited text
 // against a bare read and write of that text. Each on a document of 100, 1,000 and 10,000 bench
 // documents in one array member (1x, 10x, 100x: about 0.08, 0.8 and 8 MB of JSON); the saves
-// that change an array's elements (one removed, one changed, one in six changed, all reversed)
-// on an array of 1,000, 10,000 and 100,000 small values.
+// that change an array's elements (one removed, one changed, one in six changed, all reversed,
+// one moved and changed, one inserted beside a change far off) on an array of 1,000, 10,000 and
+// 100,000 small values.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -207,6 +208,34 @@ void BM_SaveUpdate_ArraySixthChanged(benchmark::State& state) {
   measureSaveUpdate(state, withElementsChanged(opened, changed), opened);
 }
 BENCHMARK(BM_SaveUpdate_ArraySixthChanged)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
+
+// An element near the front moved near the end and changed: the reading searches the whole
+// array for it, the best reading one move.
+void BM_SaveUpdate_ArrayMovedAndChanged(benchmark::State& state) {
+  const std::string& opened = arrayText(state.range(0));
+  const auto spans = elementSpans(opened);
+  const std::size_t to = spans.size() - 3;
+  std::string edited = opened.substr(0, spans[3].first);
+  edited += opened.substr(spans[4].first, spans[to].first - spans[4].first);
+  edited += "7000003,";
+  edited += opened.substr(spans[to].first);
+  measureSaveUpdate(state, edited, opened);
+}
+BENCHMARK(BM_SaveUpdate_ArrayMovedAndChanged)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
+
+// A number inserted near the front and an element near the end changed in place: no common end
+// holds both, so the reading searches the whole array.
+void BM_SaveUpdate_ArrayInsertedAndChanged(benchmark::State& state) {
+  const std::string& opened = arrayText(state.range(0));
+  const auto spans = elementSpans(opened);
+  const std::size_t changed = spans.size() - 3;
+  std::string edited = opened.substr(0, spans[2].first) + "6000002,";
+  edited += opened.substr(spans[2].first, spans[changed].first - spans[2].first);
+  edited += "7000001";
+  edited += opened.substr(spans[changed].second);
+  measureSaveUpdate(state, edited, opened);
+}
+BENCHMARK(BM_SaveUpdate_ArrayInsertedAndChanged)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(kMs);
 
 // The least any save does: read the edited text and write it again.
 void measureReadAndWrite(benchmark::State& state, const std::string& opened) {

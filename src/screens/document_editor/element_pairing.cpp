@@ -417,21 +417,34 @@ class ArrayReading {
   }
 
   static std::string untold(std::size_t i, Partner a, Partner b) {
-    if (a.kind == Partner::Kind::kNew || (a.kind == b.kind && b.stored < a.stored)) std::swap(a, b);
-    const auto verb = [](const Partner& partner) {
-      return partner.kind == Partner::Kind::kKept ? std::string("keep stored element ")
-                                                  : std::string("replace stored element ");
+    if (a.kind == Partner::Kind::kNew || (a.kind == b.kind && b.stored < a.stored)) {
+      std::swap(a, b);
+    }
+    // Appended piece by piece: GCC 12 warns falsely about a chain of string additions here.
+    std::string words = "element ";
+    const auto index = [&words](std::size_t at) {
+      words += '[';
+      words += std::to_string(at);
+      words += ']';
     };
-    const auto index = [](std::size_t at) { return "[" + std::to_string(at) + "]"; };
-    std::string words = "element " + index(i) + " could " + verb(a) + index(a.stored) + " or ";
+    const auto verb = [&words](const Partner& partner) {
+      words += partner.kind == Partner::Kind::kKept ? "keep" : "replace";
+      words += " stored element ";
+    };
+    index(i);
+    words += " could ";
+    verb(a);
+    index(a.stored);
+    words += " or ";
     if (b.kind == Partner::Kind::kNew) {
       words += "be new";
-    } else if (b.kind == a.kind) {
-      words += index(b.stored);
     } else {
-      words += verb(b) + index(b.stored);
+      if (b.kind != a.kind) verb(b);
+      index(b.stored);
     }
-    return words + ", " + kWhatToDoWhenUntold;
+    words += ", ";
+    words += kWhatToDoWhenUntold;
+    return words;
   }
 
   const std::vector<JsonNode>& edited_;

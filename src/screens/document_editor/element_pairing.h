@@ -63,13 +63,15 @@ inline constexpr char kWhatToDoWhenUntold[] =
 // 4. Where every best reading stores the same bytes, they are stored, or the element they all
 //    refuse is refused. Where they differ: with no element kept and lengths that differ, every
 //    element is new; else refused, naming the element and what to do (kWhatToDoWhenUntold).
-// 5. Equal elements at both ends that nothing could tell apart are kept in place first. The rest
-//    is read exactly within a bound (best_readings.h); past it, it is read gap by gap between
-//    values that stand once on each side and keep their order, and a gap past the bound whose
-//    elements could store different bytes is refused (kTooManyChangesToPair).
+// 5. Equal elements at both ends that nothing could tell apart are kept in place first. Where
+//    every reading stores the same bytes, that is stored without a search. The rest is read
+//    exactly within a bound (best_readings.h); past it, elements that show a value whose stored
+//    elements are alike are kept wherever they stand, and between values that stand once on
+//    each side and keep their order, each gap's changed elements replace its left-overs in
+//    order; where that leaves anything untold, the save is refused (kTooManyChangesToPair).
 //
 // The steps below carry these names: values shown, equal ends kept, outcomes fixed by the counts
-// alone, the best readings searched, what they store compared.
+// alone, the best readings searched (or gap by gap past the bound), what they store compared.
 ElementPairing pairElements(const std::vector<platform::JsonNode>& edited,
                             const StoredMembers& stored, const ElementTrials& trials);
 

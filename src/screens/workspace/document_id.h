@@ -27,8 +27,8 @@ struct IdFilter {
 // selects exactly this document. Nested "_id" members are never used. Fails with kNoIdError when
 // the document is not an object or has no top-level "_id"; with kInexactIdError when the
 // identifier's text holds "�", which the find's writer puts for bytes that are not valid
-// UTF-8 (a filter from it would select a look-alike document, or none); and with
-// kInvalidJsonError followed by the reader's message when it does not parse.
+// UTF-8 (a filter from it would select another document whose identifier shows the same, or
+// none); and with kInvalidJsonError followed by the reader's message when it does not parse.
 IdFilter idFilterOf(std::string_view docText);
 
 // The document without its top-level "_id" member: the other members' texts exactly as they
