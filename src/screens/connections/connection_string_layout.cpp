@@ -1,7 +1,6 @@
 #include "screens/connections/connection_string_layout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <optional>
 
@@ -27,13 +26,13 @@ std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t t
   return kNone;
 }
 
-// A port as libmongoc reads one, %-decoded and then the way strtol does: blanks, a "+", digits,
-// and whatever follows the digits ignored ("27017x" and "%2027017" are port 27017); the number
-// must lie in 1..65535.
+// A port as libmongoc reads one, %-decoded and then the way strtol does under the "C" locale,
+// which its client thread reads by: blanks, a "+", digits, and whatever follows the digits
+// ignored ("27017x" and "%2027017" are port 27017); the number must lie in 1..65535.
 bool isPort(std::string_view written) {
   const std::string text = percentDecoded(written);
   std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0)
+  while (i < text.size() && std::string_view(" \t\n\v\f\r").find(text[i]) != kNone)
     ++i;
   if (i < text.size() && text[i] == '+') ++i;
   const std::size_t digits = i;
