@@ -1,10 +1,12 @@
 // Connection strings come from the user, the store and the keychain: reading host and port,
 // removing the secrets and masking must take any bytes; stripping and masking are stable; what
-// is stored or shown holds no secret; and for every string libmongoc accepts, the stored copy
-// reads to the same hosts, user, database and options as the string itself.
+// is stored or shown holds no secret; for every string libmongoc accepts, the stored copy reads
+// to the same hosts, user, database and options as the string itself; what is refused as
+// misread is what libmongoc would read otherwise, and what is not refused it reads as written.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,7 +83,7 @@ void checkRawPassword(std::string_view password) {
   check(workspace::maskConnectionString(uri) ==
             "mongodb://user" + std::string(workspace::kPasswordMask) + "@127.0.0.1:1/",
         "a raw password is shown masked whole");
-  check(connections::rawCharactersInCredentials(uri).has_value() ==
+  check(connections::misreadByTheDriver(uri).has_value() ==
             (password.find_first_of("@:/") != std::string_view::npos),
         "a raw \"@\", \":\" or \"/\" in the password is named");
   if (const auto reading = testsupport::driverUriReading(uri)) {
@@ -117,6 +119,39 @@ void checkRawOptionValue(std::string_view value) {
         "the driver's word for an option hides every piece of the value");
 }
 
+// The user name and password as the program reads them, %-decoded: nothing without user
+// information; no password without a ":" in it.
+struct Credentials {
+  std::optional<std::string> username;
+  std::optional<std::string> password;
+};
+
+Credentials credentialsOf(std::string_view uri, const connections::ConnectionStringLayout& layout) {
+  if (!layout.userInfoEnd) return {};
+  const std::size_t userBegin = uri.find("://") + 3;
+  const std::size_t userEnd = layout.passwordColon.value_or(*layout.userInfoEnd);
+  Credentials read{connections::percentDecoded(uri.substr(userBegin, userEnd - userBegin)), {}};
+  if (layout.passwordColon) {
+    read.password = connections::percentDecoded(
+        uri.substr(*layout.passwordColon + 1, *layout.userInfoEnd - *layout.passwordColon - 1));
+  }
+  return read;
+}
+
+// User information is refused as misread exactly where libmongoc refuses the string or reads
+// another user name or password than the program does.
+void checkMisreadCredentials(std::string_view uri,
+                             const std::optional<testsupport::DriverUriReading>& driver,
+                             const std::optional<std::string>& misread) {
+  const auto layout = connections::layoutOf(uri);
+  if (!layout || !driver) return;
+  const Credentials read = credentialsOf(uri, *layout);
+  const bool readAlike = read.username == driver->username && read.password == driver->password;
+  const bool refused = misread && (misread->rfind("The user name", 0) == 0 ||
+                                   misread->rfind("The password", 0) == 0);
+  check(refused != readAlike, "user information is refused exactly where the driver misreads it");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -139,10 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libmongoc's own reading, where the application's agrees with it: not where the driver reads
   // a secret option after a ";" as part of the value before it, which the copy leaves out.
   const auto original = testsupport::driverUriReading(uri);
-  if (!original || original->severalAtsBeforeHosts ||
-      connections::rawCharactersInCredentials(uri)) {
-    return 0;
-  }
+  const std::optional<std::string> misread = connections::misreadByTheDriver(uri);
+  checkMisreadCredentials(uri, original, misread);
+  if (!original || original->severalAtsBeforeHosts || misread) return 0;
   if (const auto layout = connections::layoutOf(uri)) {
     for (const connections::ConnectionOption& option : layout->options) {
       if (option.secretAfterSemicolon()) return 0;

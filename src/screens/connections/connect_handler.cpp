@@ -43,8 +43,8 @@ void onConnectPressed(const ConnectCard& card) {
   const std::string uri = connectUriOf(card);
 
   // Said before anything is sent: the driver would take a piece of the password for a host.
-  if (const std::optional<std::string> raw = rawCharactersInCredentials(uri)) {
-    setStatus("Connection failed: " + *raw, true);
+  if (const std::optional<std::string> misread = misreadByTheDriver(uri)) {
+    setStatus("Connection failed: " + *misread, true);
     return;
   }
 

@@ -127,22 +127,30 @@ constexpr RawCharacter kSlash{'/', "%2F"};
 
 }  // namespace
 
-std::optional<std::string> rawCharactersInCredentials(std::string_view uri) {
+std::optional<std::string> misreadByTheDriver(std::string_view uri) {
   const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
-  if (!layout || !layout->userInfoEnd) return std::nullopt;
-  const std::size_t userBegin = uri.find("://") + 3;
-  const std::size_t userEnd = layout->passwordColon.value_or(*layout->userInfoEnd);
-  const std::optional<std::string> user =
-      rawCharactersIn(uri.substr(userBegin, userEnd - userBegin), "user name", {kAt, kSlash});
-  std::optional<std::string> password;
-  if (layout->passwordColon) {
-    const std::size_t begin = *layout->passwordColon + 1;
-    password = rawCharactersIn(uri.substr(begin, *layout->userInfoEnd - begin), "password",
-                               {kAt, kColon, kSlash});
+  if (!layout) return std::nullopt;
+  std::vector<std::string> clauses;
+  if (layout->userInfoEnd) {
+    const std::size_t userBegin = uri.find("://") + 3;
+    const std::size_t userEnd = layout->passwordColon.value_or(*layout->userInfoEnd);
+    if (std::optional<std::string> user = rawCharactersIn(
+            uri.substr(userBegin, userEnd - userBegin), "user name", {kAt, kSlash})) {
+      clauses.push_back(std::move(*user));
+    }
+    if (layout->passwordColon) {
+      const std::size_t begin = *layout->passwordColon + 1;
+      if (std::optional<std::string> password = rawCharactersIn(
+              uri.substr(begin, *layout->userInfoEnd - begin), "password", {kAt, kColon, kSlash})) {
+        clauses.push_back(std::move(*password));
+      }
+    }
   }
-  if (!user && !password) return std::nullopt;
-  if (user && password) return "The " + *user + "; the " + *password;
-  return "The " + (user ? *user : *password);
+  if (clauses.empty()) return std::nullopt;
+  std::string message = "The " + clauses.front();
+  for (std::size_t i = 1; i < clauses.size(); ++i)
+    message += "; the " + clauses[i];
+  return message;
 }
 
 namespace {

@@ -127,6 +127,18 @@ std::size_t optionsBeginAfter(std::string_view uri, std::size_t from) {
   return uri.size();
 }
 
+// Whether the driver reads the text after the "/" at `slash` as a database name and then the
+// options at `optionsBegin`: its path, up to the first "?", holds none of the bytes that a
+// database name cannot hold ("/", "\", ".", " ", """ and "$", also %-encoded), and that "?"
+// is where the options begin (or there is none, and no options).
+bool readsAsDatabaseAndOptions(std::string_view uri, std::size_t slash, std::size_t optionsBegin) {
+  const std::size_t question = findUnescaped(uri, slash + 1, uri.size(), "?");
+  const std::size_t pathEnd = question == kNone ? uri.size() : question;
+  return pathEnd == optionsBegin &&
+         percentDecoded(uri.substr(slash + 1, pathEnd - slash - 1)).find_first_of("/\\. \"$") ==
+             kNone;
+}
+
 void setUserInfoEnd(ConnectionStringLayout& layout, const HostListAt& end) {
   layout.userInfoEnd = end.at;
   layout.hostsBegin = end.at + 1;
@@ -142,23 +154,27 @@ void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
     // Where the options begin, if anywhere, is sought from the first "@" on: a "?" before it
     // stands in the user information, as the driver reads it.
     const std::size_t optionsBegin = optionsBeginAfter(uri, firstAt + 1);
-    // With a password in the driver's reading, one with raw "@" and "/" in it ends at the last
+    // Within the authority, the last "@" before the options that a host list follows.
+    const HostListAt inAuthority =
+        lastAtBeforeHostList(uri, authorityBegin, std::min(authorityEnd, optionsBegin));
+    // A string that reads whole that way (a host list up to the "/", then a database name and
+    // the options) is read so, also when its database name holds an "@" ("/team@2024"). Else,
+    // with a password in the driver's reading, one with raw "@" and "/" in it ends at the last
     // "@" before the options that a host list follows, past the first "/" too
-    // ("alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/"). A database name with a raw "@" then reads as part
-    // of the password, which hides more.
-    if (findUnescaped(uri, authorityBegin, firstAt, ":") != kNone && authorityEnd < optionsBegin) {
+    // ("alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/", whose "database" holds dots).
+    const bool readsWhole =
+        inAuthority.found() && inAuthority.hostsEnd == authorityEnd &&
+        (authorityEnd == uri.size() || readsAsDatabaseAndOptions(uri, authorityEnd, optionsBegin));
+    if (!readsWhole && findUnescaped(uri, authorityBegin, firstAt, ":") != kNone &&
+        authorityEnd < optionsBegin) {
       if (const HostListAt end = lastAtBeforeHostList(uri, authorityEnd, optionsBegin);
           end.found()) {
         setUserInfoEnd(layout, end);
         return;
       }
     }
-    // Within the authority, the last "@" before the options that a host list follows ends the
-    // user information.
-    if (const HostListAt end =
-            lastAtBeforeHostList(uri, authorityBegin, std::min(authorityEnd, optionsBegin));
-        end.found()) {
-      setUserInfoEnd(layout, end);
+    if (inAuthority.found()) {
+      setUserInfoEnd(layout, inAuthority);
       return;
     }
     // No host list anywhere: the most that can be user information is, up to the last "@"

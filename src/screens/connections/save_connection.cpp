@@ -67,8 +67,8 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const std::string fullUri = composeConnectionString(given, host, portText, username, password);
   // The driver would misread such user information, so the connection could never work, and a
   // piece of the password could pass for a host or a path: nothing of it is stored.
-  if (std::optional<std::string> raw = rawCharactersInCredentials(fullUri)) {
-    throw SaveFailure(std::move(*raw));
+  if (std::optional<std::string> misread = misreadByTheDriver(fullUri)) {
+    throw SaveFailure(std::move(*misread));
   }
   // Outside the web build the store never sees a password; host and port are read from the
   // stripped text too, so a raw "@" inside a password cannot end up in the host.

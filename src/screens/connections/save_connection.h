@@ -11,8 +11,8 @@ namespace zanfo::connections {
 // item, a string with secrets is saved without them and the status line says "Saved without the
 // password: the system keychain is unavailable (reason)"; one without secrets is saved as if
 // nothing had happened. A record that cannot be written, or a given string whose user name or
-// password holds a raw "@", ":" or "/" (rawCharactersInCredentials), shows "Error saving: " and
-// the reason, keeps the form open, and leaves nothing stored.
+// password the driver would misread (misreadByTheDriver: a raw "@", ":" or "/"), shows "Error
+// saving: " and the reason, keeps the form open, and leaves nothing stored.
 void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb);
 
 }  // namespace zanfo::connections

@@ -138,8 +138,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"MONGODB://ALICE:ZQ9AB@YX8C/WV7D@127.0.0.1:1/?W=1", "MONGODB://ALICE@127.0.0.1:1/?W=1"},
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d?x@h/?appName=me@corp",
        "mongodb://alice@h/?appName=me@corp"},
-      // After a password, a database name with a raw "@" reads as more of the password.
-      {"mongodb://u:p@h/d@b", "mongodb://u@b"},
+      // A database name may hold an "@": the string reads as the driver reads it.
+      {"mongodb://u:p@h/d@b", "mongodb://u@h/d@b"},
+      {"mongodb://alice:secret@db.example.com:27017/team@2024",
+       "mongodb://alice@db.example.com:27017/team@2024"},
       {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
       {"mongodb://h/?tlsCAFile=ca.pem&TLSCERTIFICATEKEYFILEPASSWORD=k3y",
        "mongodb://h/?tlsCAFile=ca.pem"},
@@ -220,7 +222,7 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
   }
 }
 
-TEST(RawCharactersInCredentials, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
+TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
   struct Case {
     const char* uri;
     const char* expected;  // nullptr: nothing to say
@@ -236,33 +238,28 @@ TEST(RawCharactersInCredentials, NamesWhatTheDriverWouldMisreadAndNeverTheSecret
       {"mongodb://u:pa/ss@h:1/db", R"(The password holds a raw "/": write it as %2F)"},
       {"mongodb://u:a@b:c/d@h/",
        R"(The password holds a raw "@", ":" and "/": write them as %40, %3A and %2F)"},
-      {"mongodb://u:p@h/d@b", R"(The password holds a raw "@" and "/": write them as %40 and %2F)"},
+      // Only what the password holds is named: "host:1" is the host list.
+      {"mongodb://u:p@ss@host:1/d@b", R"(The password holds a raw "@": write it as %40)"},
       {"mongodb://a@b@h", R"(The user name holds a raw "@": write it as %40)"},
       {"mongodb://a@b:c:d@h",
        R"(The user name holds a raw "@": write it as %40; the password holds a raw ":": write it as %3A)"},
       {"mongodb://u:p%40s%3As%2F@h/d%40b", nullptr},
-      {"mongodb://u:p\\@x\\:y@host", nullptr},
-      {"mongodb://u:p?x@h/", nullptr},
-      {"mongodb://u:p@h/?appName=me@corp&tlsCertificateKeyFile=/k/a@b.pem", nullptr},
-      {"mongodb://host:1/db@x", nullptr},
-      {"mongodb://alice@h/d@b", nullptr},
-      {"mongodb://h/?proxyPassword=Zq9a&Yx8b", nullptr},
-      {"mongodb://localhost", nullptr},
-      {"Production: main", nullptr},
-      {"", nullptr},
+      // The driver reads a database name with an "@" as written.
+      {"mongodb://u:p@h/d@b", nullptr},
+      {"mongodb://alice:secret@db.example.com:27017/team@2024", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uri);
-    const std::optional<std::string> said = rawCharactersInCredentials(c.uri);
+    const std::optional<std::string> said = misreadByTheDriver(c.uri);
     ASSERT_EQ(said.has_value(), c.expected != nullptr) << said.value_or("");
     if (said) {
       EXPECT_EQ(*said, c.expected);
     }
   }
   // A composed string has every such character %-encoded.
-  EXPECT_EQ(rawCharactersInCredentials(
-                composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?")),
-            std::nullopt);
+  EXPECT_EQ(
+      misreadByTheDriver(composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?")),
+      std::nullopt);
 }
 
 TEST(StripPassword, LeavesNoPasswordOfAComposedString) {

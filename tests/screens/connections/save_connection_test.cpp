@@ -175,6 +175,13 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        27017,
        "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem",
        "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem"},
+      // A database name may hold an "@": the string is the driver's, and it is saved.
+      {{"", "", "", "", "", "mongodb://alice:secret@db.example.com:27017/team@2024"},
+       "Untitled",
+       "db.example.com",
+       27017,
+       "mongodb://alice@db.example.com:27017/team@2024",
+       "mongodb://alice:secret@db.example.com:27017/team@2024"},
       // A secret option goes whole, as the driver reads it (up to the next "&").
       {{"", "", "", "", "", "mongodb://h:2/?tls=true&tlsCertificateKeyFilePassword=k;x&w=1"},
        "Untitled",

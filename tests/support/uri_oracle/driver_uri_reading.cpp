@@ -3,6 +3,7 @@
 #include <mongoc/mongoc.h>
 
 #include <algorithm>
+#include <clocale>
 #include <memory>
 #include <mutex>
 
@@ -69,27 +70,36 @@ void initialiseDriver() {
   });
 }
 
+// libmongoc's parse of `text` on the calling thread by the "C" locale.
+std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(const std::string& text, bson_error_t& error) {
+  initialiseDriver();
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const locale_t previous = uselocale(cLocale);
+  std::unique_ptr<mongoc_uri_t, UriDeleter> uri(mongoc_uri_new_with_error(text.c_str(), &error));
+  uselocale(previous);
+  return uri;
+}
+
+std::optional<std::string> copyOf(const char* text) {
+  return text == nullptr ? std::nullopt : std::optional<std::string>(text);
+}
+
 }  // namespace
 
 std::string driverUriError(std::string_view uri) {
-  initialiseDriver();
   const std::string text(uri);
   if (text.find('\0') != std::string::npos) return "the string holds a NUL byte";
   bson_error_t error;
-  const std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(
-      mongoc_uri_new_with_error(text.c_str(), &error));
-  return parsed ? std::string() : std::string(error.message);
+  return parsed(text, error) ? std::string() : std::string(error.message);
 }
 
 std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
-  initialiseDriver();
   const std::string text(uri);
   if (text.find('\0') != std::string::npos) return std::nullopt;
   bson_error_t error;
-  const std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(
-      mongoc_uri_new_with_error(text.c_str(), &error));
-  if (!parsed) return std::nullopt;
-  const mongoc_uri_t* u = parsed.get();
+  const std::unique_ptr<mongoc_uri_t, UriDeleter> uriRead = parsed(text, error);
+  if (!uriRead) return std::nullopt;
+  const mongoc_uri_t* u = uriRead.get();
 
   DriverUriReading reading;
   const std::size_t scheme = text.find("://");
@@ -97,6 +107,8 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
       std::string_view(text).substr(scheme + 3, text.find('/', scheme + 3) - scheme - 3);
   reading.severalAtsBeforeHosts = std::count(beforeSlash.begin(), beforeSlash.end(), '@') > 1;
   reading.hasPassword = mongoc_uri_get_password(u) != nullptr;
+  reading.username = copyOf(mongoc_uri_get_username(u));
+  reading.password = copyOf(mongoc_uri_get_password(u));
   for (const mongoc_host_list_t* host = mongoc_uri_get_hosts(u); host; host = host->next) {
     reading.hosts += "host " + std::string(host->host) + " " + std::to_string(host->port) + "\n";
     reading.hostNames.emplace_back(host->host);
