@@ -146,6 +146,14 @@ std::optional<std::string> misreadByTheDriver(std::string_view uri) {
       }
     }
   }
+  for (const ConnectionOption& option : layout->options) {
+    if (!option.cutAtRawAmpersand) continue;
+    // The secret's name as written: the option's own key, or the one after its ";".
+    const std::size_t nameBegin =
+        option.secretAfterSemicolon() ? option.cutBegin + 1 : option.begin;
+    const std::string name(uri.substr(nameBegin, option.secretBegin - 1 - nameBegin));
+    clauses.push_back("value of " + name + " holds a raw \"&\": write & as %26 inside " + name);
+  }
   if (clauses.empty()) return std::nullopt;
   std::string message = "The " + clauses.front();
   for (std::size_t i = 1; i < clauses.size(); ++i)

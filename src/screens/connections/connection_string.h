@@ -47,7 +47,11 @@ double portFromText(std::string_view portText);
 // string is well-formed as the driver reads it; a raw "@" or "/" in that user name, or a raw
 // "@", ":" or "/" in that password, is named ("The password holds a raw "@": write it as %40"):
 // libmongoc ends the user information at its first "@" and reads the rest as hosts, refuses a raw
-// ":" in it, and ends it at a raw "/". The message names characters, never quotes a secret.
+// ":" in it, and ends it at a raw "/". So is the value of a secret option that a raw "&" cuts
+// before a part whose name the driver does not know (ConnectionOption::cutAtRawAmpersand), which
+// the driver would read as an option of that name ("The value of proxyPassword holds a raw "&":
+// write & as %26 inside proxyPassword"). The message names characters and options, never quotes
+// a secret.
 std::optional<std::string> misreadByTheDriver(std::string_view uri);
 
 // `uri` without its secrets, for every place that keeps a connection string outside the

@@ -254,10 +254,18 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
     const std::size_t equals = findUnescaped(uri, begin, option.end, "=");
     option.valueBegin = equals == kNone ? option.end : equals + 1;
     option.keyEnd = equals == kNone ? option.end : equals;
-    // Without "=" it is no option: the "&" in front of it was a raw one inside the value
-    // before, which a secret's value keeps.
-    if (equals == kNone && !layout.options.empty() && layout.options.back().secret) {
-      layout.options.back().end = option.end;
+    // After a secret, a part without "=", or one whose name the driver does not know (and that
+    // names no secret of its own), is no option: the "&" in front of it was a raw one inside the
+    // secret's value.
+    const bool restOfASecret =
+        !layout.options.empty() && layout.options.back().secret &&
+        (equals == kNone || (!isKnownOptionName(uri.substr(begin, equals - begin)) &&
+                             !secretValueAt(uri, begin, option.end)));
+    if (restOfASecret) {
+      ConnectionOption& secret = layout.options.back();
+      secret.end = option.end;
+      // The driver refuses a part without "=" itself; the other it would read as an option.
+      if (equals != kNone) secret.cutAtRawAmpersand = true;
     } else {
       markSecret(uri, option);
       layout.options.push_back(option);
@@ -296,6 +304,69 @@ bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) 
   }
   return equalsIgnoringAsciiCase(key, "authMechanismProperties") &&
          findIgnoringAsciiCase(decodedValue, "AWS_SESSION_TOKEN") != std::string_view::npos;
+}
+
+bool isKnownOptionName(std::string_view key) {
+  static constexpr std::string_view kNames[] = {
+      // libmongoc's, as it spells them after lower-casing a name
+      "appname",
+      "authmechanism",
+      "authmechanismproperties",
+      "authsource",
+      "canonicalizehostname",
+      "compressors",
+      "connecttimeoutms",
+      "directconnection",
+      "gssapiservicename",
+      "heartbeatfrequencyms",
+      "journal",
+      "loadbalanced",
+      "localthresholdms",
+      "maxidletimems",
+      "maxpoolsize",
+      "maxstalenessseconds",
+      "minpoolsize",
+      "readconcernlevel",
+      "readpreference",
+      "readpreferencetags",
+      "replicaset",
+      "retryreads",
+      "retrywrites",
+      "safe",
+      "serverselectiontimeoutms",
+      "serverselectiontryonce",
+      "socketcheckintervalms",
+      "sockettimeoutms",
+      "srvmaxhosts",
+      "srvservicename",
+      "ssl",
+      "sslallowinvalidcertificates",
+      "sslallowinvalidhostnames",
+      "sslcertificateauthorityfile",
+      "sslclientcertificatekeyfile",
+      "sslclientcertificatekeypassword",
+      "tls",
+      "tlsallowinvalidcertificates",
+      "tlsallowinvalidhostnames",
+      "tlscafile",
+      "tlscertificatekeyfile",
+      "tlscertificatekeyfilepassword",
+      "tlsdisablecertificaterevocationcheck",
+      "tlsdisableocspendpointcheck",
+      "tlsinsecure",
+      "w",
+      "waitqueuemultiple",
+      "waitqueuetimeoutms",
+      "wtimeoutms",
+      "zlibcompressionlevel",
+      // the format's proxy options, which libmongoc ignores and other drivers read
+      "proxyhost",
+      "proxypassword",
+      "proxyport",
+      "proxyusername",
+  };
+  return std::any_of(std::begin(kNames), std::end(kNames),
+                     [key](std::string_view name) { return equalsIgnoringAsciiCase(key, name); });
 }
 
 bool isTlsOption(std::string_view key) {

@@ -27,8 +27,10 @@
 // - when the text between "://" and the first "/" is no host list (a password with a raw "/"),
 //   the user information runs to the last later "@" before the options that a host list
 //   follows;
-// - a part after "&" that holds no "=" is no option of its own: after a secret option it is read
-//   as the rest of the secret's value, which held a raw "&" ("proxyPassword=PROXY&PW30").
+// - after a secret option, a part after "&" that holds no "=", or whose name the driver does not
+//   know (isKnownOptionName) and names no secret, is no option of its own but the rest of the
+//   secret's value, which held a raw "&" ("proxyPassword=PROXY&PW30",
+//   "proxyPassword=PrOx&Y5ecret=Zz9q").
 // An "@" in an option is never part of the user information.
 
 namespace zanfo::connections {
@@ -47,6 +49,9 @@ struct ConnectionOption {
   // What removing the secret removes, up to `end`: the whole option (`begin`) when its own key
   // names a secret, else from the ";" in front of the secret option written inside it.
   std::size_t cutBegin = 0;
+  // The secret's value runs on past a raw "&" into a part with "=" whose name the driver does
+  // not know: the driver would end the value at that "&" and read the rest as an option.
+  bool cutAtRawAmpersand = false;
 
   bool secretAfterSemicolon() const { return secret && cutBegin > begin; }
 };
@@ -69,6 +74,11 @@ std::optional<ConnectionStringLayout> layoutOf(std::string_view uri);
 // value) carries a secret: the password of the TLS client key file under either of its names,
 // the proxy's password, or AWS credentials handed in through authMechanismProperties.
 bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue);
+
+// Whether an option name, as written, is one libmongoc 1.23 reads (without regard to ASCII
+// case, and without %-decoding, as it reads them), or one of the proxy options of the format,
+// which it ignores but other drivers read. A name it does not know it ignores with a warning.
+bool isKnownOptionName(std::string_view key);
 
 // Whether an option key, as written, names a TLS setting that libmongoc knows (under its "tls…"
 // or its older "ssl…" name, without regard to case); libmongoc turns TLS on for any of them

@@ -65,8 +65,8 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const std::string given = firstNonEmpty(fields.connectionString, state.formConnectionString);
 
   const std::string fullUri = composeConnectionString(given, host, portText, username, password);
-  // The driver would misread such user information, so the connection could never work, and a
-  // piece of the password could pass for a host or a path: nothing of it is stored.
+  // The driver would misread such a string, so the connection could never work as written, and
+  // a piece of a secret could pass for a host, a path or an option: nothing of it is stored.
   if (std::optional<std::string> misread = misreadByTheDriver(fullUri)) {
     throw SaveFailure(std::move(*misread));
   }

@@ -158,7 +158,7 @@ std::string lowerCased(std::string text) {
   return text;
 }
 
-TEST_F(Connect, UserInformationTheDriverWouldMisreadFailsBeforeAnythingIsSent) {
+TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
   data::saveState("lastConnUri", "mongodb://before:1");
   const std::string port = std::to_string(server_.port());
   struct Case {
@@ -180,6 +180,10 @@ TEST_F(Connect, UserInformationTheDriverWouldMisreadFailsBeforeAnythingIsSent) {
       {"mongodb://dave:pa:ss-W0rd@127.0.0.1:" + port,
        R"(The password holds a raw ":": write it as %3A)",
        {"ss-W0rd"}},
+      // The driver would end the value at the raw "&" and read the rest as an option.
+      {"mongodb://127.0.0.1:" + port + "/?proxyPassword=Qv7Rt&Y5ecret=Zz9q",
+       R"(The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)",
+       {"Qv7Rt", "Y5ecret", "Zz9q"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);

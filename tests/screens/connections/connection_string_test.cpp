@@ -174,6 +174,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?proxyPassword=PROXY&PW30", "mongodb://h/"},
       {"mongodb://h/?proxyHost=p&proxyPassword=PROXY&PW30&&x&w=1", "mongodb://h/?proxyHost=p&w=1"},
       {"mongodb://h/?PROXYPASSWORD=Zq9a&Yx8b&w=1", "mongodb://h/?w=1"},
+      // So is a part whose name the driver does not know: the driver would read it as an option.
+      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q&w=1", "mongodb://h/?w=1"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9", "mongodb://h/?tls=true"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX", "mongodb://h/"},
       {"mongodb://h/?appName=a&b&w=1", "mongodb://h/?appName=a&b&w=1"},
       {"mongodb://h/?ssl=true&tlsCertificateKeyFilePassword=a\\&b&w=1",
        "mongodb://h/?ssl=true&w=1"},
@@ -247,6 +251,24 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
       // The driver reads a database name with an "@" as written.
       {"mongodb://u:p@h/d@b", nullptr},
       {"mongodb://alice:secret@db.example.com:27017/team@2024", nullptr},
+      // A raw "&" in a secret option's value, before a name the driver does not know.
+      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q",
+       R"(The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9&w=1",
+       R"(The value of tlsCertificateKeyFilePassword holds a raw "&": write & as %26 inside tlsCertificateKeyFilePassword)"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
+       R"(The value of authMechanismProperties holds a raw "&": write & as %26 inside authMechanismProperties)"},
+      {"mongodb://a@b:c@h/?appName=x;PROXYPASSWORD=y&z&Zz=9",
+       R"(The user name holds a raw "@": write it as %40; the value of PROXYPASSWORD holds a raw "&": write & as %26 inside PROXYPASSWORD)"},
+      {"mongodb://u:p\\@x\\:y@host", nullptr},
+      {"mongodb://u:p?x@h/", nullptr},
+      {"mongodb://u:p@h/?appName=me@corp&tlsCertificateKeyFile=/k/a@b.pem", nullptr},
+      {"mongodb://host:1/db@x", nullptr},
+      {"mongodb://alice@h/d@b", nullptr},
+      {"mongodb://h/?proxyPassword=Zq9a&Yx8b", nullptr},
+      {"mongodb://localhost", nullptr},
+      {"Production: main", nullptr},
+      {"", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uri);

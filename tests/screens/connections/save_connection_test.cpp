@@ -209,7 +209,7 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
   }
 }
 
-TEST_F(SaveConnection, UserInformationTheDriverWouldMisreadIsRefusedAndNothingIsStored) {
+TEST_F(SaveConnection, StringsTheDriverWouldMisreadAreRefusedAndNothingIsStored) {
   struct Case {
     std::string given;
     std::string message;
@@ -231,6 +231,16 @@ TEST_F(SaveConnection, UserInformationTheDriverWouldMisreadIsRefusedAndNothingIs
       {"mongodb://al@ice:s3cret-pw@h.example",
        R"(The user name holds a raw "@": write it as %40)",
        {"s3cret-pw"}},
+      // The driver would end these values at the raw "&" and read the rest as an option.
+      {"mongodb://h.example/?proxyPassword=Qv7Rt&Y5ecret=Zz9q",
+       R"(The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)",
+       {"Qv7Rt", "Y5ecret", "Zz9q"}},
+      {"mongodb://h.example/?tls=true&tlsCertificateKeyFilePassword=K3y&Pa=SSw9",
+       R"(The value of tlsCertificateKeyFilePassword holds a raw "&": write & as %26 inside tlsCertificateKeyFilePassword)",
+       {"K3y", "SSw9"}},
+      {"mongodb://h.example/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
+       R"(The value of authMechanismProperties holds a raw "&": write & as %26 inside authMechanismProperties)",
+       {"T0k", "S3cX"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);

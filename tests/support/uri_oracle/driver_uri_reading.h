@@ -32,4 +32,9 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri);
 // libmongoc's message when it refuses the string, or "" when it accepts it.
 std::string driverUriError(std::string_view uri);
 
+// Whether libmongoc reads an option of this name (as written, given a value), or ignores it
+// with its warning that the option is unsupported; nothing when it refuses every string that
+// names it (a name that is not UTF-8, or that holds a separator).
+std::optional<bool> driverKnowsOptionName(std::string_view name);
+
 }  // namespace zanfo::testsupport
