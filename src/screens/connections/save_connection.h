@@ -13,7 +13,7 @@ namespace zanfo::connections {
 // nothing had happened. A record that cannot be written, or a given string that the driver would
 // misread (misreadByTheDriver: a raw "@", ":" or "/" in the user name or password, a raw "&" in
 // a secret option's value), shows "Error saving: " and the reason, keeps the form open, and
-// leaves nothing stored.
+// leaves nothing stored. A successful save takes away the message of a failed one.
 void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb);
 
 }  // namespace zanfo::connections

@@ -13,6 +13,7 @@
 #include "screen_fixture.h"
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_widgets.h"
+#include "screens/connections/status_line.h"
 #include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
@@ -283,6 +284,25 @@ TEST_F(SaveConnection, SuccessClosesTheFormResetsTheValuesAndShowsTheNewCard) {
                                "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@m.example:1234")
                 .size(),
             1u);
+}
+
+// The message of a failed save does not stand above the connection that the next save lists; what
+// another action said stays.
+TEST_F(SaveConnection, ASuccessfulSaveTakesAwayTheMessageOfAFailedOne) {
+  saveWith({"Fixed", "", "", "", "", "mongodb://bob:p@ss@h.example/"});
+  ASSERT_EQ(statusText(), R"(Error saving: The password holds a raw "@": write it as %40)");
+  test_support::typeInto(connectionWidgets().formFields.connectionString,
+                         "mongodb://bob:p%40ss@h.example/");
+  test_support::pressButton(probe::withText(formBox(), "Save Connection"));
+  test_support::deleteDroppedWidgets();
+  EXPECT_EQ(data::getAllConnections().size(), 1u);
+  EXPECT_TRUE(ui::isHidden(formBox()));
+  EXPECT_FALSE(statusShown()) << statusText();
+
+  setStatus("Connection failed: no server", true);
+  saveWith({"Another", "a.example", "", "", "", ""});
+  EXPECT_EQ(data::getAllConnections().size(), 2u);
+  EXPECT_EQ(statusText(), "Connection failed: no server");
 }
 
 TEST_F(SaveConnection, FormValuesFillEmptyFieldsAndEmptyValuesTakeTheDefaults) {
