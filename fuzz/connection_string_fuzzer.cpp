@@ -182,16 +182,22 @@ Credentials credentialsOf(std::string_view uri, const connections::ConnectionStr
 }
 
 // User information is refused as misread exactly where libmongoc refuses the string or reads
-// another user name or password than the program does.
+// another user name or password than the program does. Where the driver reads a host that holds
+// an "@" it misreads the string whatever the program reads: a password it would send with it is
+// refused.
 void checkMisreadCredentials(std::string_view uri,
                              const std::optional<testsupport::DriverUriReading>& driver,
                              const std::optional<std::string>& misread) {
   const auto layout = connections::layoutOf(uri);
   if (!layout || !driver) return;
-  const Credentials read = credentialsOf(uri, *layout);
-  const bool readAlike = read.username == driver->username && read.password == driver->password;
   const bool refused = misread && (misread->rfind("The user name", 0) == 0 ||
                                    misread->rfind("The password", 0) == 0);
+  if (driver->severalAtsBeforeHosts) {
+    check(refused || !driver->password, "a password beside a host holding \"@\" is refused");
+    return;
+  }
+  const Credentials read = credentialsOf(uri, *layout);
+  const bool readAlike = read.username == driver->username && read.password == driver->password;
   check(refused != readAlike, "user information is refused exactly where the driver misreads it");
 }
 

@@ -178,8 +178,12 @@ void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
       return;
     }
     // No host list anywhere: the most that can be user information is, up to the last "@"
-    // before any "?" (after one, an "@" is part of the options).
-    const std::size_t question = findUnescaped(uri, authorityBegin, authorityEnd, "?");
+    // before any "?" (after one, an "@" is part of the options). Where the driver reads a
+    // password (a ":" before the first "@") it reads no options before a "/", so then a "?"
+    // ends nothing: the user information takes in at least the driver's.
+    const bool driverReadsAPassword = findUnescaped(uri, authorityBegin, firstAt, ":") != kNone;
+    const std::size_t question =
+        driverReadsAPassword ? kNone : findUnescaped(uri, authorityBegin, authorityEnd, "?");
     const std::size_t limit = question == kNone ? authorityEnd : question;
     std::size_t lastAt = kNone;
     for (std::size_t at = findUnescaped(uri, authorityBegin, limit, "@"); at != kNone;

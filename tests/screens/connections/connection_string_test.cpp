@@ -205,6 +205,9 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://u\\:v:p@host", "mongodb://u\\:v@host"},
       // A raw "?" in the password.
       {"mongodb://u:1?x@host/db", "mongodb://u@host/db"},
+      // With a "?" in the user name and no host list after any "@", the driver still reads the
+      // password up to the first "@" (and a host "h@").
+      {"mongodb://u?x:s3cret@h@:1,k", "mongodb://u?x@:1,k"},
       // The driver takes a host that opens a bracket and never closes it for a name, and reads a
       // port %-decoded.
       {"mongodb://u:p?x@[2s,h08", "mongodb://u@[2s,h08"},
@@ -245,6 +248,7 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
       // Only what the password holds is named: "host:1" is the host list.
       {"mongodb://u:p@ss@host:1/d@b", R"(The password holds a raw "@": write it as %40)"},
       {"mongodb://a@b@h", R"(The user name holds a raw "@": write it as %40)"},
+      {"mongodb://u?x:s3cret@h@:1,k", R"(The password holds a raw "@": write it as %40)"},
       {"mongodb://a@b:c:d@h",
        R"(The user name holds a raw "@": write it as %40; the password holds a raw ":": write it as %3A)"},
       {"mongodb://u:p%40s%3As%2F@h/d%40b", nullptr},
