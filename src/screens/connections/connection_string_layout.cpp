@@ -1,8 +1,8 @@
 #include "screens/connections/connection_string_layout.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
+#include <span>
 
 #include "base/ascii_case.h"
 
@@ -69,6 +69,11 @@ bool isHostList(std::string_view text) {
     if (comma == kNone) return true;
     start = comma + 1;
   }
+}
+
+bool isOneOfIgnoringAsciiCase(std::string_view key, std::span<const std::string_view> names) {
+  return std::any_of(names.begin(), names.end(),
+                     [key](std::string_view name) { return equalsIgnoringAsciiCase(key, name); });
 }
 
 int hexValue(char c) {
@@ -369,8 +374,7 @@ bool isKnownOptionName(std::string_view key) {
       "proxyport",
       "proxyusername",
   };
-  return std::any_of(std::begin(kNames), std::end(kNames),
-                     [key](std::string_view name) { return equalsIgnoringAsciiCase(key, name); });
+  return isOneOfIgnoringAsciiCase(key, kNames);
 }
 
 bool isTlsOption(std::string_view key) {
@@ -391,9 +395,7 @@ bool isTlsOption(std::string_view key) {
       "tlsDisableCertificateRevocationCheck",
       "tlsDisableOCSPEndpointCheck",
   };
-  return std::any_of(std::begin(kTlsKeys), std::end(kTlsKeys), [key](std::string_view tlsKey) {
-    return equalsIgnoringAsciiCase(key, tlsKey);
-  });
+  return isOneOfIgnoringAsciiCase(key, kTlsKeys);
 }
 
 std::string percentDecoded(std::string_view text) {
