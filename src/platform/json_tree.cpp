@@ -70,7 +70,8 @@ Numbers numbersOf(std::string_view text) {
     // reader as it is, to be refused.
     if (!isBeyondDouble(number)) continue;
     if (numbers.readable.empty()) numbers.readable = std::string(text);
-    numbers.readable.replace(begin, end - begin, "0" + std::string(end - begin - 1, ' '));
+    numbers.readable.replace(begin, end - begin, end - begin, ' ');
+    numbers.readable[begin] = '0';
   }
   return numbers;
 }
