@@ -56,4 +56,10 @@ std::string beyondDoubleReason(std::string_view number) {
   return reason;
 }
 
+std::string beyondInt64Reason(std::string_view number) {
+  std::string reason(number);
+  reason += " is beyond the range of a 64-bit integer";
+  return reason;
+}
+
 }  // namespace zanfo::platform

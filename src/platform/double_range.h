@@ -17,4 +17,8 @@ bool isBeyondDouble(std::string_view number);
 // "the number 1e400 is beyond what a double holds"
 std::string beyondDoubleReason(std::string_view number);
 
+// "9223372036854775808 is beyond the range of a 64-bit integer", for a whole number that an
+// integer would have to hold.
+std::string beyondInt64Reason(std::string_view number);
+
 }  // namespace zanfo::platform

@@ -155,7 +155,7 @@ std::optional<std::string> appendEditedNumber(bson_t& out, std::string_view key,
   // too, as a number with a fraction is.
   const bool negativeZero = decimal.negative && decimal.digits.empty();
   if (wholeText && !negativeZero) {
-    if (!whole) return std::string(typed) + " is beyond the range of a 64-bit integer";
+    if (!whole) return platform::beyondInt64Reason(typed);
     return appended(appendInteger(out, key, *whole, asInt64));
   }
   const bool integerPlace = openedType == BSON_TYPE_INT32 || asInt64;
