@@ -44,9 +44,12 @@ bool isJsonNumber(std::string_view text) {
 
 }  // namespace
 
+double readDouble(std::string_view number) {
+  return ::strtod_l(std::string(number).c_str(), nullptr, cLocale());
+}
+
 bool isBeyondDouble(std::string_view number) {
-  return isJsonNumber(number) &&
-         !std::isfinite(::strtod_l(std::string(number).c_str(), nullptr, cLocale()));
+  return isJsonNumber(number) && !std::isfinite(readDouble(number));
 }
 
 std::string beyondDoubleReason(std::string_view number) {
