@@ -40,15 +40,24 @@ bool isJsonNumber(std::string_view text) {
 // decimal point is "," it would read "1.5e400" as 1. std::from_chars is locale-free, but it
 // answers overflow and underflow alike and leaves the value unset, so it cannot tell 1e400 from
 // 1e-400.
+double readDouble(std::string_view number) {
+  return ::strtod_l(std::string(number).c_str(), nullptr, cLocale());
+}
+
 bool isBeyondDouble(std::string_view number) {
-  return isJsonNumber(number) &&
-         !std::isfinite(::strtod_l(std::string(number).c_str(), nullptr, cLocale()));
+  return isJsonNumber(number) && !std::isfinite(readDouble(number));
 }
 
 std::string beyondDoubleReason(std::string_view number) {
   std::string reason = "the number ";
   reason += number;
   reason += " is beyond what a double holds";
+  return reason;
+}
+
+std::string beyondInt64Reason(std::string_view number) {
+  std::string reason(number);
+  reason += " is beyond the range of a 64-bit integer";
   return reason;
 }
 
