@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "platform/c_locale.h"
 #include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::connections {
@@ -76,7 +77,8 @@ double portFromText(std::string_view portText) {
   const std::string text(trimmed(portText));
   if (text.empty()) return kDefaultPort;
   char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
+  // A port reads with "." whatever the locale, as the driver reads it.
+  const double value = ::strtod_l(text.c_str(), &end, platform::cLocale());
   const bool wholeText = end == text.c_str() + text.size();
   // 2^63: larger numbers do not fit the store's 64-bit integer column.
   constexpr double kLimit = 9223372036854775808.0;

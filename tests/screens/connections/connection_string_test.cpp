@@ -115,6 +115,13 @@ TEST(PortFromText, TakesPositiveNumbersElseTheDefault) {
   }
 }
 
+TEST(PortFromText, ReadsTheSameUnderEveryLocale) {
+  const testsupport::TurkishLocale turkish;
+  ASSERT_TRUE(turkish.entered()) << turkish.missing();
+  EXPECT_EQ(portFromText("27017.5"), 27017.5);
+  EXPECT_EQ(portFromText("1e3"), 1000);
+}
+
 TEST(StripPassword, RemovesThePasswordAndNothingElse) {
   struct Case {
     const char* uri;
