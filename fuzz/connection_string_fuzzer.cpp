@@ -1,10 +1,13 @@
 // Connection strings come from the user, the store and the keychain: reading host and port,
 // removing the secrets and masking must take any bytes; stripping and masking are stable; what
-// is stored or shown holds no secret; and for every string libmongoc accepts, the stored copy
-// reads to the same hosts, user, database and options as the string itself.
+// is stored or shown holds no secret; for every string libmongoc accepts, the stored copy reads
+// to the same hosts, user, database and options as the string itself; what is refused as
+// misread is what libmongoc would read otherwise, and what is not refused it reads as written;
+// and the option names taken for the driver's are the ones libmongoc knows.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,38 @@ using fuzzing::check;
 void checkMasked(const std::string& masked) {
   for (const std::string& secret : connections::connectionSecrets(masked)) {
     check(secret.find(workspace::kSecretMask) != std::string::npos, "a shown secret is masked");
+  }
+}
+
+// The format's proxy options: libmongoc ignores them, and the program reads them as options all
+// the same, since other drivers do.
+bool isProxyOptionName(std::string_view name) {
+  for (const std::string_view proxy :
+       {"proxyHost", "proxyPort", "proxyUsername", "proxyPassword"}) {
+    if (equalsIgnoringAsciiCase(name, proxy)) return true;
+  }
+  return false;
+}
+
+// Whether the fuzz input, as an option name, is one that the program takes for an option and
+// libmongoc does not know (after a secret, such a part is the rest of the secret's value).
+bool isUnknownToTheDriver(std::string_view name) {
+  const std::optional<bool> known = testsupport::driverKnowsOptionName(name);
+  return known && !*known && !isProxyOptionName(name);
+}
+
+// Every option name of `uri` counts as the driver's exactly when libmongoc reads it (or it is a
+// proxy option).
+void checkOptionNames(std::string_view uri) {
+  const auto layout = connections::layoutOf(uri);
+  if (!layout) return;
+  for (const connections::ConnectionOption& option : layout->options) {
+    if (option.keyEnd == option.end) continue;  // no "="
+    const std::string_view name = uri.substr(option.begin, option.keyEnd - option.begin);
+    if (const std::optional<bool> known = testsupport::driverKnowsOptionName(name)) {
+      check(connections::isKnownOptionName(name) == (*known || isProxyOptionName(name)),
+            "an option name counts as the driver's when libmongoc reads it");
+    }
   }
 }
 
@@ -81,7 +116,7 @@ void checkRawPassword(std::string_view password) {
   check(workspace::maskConnectionString(uri) ==
             "mongodb://user" + std::string(workspace::kPasswordMask) + "@127.0.0.1:1/",
         "a raw password is shown masked whole");
-  check(connections::rawCharactersInCredentials(uri).has_value() ==
+  check(connections::misreadByTheDriver(uri).has_value() ==
             (password.find_first_of("@:/") != std::string_view::npos),
         "a raw \"@\", \":\" or \"/\" in the password is named");
   if (const auto reading = testsupport::driverUriReading(uri)) {
@@ -94,27 +129,76 @@ void checkRawPassword(std::string_view password) {
 }
 
 // The fuzz input as a proxy password whose raw "&"s the driver cuts at: nothing of it is stored
-// or shown, nor in the driver's word for an option name it reads out of it. Left out: a
-// backslash or ";", which change how the value splits, and a part after "&" that holds "=",
-// which is an option of its own.
+// or shown, nor in the driver's word for an option name it reads out of it, and a part after
+// such an "&" that the driver would read as an option (with "=", under a name it does not know)
+// is named. Left out: a backslash or ";", which change how the value splits, and a part after
+// "&" that holds "=" under a name the program reads as an option's or a secret's, which is one.
 void checkRawOptionValue(std::string_view value) {
   if (value.find_first_of("\\;") != std::string_view::npos) return;
+  bool readAsAnOption = false;
   for (std::size_t amp = value.find('&'); amp != std::string_view::npos;
        amp = value.find('&', amp + 1)) {
     const std::size_t next = value.find('&', amp + 1);
-    if (value.substr(amp + 1, next == std::string_view::npos ? next : next - amp - 1).find('=') !=
-        std::string_view::npos) {
+    const std::string_view part =
+        value.substr(amp + 1, next == std::string_view::npos ? next : next - amp - 1);
+    const std::size_t equals = part.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view name = part.substr(0, equals);
+    if (!isUnknownToTheDriver(name) ||
+        connections::isSecretOption(name, connections::percentDecoded(part.substr(equals + 1)))) {
       return;
     }
+    readAsAnOption = true;
   }
   const std::string uri = "mongodb://h/?proxyPassword=" + std::string(value) + "&w=1";
   check(connections::stripPassword(uri) == "mongodb://h/?w=1", "a raw option value goes whole");
   check(workspace::maskConnectionString(uri) ==
             "mongodb://h/?proxyPassword=" + std::string(workspace::kSecretMask) + "&w=1",
         "a raw option value is shown masked whole");
+  check(connections::misreadByTheDriver(uri).has_value() == readAsAnOption,
+        "a raw \"&\" before a part the driver would read as an option is named");
   const std::string error = testsupport::driverUriError(uri);
   check(!showsAPiece(error, uri, value, "&", "\"", R"(URI option "" contains no "=" sign)"),
         "the driver's word for an option hides every piece of the value");
+}
+
+// The user name and password as the program reads them, %-decoded: nothing without user
+// information; no password without a ":" in it.
+struct Credentials {
+  std::optional<std::string> username;
+  std::optional<std::string> password;
+};
+
+Credentials credentialsOf(std::string_view uri, const connections::ConnectionStringLayout& layout) {
+  if (!layout.userInfoEnd) return {};
+  const std::size_t userBegin = uri.find("://") + 3;
+  const std::size_t userEnd = layout.passwordColon.value_or(*layout.userInfoEnd);
+  Credentials read{connections::percentDecoded(uri.substr(userBegin, userEnd - userBegin)), {}};
+  if (layout.passwordColon) {
+    read.password = connections::percentDecoded(
+        uri.substr(*layout.passwordColon + 1, *layout.userInfoEnd - *layout.passwordColon - 1));
+  }
+  return read;
+}
+
+// User information is refused as misread exactly where libmongoc refuses the string or reads
+// another user name or password than the program does. Where the driver reads a host that holds
+// an "@" it misreads the string whatever the program reads: a password it would send with it is
+// refused.
+void checkMisreadCredentials(std::string_view uri,
+                             const std::optional<testsupport::DriverUriReading>& driver,
+                             const std::optional<std::string>& misread) {
+  const auto layout = connections::layoutOf(uri);
+  if (!layout || !driver) return;
+  const bool refused = misread && (misread->rfind("The user name", 0) == 0 ||
+                                   misread->rfind("The password", 0) == 0);
+  if (driver->severalAtsBeforeHosts) {
+    check(refused || !driver->password, "a password beside a host holding \"@\" is refused");
+    return;
+  }
+  const Credentials read = credentialsOf(uri, *layout);
+  const bool readAlike = read.username == driver->username && read.password == driver->password;
+  check(refused != readAlike, "user information is refused exactly where the driver misreads it");
 }
 
 }  // namespace
@@ -136,13 +220,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkRawPassword(uri);
   checkRawOptionValue(uri);
 
+  checkOptionNames(uri);
+
   // libmongoc's own reading, where the application's agrees with it: not where the driver reads
   // a secret option after a ";" as part of the value before it, which the copy leaves out.
   const auto original = testsupport::driverUriReading(uri);
-  if (!original || original->severalAtsBeforeHosts ||
-      connections::rawCharactersInCredentials(uri)) {
-    return 0;
-  }
+  const std::optional<std::string> misread = connections::misreadByTheDriver(uri);
+  checkMisreadCredentials(uri, original, misread);
+  if (!original || original->severalAtsBeforeHosts || misread) return 0;
   if (const auto layout = connections::layoutOf(uri)) {
     for (const connections::ConnectionOption& option : layout->options) {
       if (option.secretAfterSemicolon()) return 0;

@@ -29,10 +29,10 @@ void showReconnectFailure(const std::string& message, const std::string& uri) {
 // Answers whether the client is connected; every way of failing has replaced "Reconnecting..."
 // by the time it returns false.
 bool reconnect(const std::string& uri) {
-  // A string saved before such strings were refused: the driver would take a piece of its
-  // password for a host, so it is told before anything is sent.
-  if (const std::optional<std::string> raw = connections::rawCharactersInCredentials(uri)) {
-    connections::setStatus("Reconnect failed: " + *raw, true);  // holds nothing of the secret
+  // A string saved before such strings were refused: the driver would take a piece of a secret
+  // for a host or an option, so it is told before anything is sent.
+  if (const std::optional<std::string> misread = connections::misreadByTheDriver(uri)) {
+    connections::setStatus("Reconnect failed: " + *misread, true);  // holds nothing of a secret
     return false;
   }
   bool connected = false;

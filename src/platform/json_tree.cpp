@@ -70,7 +70,8 @@ Numbers numbersOf(std::string_view text) {
     // reader as it is, to be refused.
     if (!isBeyondDouble(number)) continue;
     if (numbers.readable.empty()) numbers.readable = std::string(text);
-    numbers.readable.replace(begin, end - begin, "0" + std::string(end - begin - 1, ' '));
+    numbers.readable.replace(begin, end - begin, end - begin, ' ');
+    numbers.readable[begin] = '0';
   }
   return numbers;
 }
@@ -112,12 +113,16 @@ JsonSyntaxError placeOf(std::string_view text, std::size_t at) {
   return place;
 }
 
+// A token as a reason quotes it: a long one cut short.
+std::string shortened(std::string_view token) {
+  constexpr std::size_t kShown = 24;
+  return token.size() > kShown ? std::string(token.substr(0, kShown)) + "…" : std::string(token);
+}
+
 // What stands at the place where the reader stopped, as a reason names it.
 std::string found(std::string_view token) {
   if (token.empty()) return "the end of the text";
-  constexpr std::size_t kShown = 24;
-  const std::string shown =
-      token.size() > kShown ? std::string(token.substr(0, kShown)) + "…" : std::string(token);
+  const std::string shown = shortened(token);
   const char first = token.front();
   if (first == '"') return "the string " + shown;
   if (first == '-' || (first >= '0' && first <= '9')) return "the number " + shown;
@@ -230,10 +235,30 @@ ReaderMessage partsOf(std::string_view message) {
   return parts;
 }
 
+// Why a text that ends where a value belongs does not read: it holds none, or the value is
+// missing after the mark that asks for one (a member's name and its ":", a "," or a "[").
+std::string missingValue(std::string_view text) {
+  Tokens tokens(text);
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string_view last;
+  std::string_view beforeLast;
+  while (tokens.next(begin, end)) {
+    beforeLast = last;
+    last = text.substr(begin, end - begin);
+  }
+  if (last.empty()) return "the text holds no value";
+  if (last == ":" && beforeLast.starts_with('"')) {
+    return "a value is missing after " + shortened(beforeLast) + ":";
+  }
+  return "a value is missing after " + inQuotes(shortened(last));
+}
+
 // The reader's message ("[json.exception.parse_error.101] parse error at line 1, column 6:
 // syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"), said in
 // words about the token it stopped in.
-std::string reasonOf(const ReaderMessage& parts, std::string_view message, std::string_view token) {
+std::string reasonOf(const ReaderMessage& parts, std::string_view message, std::string_view text,
+                     std::string_view token) {
   // "number overflow parsing '1e400'": the number the reader read, which the token may go on
   // past ("1e400x").
   constexpr std::string_view kOverflow = "number overflow parsing '";
@@ -244,7 +269,7 @@ std::string reasonOf(const ReaderMessage& parts, std::string_view message, std::
   if (parts.insideToken) return tokenProblem(parts.detail, parts.context, token);
   if (!parts.detail.starts_with("unexpected ")) return readerMessage(message);
   if (token.empty() && parts.context == "value" && parts.expected != "end of input") {
-    return "the text holds no value";
+    return missingValue(text);
   }
   return expectation(parts.context, parts.expected) + ", found " + found(token);
 }
@@ -284,7 +309,8 @@ class TreeBuilder final : public Sax {
       token = tokenHolding(text_, std::min(position, text_.size()) - 1, parts.insideToken);
     }
     error_ = placeOf(text_, token.first);
-    error_.what = reasonOf(parts, message, text_.substr(token.first, token.second - token.first));
+    error_.what =
+        reasonOf(parts, message, text_, text_.substr(token.first, token.second - token.first));
     return false;
   }
 

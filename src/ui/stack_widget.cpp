@@ -151,6 +151,7 @@ StackWidget::Placement StackWidget::placementOf(QWidget* child) {
       child->property(isVertical() ? kMatchWidthProperty : kMatchHeightProperty).toBool();
 
   Placement placement;
+  bool keepsOwnSize = false;
   if (distribution_ == distribution::kFillEqually) {
     setMainPolicy(child, QSizePolicy::Ignored);
     placement.stretch = 1;
@@ -173,12 +174,17 @@ StackWidget::Placement StackWidget::placementOf(QWidget* child) {
     const auto mainPolicy = isVertical() ? policy.verticalPolicy() : policy.horizontalPolicy();
     const bool growsByNature = !hugging && (mainPolicy & QSizePolicy::ExpandFlag) != 0;
     placement.stretch = (stretches || growsByNature) ? 1 : 0;
+    // Hugging kHuggingHigh keeps a widget at its own size. A stack inside would otherwise grow
+    // with the spacer that packs its own children, sharing the free room with this stack's
+    // spacer; held at its start, it takes only the size of its content.
+    keepsOwnSize = hugging && *hugging >= kHuggingHigh;
   }
 
   // Dividers and fields have no width of their own; they span a vertical stack.
   const bool fillsAcross =
       matchesAcross || kind == Kind::kDivider || (kind == Kind::kField && isVertical());
   placement.alignment = fillsAcross ? Qt::Alignment{} : crossAlignment();
+  if (keepsOwnSize) placement.alignment |= isVertical() ? Qt::AlignTop : Qt::AlignLeft;
   return placement;
 }
 

@@ -116,17 +116,29 @@ TEST_F(SessionTest, AFailedReconnectStaysOnTheConnectionsScreenAndSaysWhy) {
   EXPECT_EQ(data::getState("lastConnId"), "conn1");
 }
 
-TEST_F(SessionTest, AReconnectWithARawAtSignInThePasswordSaysSoAndSendsNothing) {
-  rememberSession("shop", "orders");
-  keychain_->write(platform::connectionKeychainKey("conn1"),
-                   "mongodb://bob:p@ssW0rdXq@127.0.0.1:" + std::to_string(server_.port()) + "/");
-  start();
-  EXPECT_TRUE(shown(shell().connectionsScreen));
-  EXPECT_EQ(ui::textOf(shell().statusLabel),
-            "Reconnect failed: The password holds a raw \"@\": write it as %40");
-  EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
-                server_.commandCount("ismaster"),
-            0);
+TEST_F(SessionTest, AReconnectWithAStringTheDriverWouldMisreadSaysSoAndSendsNothing) {
+  const std::string port = std::to_string(server_.port());
+  struct Case {
+    std::string full;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"mongodb://bob:p@ssW0rdXq@127.0.0.1:" + port + "/",
+       R"(Reconnect failed: The password holds a raw "@": write it as %40)"},
+      {"mongodb://127.0.0.1:" + port + "/?proxyPassword=PrOx&Y5ecret=Zz9q",
+       R"(Reconnect failed: The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full);
+    rememberSession("shop", "orders");
+    keychain_->write(platform::connectionKeychainKey("conn1"), c.full);
+    start();
+    EXPECT_TRUE(shown(shell().connectionsScreen));
+    EXPECT_EQ(ui::textOf(shell().statusLabel), c.message);
+    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
+                  server_.commandCount("ismaster"),
+              0);
+  }
 }
 
 TEST_F(SessionTest, DisconnectForgetsTheServerAndTheNextStartStaysOnConnections) {

@@ -64,6 +64,13 @@ TEST(ReadJsonTree, SaysWhereATextGoesWrongAndWhatIsWrongThere) {
        "line 1, column 8: expected \",\" or \"}\" after a member, found the end of the text"},
       {"", "line 1, column 1: the text holds no value"},
       {" \n ", "line 2, column 2: the text holds no value"},
+      // A text that ends where a value belongs says after what.
+      {"{\"a\": ", "line 1, column 7: a value is missing after \"a\":"},
+      {"{\"a\": 1,\n \"b\"\n :", "line 3, column 3: a value is missing after \"b\":"},
+      {"{\"quantity_on_hand_at_warehouse\": ",
+       "line 1, column 35: a value is missing after \"quantity_on_hand_at_war…:"},
+      {"[1, ", "line 1, column 5: a value is missing after \",\""},
+      {"{\"a\": [", "line 1, column 8: a value is missing after \"[\""},
       // Problems inside a token, said in words rather than the reader's own state.
       {"{\"a\": tru}",
        "line 1, column 7: \"tru\" is not a value: text goes in double quotes, and the only words "

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nested_bson.h"
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/driver_log.h"
 #include "process_resources.h"
 #include "runtime/run_loop.h"
+#include "support/turkish_locale.h"
 #include "wire_server.h"
 
 namespace zanfo::platform {
@@ -69,6 +74,73 @@ TEST_F(MongoClientTest, ConnectContactsNoServerAndTheListingReportsOneThatDoesNo
   const auto& listing = settled(client->listDatabaseNames());
   ASSERT_TRUE(listing.isRejected());
   EXPECT_EQ(listing.error().rfind("List databases failed: ", 0), 0u) << listing.error();
+}
+
+// What libmongoc logs, as the program's mask is handed it, while this lives.
+class DriverLines {
+ public:
+  DriverLines() { setDriverLogMask(record); }
+  ~DriverLines() { setDriverLogMask(nullptr); }
+  DriverLines(const DriverLines&) = delete;
+  DriverLines& operator=(const DriverLines&) = delete;
+
+  static std::vector<std::string> take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(lines_, {});
+  }
+
+ private:
+  static std::string record(std::string_view line, std::string_view /*connectionString*/) {
+    const std::lock_guard lock(mutex_);
+    lines_.emplace_back(line);
+    return std::string(line);
+  }
+
+  static inline std::mutex mutex_;
+  static inline std::vector<std::string> lines_;
+};
+
+// libmongoc lower-cases option names with tolower and compares them with strcasecmp or strcmp;
+// under a Turkish locale every spelling still reads as under "C". A TLS option turns TLS on, so
+// the listing fails against this plain server (its handshake goes unanswered); maxIdleTimeMS and
+// gssapiServiceName are options the driver knows, so nothing says they are unsupported. (Under
+// AddressSanitizer strcasecmp is ASCII's, so there the names it compares that way read under
+// tr_TR.UTF-8 even without the fix; those compared with strcmp never do.)
+TEST_F(MongoClientTest, OptionNamesReadAsUnderCWhateverTheLocale) {
+  struct Case {
+    std::string option;
+    bool tls;
+  };
+  const Case cases[] = {
+      {"tlsInsecure=true", true},
+      {"TLSINSECURE=true", true},
+      {"tLsInSeCuRe=true", true},
+      {"tlsAllowInvalidCertificates=true", true},
+      {"tlsAllowInvalidHostnames=true", true},
+      {"maxIdleTimeMS=60000", false},
+      {"GSSAPISERVICENAME=other", false},
+  };
+  const DriverLines logged;
+  for (const char* locale : {testsupport::kTurkishUtf8Locale, testsupport::kTurkishLocale}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(locale) + " " + c.option);
+      const testsupport::TurkishLocale turkish(locale);
+      ASSERT_TRUE(turkish.entered()) << turkish.missing();
+      DriverLines::take();
+      const std::shared_ptr<MongoClient> client = connect(
+          "mongodb://127.0.0.1:" + std::to_string(server_.port()) +
+          "/?authSource=admin&serverSelectionTimeoutMS=200&connectTimeoutMS=200&" + c.option);
+      ASSERT_TRUE(client);
+      const auto& listing = settled(client->listDatabaseNames());
+      EXPECT_EQ(listing.isRejected(), c.tls)
+          << (listing.isRejected() ? listing.error() : listing.value());
+      client->close();
+      for (const std::string& line : DriverLines::take())
+        EXPECT_EQ(line.find("Unsupported URI option"), std::string::npos) << line;
+      // The program's own texts keep the user's locale.
+      EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), locale);
+    }
+  }
 }
 
 TEST_F(MongoClientTest, ListsDatabasesAndCollectionsAsJsonArraysInTheServersOrder) {

@@ -41,13 +41,15 @@ inline bool sameScalar(const bson_iter_t& a, const bson_iter_t& b) {
   return length == b.next_off - b.d1 && std::memcmp(a.raw + a.d1, b.raw + b.d1, length) == 0;
 }
 
-// A regular expression's options in the order a reader stores them.
-inline std::string sortedOptions(const bson_iter_t& regex) {
+// A regular expression's options as libbson stores them when it appends one: sorted, each
+// letter once ("mmi" is stored "im").
+inline std::string storedOptions(const bson_iter_t& regex) {
   const char* options = nullptr;
   bson_iter_regex(&regex, &options);
-  std::string sorted = options != nullptr ? options : "";
-  std::sort(sorted.begin(), sorted.end());
-  return sorted;
+  std::string stored = options != nullptr ? options : "";
+  std::sort(stored.begin(), stored.end());
+  stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
+  return stored;
 }
 
 inline bool sameValue(const bson_iter_t& a, const bson_iter_t& b) {
@@ -78,10 +80,10 @@ inline bool sameValue(const bson_iter_t& a, const bson_iter_t& b) {
       return x.high == y.high && x.low == y.low;
     }
     case BSON_TYPE_REGEX:
-      // libbson's reader stores the options sorted.
+      // What a reader gives libbson is stored with its options sorted, each once.
       return std::string_view(bson_iter_regex(&a, nullptr)) ==
                  std::string_view(bson_iter_regex(&b, nullptr)) &&
-             sortedOptions(a) == sortedOptions(b);
+             storedOptions(a) == storedOptions(b);
     case BSON_TYPE_CODEWSCOPE:
       return codeOf(a) == codeOf(b) && scopeOf(a, childA) && scopeOf(b, childB) &&
              sameMembers(childA, childB, false);

@@ -10,12 +10,17 @@ namespace zanfo::testsupport {
 // 0xDE) are letters with a case; and its decimal point is ",". scripts/install-deps generates it.
 inline constexpr const char* kTurkishLocale = "tr_TR.ISO-8859-9";
 
-// Every category of the C library's locale is kTurkishLocale while this lives; then what was
-// there before comes back.
+// The same language in UTF-8, as most desktops set it: tolower leaves "I" as it is (its lower
+// case, "ı", is no single byte), so a name compared without regard to case still differs.
+inline constexpr const char* kTurkishUtf8Locale = "tr_TR.UTF-8";
+
+// Every category of the C library's locale is `name` while this lives; then what was there
+// before comes back.
 class TurkishLocale {
  public:
-  TurkishLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
-    entered_ = std::setlocale(LC_ALL, kTurkishLocale) != nullptr;
+  explicit TurkishLocale(const char* name = kTurkishLocale)
+      : name_(name), previous_(std::setlocale(LC_ALL, nullptr)) {
+    entered_ = std::setlocale(LC_ALL, name) != nullptr;
   }
   ~TurkishLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
   TurkishLocale(const TurkishLocale&) = delete;
@@ -23,12 +28,12 @@ class TurkishLocale {
 
   // Whether the locale could be set. A test that needs it fails without it: never skipped.
   bool entered() const { return entered_; }
-  static std::string missing() {
-    return std::string("the locale ") + kTurkishLocale +
-           " is not installed; scripts/install-deps generates it";
+  std::string missing() const {
+    return "the locale " + name_ + " is not installed; scripts/install-deps generates it";
   }
 
  private:
+  std::string name_;
   std::string previous_;
   bool entered_ = false;
 };

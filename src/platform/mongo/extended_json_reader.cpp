@@ -108,7 +108,7 @@ class Reader {
       case Json::value_t::number_unsigned: {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-          return fail(value.dump() + " is beyond the range of a 64-bit integer");
+          return fail(beyondInt64Reason(value.dump()));
         }
         return appendInteger(out, k, length, static_cast<std::int64_t>(number));
       }

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include "platform/c_locale.h"
+
 namespace zanfo::platform {
 
 MongoWorker::MongoWorker() : thread_([this] { loop(); }) {
@@ -44,6 +46,11 @@ bool MongoWorker::busy() {
 
 void MongoWorker::loop() {
   pthread_setname_np(pthread_self(), kMongoWorkerThreadName);
+  // libmongoc lower-cases option and host names with tolower and compares them with strcasecmp,
+  // which follow the thread's locale: under tr_TR "tlsInsecure" would be an unknown option, and
+  // TLS off without a word. Everything the driver does for this client runs here, the parsing
+  // of the string, its DNS seed list, the servers' replies and its log lines alike.
+  const CLocaleOnThisThread cRules;
   MongocClientPtr client;
   MongocClientPtr noClient;
   for (;;) {

@@ -18,7 +18,8 @@ namespace zanfo::platform {
 inline constexpr const char* kMongoWorkerThreadName = "zanfo-mongo";
 
 // The one thread that owns a client's mongoc_client_t (which is not thread-safe): it runs the
-// client's jobs in submission order and destroys the client when it stops. Jobs never hold a
+// client's jobs in submission order, by the "C" locale's case rules whatever the user's locale,
+// and destroys the client when it stops. Jobs never hold a
 // share of the MongoClient that owns the worker, so the worker can never be the one to end it.
 class MongoWorker {
  public:

@@ -42,9 +42,10 @@ void onConnectPressed(const ConnectCard& card) {
   const std::string& name = card.lists->names[i];
   const std::string uri = connectUriOf(card);
 
-  // Said before anything is sent: the driver would take a piece of the password for a host.
-  if (const std::optional<std::string> raw = rawCharactersInCredentials(uri)) {
-    setStatus("Connection failed: " + *raw, true);
+  // Said before anything is sent: the driver would take a piece of a secret for a host or an
+  // option.
+  if (const std::optional<std::string> misread = misreadByTheDriver(uri)) {
+    setStatus("Connection failed: " + *misread, true);
     return;
   }
 

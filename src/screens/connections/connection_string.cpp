@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "platform/c_locale.h"
 #include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::connections {
@@ -76,7 +77,8 @@ double portFromText(std::string_view portText) {
   const std::string text(trimmed(portText));
   if (text.empty()) return kDefaultPort;
   char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
+  // A port reads with "." whatever the locale, as the driver reads it.
+  const double value = ::strtod_l(text.c_str(), &end, platform::cLocale());
   const bool wholeText = end == text.c_str() + text.size();
   // 2^63: larger numbers do not fit the store's 64-bit integer column.
   constexpr double kLimit = 9223372036854775808.0;
@@ -127,22 +129,38 @@ constexpr RawCharacter kSlash{'/', "%2F"};
 
 }  // namespace
 
-std::optional<std::string> rawCharactersInCredentials(std::string_view uri) {
+std::optional<std::string> misreadByTheDriver(std::string_view uri) {
   const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
-  if (!layout || !layout->userInfoEnd) return std::nullopt;
-  const std::size_t userBegin = uri.find("://") + 3;
-  const std::size_t userEnd = layout->passwordColon.value_or(*layout->userInfoEnd);
-  const std::optional<std::string> user =
-      rawCharactersIn(uri.substr(userBegin, userEnd - userBegin), "user name", {kAt, kSlash});
-  std::optional<std::string> password;
-  if (layout->passwordColon) {
-    const std::size_t begin = *layout->passwordColon + 1;
-    password = rawCharactersIn(uri.substr(begin, *layout->userInfoEnd - begin), "password",
-                               {kAt, kColon, kSlash});
+  if (!layout) return std::nullopt;
+  std::vector<std::string> clauses;
+  if (layout->userInfoEnd) {
+    const std::size_t userBegin = uri.find("://") + 3;
+    const std::size_t userEnd = layout->passwordColon.value_or(*layout->userInfoEnd);
+    if (std::optional<std::string> user = rawCharactersIn(
+            uri.substr(userBegin, userEnd - userBegin), "user name", {kAt, kSlash})) {
+      clauses.push_back(std::move(*user));
+    }
+    if (layout->passwordColon) {
+      const std::size_t begin = *layout->passwordColon + 1;
+      if (std::optional<std::string> password = rawCharactersIn(
+              uri.substr(begin, *layout->userInfoEnd - begin), "password", {kAt, kColon, kSlash})) {
+        clauses.push_back(std::move(*password));
+      }
+    }
   }
-  if (!user && !password) return std::nullopt;
-  if (user && password) return "The " + *user + "; the " + *password;
-  return "The " + (user ? *user : *password);
+  for (const ConnectionOption& option : layout->options) {
+    if (!option.cutAtRawAmpersand) continue;
+    // The secret's name as written: the option's own key, or the one after its ";".
+    const std::size_t nameBegin =
+        option.secretAfterSemicolon() ? option.cutBegin + 1 : option.begin;
+    const std::string name(uri.substr(nameBegin, option.secretBegin - 1 - nameBegin));
+    clauses.push_back("value of " + name + " holds a raw \"&\": write & as %26 inside " + name);
+  }
+  if (clauses.empty()) return std::nullopt;
+  std::string message = "The " + clauses.front();
+  for (std::size_t i = 1; i < clauses.size(); ++i)
+    message += "; the " + clauses[i];
+  return message;
 }
 
 namespace {

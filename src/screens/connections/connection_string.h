@@ -42,12 +42,17 @@ HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 // 64-bit integer.
 double portFromText(std::string_view portText);
 
-// Why the driver cannot use the user information of `uri` as it is written, as the message to
-// show, or nothing: a raw "@" or "/" in the user name, or a raw "@", ":" or "/" in the password,
-// read as layoutOf reads them ("The password holds a raw "@": write it as %40"). libmongoc ends
-// the user information at its first "@" and reads the rest as hosts, and refuses a raw ":" or "/"
-// in it or misreads where the hosts begin. The message never quotes the part itself.
-std::optional<std::string> rawCharactersInCredentials(std::string_view uri);
+// What the driver would misread in `uri` as it is written, as the message to show, or nothing.
+// The user name and password are those layoutOf reads, which are the driver's own wherever the
+// string is well-formed as the driver reads it; a raw "@" or "/" in that user name, or a raw
+// "@", ":" or "/" in that password, is named ("The password holds a raw "@": write it as %40"):
+// libmongoc ends the user information at its first "@" and reads the rest as hosts, refuses a raw
+// ":" in it, and ends it at a raw "/". So is the value of a secret option that a raw "&" cuts
+// before a part whose name the driver does not know (ConnectionOption::cutAtRawAmpersand), which
+// the driver would read as an option of that name ("The value of proxyPassword holds a raw "&":
+// write & as %26 inside proxyPassword"). The message names characters and options, never quotes
+// a secret.
+std::optional<std::string> misreadByTheDriver(std::string_view uri);
 
 // `uri` without its secrets, for every place that keeps a connection string outside the
 // keychain: the password goes together with its ":" (the user name stays), every secret option

@@ -1,9 +1,8 @@
 #include "screens/connections/connection_string_layout.h"
 
 #include <algorithm>
-#include <cctype>
-#include <iterator>
 #include <optional>
+#include <span>
 
 #include "base/ascii_case.h"
 
@@ -27,13 +26,13 @@ std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t t
   return kNone;
 }
 
-// A port as libmongoc reads one, %-decoded and then the way strtol does: blanks, a "+", digits,
-// and whatever follows the digits ignored ("27017x" and "%2027017" are port 27017); the number
-// must lie in 1..65535.
+// A port as libmongoc reads one, %-decoded and then the way strtol does under the "C" locale,
+// which its client thread reads by: blanks, a "+", digits, and whatever follows the digits
+// ignored ("27017x" and "%2027017" are port 27017); the number must lie in 1..65535.
 bool isPort(std::string_view written) {
   const std::string text = percentDecoded(written);
   std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0)
+  while (i < text.size() && std::string_view(" \t\n\v\f\r").find(text[i]) != kNone)
     ++i;
   if (i < text.size() && text[i] == '+') ++i;
   const std::size_t digits = i;
@@ -70,6 +69,11 @@ bool isHostList(std::string_view text) {
     if (comma == kNone) return true;
     start = comma + 1;
   }
+}
+
+bool isOneOfIgnoringAsciiCase(std::string_view key, std::span<const std::string_view> names) {
+  return std::any_of(names.begin(), names.end(),
+                     [key](std::string_view name) { return equalsIgnoringAsciiCase(key, name); });
 }
 
 int hexValue(char c) {
@@ -128,6 +132,18 @@ std::size_t optionsBeginAfter(std::string_view uri, std::size_t from) {
   return uri.size();
 }
 
+// Whether the driver reads the text after the "/" at `slash` as a database name and then the
+// options at `optionsBegin`: its path, up to the first "?", holds none of the bytes that a
+// database name cannot hold ("/", "\", ".", " ", """ and "$", also %-encoded), and that "?"
+// is where the options begin (or there is none, and no options).
+bool readsAsDatabaseAndOptions(std::string_view uri, std::size_t slash, std::size_t optionsBegin) {
+  const std::size_t question = findUnescaped(uri, slash + 1, uri.size(), "?");
+  const std::size_t pathEnd = question == kNone ? uri.size() : question;
+  return pathEnd == optionsBegin &&
+         percentDecoded(uri.substr(slash + 1, pathEnd - slash - 1)).find_first_of("/\\. \"$") ==
+             kNone;
+}
+
 void setUserInfoEnd(ConnectionStringLayout& layout, const HostListAt& end) {
   layout.userInfoEnd = end.at;
   layout.hostsBegin = end.at + 1;
@@ -143,28 +159,36 @@ void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
     // Where the options begin, if anywhere, is sought from the first "@" on: a "?" before it
     // stands in the user information, as the driver reads it.
     const std::size_t optionsBegin = optionsBeginAfter(uri, firstAt + 1);
-    // With a password in the driver's reading, one with raw "@" and "/" in it ends at the last
+    // Within the authority, the last "@" before the options that a host list follows.
+    const HostListAt inAuthority =
+        lastAtBeforeHostList(uri, authorityBegin, std::min(authorityEnd, optionsBegin));
+    // A string that reads whole that way (a host list up to the "/", then a database name and
+    // the options) is read so, also when its database name holds an "@" ("/team@2024"). Else,
+    // with a password in the driver's reading, one with raw "@" and "/" in it ends at the last
     // "@" before the options that a host list follows, past the first "/" too
-    // ("alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/"). A database name with a raw "@" then reads as part
-    // of the password, which hides more.
-    if (findUnescaped(uri, authorityBegin, firstAt, ":") != kNone && authorityEnd < optionsBegin) {
+    // ("alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/", whose "database" holds dots).
+    const bool readsWhole =
+        inAuthority.found() && inAuthority.hostsEnd == authorityEnd &&
+        (authorityEnd == uri.size() || readsAsDatabaseAndOptions(uri, authorityEnd, optionsBegin));
+    if (!readsWhole && findUnescaped(uri, authorityBegin, firstAt, ":") != kNone &&
+        authorityEnd < optionsBegin) {
       if (const HostListAt end = lastAtBeforeHostList(uri, authorityEnd, optionsBegin);
           end.found()) {
         setUserInfoEnd(layout, end);
         return;
       }
     }
-    // Within the authority, the last "@" before the options that a host list follows ends the
-    // user information.
-    if (const HostListAt end =
-            lastAtBeforeHostList(uri, authorityBegin, std::min(authorityEnd, optionsBegin));
-        end.found()) {
-      setUserInfoEnd(layout, end);
+    if (inAuthority.found()) {
+      setUserInfoEnd(layout, inAuthority);
       return;
     }
     // No host list anywhere: the most that can be user information is, up to the last "@"
-    // before any "?" (after one, an "@" is part of the options).
-    const std::size_t question = findUnescaped(uri, authorityBegin, authorityEnd, "?");
+    // before any "?" (after one, an "@" is part of the options). Where the driver reads a
+    // password (a ":" before the first "@") it reads no options before a "/", so then a "?"
+    // ends nothing: the user information takes in at least the driver's.
+    const bool driverReadsAPassword = findUnescaped(uri, authorityBegin, firstAt, ":") != kNone;
+    const std::size_t question =
+        driverReadsAPassword ? kNone : findUnescaped(uri, authorityBegin, authorityEnd, "?");
     const std::size_t limit = question == kNone ? authorityEnd : question;
     std::size_t lastAt = kNone;
     for (std::size_t at = findUnescaped(uri, authorityBegin, limit, "@"); at != kNone;
@@ -239,10 +263,18 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
     const std::size_t equals = findUnescaped(uri, begin, option.end, "=");
     option.valueBegin = equals == kNone ? option.end : equals + 1;
     option.keyEnd = equals == kNone ? option.end : equals;
-    // Without "=" it is no option: the "&" in front of it was a raw one inside the value
-    // before, which a secret's value keeps.
-    if (equals == kNone && !layout.options.empty() && layout.options.back().secret) {
-      layout.options.back().end = option.end;
+    // After a secret, a part without "=", or one whose name the driver does not know (and that
+    // names no secret of its own), is no option: the "&" in front of it was a raw one inside the
+    // secret's value.
+    const bool restOfASecret =
+        !layout.options.empty() && layout.options.back().secret &&
+        (equals == kNone || (!isKnownOptionName(uri.substr(begin, equals - begin)) &&
+                             !secretValueAt(uri, begin, option.end)));
+    if (restOfASecret) {
+      ConnectionOption& secret = layout.options.back();
+      secret.end = option.end;
+      // The driver refuses a part without "=" itself; the other it would read as an option.
+      if (equals != kNone) secret.cutAtRawAmpersand = true;
     } else {
       markSecret(uri, option);
       layout.options.push_back(option);
@@ -283,6 +315,68 @@ bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) 
          findIgnoringAsciiCase(decodedValue, "AWS_SESSION_TOKEN") != std::string_view::npos;
 }
 
+bool isKnownOptionName(std::string_view key) {
+  static constexpr std::string_view kNames[] = {
+      // libmongoc's, as it spells them after lower-casing a name
+      "appname",
+      "authmechanism",
+      "authmechanismproperties",
+      "authsource",
+      "canonicalizehostname",
+      "compressors",
+      "connecttimeoutms",
+      "directconnection",
+      "gssapiservicename",
+      "heartbeatfrequencyms",
+      "journal",
+      "loadbalanced",
+      "localthresholdms",
+      "maxidletimems",
+      "maxpoolsize",
+      "maxstalenessseconds",
+      "minpoolsize",
+      "readconcernlevel",
+      "readpreference",
+      "readpreferencetags",
+      "replicaset",
+      "retryreads",
+      "retrywrites",
+      "safe",
+      "serverselectiontimeoutms",
+      "serverselectiontryonce",
+      "socketcheckintervalms",
+      "sockettimeoutms",
+      "srvmaxhosts",
+      "srvservicename",
+      "ssl",
+      "sslallowinvalidcertificates",
+      "sslallowinvalidhostnames",
+      "sslcertificateauthorityfile",
+      "sslclientcertificatekeyfile",
+      "sslclientcertificatekeypassword",
+      "tls",
+      "tlsallowinvalidcertificates",
+      "tlsallowinvalidhostnames",
+      "tlscafile",
+      "tlscertificatekeyfile",
+      "tlscertificatekeyfilepassword",
+      "tlsdisablecertificaterevocationcheck",
+      "tlsdisableocspendpointcheck",
+      "tlsinsecure",
+      "w",
+      "waitqueuemultiple",
+      "waitqueuetimeoutms",
+      "wtimeoutms",
+      "zlibcompressionlevel",
+      // the format's proxy options, which libmongoc ignores and other drivers read
+      "proxyhost",
+      "proxypassword",
+      "proxyport",
+      "proxyusername",
+  };
+  return isOneOfIgnoringAsciiCase(key, kNames);
+}
+
 bool isTlsOption(std::string_view key) {
   static constexpr std::string_view kTlsKeys[] = {
       "tls",
@@ -301,9 +395,7 @@ bool isTlsOption(std::string_view key) {
       "tlsDisableCertificateRevocationCheck",
       "tlsDisableOCSPEndpointCheck",
   };
-  return std::any_of(std::begin(kTlsKeys), std::end(kTlsKeys), [key](std::string_view tlsKey) {
-    return equalsIgnoringAsciiCase(key, tlsKey);
-  });
+  return isOneOfIgnoringAsciiCase(key, kTlsKeys);
 }
 
 std::string percentDecoded(std::string_view text) {

@@ -13,17 +13,24 @@
 //   scheme "://" [user [":" password] "@"] hosts ["/" [database] ["?" option ("&" option)*]]
 //
 // As in libmongoc, a backslash escapes the byte after it, so an escaped separator separates
-// nothing. Some readings go beyond the driver's, all towards hiding more:
+// nothing. A string that is well-formed as libmongoc reads it (one "@" before the first "/", a
+// host list behind it up to that "/", a database name and the options) is read as the driver
+// reads it, also when its database name holds an "@" ("mongodb://u:pw@h:1/team@2024"). Where the
+// driver's reading is not well-formed, some readings go beyond it, all towards hiding more:
 // - the user information ends at the last "@" before the host list, so a password with a raw
 //   "@" is hidden whole (libmongoc itself stops at the first "@" and reads a host holding "@");
-// - when the driver reads a password, the last "@" that a host list follows may lie past the
-//   first "/" (a password with a raw "@" and "/": "alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/"), but not
-//   past a "?" that an option's "=" follows: there the options begin;
+// - when the driver reads a password and what follows its host list is no database name and
+//   options as the driver reads them, the last "@" that a host list follows may lie past the
+//   first "/" (a password with a raw "@" and "/": "alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/", whose
+//   "database" would hold dots), but not past a "?" that an option's "=" follows: there the
+//   options begin;
 // - when the text between "://" and the first "/" is no host list (a password with a raw "/"),
 //   the user information runs to the last later "@" before the options that a host list
 //   follows;
-// - a part after "&" that holds no "=" is no option of its own: after a secret option it is read
-//   as the rest of the secret's value, which held a raw "&" ("proxyPassword=PROXY&PW30").
+// - after a secret option, a part after "&" that holds no "=", or whose name the driver does not
+//   know (isKnownOptionName) and names no secret, is no option of its own but the rest of the
+//   secret's value, which held a raw "&" ("proxyPassword=PROXY&PW30",
+//   "proxyPassword=PrOx&Y5ecret=Zz9q").
 // An "@" in an option is never part of the user information.
 
 namespace zanfo::connections {
@@ -42,6 +49,9 @@ struct ConnectionOption {
   // What removing the secret removes, up to `end`: the whole option (`begin`) when its own key
   // names a secret, else from the ";" in front of the secret option written inside it.
   std::size_t cutBegin = 0;
+  // The secret's value runs on past a raw "&" into a part with "=" whose name the driver does
+  // not know: the driver would end the value at that "&" and read the rest as an option.
+  bool cutAtRawAmpersand = false;
 
   bool secretAfterSemicolon() const { return secret && cutBegin > begin; }
 };
@@ -64,6 +74,11 @@ std::optional<ConnectionStringLayout> layoutOf(std::string_view uri);
 // value) carries a secret: the password of the TLS client key file under either of its names,
 // the proxy's password, or AWS credentials handed in through authMechanismProperties.
 bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue);
+
+// Whether an option name, as written, is one libmongoc 1.23 reads (without regard to ASCII
+// case, and without %-decoding, as it reads them), or one of the proxy options of the format,
+// which it ignores but other drivers read. A name it does not know it ignores with a warning.
+bool isKnownOptionName(std::string_view key);
 
 // Whether an option key, as written, names a TLS setting that libmongoc knows (under its "tls…"
 // or its older "ssl…" name, without regard to case); libmongoc turns TLS on for any of them

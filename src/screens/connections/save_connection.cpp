@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "data/connection_store/saved_connections.h"
@@ -22,6 +23,15 @@ class SaveFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+constexpr std::string_view kSaveErrorPrefix = "Error saving: ";
+
+// A successful save takes away what a failed one said, which would stand above the new card as
+// if this save had failed too; what any other action said stays.
+void clearFailedSaveMessage() {
+  const ui::Widget& line = connectionWidgets().statusLabel;
+  if (!ui::isHidden(line) && ui::textOf(line).rfind(kSaveErrorPrefix, 0) == 0) hideStatus();
+}
 
 // The field's text, else the form value, else the fallback.
 std::string firstNonEmpty(const ui::Widget& field, const std::string& formValue,
@@ -65,10 +75,10 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const std::string given = firstNonEmpty(fields.connectionString, state.formConnectionString);
 
   const std::string fullUri = composeConnectionString(given, host, portText, username, password);
-  // The driver would misread such user information, so the connection could never work, and a
-  // piece of the password could pass for a host or a path: nothing of it is stored.
-  if (std::optional<std::string> raw = rawCharactersInCredentials(fullUri)) {
-    throw SaveFailure(std::move(*raw));
+  // The driver would misread such a string, so the connection could never work as written, and
+  // a piece of a secret could pass for a host, a path or an option: nothing of it is stored.
+  if (std::optional<std::string> misread = misreadByTheDriver(fullUri)) {
+    throw SaveFailure(std::move(*misread));
   }
   // Outside the web build the store never sees a password; host and port are read from the
   // stripped text too, so a raw "@" inside a password cannot end up in the host.
@@ -88,6 +98,7 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   ui::setHidden(widgets.connectionListBox, false);
   const std::string unread = loadConnections();
   renderConnectionList();
+  clearFailedSaveMessage();
   if (!unread.empty()) {
     setStatus(unread, true);
   } else if (warning) {
@@ -102,9 +113,9 @@ void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb) {
     saveFromForm(fields, isWeb);
   } catch (const std::exception& failure) {
     const std::string message = failure.what();
-    setStatus("Error saving: " + (message.empty() ? std::string("unknown error") : message), true);
+    setStatus(std::string(kSaveErrorPrefix) + (message.empty() ? "unknown error" : message), true);
   } catch (...) {
-    setStatus("Error saving: unknown error", true);
+    setStatus(std::string(kSaveErrorPrefix) + "unknown error", true);
   }
 }
 

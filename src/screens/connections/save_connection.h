@@ -10,9 +10,10 @@ namespace zanfo::connections {
 // the form values, closes the form and rebuilds the list. When the keychain cannot keep the
 // item, a string with secrets is saved without them and the status line says "Saved without the
 // password: the system keychain is unavailable (reason)"; one without secrets is saved as if
-// nothing had happened. A record that cannot be written, or a given string whose user name or
-// password holds a raw "@", ":" or "/" (rawCharactersInCredentials), shows "Error saving: " and
-// the reason, keeps the form open, and leaves nothing stored.
+// nothing had happened. A record that cannot be written, or a given string that the driver would
+// misread (misreadByTheDriver: a raw "@", ":" or "/" in the user name or password, a raw "&" in
+// a secret option's value), shows "Error saving: " and the reason, keeps the form open, and
+// leaves nothing stored. A successful save takes away the message of a failed one.
 void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb);
 
 }  // namespace zanfo::connections

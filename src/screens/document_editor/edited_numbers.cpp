@@ -1,9 +1,9 @@
 #include "screens/document_editor/edited_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 #include "platform/double_range.h"
@@ -124,7 +124,7 @@ std::optional<std::string> appendDecimal128(bson_t& out, std::string_view key,
 std::optional<std::string> appendExactDouble(bson_t& out, std::string_view key,
                                              std::string_view typed, const Decimal& decimal,
                                              std::string_view whyDouble) {
-  const double value = std::strtod(std::string(typed).c_str(), nullptr);
+  const double value = platform::readDouble(typed);
   if (!std::isfinite(value)) return platform::beyondDoubleReason(typed);
   const std::string held = shortestText(value);
   if (decimalOf(held) != decimal) {
@@ -155,13 +155,13 @@ std::optional<std::string> appendEditedNumber(bson_t& out, std::string_view key,
   // too, as a number with a fraction is.
   const bool negativeZero = decimal.negative && decimal.digits.empty();
   if (wholeText && !negativeZero) {
-    if (!whole) return std::string(typed) + " is beyond the range of a 64-bit integer";
+    if (!whole) return platform::beyondInt64Reason(typed);
     return appended(appendInteger(out, key, *whole, asInt64));
   }
   const bool integerPlace = openedType == BSON_TYPE_INT32 || asInt64;
   if (integerPlace && whole && !negativeZero) {
     // 9.0 is the integer 9; 9007199254740993.0 would come through a double as ...992.
-    const double value = std::strtod(std::string(typed).c_str(), nullptr);
+    const double value = platform::readDouble(typed);
     constexpr double kTwoTo63 = 9223372036854775808.0;
     if (value < kTwoTo63 && value >= -kTwoTo63 && static_cast<std::int64_t>(value) == *whole) {
       return appended(appendInteger(out, key, *whole, asInt64));

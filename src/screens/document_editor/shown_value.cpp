@@ -1,10 +1,10 @@
 #include "screens/document_editor/shown_value.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/double_range.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_integers.h"
 #include "platform/mongo/bson_json_writer.h"
@@ -15,10 +15,6 @@ namespace {
 
 using platform::JsonNode;
 
-double doubleOf(const std::string& typed) {
-  return std::strtod(typed.c_str(), nullptr);
-}
-
 bool sameDouble(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
@@ -26,7 +22,8 @@ bool sameDouble(double a, double b) {
 bool sameNumber(const JsonNode& a, const JsonNode& b) {
   const bool wholeA = a.isWholeNumberText();
   if (wholeA != b.isWholeNumberText()) return false;
-  return wholeA ? a.text == b.text : sameDouble(doubleOf(a.text), doubleOf(b.text));
+  return wholeA ? a.text == b.text
+                : sameDouble(platform::readDouble(a.text), platform::readDouble(b.text));
 }
 
 // {"<name>": "<text>"}, as the writer shows the special values.
@@ -44,7 +41,7 @@ bool showsDouble(const JsonNode& edited, double stored) {
   if (!std::isfinite(stored)) return isWrapper(edited, "$numberDouble", specialDoubleText(stored));
   // The writer always shows a double with a fraction or an exponent.
   return edited.isNumber() && !edited.isWholeNumberText() &&
-         sameDouble(doubleOf(edited.text), stored);
+         sameDouble(platform::readDouble(edited.text), stored);
 }
 
 bool showsInt64(const JsonNode& edited, std::int64_t stored) {

@@ -4,11 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <utility>
 
+#include "platform/double_range.h"
 #include "screens/document_editor/shown_value.h"
 
 namespace zanfo::document_editor {
@@ -22,7 +22,7 @@ std::size_t hashOf(const JsonNode& node) {
       if (node.isWholeNumberText()) {
         mixHash(hash, std::hash<std::string_view>{}(node.text));
       } else {
-        const double value = std::strtod(node.text.c_str(), nullptr);
+        const double value = platform::readDouble(node.text);
         mixHash(hash, std::isnan(value) ? 1 : std::bit_cast<std::uint64_t>(value));
       }
       break;

@@ -27,10 +27,6 @@ std::vector<Replacement> secretSpans(const connections::ConnectionStringLayout& 
   return spans;
 }
 
-bool isAsciiAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Where a secret is hidden in a message: anywhere, or only where it stands as a word of its own,
 // so that a short piece does not hide every word that holds its letters.
 enum class Where { Anywhere, AsAWord };

@@ -133,6 +133,8 @@ void appendMessageCard(const ui::Widget& list, const std::string& message) {
   ui::Widget messageCard = connections::card(4);
   ui::addChild(messageCard, text);
   ui::addChild(list, messageCard);
+  // As tall as its lines: the list's free room stays below it.
+  ui::setHugging(messageCard, ui::kHuggingHigh);
 }
 
 // The card of a document that cannot be shown: which one it is and why, and nothing to act on.

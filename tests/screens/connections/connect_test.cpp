@@ -158,7 +158,7 @@ std::string lowerCased(std::string text) {
   return text;
 }
 
-TEST_F(Connect, UserInformationTheDriverWouldMisreadFailsBeforeAnythingIsSent) {
+TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
   data::saveState("lastConnUri", "mongodb://before:1");
   const std::string port = std::to_string(server_.port());
   struct Case {
@@ -167,11 +167,10 @@ TEST_F(Connect, UserInformationTheDriverWouldMisreadFailsBeforeAnythingIsSent) {
     std::vector<std::string> secretPieces;
   };
   const Case cases[] = {
-      // The driver would cut the password at its first "@" and connect to 127.0.0.1 with the
-      // rest as the database name.
-      {"mongodb://alice:Zq9aB@127.0.0.1:" + port + "/Wv7d@localhost",
-       R"(The password holds a raw "@", ":" and "/": write them as %40, %3A and %2F)",
-       {"Zq9aB", "Wv7d"}},
+      // The driver would cut the password at its first "@" and look for the host "yx8c".
+      {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:" + port + "/",
+       R"(The password holds a raw "@" and "/": write them as %40 and %2F)",
+       {"Zq9aB", "Yx8c", "Wv7d"}},
       {"MONGODB://ALICE:QR5TU@MN3PK?LO2JH@127.0.0.1:" + port + "/",
        R"(The password holds a raw "@": write it as %40)",
        {"QR5TU", "MN3PK", "LO2JH"}},
@@ -181,6 +180,10 @@ TEST_F(Connect, UserInformationTheDriverWouldMisreadFailsBeforeAnythingIsSent) {
       {"mongodb://dave:pa:ss-W0rd@127.0.0.1:" + port,
        R"(The password holds a raw ":": write it as %3A)",
        {"ss-W0rd"}},
+      // The driver would end the value at the raw "&" and read the rest as an option.
+      {"mongodb://127.0.0.1:" + port + "/?proxyPassword=Qv7Rt&Y5ecret=Zz9q",
+       R"(The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)",
+       {"Qv7Rt", "Y5ecret", "Zz9q"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
@@ -204,6 +207,20 @@ TEST_F(Connect, UserInformationTheDriverWouldMisreadFailsBeforeAnythingIsSent) {
     EXPECT_TRUE(shownScreens_.empty());
     data::deleteConnection(id);
   }
+}
+
+// A database name may hold an "@": the driver reads user, password, host and database as
+// written, and the string is sent.
+TEST_F(Connect, AStringWhoseDatabaseNameHoldsAnAtIsSent) {
+  const std::string full = "mongodb://alice:secret@127.0.0.1:" + std::to_string(server_.port()) +
+                           "/team@2024?serverSelectionTimeoutMS=2000";
+  const std::string id = storeConnection("Team", "127.0.0.1", server_.port(), stripPassword(full));
+  keychain_->write("zanfo-conn-" + id, full);
+  startScreens();
+  pressConnectOf("Team");
+  EXPECT_FALSE(titlesDuringWait_.empty()) << "the connect was waited for";
+  EXPECT_GT(server_.commandCount("saslStart") + server_.commandCount("authenticate"), 0)
+      << statusText();
 }
 
 TEST_F(Connect, ADriverMessageQuotingAPieceOfASecretOptionsValueShowsItMasked) {

@@ -115,6 +115,13 @@ TEST(PortFromText, TakesPositiveNumbersElseTheDefault) {
   }
 }
 
+TEST(PortFromText, ReadsTheSameUnderEveryLocale) {
+  const testsupport::TurkishLocale turkish;
+  ASSERT_TRUE(turkish.entered()) << turkish.missing();
+  EXPECT_EQ(portFromText("27017.5"), 27017.5);
+  EXPECT_EQ(portFromText("1e3"), 1000);
+}
+
 TEST(StripPassword, RemovesThePasswordAndNothingElse) {
   struct Case {
     const char* uri;
@@ -138,8 +145,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"MONGODB://ALICE:ZQ9AB@YX8C/WV7D@127.0.0.1:1/?W=1", "MONGODB://ALICE@127.0.0.1:1/?W=1"},
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d?x@h/?appName=me@corp",
        "mongodb://alice@h/?appName=me@corp"},
-      // After a password, a database name with a raw "@" reads as more of the password.
-      {"mongodb://u:p@h/d@b", "mongodb://u@b"},
+      // A database name may hold an "@": the string reads as the driver reads it.
+      {"mongodb://u:p@h/d@b", "mongodb://u@h/d@b"},
+      {"mongodb://alice:secret@db.example.com:27017/team@2024",
+       "mongodb://alice@db.example.com:27017/team@2024"},
       {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
       {"mongodb://h/?tlsCAFile=ca.pem&TLSCERTIFICATEKEYFILEPASSWORD=k3y",
        "mongodb://h/?tlsCAFile=ca.pem"},
@@ -172,6 +181,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?proxyPassword=PROXY&PW30", "mongodb://h/"},
       {"mongodb://h/?proxyHost=p&proxyPassword=PROXY&PW30&&x&w=1", "mongodb://h/?proxyHost=p&w=1"},
       {"mongodb://h/?PROXYPASSWORD=Zq9a&Yx8b&w=1", "mongodb://h/?w=1"},
+      // So is a part whose name the driver does not know: the driver would read it as an option.
+      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q&w=1", "mongodb://h/?w=1"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9", "mongodb://h/?tls=true"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX", "mongodb://h/"},
       {"mongodb://h/?appName=a&b&w=1", "mongodb://h/?appName=a&b&w=1"},
       {"mongodb://h/?ssl=true&tlsCertificateKeyFilePassword=a\\&b&w=1",
        "mongodb://h/?ssl=true&w=1"},
@@ -199,6 +212,9 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://u\\:v:p@host", "mongodb://u\\:v@host"},
       // A raw "?" in the password.
       {"mongodb://u:1?x@host/db", "mongodb://u@host/db"},
+      // With a "?" in the user name and no host list after any "@", the driver still reads the
+      // password up to the first "@" (and a host "h@").
+      {"mongodb://u?x:s3cret@h@:1,k", "mongodb://u?x@:1,k"},
       // The driver takes a host that opens a bracket and never closes it for a name, and reads a
       // port %-decoded.
       {"mongodb://u:p?x@[2s,h08", "mongodb://u@[2s,h08"},
@@ -220,7 +236,7 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
   }
 }
 
-TEST(RawCharactersInCredentials, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
+TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
   struct Case {
     const char* uri;
     const char* expected;  // nullptr: nothing to say
@@ -236,11 +252,25 @@ TEST(RawCharactersInCredentials, NamesWhatTheDriverWouldMisreadAndNeverTheSecret
       {"mongodb://u:pa/ss@h:1/db", R"(The password holds a raw "/": write it as %2F)"},
       {"mongodb://u:a@b:c/d@h/",
        R"(The password holds a raw "@", ":" and "/": write them as %40, %3A and %2F)"},
-      {"mongodb://u:p@h/d@b", R"(The password holds a raw "@" and "/": write them as %40 and %2F)"},
+      // Only what the password holds is named: "host:1" is the host list.
+      {"mongodb://u:p@ss@host:1/d@b", R"(The password holds a raw "@": write it as %40)"},
       {"mongodb://a@b@h", R"(The user name holds a raw "@": write it as %40)"},
+      {"mongodb://u?x:s3cret@h@:1,k", R"(The password holds a raw "@": write it as %40)"},
       {"mongodb://a@b:c:d@h",
        R"(The user name holds a raw "@": write it as %40; the password holds a raw ":": write it as %3A)"},
       {"mongodb://u:p%40s%3As%2F@h/d%40b", nullptr},
+      // The driver reads a database name with an "@" as written.
+      {"mongodb://u:p@h/d@b", nullptr},
+      {"mongodb://alice:secret@db.example.com:27017/team@2024", nullptr},
+      // A raw "&" in a secret option's value, before a name the driver does not know.
+      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q",
+       R"(The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9&w=1",
+       R"(The value of tlsCertificateKeyFilePassword holds a raw "&": write & as %26 inside tlsCertificateKeyFilePassword)"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
+       R"(The value of authMechanismProperties holds a raw "&": write & as %26 inside authMechanismProperties)"},
+      {"mongodb://a@b:c@h/?appName=x;PROXYPASSWORD=y&z&Zz=9",
+       R"(The user name holds a raw "@": write it as %40; the value of PROXYPASSWORD holds a raw "&": write & as %26 inside PROXYPASSWORD)"},
       {"mongodb://u:p\\@x\\:y@host", nullptr},
       {"mongodb://u:p?x@h/", nullptr},
       {"mongodb://u:p@h/?appName=me@corp&tlsCertificateKeyFile=/k/a@b.pem", nullptr},
@@ -253,16 +283,16 @@ TEST(RawCharactersInCredentials, NamesWhatTheDriverWouldMisreadAndNeverTheSecret
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uri);
-    const std::optional<std::string> said = rawCharactersInCredentials(c.uri);
+    const std::optional<std::string> said = misreadByTheDriver(c.uri);
     ASSERT_EQ(said.has_value(), c.expected != nullptr) << said.value_or("");
     if (said) {
       EXPECT_EQ(*said, c.expected);
     }
   }
   // A composed string has every such character %-encoded.
-  EXPECT_EQ(rawCharactersInCredentials(
-                composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?")),
-            std::nullopt);
+  EXPECT_EQ(
+      misreadByTheDriver(composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?")),
+      std::nullopt);
 }
 
 TEST(StripPassword, LeavesNoPasswordOfAComposedString) {

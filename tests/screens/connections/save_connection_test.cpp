@@ -13,6 +13,7 @@
 #include "screen_fixture.h"
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_widgets.h"
+#include "screens/connections/status_line.h"
 #include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
@@ -175,6 +176,13 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        27017,
        "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem",
        "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem"},
+      // A database name may hold an "@": the string is the driver's, and it is saved.
+      {{"", "", "", "", "", "mongodb://alice:secret@db.example.com:27017/team@2024"},
+       "Untitled",
+       "db.example.com",
+       27017,
+       "mongodb://alice@db.example.com:27017/team@2024",
+       "mongodb://alice:secret@db.example.com:27017/team@2024"},
       // A secret option goes whole, as the driver reads it (up to the next "&").
       {{"", "", "", "", "", "mongodb://h:2/?tls=true&tlsCertificateKeyFilePassword=k;x&w=1"},
        "Untitled",
@@ -202,7 +210,7 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
   }
 }
 
-TEST_F(SaveConnection, UserInformationTheDriverWouldMisreadIsRefusedAndNothingIsStored) {
+TEST_F(SaveConnection, StringsTheDriverWouldMisreadAreRefusedAndNothingIsStored) {
   struct Case {
     std::string given;
     std::string message;
@@ -224,6 +232,16 @@ TEST_F(SaveConnection, UserInformationTheDriverWouldMisreadIsRefusedAndNothingIs
       {"mongodb://al@ice:s3cret-pw@h.example",
        R"(The user name holds a raw "@": write it as %40)",
        {"s3cret-pw"}},
+      // The driver would end these values at the raw "&" and read the rest as an option.
+      {"mongodb://h.example/?proxyPassword=Qv7Rt&Y5ecret=Zz9q",
+       R"(The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)",
+       {"Qv7Rt", "Y5ecret", "Zz9q"}},
+      {"mongodb://h.example/?tls=true&tlsCertificateKeyFilePassword=K3y&Pa=SSw9",
+       R"(The value of tlsCertificateKeyFilePassword holds a raw "&": write & as %26 inside tlsCertificateKeyFilePassword)",
+       {"K3y", "SSw9"}},
+      {"mongodb://h.example/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
+       R"(The value of authMechanismProperties holds a raw "&": write & as %26 inside authMechanismProperties)",
+       {"T0k", "S3cX"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
@@ -266,6 +284,25 @@ TEST_F(SaveConnection, SuccessClosesTheFormResetsTheValuesAndShowsTheNewCard) {
                                "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2@m.example:1234")
                 .size(),
             1u);
+}
+
+// The message of a failed save does not stand above the connection that the next save lists; what
+// another action said stays.
+TEST_F(SaveConnection, ASuccessfulSaveTakesAwayTheMessageOfAFailedOne) {
+  saveWith({"Fixed", "", "", "", "", "mongodb://bob:p@ss@h.example/"});
+  ASSERT_EQ(statusText(), R"(Error saving: The password holds a raw "@": write it as %40)");
+  test_support::typeInto(connectionWidgets().formFields.connectionString,
+                         "mongodb://bob:p%40ss@h.example/");
+  test_support::pressButton(probe::withText(formBox(), "Save Connection"));
+  test_support::deleteDroppedWidgets();
+  EXPECT_EQ(data::getAllConnections().size(), 1u);
+  EXPECT_TRUE(ui::isHidden(formBox()));
+  EXPECT_FALSE(statusShown()) << statusText();
+
+  setStatus("Connection failed: no server", true);
+  saveWith({"Another", "a.example", "", "", "", ""});
+  EXPECT_EQ(data::getAllConnections().size(), 2u);
+  EXPECT_EQ(statusText(), "Connection failed: no server");
 }
 
 TEST_F(SaveConnection, FormValuesFillEmptyFieldsAndEmptyValuesTakeTheDefaults) {

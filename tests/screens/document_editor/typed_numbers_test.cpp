@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/mongo/bson_document.h"
 #include "saved_document_fixture.h"
 #include "services/status.h"
+#include "support/turkish_locale.h"
 
 namespace zanfo::document_editor::testing {
 namespace {
@@ -204,6 +206,65 @@ TEST_F(TypedNumbersTest, ANumberIsStoredAsTypedAtEachNumericPlaceOrRefused) {
           << typeName(memberBytes(saved, member.c_str())) << ", want "
           << typeName(memberBytes(want, member.c_str()));
     }
+  }
+}
+
+// A typed number reads with "." as its decimal point under a locale whose decimal point is ","
+// too, where the C library's strtod reads 1.5 as 1.
+TEST_F(TypedNumbersTest, ANumberReadsWithItsPointUnderEveryLocale) {
+  struct Row {
+    const char* member;
+    const char* shown;  // the double it holds, as the editor shows it; null for a new member
+    const char* typed;
+    Outcome outcome;
+  };
+  const Row rows[] = {
+      {"a", "2.5", "1.5", asDouble(1.5)},
+      // Read as 1, the typed 1.5 would be the 1.0 shown, and the change would be lost.
+      {"b", "1.0", "1.5", asDouble(1.5)},
+      {"c", nullptr, "0.25", asDouble(0.25)},
+      {"d", "2.5", "1.5e400", refusedWith("the number 1.5e400 is beyond what a double holds")},
+  };
+  const platform::BsonDocument original(bson_new());
+  const platform::BsonDocument expected(bson_new());
+  bson_append_int32(original.get(), "_id", -1, 1);
+  for (const Row& row : rows) {
+    if (row.shown != nullptr)
+      bson_append_double(original.get(), row.member, -1, std::stod(row.shown));
+    if (row.outcome.isStored()) {
+      row.outcome.append(expected.get(), row.member);
+    } else {
+      bson_append_double(expected.get(), row.member, -1, std::stod(row.shown));
+    }
+  }
+  open(original.get());
+  const testsupport::TurkishLocale turkish;
+  ASSERT_TRUE(turkish.entered()) << turkish.missing();
+  const auto textWith = [&rows](const std::function<bool(const Row&)>& typedHere) {
+    std::string text = "{";
+    for (const Row& row : rows) {
+      if (!typedHere(row) && row.shown == nullptr) continue;
+      if (text.size() > 1) text += ", ";
+      text += "\"" + std::string(row.member) + "\": " + (typedHere(row) ? row.typed : row.shown);
+    }
+    return text + "}";
+  };
+  for (const Row& row : rows) {
+    if (row.outcome.isStored()) continue;
+    SCOPED_TRACE(row.typed);
+    saveText(textWith([&row](const Row& r) { return &r == &row; }));
+    EXPECT_THAT(services::lastStatus().text,
+                StartsWith("Cannot save: \"" + std::string(row.member)));
+    EXPECT_THAT(services::lastStatus().text, HasSubstr(row.outcome.text));
+  }
+  saveText(textWith([](const Row& r) { return r.outcome.isStored(); }));
+  ASSERT_EQ(services::lastStatus().text, "Document saved");
+  const std::string want = platform::bytesOf(*expected.get()).bytes;
+  const std::string saved = stored();
+  for (const Row& row : rows) {
+    EXPECT_EQ(memberBytes(saved, row.member), memberBytes(want, row.member))
+        << row.member << " typed " << row.typed << ": stored "
+        << typeName(memberBytes(saved, row.member));
   }
 }
 

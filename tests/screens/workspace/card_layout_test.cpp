@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,36 @@ TEST_F(CardLayoutTest, AFiltersMessageWrapsWithinTheResults) {
   EXPECT_GE(text->height(), 2 * text->fontMetrics().height());
   const auto faults = layoutFaults(*window_);
   EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+// A message in the place of the cards (no documents, the find's failure) takes the height of
+// its lines, whatever room the results leave below it.
+TEST_F(CardLayoutTest, AMessageCardIsAsTallAsItsLines) {
+  struct Case {
+    std::string answer;
+    int width;
+    int lines;
+  };
+  const std::string failure =
+      "Find failed: the server holds no index on the members the filter "
+      "names, and the query asks for one";
+  const Case cases[] = {
+      {"[]", 1100, 1},
+      {R"({"error":"Find failed: bad query shape"})", 1100, 1},
+      {R"({"error":")" + failure + R"("})", 900, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    show(c.answer, c.width);
+    const ui::Widget card = ui::childrenOf(workspaceWidgets().resultsList).back();
+    const ui::Widget text = childAt(card, 0);
+    EXPECT_EQ(std::lround(text->height() / QFontMetricsF(text->font()).height()), c.lines)
+        << ui::textOf(text);
+    EXPECT_EQ(text->height(), text->heightForWidth(text->width()));
+    EXPECT_EQ(card->height(), text->height() + 2 * 14);  // the card's insets
+    const auto faults = layoutFaults(*window_);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+  }
 }
 
 }  // namespace

@@ -174,6 +174,7 @@ TEST_F(QueryRunnerTest, FilterThatIsNotAnExtendedJsonObjectIsNotSent) {
        R"(Invalid JSON: line 1, column 2: expected a member name in double quotes, found "name")"},
       {R"({"a":1)",
        R"(Invalid JSON: line 1, column 7: expected "," or "}" after a member, found the end of the text)"},
+      {R"({"a": )", R"(Invalid JSON: line 1, column 7: a value is missing after "a":)"},
       {"{\"name\": \"lamp,\n \"n\": 1}",
        R"(Invalid JSON: line 1, column 10: the string that starts here is not closed on its line (a line break in a string is written \n))"},
       {"[1]", "Invalid JSON: the filter must be a JSON object"},

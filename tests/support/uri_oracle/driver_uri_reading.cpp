@@ -3,8 +3,10 @@
 #include <mongoc/mongoc.h>
 
 #include <algorithm>
+#include <clocale>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace zanfo::testsupport {
 namespace {
@@ -19,7 +21,15 @@ constexpr const char* kSecretOptionKeys[] = {MONGOC_URI_TLSCERTIFICATEKEYFILEPAS
 // by whether the string says so itself.
 constexpr const char* kTlsSwitchKeys[] = {MONGOC_URI_TLS, MONGOC_URI_SSL};
 
-void ignoreLog(mongoc_log_level_t, const char*, const char*, void*) {}
+// Where the calling thread collects libmongoc's warnings while it parses; none are kept when
+// nothing collects them.
+thread_local std::vector<std::string>* collectedWarnings = nullptr;
+
+void collectWarnings(mongoc_log_level_t level, const char*, const char* message, void*) {
+  if (level == MONGOC_LOG_LEVEL_WARNING && collectedWarnings != nullptr && message != nullptr) {
+    collectedWarnings->emplace_back(message);
+  }
+}
 
 std::string jsonOf(const bson_t* document) {
   if (document == nullptr) return "null";
@@ -65,31 +75,58 @@ void initialiseDriver() {
   static std::once_flag once;
   std::call_once(once, [] {
     mongoc_init();
-    mongoc_log_set_handler(ignoreLog, nullptr);
+    mongoc_log_set_handler(collectWarnings, nullptr);
   });
+}
+
+// libmongoc's parse of `text` on the calling thread by the "C" locale, collecting its warnings
+// in `warnings` when given.
+std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(const std::string& text, bson_error_t& error,
+                                                 std::vector<std::string>* warnings = nullptr) {
+  initialiseDriver();
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const locale_t previous = uselocale(cLocale);
+  collectedWarnings = warnings;
+  std::unique_ptr<mongoc_uri_t, UriDeleter> uri(mongoc_uri_new_with_error(text.c_str(), &error));
+  collectedWarnings = nullptr;
+  uselocale(previous);
+  return uri;
+}
+
+std::optional<std::string> copyOf(const char* text) {
+  return text == nullptr ? std::nullopt : std::optional<std::string>(text);
 }
 
 }  // namespace
 
 std::string driverUriError(std::string_view uri) {
-  initialiseDriver();
   const std::string text(uri);
   if (text.find('\0') != std::string::npos) return "the string holds a NUL byte";
   bson_error_t error;
-  const std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(
-      mongoc_uri_new_with_error(text.c_str(), &error));
-  return parsed ? std::string() : std::string(error.message);
+  return parsed(text, error) ? std::string() : std::string(error.message);
+}
+
+std::optional<bool> driverKnowsOptionName(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return std::nullopt;
+  // Some options refuse an empty value, others "1"; a user name lets the mechanisms be named.
+  for (const char* value : {"", "1"}) {
+    std::vector<std::string> warnings;
+    bson_error_t error;
+    if (!parsed("mongodb://u@h/?" + std::string(name) + "=" + value, error, &warnings)) continue;
+    return std::none_of(warnings.begin(), warnings.end(), [](const std::string& warning) {
+      return warning.rfind("Unsupported URI option", 0) == 0;
+    });
+  }
+  return std::nullopt;
 }
 
 std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
-  initialiseDriver();
   const std::string text(uri);
   if (text.find('\0') != std::string::npos) return std::nullopt;
   bson_error_t error;
-  const std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(
-      mongoc_uri_new_with_error(text.c_str(), &error));
-  if (!parsed) return std::nullopt;
-  const mongoc_uri_t* u = parsed.get();
+  const std::unique_ptr<mongoc_uri_t, UriDeleter> uriRead = parsed(text, error);
+  if (!uriRead) return std::nullopt;
+  const mongoc_uri_t* u = uriRead.get();
 
   DriverUriReading reading;
   const std::size_t scheme = text.find("://");
@@ -97,6 +134,8 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
       std::string_view(text).substr(scheme + 3, text.find('/', scheme + 3) - scheme - 3);
   reading.severalAtsBeforeHosts = std::count(beforeSlash.begin(), beforeSlash.end(), '@') > 1;
   reading.hasPassword = mongoc_uri_get_password(u) != nullptr;
+  reading.username = copyOf(mongoc_uri_get_username(u));
+  reading.password = copyOf(mongoc_uri_get_password(u));
   for (const mongoc_host_list_t* host = mongoc_uri_get_hosts(u); host; host = host->next) {
     reading.hosts += "host " + std::string(host->host) + " " + std::to_string(host->port) + "\n";
     reading.hostNames.emplace_back(host->host);

@@ -15,6 +15,9 @@ struct DriverUriReading {
   std::string hosts;       // one line per host (name and port), then the SRV host
   std::vector<std::string> hostNames;  // each host's name as the driver reads it (lower-cased)
   bool hasPassword = false;
+  // The user name and password as the driver reads them (%-decoded); nothing when it reads none.
+  std::optional<std::string> username;
+  std::optional<std::string> password;
   bool hasSecretOption = false;  // a TLS key file password or an AWS session token
   // More than one "@" before the first "/": libmongoc ends the user information at the first,
   // and reads the rest of a password with a raw "@" as hosts (leniently, so the host it answers
@@ -22,10 +25,16 @@ struct DriverUriReading {
   bool severalAtsBeforeHosts = false;
 };
 
-// Nothing when libmongoc refuses the string (its log output is silenced).
+// Nothing when libmongoc refuses the string (its log output is silenced). The driver reads by
+// the "C" locale's case rules, as the program's client thread does, whatever the caller's locale.
 std::optional<DriverUriReading> driverUriReading(std::string_view uri);
 
 // libmongoc's message when it refuses the string, or "" when it accepts it.
 std::string driverUriError(std::string_view uri);
+
+// Whether libmongoc reads an option of this name (as written, given a value), or ignores it
+// with its warning that the option is unsupported; nothing when it refuses every string that
+// names it (a name that is not UTF-8, or that holds a separator).
+std::optional<bool> driverKnowsOptionName(std::string_view name);
 
 }  // namespace zanfo::testsupport
