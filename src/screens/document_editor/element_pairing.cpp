@@ -25,31 +25,30 @@ using platform::JsonNode;
 // best ones.
 constexpr std::size_t kMostFixedKeys = 8;
 
-// The stored elements as the editor shows them: written and read back together, which costs far
-// less than one by one when they are many.
-std::vector<JsonNode> shownElements(const StoredMembers& stored) {
-  const std::size_t count = stored.size();
+// The stored elements [from, end) as the editor shows them, at their indexes (the others
+// empty): written and read back together, which costs far less than one by one when they are
+// many.
+std::vector<JsonNode> shownElements(const StoredMembers& stored, std::size_t from,
+                                    std::size_t end) {
+  std::vector<JsonNode> shown(stored.size());
   platform::BsonDocument together(bson_new());
   bool copied = true;
-  for (std::size_t j = 0; j < count && copied; ++j) {
+  for (std::size_t j = from; j < end && copied; ++j) {
     bson_iter_t element;
     copied = stored.at(j, element) && platform::appendExactly(*together.get(), "v", element);
   }
   std::string written;
   if (copied && platform::appendRelaxedJson(written, *together.get())) {
     platform::JsonTreeReading read = platform::readJsonTree(written);
-    if (read.value && read.value->members.size() == count) {
-      std::vector<JsonNode> shown;
-      shown.reserve(count);
-      for (platform::JsonMember& member : read.value->members)
-        shown.push_back(std::move(member.value));
+    if (read.value && read.value->members.size() == end - from) {
+      for (std::size_t j = from; j < end; ++j)
+        shown[j] = std::move(read.value->members[j - from].value);
       return shown;
     }
   }
-  std::vector<JsonNode> shown;
-  for (std::size_t j = 0; j < count; ++j) {
+  for (std::size_t j = from; j < end; ++j) {
     bson_iter_t element;
-    shown.push_back(stored.at(j, element) ? shownJsonOf(element) : JsonNode{});
+    if (stored.at(j, element)) shown[j] = shownJsonOf(element);
   }
   return shown;
 }
@@ -86,8 +85,16 @@ class ArrayReading {
         options_(n_) {}
 
   ElementPairing read() {
-    showValues();
-    const auto [front, back] = keepEqualEnds();
+    auto [front, back] = equalEnds();
+    if (!showValues(front, back)) {
+      front = 0;
+      back = 0;
+      showValues(0, 0);
+    }
+    for (std::size_t k = 0; k < front; ++k)
+      keep(k, k);
+    for (std::size_t k = 0; k < back; ++k)
+      keep(n_ - 1 - k, m_ - 1 - k);
     if (!readStretch(front, n_ - back, front, m_ - back)) {
       return ElementPairing{{}, kTooManyChangesToPair};
     }
@@ -95,67 +102,106 @@ class ArrayReading {
   }
 
  private:
-  // Values shown: each element's shown value by number, alike values alike, and for each value
-  // how often it stands on each side and whether its elements are alike in bytes and in text.
-  void showValues() {
-    storedShown_ = shownElements(stored_);
+  // Equal ends: elements at both ends left as shown, which stand for each other in some best
+  // reading wherever nothing could tell the elements of their value apart (see showValues).
+  std::pair<std::size_t, std::size_t> equalEnds() const {
+    const auto shows = [&](std::size_t i, std::size_t j) {
+      bson_iter_t element;
+      return stored_.at(j, element) && showsStoredValue(edited_[i], element);
+    };
+    std::size_t front = 0;
+    while (front < n_ && front < m_ && shows(front, front))
+      ++front;
+    std::size_t back = 0;
+    while (front + back < n_ && front + back < m_ && shows(n_ - 1 - back, m_ - 1 - back))
+      ++back;
+    return {front, back};
+  }
+
+  // Values shown: each element between the equal ends by the number of its shown value, alike
+  // values alike, and for each value how often it stands on each side and whether its elements
+  // are alike in bytes and in text. False where an element of an equal end could be told from
+  // another of its value between them: the ends are then read with the rest.
+  bool showValues(std::size_t front, std::size_t back) {
+    storedShown_ = shownElements(stored_, front, m_ - back);
     std::vector<const JsonNode*> values;
     values.reserve(n_ + m_);
-    for (const JsonNode& element : edited_)
-      values.push_back(&element);
-    for (const JsonNode& shown : storedShown_)
-      values.push_back(&shown);
-    ValueClasses classes = classesOf(values);
-    const auto split = classes.of.begin() + static_cast<std::ptrdiff_t>(n_);
-    editedValue_.assign(classes.of.begin(), split);
-    storedValue_.assign(split, classes.of.end());
+    for (std::size_t i = front; i < n_ - back; ++i)
+      values.push_back(&edited_[i]);
+    for (std::size_t j = front; j < m_ - back; ++j)
+      values.push_back(&storedShown_[j]);
+    const ValueClasses classes = classesOf(values);
+    const std::size_t editedMiddle = n_ - back - front;
+    editedValue_.assign(n_, -1);
+    storedValue_.assign(m_, -1);
+    std::copy(classes.of.begin(), classes.of.begin() + static_cast<std::ptrdiff_t>(editedMiddle),
+              editedValue_.begin() + static_cast<std::ptrdiff_t>(front));
+    std::copy(classes.of.begin() + static_cast<std::ptrdiff_t>(editedMiddle), classes.of.end(),
+              storedValue_.begin() + static_cast<std::ptrdiff_t>(front));
     const auto count = static_cast<std::size_t>(classes.count);
     std::vector<std::size_t> editedTimes(count, 0);
     std::vector<std::size_t> storedTimes(count, 0);
-    std::vector<std::size_t> firstEdited(count, n_);
-    std::vector<std::size_t> firstStored(count, m_);
+    std::vector<const JsonNode*> firstEdited(count, nullptr);
+    std::vector<const JsonNode*> firstShown(count, nullptr);
+    std::vector<std::optional<std::string>> firstBytes(count);
     storedAlike_.assign(count, true);
     editedAlike_.assign(count, true);
-    for (std::size_t i = 0; i < n_; ++i) {
+    const auto seeEdited = [&](std::size_t v, const JsonNode& node) {
+      if (firstEdited[v] == nullptr) {
+        firstEdited[v] = &node;
+      } else if (editedAlike_[v]) {
+        editedAlike_[v] = typedAlike(node, *firstEdited[v]);
+      }
+    };
+    const auto seeStored = [&](std::size_t v, std::size_t j) {
+      if (!firstBytes[v]) {
+        firstBytes[v] = storedBytes(j);
+      } else if (storedAlike_[v]) {
+        storedAlike_[v] = storedBytes(j) == *firstBytes[v];
+      }
+    };
+    for (std::size_t i = front; i < n_ - back; ++i) {
       const auto v = static_cast<std::size_t>(editedValue_[i]);
       ++editedTimes[v];
-      if (firstEdited[v] == n_) {
-        firstEdited[v] = i;
-      } else if (editedAlike_[v]) {
-        editedAlike_[v] = typedAlike(edited_[i], edited_[firstEdited[v]]);
-      }
+      seeEdited(v, edited_[i]);
     }
-    for (std::size_t j = 0; j < m_; ++j) {
+    for (std::size_t j = front; j < m_ - back; ++j) {
       const auto v = static_cast<std::size_t>(storedValue_[j]);
       ++storedTimes[v];
-      if (firstStored[v] == m_) {
-        firstStored[v] = j;
-      } else if (storedAlike_[v]) {
-        storedAlike_[v] = storedBytes(j) == storedBytes(firstStored[v]);
-      }
+      seeStored(v, j);
+      if (firstShown[v] == nullptr) firstShown[v] = &storedShown_[j];
     }
+    keptInAll_ = front + back;
     for (std::size_t v = 0; v < count; ++v)
       keptInAll_ += std::min(editedTimes[v], storedTimes[v]);
-  }
+    if (front + back == 0) return true;
 
-  // Equal ends kept: elements alike at both ends whose value's elements nothing could tell
-  // apart stand for each other in some best reading, which stores the same.
-  std::pair<std::size_t, std::size_t> keepEqualEnds() {
-    const auto alike = [&](std::size_t i, std::size_t j) {
-      const auto v = static_cast<std::size_t>(editedValue_[i]);
-      return editedValue_[i] == storedValue_[j] && storedAlike_[v] && editedAlike_[v];
+    // An element of an equal end shows what its edited element is: where that value also
+    // stands between the ends, every element of it must be alike for the ends to stand apart.
+    std::unordered_map<std::size_t, std::vector<std::size_t>> valueByHash;
+    for (std::size_t v = 0; v < count; ++v) {
+      valueByHash[hashOf(firstEdited[v] != nullptr ? *firstEdited[v] : *firstShown[v])].push_back(v);
+    }
+    const auto endStandsApart = [&](std::size_t i, std::size_t j) {
+      const auto found = valueByHash.find(hashOf(edited_[i]));
+      if (found == valueByHash.end()) return true;
+      for (const std::size_t v : found->second) {
+        if (!sameJson(edited_[i], firstEdited[v] != nullptr ? *firstEdited[v] : *firstShown[v])) {
+          continue;
+        }
+        seeEdited(v, edited_[i]);
+        seeStored(v, j);
+        return storedAlike_[v] && editedAlike_[v];
+      }
+      return true;
     };
-    std::size_t front = 0;
-    while (front < n_ && front < m_ && alike(front, front)) {
-      keep(front, front);
-      ++front;
+    for (std::size_t k = 0; k < front; ++k) {
+      if (!endStandsApart(k, k)) return false;
     }
-    std::size_t back = 0;
-    while (front + back < n_ && front + back < m_ && alike(n_ - 1 - back, m_ - 1 - back)) {
-      keep(n_ - 1 - back, m_ - 1 - back);
-      ++back;
+    for (std::size_t k = 0; k < back; ++k) {
+      if (!endStandsApart(n_ - 1 - k, m_ - 1 - k)) return false;
     }
-    return {front, back};
+    return true;
   }
 
   void keep(std::size_t i, std::size_t j) {
@@ -298,11 +344,11 @@ class ArrayReading {
       storedOfValue[part.storedValue[j]].push_back(storedFrom + j);
       if (part.storedRole[j] != Role::kKept) leftOvers.push_back(storedFrom + j);
     }
-    for (const auto& [value, ones] : storedOfValue) {
-      const auto editedTimes = static_cast<std::size_t>(
-          std::count(part.editedValue.begin(), part.editedValue.end(), value));
-      kept += std::min(editedTimes, ones.size());
-    }
+    std::map<int, std::size_t> editedTimes;
+    for (const int value : part.editedValue)
+      ++editedTimes[value];
+    for (const auto& [value, ones] : storedOfValue)
+      kept += std::min(editedTimes[value], ones.size());
     const bool someReplace = m > kept && n > kept;
     const bool someNew = n > m;
     // The keys of the left-overs for each way a changed element depends on them.
