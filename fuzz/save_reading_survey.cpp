@@ -13,9 +13,11 @@ int main(int argc, char** argv) {
   const std::uint64_t seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1;
   const std::size_t count = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100;
   const Save save = zanfo::document_editor::setUpdateFor;
-  std::printf("seed %llu, %zu edits a cell; saved / refused / wrong %% (beyond the reference)\n",
-              static_cast<unsigned long long>(seed), count);
-  std::printf("%-20s %-9s %18s %18s %18s\n", "family", "edit", "5", "20", "100");
+  std::printf(
+      "seed %llu, %zu edits a cell; saved / refused / wrong %%, [the rule refuses %%] (cases "
+      "beyond the reference)\n",
+      static_cast<unsigned long long>(seed), count);
+  std::printf("%-20s %-9s %22s %22s %22s\n", "family", "edit", "5", "20", "100");
   std::size_t wrong = 0;
   std::string firstWrong;
   for (const SurveyFamily family : kSurveyFamilies) {
@@ -28,11 +30,11 @@ int main(int argc, char** argv) {
                                   0.5);
         };
         char cell[64];
-        std::snprintf(cell, sizeof cell, "%3d/%3d/%3d", share(tally.saved), share(tally.refused),
-                      share(tally.wrong));
+        std::snprintf(cell, sizeof cell, "%3d/%3d/%3d [%3d]", share(tally.saved),
+                      share(tally.refused), share(tally.wrong), share(tally.ruleRefuses));
         std::string text = cell;
         if (tally.beyond > 0) text += " (" + std::to_string(tally.beyond) + ")";
-        std::printf(" %18s", text.c_str());
+        std::printf(" %22s", text.c_str());
         wrong += tally.wrong;
         if (firstWrong.empty()) firstWrong = tally.firstWrong;
       }

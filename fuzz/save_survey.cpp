@@ -225,6 +225,7 @@ SurveyTally surveyCell(SurveyFamily family, SurveyEdit edit, std::size_t size, s
       ++tally.beyond;
       continue;
     }
+    if (mayRefuse(expected)) ++tally.ruleRefuses;
     bool refused = false;
     const std::optional<std::string> broken =
         oracle.brokenBy([&](std::string_view text, const platform::BsonBytes& opened) {

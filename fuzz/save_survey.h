@@ -44,11 +44,12 @@ const char* nameOf(SurveyFamily family);
 const char* nameOf(SurveyEdit edit);
 
 struct SurveyTally {
-  std::size_t saved = 0;    // stored as the reference reads the edit
-  std::size_t refused = 0;  // refused where the reference refuses
-  std::size_t wrong = 0;    // anything else
-  std::size_t beyond = 0;   // past what the reference reads: not judged
-  std::string firstWrong;   // what the first wrong save broke, and its text
+  std::size_t saved = 0;        // stored as the reference reads the edit
+  std::size_t refused = 0;      // refused where the reference refuses
+  std::size_t wrong = 0;        // anything else
+  std::size_t beyond = 0;       // past what the reference reads: not judged
+  std::size_t ruleRefuses = 0;  // where the reference refuses, whatever the save did
+  std::string firstWrong;       // what the first wrong save broke, and its text
 };
 
 // Saves `count` random edits of the kind to arrays of the family with `size` elements, each
