@@ -1,7 +1,8 @@
 #pragma once
 
 // Documents for the save oracle's tests, written as extended JSON, where "<FF>" or "<FE>" in a
-// string stands for that one byte: JSON has no text for a string that is not UTF-8.
+// string stands for that one byte (JSON has no text for a string that is not UTF-8), and
+// documents rebuilt with some of their values replaced.
 
 #include <bson/bson.h>
 
@@ -22,28 +23,35 @@ inline std::string withBytes(std::string text) {
   return text;
 }
 
-inline void copyWithBytes(bson_t& out, bson_iter_t& members) {
+// Appends the members `members` iterates over, each value that `replace` answers for replaced by
+// what it appends; documents and arrays are rebuilt around them.
+using Replace = bool (*)(bson_t& out, const char* key, const bson_iter_t& value);
+
+inline void rebuild(bson_t& out, bson_iter_t& members, Replace replace) {
   while (bson_iter_next(&members)) {
     const char* key = bson_iter_key(&members);
     bson_iter_t inner;
     bson_t child;
     if (BSON_ITER_HOLDS_DOCUMENT(&members) && bson_iter_recurse(&members, &inner)) {
       bson_append_document_begin(&out, key, -1, &child);
-      copyWithBytes(child, inner);
+      rebuild(child, inner, replace);
       bson_append_document_end(&out, &child);
     } else if (BSON_ITER_HOLDS_ARRAY(&members) && bson_iter_recurse(&members, &inner)) {
       bson_append_array_begin(&out, key, -1, &child);
-      copyWithBytes(child, inner);
+      rebuild(child, inner, replace);
       bson_append_array_end(&out, &child);
-    } else if (BSON_ITER_HOLDS_UTF8(&members)) {
-      std::uint32_t length = 0;
-      const char* utf8 = bson_iter_utf8(&members, &length);
-      const std::string text = withBytes(std::string(utf8, length));
-      bson_append_utf8(&out, key, -1, text.data(), static_cast<int>(text.size()));
-    } else {
+    } else if (!replace(out, key, members)) {
       platform::appendExactly(out, key, members);
     }
   }
+}
+
+inline bool stringWithBytes(bson_t& out, const char* key, const bson_iter_t& value) {
+  if (!BSON_ITER_HOLDS_UTF8(&value)) return false;
+  std::uint32_t length = 0;
+  const char* utf8 = bson_iter_utf8(&value, &length);
+  const std::string text = withBytes(std::string(utf8, length));
+  return bson_append_utf8(&out, key, -1, text.data(), static_cast<int>(text.size()));
 }
 
 // The document the extended JSON stands for, its markers made bytes; empty when it does not read.
@@ -54,7 +62,7 @@ inline platform::BsonBytes documentOf(std::string_view json) {
   bson_iter_t members;
   bson_iter_init(&members, document->get());
   platform::BsonDocument copy(bson_new());
-  copyWithBytes(*copy.get(), members);
+  rebuild(*copy.get(), members, stringWithBytes);
   return platform::bytesOf(*copy.get());
 }
 

@@ -47,28 +47,7 @@ JsonNode typed(std::string_view text) {
   return *platform::readJsonTree(text).value;
 }
 
-// The update with each value that `replace` answers for replaced by what it appends; documents
-// and arrays are rebuilt around them.
-using Replace = bool (*)(bson_t& out, const char* key, const bson_iter_t& value);
-
-void rebuild(bson_t& out, bson_iter_t& members, const Replace& replace) {
-  while (bson_iter_next(&members)) {
-    const char* key = bson_iter_key(&members);
-    bson_iter_t inner;
-    bson_t child;
-    if (BSON_ITER_HOLDS_DOCUMENT(&members) && bson_iter_recurse(&members, &inner)) {
-      bson_append_document_begin(&out, key, -1, &child);
-      rebuild(child, inner, replace);
-      bson_append_document_end(&out, &child);
-    } else if (BSON_ITER_HOLDS_ARRAY(&members) && bson_iter_recurse(&members, &inner)) {
-      bson_append_array_begin(&out, key, -1, &child);
-      rebuild(child, inner, replace);
-      bson_append_array_end(&out, &child);
-    } else if (!replace(out, key, members)) {
-      platform::appendExactly(out, key, members);
-    }
-  }
-}
+using testing::Replace;
 
 void rewrite(DocumentUpdate& update, const Replace& replace) {
   if (!update.sends()) return;
@@ -76,7 +55,7 @@ void rewrite(DocumentUpdate& update, const Replace& replace) {
   bson_iter_t members;
   ASSERT_TRUE(platform::viewBson(update.update, sent) && bson_iter_init(&members, &sent));
   platform::BsonDocument rewritten(bson_new());
-  rebuild(*rewritten.get(), members, replace);
+  testing::rebuild(*rewritten.get(), members, replace);
   update.update = platform::bytesOf(*rewritten.get());
 }
 
