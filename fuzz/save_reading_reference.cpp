@@ -106,7 +106,7 @@ class Reader {
   void replace();
   void rank();
   int outcomeOf(int i);
-  int intern(Expectation expectation);
+  int record(Expectation expectation);
 
   const std::vector<JsonNode>& edited_;
   const std::vector<StoredNode>& stored_;
@@ -119,10 +119,11 @@ class Reader {
   std::vector<int> editedOf_;
   std::vector<bool> replaced_;
 
-  // Outcomes, each once, and what each element stores, by the pair.
+  // What each element stores, by the pair; for each, the first that stores the same, which
+  // readings are compared by.
   std::unordered_map<std::string, int> known_;
   std::vector<Expectation> outcomes_;
-  std::vector<bool> refusable_;
+  std::vector<int> sameAs_;
   std::vector<int> added_;
   std::vector<int> kept_;
   std::unordered_map<std::uint64_t, int> replacing_;
@@ -137,7 +138,7 @@ class Reader {
   std::size_t bestCommon_ = 0;
   std::vector<int> bestOutcome_;
   bool differ_ = false;
-  // For each element, the outcomes the best readings give it.
+  // For each element, the outcomes the best readings give it, each once.
   std::vector<std::vector<int>> bestOutcomesOf_;
 };
 
@@ -168,34 +169,32 @@ void Reader::classify() {
   values_ = std::move(arranged);
 }
 
-int Reader::intern(Expectation expectation) {
+int Reader::record(Expectation expectation) {
   if (holdsBounded(expectation)) beyond_ = true;
-  const auto [at, added] = known_.emplace(keyOf(expectation), static_cast<int>(outcomes_.size()));
-  if (added) {
-    refusable_.push_back(mayRefuse(expectation));
-    outcomes_.push_back(std::move(expectation));
-  }
-  return at->second;
+  const int outcome = static_cast<int>(outcomes_.size());
+  sameAs_.push_back(known_.emplace(keyOf(expectation), outcome).first->second);
+  outcomes_.push_back(std::move(expectation));
+  return outcome;
 }
 
 int Reader::outcomeOf(int i) {
   const auto e = static_cast<std::size_t>(i);
   const int j = storedOf_[e];
   if (j == kNone) {
-    if (added_[e] == kNone) added_[e] = intern(typing_.added(edited_[e], sharedPlace_));
+    if (added_[e] == kNone) added_[e] = record(typing_.added(edited_[e], sharedPlace_));
     return added_[e];
   }
   const auto s = static_cast<std::size_t>(j);
   if (!replaced_[e]) {
     if (kept_[s] == kNone) {
-      kept_[s] = intern(exactly(stored_[s].bytes(), "an element left as shown keeps its bytes"));
+      kept_[s] = record(exactly(stored_[s].bytes(), "an element left as shown keeps its bytes"));
     }
     return kept_[s];
   }
   const std::uint64_t pair = e * stored_.size() + s;
   const auto found = replacing_.find(pair);
   if (found != replacing_.end()) return found->second;
-  const int outcome = intern(typing_.replacing(edited_[e], stored_[s]));
+  const int outcome = record(typing_.replacing(edited_[e], stored_[s]));
   replacing_.emplace(pair, outcome);
   return outcome;
 }
@@ -287,10 +286,11 @@ void Reader::rank() {
     bestOutcomesOf_.assign(edited_.size(), {});
   }
   ++best_;
-  differ_ = differ_ || outcome != bestOutcome_;
   for (std::size_t i = 0; i < edited_.size(); ++i) {
+    const int same = sameAs_[static_cast<std::size_t>(outcome[i])];
+    differ_ = differ_ || same != sameAs_[static_cast<std::size_t>(bestOutcome_[i])];
     std::vector<int>& seen = bestOutcomesOf_[i];
-    if (std::find(seen.begin(), seen.end(), outcome[i]) == seen.end()) seen.push_back(outcome[i]);
+    if (std::find(seen.begin(), seen.end(), same) == seen.end()) seen.push_back(same);
   }
 }
 
@@ -326,12 +326,8 @@ ArrayReading Reader::read(std::uint64_t mostReadings) {
   }
   reading.verdict = ArrayReading::Verdict::kRefused;
   reading.refusals.push_back({true, {kAmbiguityWords}});
-  // An element that every best reading refuses may be refused for its own reason.
+  // The save may also refuse for a reason a best reading gives.
   for (const std::vector<int>& seen : bestOutcomesOf_) {
-    if (!std::all_of(seen.begin(), seen.end(),
-                     [&](int outcome) { return refusable_[static_cast<std::size_t>(outcome)]; })) {
-      continue;
-    }
     for (const int outcome : seen)
       appendRefusals(outcomes_[static_cast<std::size_t>(outcome)], reading.refusals);
   }
