@@ -309,17 +309,19 @@ ArrayReading Reader::read(std::uint64_t mostReadings) {
   keep(0);
   if (beyond_) return reading;
   reading.best = best_;
+  reading.elements.reserve(edited_.size());
   if (!differ_) {
     reading.verdict = ArrayReading::Verdict::kStored;
+    // Each element's outcome is its own (one pair, one new element): it moves.
     for (const int outcome : bestOutcome_)
-      reading.elements.push_back(outcomes_[static_cast<std::size_t>(outcome)]);
+      reading.elements.push_back(std::move(outcomes_[static_cast<std::size_t>(outcome)]));
     return reading;
   }
   if (keptCount_ == 0 && edited_.size() != stored_.size()) {
     // Typed anew: every element is new (and none is kept, so none stands paired now).
     for (std::size_t i = 0; i < edited_.size(); ++i) {
       reading.elements.push_back(
-          outcomes_[static_cast<std::size_t>(outcomeOf(static_cast<int>(i)))]);
+          std::move(outcomes_[static_cast<std::size_t>(outcomeOf(static_cast<int>(i)))]));
     }
     reading.verdict = beyond_ ? ArrayReading::Verdict::kBeyond : ArrayReading::Verdict::kStored;
     return reading;

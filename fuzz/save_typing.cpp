@@ -65,9 +65,10 @@ Expectation nulRefused() {
   return refused({{false, {"NUL character"}}}, "a name with a NUL character is refused");
 }
 
-// Readings to enumerate for a long array, so that one array costs about as much as any other.
+// Readings to enumerate for a long array: each costs about as much as its elements, and one
+// array should cost no more than a short one's every reading.
 std::uint64_t mostReadingsFor(std::size_t elements) {
-  return std::max<std::uint64_t>(1, (std::uint64_t{1} << 22) / (elements + 1));
+  return std::max<std::uint64_t>(1, (std::uint64_t{1} << 18) / (elements + 1));
 }
 
 }  // namespace
@@ -171,6 +172,8 @@ Expectation TypingRules::document(const JsonNode& edited, const Provenance* made
   Expectation document;
   document.kind = Expectation::Kind::kDocument;
   document.property = "an edited object is stored as an embedded document";
+  document.keys.reserve(edited.members.size());
+  document.parts.reserve(edited.members.size());
   for (std::size_t i = 0; i < edited.members.size(); ++i) {
     const std::string& name = edited.members[i].name;
     bool repeated = false;
@@ -209,6 +212,7 @@ Expectation TypingRules::array(const JsonNode& edited, const Provenance* made,
     Expectation array;
     array.kind = Expectation::Kind::kArray;
     array.property = "an edited array is stored as an array";
+    array.parts.reserve(edited.elements.size());
     for (std::size_t i = 0; i < edited.elements.size(); ++i)
       array.parts.push_back(of(edited.elements[i], childOf(made, i), nullptr));
     return array;
