@@ -88,7 +88,7 @@ const ReadingCase kCases[] = {
          {"n":"A","v":{"$numberLong":"6"},"w":2.5,"s":"<FF>"}])"},
 };
 
-TEST(ReadingReferenceTest, ReadsEachEditByTheRule) {
+TEST(SaveReadingReferenceTest, ReadsEachEditByTheRule) {
   for (const ReadingCase& c : kCases) {
     StoredDocument stored(testing::documentOf(std::string("{\"a\":") + c.stored + "}"));
     ASSERT_TRUE(stored.ready()) << c.name;
