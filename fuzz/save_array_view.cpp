@@ -1,38 +1,26 @@
 #include "save_array_view.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/extended_json_types.h"
 #include "save_shown.h"
 
 namespace zanfo::fuzzing {
-namespace {
 
 using platform::JsonNode;
 
-// Classes of shown values by hash, then by sameShown within a hash.
-class ShownClasses {
- public:
-  int classOf(const JsonNode& value, bool add) {
-    std::vector<std::pair<const JsonNode*, int>>& bucket = buckets_[shownHash(value)];
-    for (const auto& [known, number] : bucket) {
-      if (sameShown(*known, value)) return number;
-    }
-    if (!add) return -1;
-    bucket.emplace_back(&value, count_);
-    return count_++;
+int ShownClasses::classOf(const JsonNode& value, bool add) {
+  std::vector<std::pair<const JsonNode*, int>>& bucket = buckets_[shownHash(value)];
+  for (const auto& [known, number] : bucket) {
+    if (sameShown(*known, value)) return number;
   }
-  int count() const { return count_; }
+  if (!add) return -1;
+  bucket.emplace_back(&value, count_);
+  return count_++;
+}
 
- private:
-  std::unordered_map<std::size_t, std::vector<std::pair<const JsonNode*, int>>> buckets_;
-  int count_ = 0;
-};
-
-// The length of the longest increasing subsequence of `places`.
-std::size_t longestIncreasing(const std::vector<std::size_t>& places) {
+std::size_t longestRise(const std::vector<std::size_t>& places) {
   std::vector<std::size_t> tails;
   for (const std::size_t place : places) {
     const auto at = std::lower_bound(tails.begin(), tails.end(), place);
@@ -45,7 +33,14 @@ std::size_t longestIncreasing(const std::vector<std::size_t>& places) {
   return tails.size();
 }
 
-}  // namespace
+NumberPlace sharedNumberPlace(const StoredNode& array) {
+  if (array.children.empty()) return NumberPlace::kNone;
+  const bson_type_t type = array.children.front().type;
+  for (const StoredNode& child : array.children) {
+    if (child.type != type) return NumberPlace::kNone;
+  }
+  return numberPlaceOf(type);
+}
 
 bool isScalarValue(const JsonNode& edited) {
   return !edited.isArray() && (!edited.isObject() || (platform::namesBsonType(edited) &&
@@ -78,7 +73,7 @@ bool resembles(const JsonNode& edited, const StoredNode& stored) {
   return false;
 }
 
-ArrayView viewOf(const JsonNode& edited, const Provenance& made, const StoredNode* stored) {
+ArrayView viewOf(const JsonNode& edited, const Provenance* made, const StoredNode* stored) {
   ArrayView view;
   const std::size_t n = edited.elements.size();
   const std::size_t m =
@@ -91,11 +86,12 @@ ArrayView viewOf(const JsonNode& edited, const Provenance& made, const StoredNod
     ++view.spare[static_cast<std::size_t>(number)];
   std::vector<std::size_t> keptPlaces;
   for (std::size_t i = 0; i < n; ++i) {
-    const Provenance& element = made.children[i];
-    const StoredNode* own = m > 0 && element.origin != nullptr && element.origin->parent == stored
-                                ? element.origin
+    const Provenance* element = made != nullptr ? &made->children[i] : nullptr;
+    const StoredNode* own = m > 0 && element != nullptr && element->origin != nullptr &&
+                                    element->origin->parent == stored
+                                ? element->origin
                                 : nullptr;
-    const bool kept = own != nullptr && element.made == Made::kKept;
+    const bool kept = own != nullptr && element->made == Made::kKept;
     view.editedClass.push_back(classes.classOf(edited.elements[i], false));
     view.origin.push_back(own);
     view.kept.push_back(kept);
@@ -104,7 +100,16 @@ ArrayView viewOf(const JsonNode& edited, const Provenance& made, const StoredNod
       keptPlaces.push_back(own->place);
     }
   }
-  view.differences = n + m - 2 * longestIncreasing(keptPlaces);
+  view.differences = n + m - 2 * longestRise(keptPlaces);
+  for (std::size_t j = 0; j < m; ++j) {
+    if (view.spare[static_cast<std::size_t>(view.storedClass[j])] == 0) continue;
+    view.spareElements.push_back(&stored->children[j]);
+    view.spareOfType.emplace(stored->children[j].type, &stored->children[j]);
+  }
+  const std::size_t changed = n - keptPlaces.size();
+  view.mayAdd = changed > view.spareElements.size() || (keptPlaces.empty() && n != m) ||
+                view.differences > kExactDifferences;
+  view.sharedPlace = m > 0 ? sharedNumberPlace(*stored) : NumberPlace::kNone;
 
   // Every element at its own place, and no changed one that shows, or stands over, a value that
   // another element shows: then any common run the pairing finds is the kept elements at their
@@ -127,6 +132,76 @@ ArrayView viewOf(const JsonNode& edited, const Provenance& made, const StoredNod
                                resembles(edited.elements[i], *view.origin[i]));
   }
   return view;
+}
+
+std::vector<const StoredNode*> candidatesOf(const ArrayView& view, std::size_t i,
+                                            const JsonNode& element, bool ownTaken) {
+  std::vector<const StoredNode*> candidates;
+  const StoredNode* own = view.origin[i];
+  if (own != nullptr) candidates.push_back(own);
+  if (view.pinned[i]) return candidates;
+  const bool resemblesOwn =
+      own != nullptr && !ownTaken && !isScalarValue(element) && resembles(element, *own);
+  if (!resemblesOwn && view.mayAdd) candidates.push_back(nullptr);
+  if (isScalarValue(element)) {
+    for (const auto& [type, stored] : view.spareOfType)
+      candidates.push_back(stored);
+  } else {
+    for (const StoredNode* stored : view.spareElements) {
+      if (!resemblesOwn || resembles(element, *stored)) candidates.push_back(stored);
+    }
+  }
+  return candidates;
+}
+
+std::size_t differencesOf(const JsonNode& edited, const StoredNode& stored, std::size_t cap) {
+  const std::size_t n = edited.elements.size();
+  const std::size_t m = stored.children.size();
+  if ((n > m ? n - m : m - n) > cap) return cap + 1;
+  ShownClasses classes;
+  std::vector<int> storedClass;
+  for (const StoredNode& child : stored.children)
+    storedClass.push_back(classes.classOf(*child.shown, true));
+  const auto count = static_cast<std::size_t>(classes.count());
+  std::vector<std::size_t> storedCount(count, 0);
+  std::vector<std::size_t> editedCount(count, 0);
+  for (const int number : storedClass)
+    ++storedCount[static_cast<std::size_t>(number)];
+  std::vector<int> editedClass;
+  for (const JsonNode& element : edited.elements) {
+    editedClass.push_back(classes.classOf(element, false));
+    if (editedClass.back() >= 0) ++editedCount[static_cast<std::size_t>(editedClass.back())];
+  }
+  const auto runs = [&](std::size_t i, std::size_t j) {
+    const int e = editedClass[i];
+    const auto s = static_cast<std::size_t>(storedClass[j]);
+    if (e >= 0 && static_cast<std::size_t>(e) == s) return true;
+    const bool mayChange = e < 0 || editedCount[static_cast<std::size_t>(e)] >
+                                        storedCount[static_cast<std::size_t>(e)];
+    return mayChange && editedCount[s] < storedCount[s];
+  };
+  // Insertions and removals from the first i edited to the first j stored elements, on the band
+  // |i - j| <= cap, the only cells within reach; held at cap + 1.
+  const std::size_t width = 2 * cap + 1;
+  const std::size_t past = cap + 1;
+  std::vector<std::size_t> previous(width, past);
+  std::vector<std::size_t> current(width, past);
+  for (std::size_t j = 0; j <= std::min(m, cap); ++j)
+    previous[j + cap] = j;
+  for (std::size_t i = 1; i <= n; ++i) {
+    std::fill(current.begin(), current.end(), past);
+    const std::size_t from = i > cap ? i - cap : 0;
+    for (std::size_t j = from; j <= std::min(m, i + cap); ++j) {
+      const std::size_t band = j + cap - i;
+      std::size_t best = past;
+      if (band + 1 < width) best = std::min(best, previous[band + 1] + 1);
+      if (j > 0 && band > 0) best = std::min(best, current[band - 1] + 1);
+      if (j > 0 && runs(i - 1, j - 1)) best = std::min(best, previous[band]);
+      current[band] = std::min(best, past);
+    }
+    std::swap(previous, current);
+  }
+  return previous[m + cap - n];
 }
 
 }  // namespace zanfo::fuzzing

@@ -4,14 +4,37 @@
 // a stored value, which were left as shown, which the pairing cannot but pair with their own
 // stored element, and how far apart the two arrays are.
 
+#include <bson/bson.h>
+
 #include <cstddef>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/json_tree.h"
 #include "save_edited_tree.h"
+#include "save_numbers.h"
 #include "save_stored_tree.h"
 
 namespace zanfo::fuzzing {
+
+// Arrays of up to this many elements a side are read by the reference, however they changed.
+inline constexpr std::size_t kReferenceSide = 7;
+// Longer arrays are read exactly while this many of their elements, at most, stand outside the
+// longest in-order run; past it the save may refuse them (kBoundWords) or read them in parts.
+inline constexpr std::size_t kExactDifferences = 16;
+
+// Numbers shown values of one array's elements: alike ones (sameShown) share a number.
+class ShownClasses {
+ public:
+  // The number of the value's class; a new one when `add`, else -1 for a value not seen.
+  int classOf(const platform::JsonNode& value, bool add);
+  int count() const { return count_; }
+
+ private:
+  std::unordered_map<std::size_t, std::vector<std::pair<const platform::JsonNode*, int>>> buckets_;
+  int count_ = 0;
+};
 
 struct ArrayView {
   // Stored values that show alike share a class; each stored element's, and for each edited
@@ -30,11 +53,37 @@ struct ArrayView {
   // Elements inserted plus removed when those left as shown keep the longest run in their order:
   // no smaller than what a diff of the two arrays counts.
   std::size_t differences = 0;
+  // The stored elements no kept one stands for, and one of each type among them.
+  std::vector<const StoredNode*> spareElements;
+  std::map<bson_type_t, const StoredNode*> spareOfType;
+  // Whether a changed element may be new: more are changed than left over, none is kept, or the
+  // array is past the exact reading and read in parts.
+  bool mayAdd = false;
+  // The numeric type of every stored element, if they share one: a new number's place.
+  NumberPlace sharedPlace = NumberPlace::kNone;
 };
 
-// `stored` is null when the edited array stands over no stored array.
-ArrayView viewOf(const platform::JsonNode& edited, const Provenance& made,
+// `made` null reads every element as typed; `stored` is null when the edited array stands over
+// no stored array.
+ArrayView viewOf(const platform::JsonNode& edited, const Provenance* made,
                  const StoredNode* stored);
+
+// The stored elements of the view's array that its changed element `i` may stand for, null for
+// none (a new element); `ownTaken` when a copy typed beside it may have taken its own.
+std::vector<const StoredNode*> candidatesOf(const ArrayView& view, std::size_t i,
+                                            const platform::JsonNode& element, bool ownTaken);
+
+// How many elements of the two arrays stand outside their longest in-order run, where an edited
+// element runs with a stored one that it shows, or that may be left over when it may be changed;
+// `cap` + 1 when more than `cap`.
+std::size_t differencesOf(const platform::JsonNode& edited, const StoredNode& stored,
+                          std::size_t cap);
+
+// The numeric type every element of a stored array has, if they share one.
+NumberPlace sharedNumberPlace(const StoredNode& array);
+
+// The length of the longest rising run of `places`.
+std::size_t longestRise(const std::vector<std::size_t>& places);
 
 // Whether an edited object or array shares anything with a stored value: a member of the same
 // name and shown value, or an element that shows the same.

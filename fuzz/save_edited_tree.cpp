@@ -71,8 +71,10 @@ bool EditedDocument::walk(const JsonNode& node, Path& path, Places kind, std::si
   // A value JSON shows as an object ({"$numberLong": "5"}) is typed over as a whole, or in part.
   const bool scalar =
       !container || (platform::namesBsonType(node) && !platform::isCodeWithScope(node));
-  const bool counts = kind == Places::kValues || (kind == Places::kArrays && node.isArray()) ||
-                      (kind == Places::kScalars && scalar);
+  const bool counts =
+      kind == Places::kValues || (kind == Places::kArrays && node.isArray()) ||
+      (kind == Places::kScalars && scalar) ||
+      (kind == Places::kObjects && node.isObject() && !scalar && !platform::isCodeWithScope(node));
   if (!path.empty() && counts) {
     if (left == 0) return true;
     --left;
@@ -121,7 +123,7 @@ void EditedDocument::replace(const Path& path, const JsonNode& typed) {
   *made = typedProvenance(typed, made->origin);
 }
 
-std::pair<JsonNode*, Provenance*> EditedDocument::changedArray(const Path& path) {
+std::pair<JsonNode*, Provenance*> EditedDocument::changedValue(const Path& path) {
   JsonNode* node = &json_;
   Provenance* made = &made_;
   for (const std::size_t place : path) {
@@ -133,21 +135,21 @@ std::pair<JsonNode*, Provenance*> EditedDocument::changedArray(const Path& path)
 }
 
 void EditedDocument::insert(const Path& array, std::size_t place, const JsonNode& typed) {
-  auto [node, made] = changedArray(array);
+  auto [node, made] = changedValue(array);
   const auto at = static_cast<std::ptrdiff_t>(place);
   node->elements.insert(node->elements.begin() + at, typed);
   made->children.insert(made->children.begin() + at, typedProvenance(typed));
 }
 
 void EditedDocument::remove(const Path& array, std::size_t place) {
-  auto [node, made] = changedArray(array);
+  auto [node, made] = changedValue(array);
   const auto at = static_cast<std::ptrdiff_t>(place);
   node->elements.erase(node->elements.begin() + at);
   made->children.erase(made->children.begin() + at);
 }
 
 void EditedDocument::removeEvery(const Path& array, std::size_t first, std::size_t step) {
-  auto [node, made] = changedArray(array);
+  auto [node, made] = changedValue(array);
   const auto compact = [&](auto& items) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -162,7 +164,7 @@ void EditedDocument::removeEvery(const Path& array, std::size_t first, std::size
 }
 
 void EditedDocument::move(const Path& array, std::size_t from, std::size_t to) {
-  auto [node, made] = changedArray(array);
+  auto [node, made] = changedValue(array);
   const auto rotate = [&](auto& items) {
     const auto first = items.begin();
     if (from < to) {
@@ -180,13 +182,13 @@ void EditedDocument::move(const Path& array, std::size_t from, std::size_t to) {
 }
 
 void EditedDocument::swap(const Path& array, std::size_t a, std::size_t b) {
-  auto [node, made] = changedArray(array);
+  auto [node, made] = changedValue(array);
   std::swap(node->elements[a], node->elements[b]);
   std::swap(made->children[a], made->children[b]);
 }
 
 void EditedDocument::reverse(const Path& array, std::size_t from, std::size_t end) {
-  auto [node, made] = changedArray(array);
+  auto [node, made] = changedValue(array);
   const auto first = static_cast<std::ptrdiff_t>(from);
   const auto last = static_cast<std::ptrdiff_t>(end);
   std::reverse(node->elements.begin() + first, node->elements.begin() + last);
@@ -194,7 +196,7 @@ void EditedDocument::reverse(const Path& array, std::size_t from, std::size_t en
 }
 
 void EditedDocument::moveToEnd(const Path& array, std::size_t from, std::size_t end) {
-  auto [node, made] = changedArray(array);
+  auto [node, made] = changedValue(array);
   const auto first = static_cast<std::ptrdiff_t>(from);
   const auto middle = static_cast<std::ptrdiff_t>(end);
   std::rotate(node->elements.begin() + first, node->elements.begin() + middle,
@@ -203,13 +205,14 @@ void EditedDocument::moveToEnd(const Path& array, std::size_t from, std::size_t 
               made->children.end());
 }
 
-void EditedDocument::addMember(const JsonNode& typed) {
+void EditedDocument::addMember(const JsonNode& typed, const Path& object) {
+  auto [node, made] = changedValue(object);
   std::string name;
   do {
     name = "added" + std::to_string(added_++);
-  } while (hasName(json_, name));
-  json_.members.push_back({name, typed});
-  made_.children.push_back(typedProvenance(typed));
+  } while (hasName(*node, name));
+  node->members.push_back({name, typed});
+  made->children.push_back(typedProvenance(typed));
 }
 
 }  // namespace zanfo::fuzzing

@@ -40,8 +40,8 @@ class EditedDocument {
   std::string text() const;
 
   // The places an edit can take: values that are neither object nor array (or that JSON shows
-  // as an object, {"$date": ...}), arrays, any value.
-  enum class Places { kScalars, kArrays, kValues };
+  // as an object, {"$date": ...}), arrays, any value, objects that are no typed value.
+  enum class Places { kScalars, kArrays, kValues, kObjects };
   // How many the value at `under` and those below it hold (the whole document by default).
   std::size_t count(Places kind, const Path& under = {}) const;
   // The one at `index` (below count()) among them, in the text's order.
@@ -58,15 +58,16 @@ class EditedDocument {
   void reverse(const Path& array, std::size_t from, std::size_t end);
   // Moves the elements [from, end) behind the last one, in their order.
   void moveToEnd(const Path& array, std::size_t from, std::size_t end);
-  // Appends a top-level member of a new name that holds `typed`.
-  void addMember(const platform::JsonNode& typed);
+  // Appends a member of a new name that holds `typed`, at the top level or to the object at
+  // `object`.
+  void addMember(const platform::JsonNode& typed, const Path& object = {});
 
  private:
   // Walks the places of a kind from `node` at `path` in the text's order, counting them down
   // from `left`; true with `path` on the place where `left` runs out.
   bool walk(const platform::JsonNode& node, Path& path, Places kind, std::size_t& left) const;
-  // The array at `path`, marked changed with everything around it.
-  std::pair<platform::JsonNode*, Provenance*> changedArray(const Path& path);
+  // The array or object at `path`, marked changed with everything around it.
+  std::pair<platform::JsonNode*, Provenance*> changedValue(const Path& path);
 
   platform::JsonNode json_;
   Provenance made_;

@@ -118,7 +118,70 @@ bool appendRepeating(bson_t& out, const std::string& key, std::size_t i, std::ui
   }
 }
 
+// A number of Int32, Int64 or Double by `kind`, so that one name holds each in turn.
+bool appendNumber(bson_t& out, const std::string& key, std::int64_t value, std::size_t kind) {
+  switch (kind % 3) {
+    case 0:
+      return bson_append_int32(&out, key.c_str(), -1, static_cast<std::int32_t>(value));
+    case 1:
+      return bson_append_int64(&out, key.c_str(), -1, value);
+    default:
+      return bson_append_double(&out, key.c_str(), -1, static_cast<double>(value) + 0.5);
+  }
+}
+
+// One byte that is not UTF-8, 0xFF or 0xFE: strings that show alike and are stored differently.
+bool appendAlikeString(bson_t& out, const std::string& key, std::size_t i) {
+  return appendString(out, key, i % 2 == 0 ? "\xff" : "\xfe");
+}
+
+bool appendSharedMembers(bson_t& out, const std::string& key, std::size_t i, std::uint8_t variant) {
+  const auto value = static_cast<std::int64_t>((variant & 2) ? i % 4 : i);
+  const std::size_t kind = i + variant / 16;
+  bson_t child;
+  bool ok = bson_append_document_begin(&out, key.c_str(), -1, &child) &&
+            appendString(child, "t", "x") && appendNumber(child, "v", value, kind);
+  if (ok && (variant & 4)) ok = appendAlikeString(child, "s", i);
+  if (ok && (variant & 8)) {
+    bson_t pair;
+    ok = bson_append_array_begin(&child, "k", -1, &pair) && bson_append_int32(&pair, "0", -1, 1) &&
+         appendNumber(pair, "1", value, kind + 1) && bson_append_array_end(&child, &pair);
+  }
+  return ok && bson_append_document_end(&out, &child);
+}
+
+bool appendNumberPair(bson_t& out, const std::string& key, std::size_t i, std::uint8_t variant) {
+  const auto value = static_cast<std::int64_t>((variant & 2) ? i % 4 : i);
+  bson_t pair;
+  bool ok =
+      bson_append_array_begin(&out, key.c_str(), -1, &pair) && bson_append_int32(&pair, "0", -1, 1);
+  if (ok && (variant & 4) && i % 3 == 0) {
+    ok = appendAlikeString(pair, "1", i / 3);
+  } else if (ok && (variant & 8)) {
+    bson_t inner;
+    ok = bson_append_array_begin(&pair, "1", -1, &inner) && bson_append_int32(&inner, "0", -1, 1) &&
+         appendNumber(inner, "1", value, i + variant / 16) && bson_append_array_end(&pair, &inner);
+  } else if (ok) {
+    ok = appendNumber(pair, "1", value, i + variant / 16);
+  }
+  return ok && bson_append_array_end(&out, &pair);
+}
+
+bool appendMixedNumber(bson_t& out, const std::string& key, std::size_t i, std::uint8_t variant) {
+  if ((variant & 4) && i % 5 == 4) return appendAlikeString(out, key, i / 5);
+  const auto value = static_cast<std::int64_t>((variant & 2) ? i % 3 : i);
+  return appendNumber(out, key, value, (variant & 1) ? i * 7 / 3 : i + variant / 16);
+}
+
 }  // namespace
+
+GeneratedShape generatedShapeOf(std::uint8_t byte) {
+  if (byte >= 128 && byte < 240) {
+    return static_cast<GeneratedShape>(static_cast<int>(GeneratedShape::kSharedMembers) +
+                                       (byte - 128) % 3);
+  }
+  return static_cast<GeneratedShape>(byte % 4);
+}
 
 bool appendGenerated(bson_t& out, std::string_view name, GeneratedShape shape, std::size_t count,
                      std::uint8_t variant) {
@@ -141,6 +204,15 @@ bool appendGenerated(bson_t& out, std::string_view name, GeneratedShape shape, s
         break;
       case GeneratedShape::kRepeating:
         ok = appendRepeating(array, key, i, variant);
+        break;
+      case GeneratedShape::kSharedMembers:
+        ok = appendSharedMembers(array, key, i, variant);
+        break;
+      case GeneratedShape::kNumberPairs:
+        ok = appendNumberPair(array, key, i, variant);
+        break;
+      case GeneratedShape::kMixedNumbers:
+        ok = appendMixedNumber(array, key, i, variant);
         break;
     }
   }

@@ -2,7 +2,8 @@
 
 // Long arrays made from a few input bytes, so that the save_path target reaches arrays of
 // thousands of elements and the pairing's bounds: mixed scalars, objects, arrays of arrays and
-// values that repeat.
+// values that repeat; and elements alike but for a type or a byte, which a crossed pairing stores
+// differently.
 
 #include <bson/bson.h>
 
@@ -23,8 +24,21 @@ enum class GeneratedShape : std::uint8_t {
   kArrays,
   // A few values of three numeric types again and again.
   kRepeating,
+  // {"t": "x", "v": a number whose type changes from element to element} and, by `variant`,
+  // values of v that repeat, a string "s" of one byte that is not UTF-8 (0xFF or 0xFE: both show
+  // as "\ufffd"), an array "k": [1, v].
+  kSharedMembers,
+  // [1, a number whose type changes from element to element] and, by `variant`, a string of one
+  // byte that is not UTF-8 in its place, or one level deeper: [[1, v]].
+  kNumberPairs,
+  // Numbers of three types, each value once or, by `variant`, again and again, and strings of
+  // one byte that is not UTF-8.
+  kMixedNumbers,
 };
-inline constexpr int kGeneratedShapes = 4;
+
+// The shape a byte picks: below 128 and from 240 one of the first four (as kept seeds were made),
+// from 128 to 239 one of the later ones.
+GeneratedShape generatedShapeOf(std::uint8_t byte);
 
 // Appends an array of `count` elements of the shape under `name`; false when it does not fit.
 bool appendGenerated(bson_t& out, std::string_view name, GeneratedShape shape, std::size_t count,

@@ -1,6 +1,5 @@
 #include "save_oracle.h"
 
-#include <cstring>
 #include <map>
 
 #include "platform/mongo/bson_document.h"
@@ -8,6 +7,7 @@
 #include "save_json_text.h"
 #include "save_refusals.h"
 #include "save_sent_check.h"
+#include "save_typing.h"
 
 namespace zanfo::fuzzing {
 namespace {
@@ -38,19 +38,6 @@ void writeSpliced(std::string& out, const JsonNode& node, const JsonNode* replac
                  replacement);
   }
   out += node.isObject() ? '}' : ']';
-}
-
-// One stored member as a document of its own, to read it with an iterator.
-std::string memberDocument(const StoredNode& member) {
-  std::string bytes(4, '\0');
-  bytes += static_cast<char>(member.type);
-  bytes.append(member.key);
-  bytes += '\0';
-  bytes.append(member.value);
-  bytes += '\0';
-  const auto length = static_cast<std::uint32_t>(bytes.size());
-  std::memcpy(bytes.data(), &length, 4);  // BSON lengths are little-endian, as this machine
-  return bytes;
 }
 
 bool isUnaddressable(const std::string& name) {
@@ -95,11 +82,22 @@ std::optional<std::string> SaveOracle::brokenUpdate(const DocumentUpdate& update
     if (!platform::readJsonTree(edited_.text()).value) return std::nullopt;
     return "a text that reads is not refused as one that does not: " + update.error;
   }
-  const RefusalRules rules(stored_, edited_);
+  const JsonNode& json = edited_.json();
+  const Provenance& made = edited_.made();
+  // Each edited member's stored counterpart, and what a save may store for a changed one.
+  std::vector<const StoredNode*> storedOf(json.members.size(), nullptr);
+  std::vector<Expectation> expected(json.members.size());
+  TypingRules typing(stored_);
+  for (std::size_t i = 0; i < json.members.size(); ++i) {
+    storedOf[i] = stored_.root().childNamed(json.members[i].name);
+    if (made.children[i].made == Made::kKept) continue;
+    expected[i] = typing.of(json.members[i].value, &made.children[i], storedOf[i]);
+  }
   if (update.outcome == DocumentUpdate::Outcome::kInvalid) {
     if (!update.error.starts_with("Cannot save: ")) {
       return "a text that reads is refused for what it holds: " + update.error;
     }
+    const RefusalRules rules(stored_, edited_, typing, expected);
     if (rules.namesTwice()) {
       if (update.error.find("appears twice") != std::string::npos) return std::nullopt;
       return "a text that names a member twice is refused for that: " + update.error;
@@ -107,18 +105,13 @@ std::optional<std::string> SaveOracle::brokenUpdate(const DocumentUpdate& update
     if (rules.allows(update.error)) return std::nullopt;
     return "a save is refused only where the rules refuse: " + update.error;
   }
-  if (rules.namesTwice()) return std::string("a text that names a member twice is refused");
+  if (namesAMemberTwice(json)) return std::string("a text that names a member twice is refused");
 
-  const JsonNode& json = edited_.json();
-  const Provenance& made = edited_.made();
-  // Each edited member's stored counterpart and the name it is set at.
+  // The edited member set at each name.
   std::map<std::string, std::size_t, std::less<>> byKey;
-  std::vector<const StoredNode*> storedOf(json.members.size(), nullptr);
-  for (std::size_t i = 0; i < json.members.size(); ++i) {
-    storedOf[i] = stored_.root().childNamed(json.members[i].name);
+  for (std::size_t i = 0; i < json.members.size(); ++i)
     byKey[storedOf[i] != nullptr ? std::string(storedOf[i]->key) : json.members[i].name] = i;
-  }
-  SentCheck check(stored_);
+  SentCheck check(typing);
   std::vector<bool> sent(json.members.size(), false);
   if (update.sends()) {
     bson_t view;
@@ -141,9 +134,7 @@ std::optional<std::string> SaveOracle::brokenUpdate(const DocumentUpdate& update
       if (isUnaddressable(json.members[i].name)) {
         return "a member whose name an update cannot set is refused, never sent: \"" + key + "\"";
       }
-      if (!check.value(json.members[i].value, made.children[i], storedOf[i], member, key)) {
-        return check.failure();
-      }
+      if (!check.value(expected[i], member, key)) return check.failure();
     }
   }
   // A changed member that is not sent is one whose merge keeps its stored bytes.
@@ -151,7 +142,7 @@ std::optional<std::string> SaveOracle::brokenUpdate(const DocumentUpdate& update
     if (sent[i] || made.children[i].made == Made::kKept) continue;
     const std::string& name = json.members[i].name;
     if (storedOf[i] == nullptr) return "a new member is sent: \"" + name + "\"";
-    const std::string bytes = memberDocument(*storedOf[i]);
+    const std::string bytes = valueDocument(storedOf[i]->bytes());
     bson_t one;
     bson_iter_t member;
     if (!bson_init_static(&one, reinterpret_cast<const std::uint8_t*>(bytes.data()),
@@ -159,7 +150,7 @@ std::optional<std::string> SaveOracle::brokenUpdate(const DocumentUpdate& update
         !bson_iter_init(&member, &one) || !bson_iter_next(&member)) {
       return std::string("a stored member reads");
     }
-    if (!check.value(json.members[i].value, made.children[i], storedOf[i], member, name)) {
+    if (!check.value(expected[i], member, name)) {
       return "a changed member that is not sent keeps what it held: " + check.failure();
     }
   }

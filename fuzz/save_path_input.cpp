@@ -58,6 +58,15 @@ Path elementPath(const Path& array, std::size_t place) {
 
 }  // namespace
 
+EditKind editKindOf(std::uint8_t byte) {
+  constexpr int kFirstKinds = 12;
+  if (byte >= 240) {
+    return static_cast<EditKind>(
+        kFirstKinds + (byte - 240) % (static_cast<int>(EditKind::kAddMember) + 1 - kFirstKinds));
+  }
+  return static_cast<EditKind>(byte % kFirstKinds);
+}
+
 std::optional<SavePathInput> savePathInputOf(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size > (1u << 16)) return std::nullopt;
   const std::size_t length = std::min<std::size_t>(read16(data), size - 2);
@@ -80,7 +89,7 @@ std::optional<SavePathInput> savePathInputOf(const std::uint8_t* data, std::size
     // One array past the pairing's bounds is enough; more only slow the runs.
     std::size_t room = kMostGenerated;
     for (int g = 0; g < generated && restSize >= 3; ++g) {
-      const auto shape = static_cast<GeneratedShape>(rest[0] % kGeneratedShapes);
+      const GeneratedShape shape = generatedShapeOf(rest[0]);
       const std::string name = "g" + std::to_string(g);
       const std::size_t count = std::min(room, generatedCount(rest[1]));
       room -= count;
@@ -95,7 +104,7 @@ std::optional<SavePathInput> savePathInputOf(const std::uint8_t* data, std::size
 std::optional<UnreadText> applyEdits(EditedDocument& edited, const std::uint8_t* data,
                                      std::size_t size) {
   for (int count = 0; count < kMostEdits && size >= kEditHeader; ++count) {
-    const auto kind = static_cast<EditKind>(data[0] % kEditKinds);
+    const EditKind kind = editKindOf(data[0]);
     const std::size_t a = read16(data + 1);
     const std::size_t b = read16(data + 3);
     const std::size_t c = read16(data + 5);
@@ -104,13 +113,20 @@ std::optional<UnreadText> applyEdits(EditedDocument& edited, const std::uint8_t*
     data += kEditHeader + textLength;
     size -= kEditHeader + textLength;
 
-    if (kind == EditKind::kReplace) {
-      const std::size_t scalars = edited.count(Places::kScalars);
-      if (scalars == 0) continue;
-      const Path path = edited.nth(Places::kScalars, a % scalars);
+    if (kind == EditKind::kReplace || kind == EditKind::kTypeOver) {
+      const Places places = kind == EditKind::kReplace ? Places::kScalars : Places::kValues;
+      const std::size_t count = edited.count(places);
+      if (count == 0) continue;
+      const Path path = edited.nth(places, a % count);
       const std::optional<JsonNode> typed = typedValue(text);
       if (!typed) return UnreadText{path, std::string(text)};
       edited.replace(path, *typed);
+      continue;
+    }
+    if (kind == EditKind::kAddMember) {
+      const std::size_t objects = edited.count(Places::kObjects);
+      const std::optional<JsonNode> typed = typedValue(text);
+      if (objects > 0 && typed) edited.addMember(*typed, edited.nth(Places::kObjects, a % objects));
       continue;
     }
     if (kind == EditKind::kCopyToMember) {

@@ -2,8 +2,10 @@
 
 // The save_path target's input:
 //   [2 bytes: L][L bytes: the stored document's elements]
-//   [1 byte: G] and G % 4 generated arrays, each [shape][count][variant] (save_generated.h)
+//   [1 byte: G] and G % 4 generated arrays, each [shape][count][variant] (save_generated.h,
+//   generatedShapeOf)
 //   then up to 16 edits, each [kind][a: 2 bytes][b: 2 bytes][c: 2 bytes][length][typed text]
+//   (see editKindOf)
 // The numbers pick an edit's places among those of the document as the earlier edits left it.
 
 #include <cstddef>
@@ -30,8 +32,13 @@ enum class EditKind : std::uint8_t {
   kMoveToMember,  // an array's element, out of it into a new top-level member
   kInsertCopy,    // any value, into an array
   kMoveStretch,   // a stretch of an array to its end
+  kTypeOver,      // any value, an array or an object too, by the text typed
+  kAddMember,     // a member holding the text typed, to an object
 };
-inline constexpr int kEditKinds = 12;
+
+// The kind a byte picks: below 240 one of the first twelve (as kept seeds were made), from 240
+// one of the later ones.
+EditKind editKindOf(std::uint8_t byte);
 
 struct SavePathInput {
   platform::BsonBytes stored;

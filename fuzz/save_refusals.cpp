@@ -1,15 +1,10 @@
 #include "save_refusals.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
-#include <variant>
 
-#include "platform/extended_json_types.h"
-#include "platform/mongo/bson_document.h"
 #include "save_array_view.h"
-#include "save_json_text.h"
-#include "save_numbers.h"
-#include "save_shown.h"
 
 namespace zanfo::fuzzing {
 namespace {
@@ -17,23 +12,6 @@ namespace {
 using platform::JsonNode;
 
 constexpr const char* kSave = "Cannot save: ";
-constexpr const char* kLookAlike = "it stands for an embedded document whose first member is named";
-// Past these the pairing's search for a common run gives up (the save's bound is 512 differences
-// and about 2^23 steps, (elements) × (differences)); a margin below them leaves room for how it
-// counts.
-constexpr std::size_t kManyDifferences = 256;
-constexpr std::size_t kManySteps = std::size_t{1} << 21;
-
-bool namesTwice(const JsonNode& node) {
-  if (node.isObject()) {
-    std::unordered_set<std::string_view> names;
-    for (const platform::JsonMember& member : node.members) {
-      if (!names.insert(member.name).second || namesTwice(member.value)) return true;
-    }
-  }
-  return node.isArray() && std::any_of(node.elements.begin(), node.elements.end(),
-                                       [](const JsonNode& element) { return namesTwice(element); });
-}
 
 // A name that libmongoc's checks of an update may refuse: empty, not UTF-8, or with an overlong
 // NUL.
@@ -59,21 +37,43 @@ bool holdsOddName(const JsonNode& node) {
                      [](const JsonNode& element) { return holdsOddName(element); });
 }
 
-bool readsAsTyped(const JsonNode& value) {
-  std::string text = "{\"v\":";
-  writeJson(text, value);
-  text += '}';
-  return std::holds_alternative<platform::BsonDocument>(platform::parseJsonObject(text));
+// The types and names of a stored value, all through: what a refusal of a value typed over it
+// can depend on (where a typed value shows a stored one it keeps its bytes, and refuses nothing).
+void appendShape(std::string& out, const StoredNode& node) {
+  out += static_cast<char>(node.type);
+  out += node.lookAlike ? 'L' : '-';
+  out += std::to_string(node.children.size());
+  for (const StoredNode& child : node.children) {
+    out += std::to_string(child.key.size());
+    out += ':';
+    out.append(child.key);
+    appendShape(out, child);
+  }
 }
+
+// The most shapes of stored elements a bounded array's element is typed against for its refusals.
+constexpr std::size_t kMostShapes = 16;
 
 }  // namespace
 
-RefusalRules::RefusalRules(const StoredDocument& stored, const EditedDocument& edited)
-    : stored_(stored), namesTwice_(fuzzing::namesTwice(edited.json())) {
+bool namesAMemberTwice(const JsonNode& text) {
+  if (text.isObject()) {
+    std::unordered_set<std::string_view> names;
+    for (const platform::JsonMember& member : text.members) {
+      if (!names.insert(member.name).second || namesAMemberTwice(member.value)) return true;
+    }
+  }
+  return text.isArray() &&
+         std::any_of(text.elements.begin(), text.elements.end(),
+                     [](const JsonNode& element) { return namesAMemberTwice(element); });
+}
+
+RefusalRules::RefusalRules(const StoredDocument& stored, const EditedDocument& edited,
+                           TypingRules& typing, const std::vector<Expectation>& expected)
+    : typing_(typing), namesTwice_(namesAMemberTwice(edited.json())) {
   const JsonNode& json = edited.json();
   for (std::size_t i = 0; i < json.members.size(); ++i) {
-    const Provenance& made = edited.made().children[i];
-    if (made.made == Made::kKept) continue;
+    if (edited.made().children[i].made == Made::kKept) continue;
     const std::string& name = json.members[i].name;
     const StoredNode* at = stored.root().childNamed(name);
     const std::string key = at != nullptr ? std::string(at->key) : name;
@@ -84,7 +84,7 @@ RefusalRules::RefusalRules(const StoredDocument& stored, const EditedDocument& e
       // Names libmongoc refuses to send: refused in words that name the member, or saved.
       allow(kSave, {name, key});
     }
-    walk(json.members[i].value, made, at, false, std::string(kSave) + "\"" + key);
+    collect(expected[i], std::string(kSave) + "\"" + key);
   }
 }
 
@@ -101,79 +101,50 @@ bool RefusalRules::allows(const std::string& error) const {
   });
 }
 
-// `displaced`: the value is inside an element that the pairing may pair with another stored
-// element than its own, so it may be read at another place than the one it was shown at.
-void RefusalRules::walk(const JsonNode& edited, const Provenance& made, const StoredNode* at,
-                        bool displaced, const std::string& start) {
-  if (made.made == Made::kKept && !displaced) return;
-  if (edited.isNumber()) {
-    std::vector<NumberPlace> places{NumberPlace::kNone, NumberPlace::kInt32, NumberPlace::kInt64,
-                                    NumberPlace::kDouble, NumberPlace::kDecimal128};
-    if (!displaced) {
-      places = {at == nullptr || at->partOfCode ? NumberPlace::kNone : numberPlaceOf(at->type)};
+void RefusalRules::collect(const Expectation& expected, const std::string& start) {
+  for (const Refusal& refusal : expected.refusals)
+    allow(refusal.inMember ? start : kSave, refusal.words);
+  if (expected.kind == Expectation::Kind::kBounded) collectBounded(expected, start);
+  for (const Expectation& part : expected.parts)
+    collect(part, start);
+}
+
+// An array the reference cannot read: refused past the bound, or where a changed element could
+// stand for stored elements that would store it differently, or where any stored element it may
+// stand for refuses it.
+void RefusalRules::collectBounded(const Expectation& expected, const std::string& start) {
+  const JsonNode& edited = *expected.edited;
+  const ArrayView view = viewOf(edited, expected.made, expected.at);
+  if ((edited.elements.size() > kReferenceSide || expected.at->children.size() > kReferenceSide) &&
+      differencesOf(edited, *expected.at, kExactDifferences) > kExactDifferences) {
+    allow(start, {kBoundWords});
+  }
+  bool differ = false;
+  for (std::size_t i = 0; i < edited.elements.size(); ++i) {
+    if (view.kept[i]) continue;
+    const JsonNode& element = edited.elements[i];
+    const Provenance* made = expected.made != nullptr ? &expected.made->children[i] : nullptr;
+    const std::vector<const StoredNode*> candidates = candidatesOf(view, i, element, true);
+    // Typed over stored elements of one shape, an element refuses alike, but it may still store
+    // differently: only those of a shape not seen yet are typed against, and where any is left
+    // out, the readings may differ.
+    std::set<std::string> shapes;
+    std::set<std::string> outcomes;
+    for (const StoredNode* stored : candidates) {
+      std::string shape = "new";
+      if (stored != nullptr) {
+        shape.clear();
+        appendShape(shape, *stored);
+      }
+      if (shapes.size() == kMostShapes || !shapes.insert(std::move(shape)).second) continue;
+      const Expectation candidate = typing_.of(element, made, stored, view.sharedPlace);
+      outcomes.insert(keyOf(candidate));
+      collect(candidate, start);
     }
-    if (std::any_of(places.begin(), places.end(),
-                    [&](NumberPlace place) { return outcomesOf(edited.text, place).refusable; })) {
-      allow(start, {edited.text});
-    }
-    return;
+    differ = differ || outcomes.size() > 1 ||
+             (candidates.size() > 1 && shapes.size() < candidates.size());
   }
-  if (edited.isArray()) {
-    const StoredNode* array = at != nullptr && at->type == BSON_TYPE_ARRAY ? at : nullptr;
-    const ArrayView view = viewOf(edited, made, array);
-    const std::size_t total = edited.elements.size() + (array ? array->children.size() : 0);
-    if (view.differences > kManyDifferences || view.differences * total > kManySteps) {
-      allow(start, {"too many changes", "smaller steps"});
-    }
-    for (std::size_t i = 0; i < edited.elements.size(); ++i) {
-      walk(edited.elements[i], made.children[i], view.origin[i],
-           displaced || (!view.kept[i] && !view.pinned[i]), start);
-    }
-    return;
-  }
-  if (!edited.isObject()) return;
-  if (std::any_of(edited.members.begin(), edited.members.end(),
-                  [](const platform::JsonMember& member) {
-                    return member.name.find('\0') != std::string::npos;
-                  })) {
-    allow(kSave, {"NUL character"});
-  }
-  const bool typedValue = platform::namesBsonType(edited) || platform::isCodeWithScope(edited);
-  if (typedValue) {
-    const bool showsItsOwn = at != nullptr && !at->partOfCode && sameShown(edited, *at->shown);
-    if ((at != nullptr && at->lookAlike) ||
-        (!(showsItsOwn && !displaced) &&
-         std::any_of(
-             stored_.lookAlikes().begin(), stored_.lookAlikes().end(),
-             [&](const StoredNode* lookAlike) { return sameShown(edited, *lookAlike->shown); }))) {
-      allow(kSave, {kLookAlike});
-    }
-  }
-  if (platform::isCodeWithScope(edited) && !(at != nullptr && at->lookAlike)) {
-    if (edited.find("$code")->text.find('\0') != std::string::npos) allow(kSave, {"NUL character"});
-    const bool overCode = at != nullptr && at->type == BSON_TYPE_CODEWSCOPE;
-    const std::size_t place = edited.members[0].name == "$scope" ? 0 : 1;
-    const StoredNode* scope = overCode ? &at->children[1] : nullptr;
-    const JsonNode& members = edited.members[place].value;
-    for (std::size_t i = 0; i < members.members.size(); ++i) {
-      walk(members.members[i].value, made.children[place].children[i],
-           scope != nullptr ? scope->childNamed(members.members[i].name) : nullptr, displaced,
-           start);
-    }
-    return;
-  }
-  if (platform::namesBsonType(edited)) {
-    if (!readsAsTyped(edited)) allow(start, {""});
-    return;
-  }
-  const StoredNode* document = at != nullptr && at->type == BSON_TYPE_DOCUMENT ? at : nullptr;
-  for (std::size_t i = 0; i < edited.members.size(); ++i) {
-    bool repeated = false;
-    const StoredNode* member =
-        document != nullptr ? document->childNamed(edited.members[i].name, &repeated) : nullptr;
-    if (repeated) allow(kSave, {"twice"});
-    walk(edited.members[i].value, made.children[i], member, displaced, start);
-  }
+  if (differ) allow(start, {kAmbiguityWords});
 }
 
 }  // namespace zanfo::fuzzing

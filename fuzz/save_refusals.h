@@ -7,13 +7,21 @@
 
 #include "platform/json_tree.h"
 #include "save_edited_tree.h"
+#include "save_expectation.h"
 #include "save_stored_tree.h"
+#include "save_typing.h"
 
 namespace zanfo::fuzzing {
 
+// Whether an object of the text names a member twice, which every save refuses.
+bool namesAMemberTwice(const platform::JsonNode& text);
+
 class RefusalRules {
  public:
-  RefusalRules(const StoredDocument& stored, const EditedDocument& edited);
+  // `expected` holds, for each changed top-level member of the edited document, what a save may
+  // store for it.
+  RefusalRules(const StoredDocument& stored, const EditedDocument& edited, TypingRules& typing,
+               const std::vector<Expectation>& expected);
 
   // Whether the text names a member twice in one object, which every save refuses.
   bool namesTwice() const { return namesTwice_; }
@@ -27,11 +35,11 @@ class RefusalRules {
     std::vector<std::string> words;
   };
 
-  void walk(const platform::JsonNode& edited, const Provenance& made, const StoredNode* at,
-            bool displaced, const std::string& start);
+  void collect(const Expectation& expected, const std::string& start);
+  void collectBounded(const Expectation& expected, const std::string& start);
   void allow(std::string start, std::vector<std::string> words);
 
-  const StoredDocument& stored_;
+  TypingRules& typing_;
   std::vector<Allowed> allowed_;
   bool namesTwice_ = false;
 };

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "documents_with_bytes.h"
 #include "platform/json_tree.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
@@ -46,28 +47,7 @@ JsonNode typed(std::string_view text) {
   return *platform::readJsonTree(text).value;
 }
 
-// The update with each value that `replace` answers for replaced by what it appends; documents
-// and arrays are rebuilt around them.
-using Replace = bool (*)(bson_t& out, const char* key, const bson_iter_t& value);
-
-void rebuild(bson_t& out, bson_iter_t& members, const Replace& replace) {
-  while (bson_iter_next(&members)) {
-    const char* key = bson_iter_key(&members);
-    bson_iter_t inner;
-    bson_t child;
-    if (BSON_ITER_HOLDS_DOCUMENT(&members) && bson_iter_recurse(&members, &inner)) {
-      bson_append_document_begin(&out, key, -1, &child);
-      rebuild(child, inner, replace);
-      bson_append_document_end(&out, &child);
-    } else if (BSON_ITER_HOLDS_ARRAY(&members) && bson_iter_recurse(&members, &inner)) {
-      bson_append_array_begin(&out, key, -1, &child);
-      rebuild(child, inner, replace);
-      bson_append_array_end(&out, &child);
-    } else if (!replace(out, key, members)) {
-      platform::appendExactly(out, key, members);
-    }
-  }
-}
+using testing::Replace;
 
 void rewrite(DocumentUpdate& update, const Replace& replace) {
   if (!update.sends()) return;
@@ -75,7 +55,7 @@ void rewrite(DocumentUpdate& update, const Replace& replace) {
   bson_iter_t members;
   ASSERT_TRUE(platform::viewBson(update.update, sent) && bson_iter_init(&members, &sent));
   platform::BsonDocument rewritten(bson_new());
-  rebuild(*rewritten.get(), members, replace);
+  testing::rebuild(*rewritten.get(), members, replace);
   update.update = platform::bytesOf(*rewritten.get());
 }
 
@@ -240,6 +220,168 @@ TEST(SaveOracleTest, CatchesEveryDeliberatelyFaultySaveAndLetsTheRealOnePass) {
     const std::optional<std::string> realBroken = oracle.brokenBy(real);
     EXPECT_FALSE(realBroken.has_value()) << c.name << ": " << realBroken.value_or("");
     EXPECT_TRUE(oracle.brokenBy(faulty).has_value()) << c.name;
+  }
+}
+
+// An answer a save may give: the "$set" it sends (extended JSON, "<FF>" a byte), or a refusal.
+struct Answer {
+  const char* set = nullptr;
+  const char* refusal = nullptr;
+};
+
+DocumentUpdate updateOf(const Answer& answer) {
+  if (answer.refusal != nullptr) return {DocumentUpdate::Outcome::kInvalid, {}, answer.refusal, {}};
+  return {DocumentUpdate::Outcome::kSend,
+          testing::documentOf(std::string(R"({"$set":)") + answer.set + "}"),
+          {},
+          {}};
+}
+
+// Array edits as the user makes them, the answer the rule gives and a faulty one: a changed
+// element typed as another stored element it does not replace, containers crossed, bytes swapped.
+struct ReadingFault {
+  const char* name;
+  const char* stored;  // extended JSON, "<FF>" a byte
+  std::function<void(EditedDocument&)> edit;
+  Answer right;
+  Answer faulty;
+};
+
+std::vector<ReadingFault> readingFaults() {
+  return {
+      {"Int64: the last moved to the front, the first typed 9, stored as an Int32",
+       R"({"a":[{"$numberLong":"1"},{"$numberLong":"2"},{"$numberLong":"3"}]})",
+       [](EditedDocument& edited) {
+         edited.move({0}, 2, 0);
+         edited.replace({0, 1}, typed("9"));
+       },
+       {R"({"a":[{"$numberLong":"3"},{"$numberLong":"9"},{"$numberLong":"2"}]})"},
+       {R"({"a":[{"$numberLong":"3"},9,{"$numberLong":"2"}]})"}},
+      {"Double: two swapped, one typed 2, stored as an Int32",
+       R"({"a":[1.5,2.5,3.5]})",
+       [](EditedDocument& edited) {
+         edited.swap({0}, 0, 2);
+         edited.replace({0, 2}, typed("2"));
+       },
+       {R"({"a":[3.5,2.5,{"$numberDouble":"2"}]})"},
+       {R"({"a":[3.5,2.5,2]})"}},
+      {"Int64: the first moved to the end and typed 9, stored as an Int32",
+       R"({"a":[{"$numberLong":"1"},{"$numberLong":"2"},{"$numberLong":"3"}]})",
+       [](EditedDocument& edited) {
+         edited.move({0}, 0, 2);
+         edited.replace({0, 2}, typed("9"));
+       },
+       {R"({"a":[{"$numberLong":"2"},{"$numberLong":"3"},{"$numberLong":"9"}]})"},
+       {R"({"a":[{"$numberLong":"2"},{"$numberLong":"3"},9]})"}},
+      {"MinKey, MaxKey, 1.5 reversed, 1.5 typed 2, stored as an Int32",
+       R"({"a":[{"$minKey":1},{"$maxKey":1},1.5]})",
+       [](EditedDocument& edited) {
+         edited.reverse({0}, 0, 3);
+         edited.replace({0, 0}, typed("2"));
+       },
+       {R"({"a":[{"$numberDouble":"2"},{"$maxKey":1},{"$minKey":1}]})"},
+       {R"({"a":[2,{"$maxKey":1},{"$minKey":1}]})"}},
+      {"2.5 cut, pasted after 7 and typed 3, stored as an Int32",
+       R"({"a":[{"$numberLong":"5000000000"},2.5,7,"x"]})",
+       [](EditedDocument& edited) {
+         edited.move({0}, 1, 2);
+         edited.replace({0, 2}, typed("3"));
+       },
+       {R"({"a":[{"$numberLong":"5000000000"},7,{"$numberDouble":"3"},"x"]})"},
+       {R"({"a":[{"$numberLong":"5000000000"},7,3,"x"]})"}},
+      {"objects alike but for the type of v, changed in place, crossed",
+       R"({"a":[{"t":"x","v":{"$numberLong":"5"}},{"t":"x","v":2.5}]})",
+       [](EditedDocument& edited) {
+         edited.replace({0, 0, 0}, typed(R"("y")"));
+         edited.replace({0, 0, 1}, typed("8"));
+         edited.replace({0, 1, 1}, typed("7"));
+       },
+       {R"({"a":[{"t":"y","v":{"$numberLong":"8"}},{"t":"x","v":{"$numberDouble":"7"}}]})"},
+       {R"({"a":[{"t":"y","v":{"$numberDouble":"8"}},{"t":"x","v":{"$numberLong":"7"}}]})"}},
+      {"arrays alike but for a type, changed in place, crossed",
+       R"({"a":[[1,{"$numberLong":"5"}],[1,2.5]]})",
+       [](EditedDocument& edited) {
+         edited.replace({0, 0, 0}, typed("9"));
+         edited.replace({0, 0, 1}, typed("8"));
+         edited.replace({0, 1, 1}, typed("7"));
+       },
+       {R"({"a":[[9,{"$numberLong":"8"}],[1,{"$numberDouble":"7"}]]})"},
+       {R"({"a":[[9,{"$numberDouble":"8"}],[1,{"$numberLong":"7"}]]})"}},
+      {"strings not UTF-8 that show alike, their objects changed, bytes swapped",
+       R"({"a":[{"t":"x","s":"<FF>"},{"t":"x","s":"<FE>"}]})",
+       [](EditedDocument& edited) {
+         edited.replace({0, 0, 0}, typed(R"("y")"));
+         edited.replace({0, 1}, typed(R"({"t":"x","s":"�","n":1})"));
+       },
+       {R"({"a":[{"t":"y","s":"<FF>"},{"t":"x","s":"<FE>","n":1}]})"},
+       {R"({"a":[{"t":"y","s":"<FE>"},{"t":"x","s":"<FF>","n":1}]})"}},
+      {"four objects, every v typed in place, types moved",
+       R"({"a":[{"t":"x","v":{"$numberLong":"1"}},{"t":"x","v":{"$numberLong":"2"}},
+                {"t":"x","v":3.5},{"t":"x","v":4}]})",
+       [](EditedDocument& edited) {
+         for (std::size_t i = 0; i < 4; ++i)
+           edited.replace({0, i, 1}, typed(std::to_string(11 + i)));
+       },
+       {R"({"a":[{"t":"x","v":{"$numberLong":"11"}},{"t":"x","v":{"$numberLong":"12"}},
+                 {"t":"x","v":{"$numberDouble":"13"}},{"t":"x","v":14}]})"},
+       {R"({"a":[{"t":"x","v":{"$numberDouble":"11"}},{"t":"x","v":{"$numberLong":"12"}},
+                 {"t":"x","v":{"$numberLong":"13"}},{"t":"x","v":14}]})"}},
+      {"a weak likeness across a kept element wins over the own place",
+       R"({"a":[{"k":1,"v":{"$numberLong":"5"}},"sep",{"m":2,"v":2.5}]})",
+       [](EditedDocument& edited) {
+         edited.replace({0, 0, 0}, typed("9"));
+         edited.replace({0, 0, 1}, typed("6"));
+         edited.replace({0, 2}, typed(R"({"k":1,"v":7})"));
+       },
+       {R"({"a":[{"k":9,"v":{"$numberLong":"6"}},"sep",{"k":1,"v":{"$numberDouble":"7"}}]})"},
+       {R"({"a":[{"k":9,"v":6},"sep",{"k":1,"v":{"$numberLong":"7"}}]})"}},
+      {"a mixed array typed anew as [7], stored as a Double",
+       R"({"a":[1.5,{"$numberLong":"2"},"s"]})",
+       [](EditedDocument& edited) { edited.replace({0}, typed("[7]")); },
+       {R"({"a":[7]})"},
+       {R"({"a":[{"$numberDouble":"7"}]})"}},
+      {"8 could replace 2.5 or Long 7: saved as a Double instead of refused",
+       R"({"a":[1,2.5,{"$numberLong":"7"},4]})",
+       [](EditedDocument& edited) {
+         edited.remove({0}, 1);
+         edited.replace({0, 1}, typed("8"));
+       },
+       {nullptr,
+        R"(Cannot save: "a": element [1] could replace stored element [1] or [2], which would )"
+        R"(store it differently; change elements in place in one save, and insert, remove or )"
+        R"(move elements in another)"},
+       {R"({"a":[1,{"$numberDouble":"8"},4]})"}},
+      {"2.5 removed, Long 7 typed 8, stored as a Double",
+       R"({"a":[1,2.5,3,{"$numberLong":"7"},4]})",
+       [](EditedDocument& edited) {
+         edited.remove({0}, 1);
+         edited.replace({0, 2}, typed("8"));
+       },
+       {R"({"a":[1,3,{"$numberLong":"8"},4]})"},
+       {R"({"a":[1,3,{"$numberDouble":"8"},4]})"}},
+      {"Int64: 5 inserted, 2 typed 9, the new one stored as an Int32",
+       R"({"a":[{"$numberLong":"1"},{"$numberLong":"2"},{"$numberLong":"4"}]})",
+       [](EditedDocument& edited) {
+         edited.insert({0}, 1, typed("5"));
+         edited.replace({0, 2}, typed("9"));
+       },
+       {R"({"a":[{"$numberLong":"1"},{"$numberLong":"5"},{"$numberLong":"9"},)"
+        R"({"$numberLong":"4"}]})"},
+       {R"({"a":[{"$numberLong":"1"},5,{"$numberLong":"9"},{"$numberLong":"4"}]})"}},
+  };
+}
+
+TEST(SaveOracleTest, HoldsArrayEditsToTheOneReading) {
+  for (ReadingFault& c : readingFaults()) {
+    SaveOracle oracle(testing::documentOf(c.stored));
+    ASSERT_TRUE(oracle.ready()) << c.name;
+    c.edit(oracle.edited());
+    const auto answering = [](const Answer& answer) -> Save {
+      return [&answer](std::string_view, const platform::BsonBytes&) { return updateOf(answer); };
+    };
+    const std::optional<std::string> rightBroken = oracle.brokenBy(answering(c.right));
+    EXPECT_FALSE(rightBroken.has_value()) << c.name << ": " << rightBroken.value_or("");
+    EXPECT_TRUE(oracle.brokenBy(answering(c.faulty)).has_value()) << c.name;
   }
 }
 

@@ -1,0 +1,46 @@
+// Random one-go array edits, as the survey program makes them (fuzz/save_survey.h), saved by the
+// save and judged by the oracle's reference reader: none may be wrong, and the edits a user makes
+// every day are never refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "save_survey.h"
+#include "screens/document_editor/document_update.h"
+
+namespace zanfo::fuzzing {
+namespace {
+
+constexpr std::size_t kEditsPerCell = 3;
+constexpr std::uint64_t kSeed = 49;
+
+bool ofOneType(SurveyFamily family) {
+  return family == SurveyFamily::kInt32 || family == SurveyFamily::kInt64 ||
+         family == SurveyFamily::kDouble;
+}
+
+// Enabled once the save follows the one reading of an array edit (fuzz/README.md).
+TEST(SaveSurveyTest, DISABLED_OneGoArrayEditsSaveAsTheReadingSays) {
+  for (const SurveyFamily family : kSurveyFamilies) {
+    for (const SurveyEdit edit : kSurveyEdits) {
+      // In place in every family; one insert, remove or move beside one change where the
+      // elements share one type.
+      const bool neverRefused =
+          edit == SurveyEdit::kInPlace || (ofOneType(family) && edit != SurveyEdit::kSwap);
+      for (const std::size_t size : {5, 20, 100}) {
+        const SurveyTally tally =
+            surveyCell(family, edit, size, kSeed, kEditsPerCell, document_editor::setUpdateFor);
+        const std::string cell = std::string(nameOf(family)) + ", " + nameOf(edit) + ", " +
+                                 std::to_string(size) + " elements";
+        EXPECT_EQ(tally.wrong, 0u) << cell << ": " << tally.firstWrong;
+        EXPECT_EQ(tally.beyond, 0u) << cell;
+        if (neverRefused) {
+          EXPECT_EQ(tally.refused, 0u) << cell;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zanfo::fuzzing
