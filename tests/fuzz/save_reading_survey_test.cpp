@@ -20,7 +20,7 @@ bool ofOneType(SurveyFamily family) {
 }
 
 // Enabled once the save follows the one reading of an array edit (fuzz/README.md).
-TEST(SaveSurveyTest, DISABLED_OneGoArrayEditsSaveAsTheReadingSays) {
+TEST(SaveSurveyTest, OneGoArrayEditsSaveAsTheReadingSays) {
   for (const SurveyFamily family : kSurveyFamilies) {
     for (const SurveyEdit edit : kSurveyEdits) {
       // In place in every family; one insert, remove or move beside one change where the

@@ -177,10 +177,12 @@ class ArrayReading {
     if (front + back == 0) return true;
 
     // An element of an equal end shows what its edited element is: where that value also
-    // stands between the ends, every element of it must be alike for the ends to stand apart.
+    // stands between the ends, its stored elements must be alike in bytes, and none of its
+    // edited elements changed, for the ends to stand apart.
     std::unordered_map<std::size_t, std::vector<std::size_t>> valueByHash;
     for (std::size_t v = 0; v < count; ++v) {
-      valueByHash[hashOf(firstEdited[v] != nullptr ? *firstEdited[v] : *firstShown[v])].push_back(v);
+      valueByHash[hashOf(firstEdited[v] != nullptr ? *firstEdited[v] : *firstShown[v])].push_back(
+          v);
     }
     const auto endStandsApart = [&](std::size_t i, std::size_t j) {
       const auto found = valueByHash.find(hashOf(edited_[i]));
@@ -189,9 +191,10 @@ class ArrayReading {
         if (!sameJson(edited_[i], firstEdited[v] != nullptr ? *firstEdited[v] : *firstShown[v])) {
           continue;
         }
-        seeEdited(v, edited_[i]);
+        // Where edited elements of the value outnumber stored ones, one of them is changed, and
+        // which one it is tells the bytes at its place: the end is not apart.
         seeStored(v, j);
-        return storedAlike_[v] && editedAlike_[v];
+        return storedAlike_[v] && editedTimes[v] <= storedTimes[v];
       }
       return true;
     };

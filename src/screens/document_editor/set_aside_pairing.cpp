@@ -45,11 +45,16 @@ Replacements replace(const ReadingPart& part, const std::vector<std::size_t>& ch
     return result;
   }
   if (rows == 0) return result;
-  if (columns > kMostSetAsideLeftOvers || rows > kMostSetAsideChanged) {
+  // Every element of the smaller side is paired: the search goes through the larger side in
+  // turn, each taking one of the smaller side's that is not yet taken (a mask of them) or none.
+  const bool byRows = rows >= columns;
+  const std::size_t steps = byRows ? rows : columns;
+  const std::size_t held = byRows ? columns : rows;
+  if (held > kMostSetAsideHeld || steps > kMostSetAsideSteps) {
     result.pastTheBound = true;
     return result;
   }
-  std::vector<std::int64_t> weight(rows * columns, 0);
+  std::vector<std::int64_t> weight(steps * held, 0);
   for (std::size_t r = 0; r < rows; ++r) {
     for (std::size_t c = 0; c < columns; ++c) {
       const std::optional<std::int64_t> common = part.inCommon(changed[r], leftOvers[c]);
@@ -57,83 +62,78 @@ Replacements replace(const ReadingPart& part, const std::vector<std::size_t>& ch
         result.pastTheBound = true;
         return result;
       }
-      weight[r * columns + c] = *common;
+      weight[byRows ? r * held + c : c * held + r] = *common;
     }
   }
-  // Rows are the changed elements in turn, a mask the left-overs taken so far. When there are
-  // more changed elements than left-overs every left-over is taken and the rest are new, else
-  // every changed element takes one.
-  const std::size_t masks = std::size_t{1} << columns;
+  const std::size_t masks = std::size_t{1} << held;
   const std::size_t full = masks - 1;
-  const bool someNew = rows > columns;
-  const auto at = [&](std::size_t row, std::size_t mask) { return row * masks + mask; };
-  std::vector<std::int64_t> ahead((rows + 1) * masks, kImpossible);
-  for (std::size_t mask = 0; mask < masks; ++mask) {
-    const bool ends =
-        someNew ? mask == full : static_cast<std::size_t>(std::popcount(mask)) == rows;
-    if (ends) ahead[at(rows, mask)] = 0;
-  }
-  for (std::size_t r = rows; r-- > 0;) {
+  const auto at = [&](std::size_t step, std::size_t mask) { return step * masks + mask; };
+  std::vector<std::int64_t> ahead((steps + 1) * masks, kImpossible);
+  ahead[at(steps, full)] = 0;
+  for (std::size_t t = steps; t-- > 0;) {
     for (std::size_t mask = 0; mask < masks; ++mask) {
-      std::int64_t best = someNew ? ahead[at(r + 1, mask)] : kImpossible;
-      for (std::size_t c = 0; c < columns; ++c) {
-        const std::size_t bit = std::size_t{1} << c;
-        if ((mask & bit) != 0 || ahead[at(r + 1, mask | bit)] == kImpossible) continue;
-        best = std::max(best, ahead[at(r + 1, mask | bit)] + weight[r * columns + c]);
+      std::int64_t best = ahead[at(t + 1, mask)];
+      for (std::size_t h = 0; h < held; ++h) {
+        const std::size_t bit = std::size_t{1} << h;
+        if ((mask & bit) != 0 || ahead[at(t + 1, mask | bit)] == kImpossible) continue;
+        best = std::max(best, ahead[at(t + 1, mask | bit)] + weight[t * held + h]);
       }
-      ahead[at(r, mask)] = best;
+      ahead[at(t, mask)] = best;
     }
   }
-  std::vector<std::int64_t> behind((rows + 1) * masks, kImpossible);
+  std::vector<std::int64_t> behind((steps + 1) * masks, kImpossible);
   behind[at(0, 0)] = 0;
-  for (std::size_t r = 0; r < rows; ++r) {
+  for (std::size_t t = 0; t < steps; ++t) {
     for (std::size_t mask = 0; mask < masks; ++mask) {
-      const std::int64_t so = behind[at(r, mask)];
+      const std::int64_t so = behind[at(t, mask)];
       if (so == kImpossible) continue;
-      if (someNew) behind[at(r + 1, mask)] = std::max(behind[at(r + 1, mask)], so);
-      for (std::size_t c = 0; c < columns; ++c) {
-        const std::size_t bit = std::size_t{1} << c;
+      behind[at(t + 1, mask)] = std::max(behind[at(t + 1, mask)], so);
+      for (std::size_t h = 0; h < held; ++h) {
+        const std::size_t bit = std::size_t{1} << h;
         if ((mask & bit) != 0) continue;
-        behind[at(r + 1, mask | bit)] =
-            std::max(behind[at(r + 1, mask | bit)], so + weight[r * columns + c]);
+        behind[at(t + 1, mask | bit)] =
+            std::max(behind[at(t + 1, mask | bit)], so + weight[t * held + h]);
       }
     }
   }
   const std::int64_t best = ahead[at(0, 0)];
   result.inCommon = best;
-  for (std::size_t r = 0; r < rows; ++r) {
+  const auto replacing = [&](std::size_t t, std::size_t h) {
+    return Partner{Partner::Kind::kReplaced, leftOvers[byRows ? h : t]};
+  };
+  for (std::size_t t = 0; t < steps; ++t) {
     for (std::size_t mask = 0; mask < masks; ++mask) {
-      const std::int64_t so = behind[at(r, mask)];
-      if (so == kImpossible || ahead[at(r, mask)] == kImpossible ||
-          so + ahead[at(r, mask)] != best) {
+      const std::int64_t so = behind[at(t, mask)];
+      if (so == kImpossible || ahead[at(t, mask)] == kImpossible ||
+          so + ahead[at(t, mask)] != best) {
         continue;
       }
-      if (someNew && ahead[at(r + 1, mask)] != kImpossible && so + ahead[at(r + 1, mask)] == best) {
-        addOption(result.options[r], Partner{});
+      // Taking none: a changed element new (only when there are more of them than left-overs).
+      if (byRows && ahead[at(t + 1, mask)] != kImpossible && so + ahead[at(t + 1, mask)] == best) {
+        addOption(result.options[t], Partner{});
       }
-      for (std::size_t c = 0; c < columns; ++c) {
-        const std::size_t bit = std::size_t{1} << c;
-        if ((mask & bit) == 0 && ahead[at(r + 1, mask | bit)] != kImpossible &&
-            so + weight[r * columns + c] + ahead[at(r + 1, mask | bit)] == best) {
-          addOption(result.options[r], Partner{Partner::Kind::kReplaced, leftOvers[c]});
+      for (std::size_t h = 0; h < held; ++h) {
+        const std::size_t bit = std::size_t{1} << h;
+        if ((mask & bit) != 0 || ahead[at(t + 1, mask | bit)] == kImpossible ||
+            so + weight[t * held + h] + ahead[at(t + 1, mask | bit)] != best) {
+          continue;
         }
+        addOption(result.options[byRows ? t : h], replacing(t, h));
       }
     }
   }
   std::size_t mask = 0;
-  for (std::size_t r = 0; r < rows; ++r) {
-    const std::int64_t wanted = ahead[at(r, mask)];
-    bool taken = false;
-    for (std::size_t c = 0; c < columns && !taken; ++c) {
-      const std::size_t bit = std::size_t{1} << c;
-      if ((mask & bit) == 0 && ahead[at(r + 1, mask | bit)] != kImpossible &&
-          ahead[at(r + 1, mask | bit)] + weight[r * columns + c] == wanted) {
-        result.one[r] = Partner{Partner::Kind::kReplaced, leftOvers[c]};
+  for (std::size_t t = 0; t < steps; ++t) {
+    const std::int64_t wanted = ahead[at(t, mask)];
+    for (std::size_t h = 0; h < held; ++h) {
+      const std::size_t bit = std::size_t{1} << h;
+      if ((mask & bit) == 0 && ahead[at(t + 1, mask | bit)] != kImpossible &&
+          ahead[at(t + 1, mask | bit)] + weight[t * held + h] == wanted) {
+        result.one[byRows ? t : h] = replacing(t, h);
         mask |= bit;
-        taken = true;
+        break;
       }
     }
-    if (!taken) result.one[r] = Partner{};
   }
   return result;
 }

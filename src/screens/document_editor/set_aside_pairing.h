@@ -33,8 +33,9 @@ struct SetAsidePairing {
 SetAsidePairing pairSetAside(const ReadingPart& part, const SetAside& aside,
                              const std::vector<std::size_t>& keptWith);
 
-// The most changed elements `rows` and left-overs `columns` a pairing can try at once.
-inline constexpr std::size_t kMostSetAsideLeftOvers = 12;
-inline constexpr std::size_t kMostSetAsideChanged = 64;
+// The most elements set aside that a pairing tries at once: on the side of fewer, changed or
+// left over, and on the other.
+inline constexpr std::size_t kMostSetAsideHeld = 12;
+inline constexpr std::size_t kMostSetAsideSteps = 64;
 
 }  // namespace zanfo::document_editor
