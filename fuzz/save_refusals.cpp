@@ -119,9 +119,20 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
       differencesOf(edited, *expected.at, kExactDifferences) > kExactDifferences) {
     allow(start, {kBoundWords});
   }
+  // Kept elements of a value whose stored elements differ in bytes (a NaN and a -NaN, strings
+  // with different bytes that are not UTF-8): which one each keeps may differ between readings.
+  std::vector<std::set<std::string>> bytesOfClass(view.spare.size());
+  for (std::size_t j = 0; j < view.storedClass.size(); ++j) {
+    bytesOfClass[static_cast<std::size_t>(view.storedClass[j])].insert(
+        expected.at->children[j].bytes());
+  }
   bool differ = false;
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
-    if (view.kept[i]) continue;
+    if (view.kept[i]) {
+      const int number = view.editedClass[i];
+      differ = differ || (number >= 0 && bytesOfClass[static_cast<std::size_t>(number)].size() > 1);
+      continue;
+    }
     const JsonNode& element = edited.elements[i];
     const Provenance* made = expected.made != nullptr ? &expected.made->children[i] : nullptr;
     const std::vector<const StoredNode*> candidates = candidatesOf(view, i, element, true);
