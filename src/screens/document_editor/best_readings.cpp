@@ -301,7 +301,10 @@ class Search {
           add(end.aside.edited[p], partner);
       }
     }
-    const End& first = bestEnds.front();
+    // Of alike elements the earlier ones stay in the run where they can (see below).
+    const End& first = *std::max_element(
+        bestEnds.begin(), bestEnds.end(),
+        [](const End& a, const End& b) { return a.aside.edited < b.aside.edited; });
     for (std::size_t p = 0; p < first.aside.edited.size(); ++p)
       best.one[first.aside.edited[p]] = first.pairing.one[p];
 
@@ -310,10 +313,17 @@ class Search {
     for (const End& end : bestEnds) {
       if (seen.insert(end.state).second) pending.push_back(end.state);
     }
-    // One best path, along the first links.
+    // One best path. Followed back from the end it sets elements aside where it can, so that of
+    // alike elements the earlier ones stay in the run: a copy is mostly typed after its original.
     for (std::int32_t id = first.state; states_[static_cast<std::size_t>(id)].firstLink >= 0;) {
-      const Link& link =
-          links_[static_cast<std::size_t>(states_[static_cast<std::size_t>(id)].firstLink)];
+      std::int32_t chosen = states_[static_cast<std::size_t>(id)].firstLink;
+      for (std::int32_t l = chosen; l >= 0; l = links_[static_cast<std::size_t>(l)].next) {
+        if (links_[static_cast<std::size_t>(l)].step != Step::kPair) {
+          chosen = l;
+          break;
+        }
+      }
+      const Link& link = links_[static_cast<std::size_t>(chosen)];
       const State& from = states_[static_cast<std::size_t>(link.from)];
       if (link.step == Step::kPair) best.one[from.i] = partnerOf(from.i, from.j);
       if (link.step == Step::kAsideEdited && !part_.editedTracked[from.i]) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -315,10 +316,6 @@ class ArrayReading {
             std::max(editedTimes[v], storedTimes[v]) - std::min(editedTimes[v], storedTimes[v]);
       }
     }
-    const auto roleOf = [](std::size_t here, std::size_t there) {
-      if (there == 0) return Role::kUnmatched;
-      return here > there ? Role::kContested : Role::kKept;
-    };
     for (const int v : part.editedValue) {
       const auto u = static_cast<std::size_t>(v);
       part.editedRole.push_back(roleOf(editedTimes[u], storedTimes[u]));
@@ -442,6 +439,15 @@ class ArrayReading {
 
   // What they store compared: one best reading when every best reading stores the same.
   ElementPairing compareWhatTheyStore() {
+    // The first element whose best readings store it differently, and two of them.
+    std::optional<std::tuple<std::size_t, Partner, Partner>> untoldOne;
+    // Elements that some best reading cannot store at all, and whether the one at hand refuses.
+    std::optional<std::pair<std::size_t, Partner>> refusedOne;
+    bool oneRefuses = false;
+    const auto refuses = [&](std::size_t i, const Partner& partner) {
+      const std::optional<std::string> outcome = outcomeOf(i, partner);
+      return outcome && outcome->empty();
+    };
     for (std::size_t i = 0; i < n_; ++i) {
       const std::vector<Partner>& options = options_[i];
       for (std::size_t w = 1; w < options.size(); ++w) {
@@ -449,14 +455,32 @@ class ArrayReading {
         if (!outcomeOf(i, options[0]) || !outcomeOf(i, options[w])) {
           return ElementPairing{{}, kTooManyChangesToPair};
         }
-        // Typed anew, every element new.
-        if (keptInAll_ == 0 && n_ != m_) return ElementPairing{std::vector<ElementPair>(n_), {}};
-        return ElementPairing{{}, untold(i, options[0], options[w])};
+        if (!untoldOne) untoldOne.emplace(i, options[0], options[w]);
+        oneRefuses = oneRefuses || refuses(i, one_[i]);
+        for (const Partner& partner : options) {
+          if (!refusedOne && refuses(i, partner)) refusedOne.emplace(i, partner);
+        }
+        break;
       }
     }
+    if (!untoldOne) return pairingOf(one_);
+    // Typed anew, every element new.
+    if (keptInAll_ == 0 && n_ != m_) return ElementPairing{std::vector<ElementPair>(n_), {}};
+    // Where a best reading cannot store an element at all, why says more than which: the reading
+    // is built as far as that element, so that the save refuses with its own reason.
+    if (oneRefuses) return pairingOf(one_);
+    if (refusedOne) {
+      one_[refusedOne->first] = refusedOne->second;
+      return pairingOf(one_);
+    }
+    const auto& [i, a, b] = *untoldOne;
+    return ElementPairing{{}, untold(i, a, b)};
+  }
+
+  static ElementPairing pairingOf(const std::vector<Partner>& partners) {
     ElementPairing pairing;
-    pairing.pairs.reserve(n_);
-    for (const Partner& partner : one_) {
+    pairing.pairs.reserve(partners.size());
+    for (const Partner& partner : partners) {
       pairing.pairs.push_back(
           partner.kind == Partner::Kind::kNew
               ? ElementPair{}

@@ -62,7 +62,9 @@ inline constexpr char kWhatToDoWhenUntold[] =
 //    common run of elements, of replaced objects and arrays).
 // 4. Where every best reading stores the same bytes, they are stored, or the element they all
 //    refuse is refused. Where they differ: with no element kept and lengths that differ, every
-//    element is new; else refused, naming the element and what to do (kWhatToDoWhenUntold).
+//    element is new; where a best reading refuses an element it stores differently, refused with
+//    that element's reason; else refused, naming the element and what to do
+//    (kWhatToDoWhenUntold).
 // 5. Equal elements at both ends that nothing could tell apart are kept in place first. Where
 //    every reading stores the same bytes, that is stored without a search. The rest is read
 //    exactly within a bound (best_readings.h); past it, elements that show a value whose stored

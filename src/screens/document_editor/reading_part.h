@@ -17,6 +17,13 @@ enum class Role : std::uint8_t {
   kUnmatched,  // its value stands only on this side: changed, or left over
 };
 
+// The role of an element whose value stands `here` times on its own side and `there` times on
+// the other.
+inline Role roleOf(std::size_t here, std::size_t there) {
+  if (there == 0) return Role::kUnmatched;
+  return here > there ? Role::kContested : Role::kKept;
+}
+
 // What an edited element is in a reading: kept with a stored element, replacing one, or new.
 struct Partner {
   enum class Kind : std::uint8_t { kKept, kReplaced, kNew };

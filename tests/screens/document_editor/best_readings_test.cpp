@@ -45,19 +45,15 @@ class Edit {
       if (e[v] > 0 && s[v] > 0) part_.notKept[v] = std::max(e[v], s[v]) - std::min(e[v], s[v]);
       kept_.push_back(std::min(e[v], s[v]));
     }
-    const auto role = [](std::size_t here, std::size_t there) {
-      if (there == 0) return Role::kUnmatched;
-      return here > there ? Role::kContested : Role::kKept;
-    };
     for (const int v : part_.editedValue) {
       const auto u = static_cast<std::size_t>(v);
-      part_.editedRole.push_back(role(e[u], s[u]));
+      part_.editedRole.push_back(roleOf(e[u], s[u]));
       part_.editedTracked.push_back(part_.editedRole.back() != Role::kKept ||
                                     !part_.storedAlike[u]);
     }
     for (const int v : part_.storedValue) {
       const auto u = static_cast<std::size_t>(v);
-      part_.storedRole.push_back(role(s[u], e[u]));
+      part_.storedRole.push_back(roleOf(s[u], e[u]));
       part_.storedTracked.push_back(part_.storedRole.back() != Role::kKept ||
                                     !part_.storedAlike[u]);
     }
@@ -65,6 +61,10 @@ class Edit {
       return weight(i, j);
     };
   }
+
+  // Its part asks it what two elements have in common: it stays where it was made.
+  Edit(const Edit&) = delete;
+  Edit& operator=(const Edit&) = delete;
 
   const ReadingPart& part() const { return part_; }
 
@@ -102,10 +102,10 @@ class Edit {
     for (std::size_t j = 0; j < m; ++j) {
       if (used_[j]) continue;
       used_[j] = true;
-      partners_[i] = Partner{part_.editedValue[i] == part_.storedValue[j]
-                                 ? Partner::Kind::kKept
-                                 : Partner::Kind::kReplaced,
-                             j};
+      partners_[i] =
+          Partner{part_.editedValue[i] == part_.storedValue[j] ? Partner::Kind::kKept
+                                                               : Partner::Kind::kReplaced,
+                  j};
       enumerate(i + 1);
       used_[j] = false;
     }
@@ -195,61 +195,55 @@ std::string describe(const ReadingPart& part) {
   return text;
 }
 
-// Random parts of up to 7 elements a side: never past the bound.
+// A random edit of n elements over m stored ones, of `values` values; a value's elements alike
+// in bytes (stored) and text (edited) but one time in `unlikeOdds`, and what two values have in
+// common mostly nothing.
+Edit randomEdit(std::mt19937& random, int n, int m, int values, int unlikeOdds) {
+  const auto count = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+  std::vector<int> edited;
+  std::vector<int> stored;
+  for (int i = 0; i < n; ++i)
+    edited.push_back(count(values - 1));
+  for (int j = 0; j < m; ++j)
+    stored.push_back(count(values - 1));
+  std::vector<bool> storedAlike;
+  std::vector<bool> editedAlike;
+  for (int v = 0; v < values; ++v) {
+    storedAlike.push_back(count(unlikeOdds - 1) > 0);
+    editedAlike.push_back(count(unlikeOdds - 1) > 0);
+  }
+  std::vector<std::int64_t> weights;
+  for (int k = 0; k < values * values; ++k)
+    weights.push_back(count(3) == 0 ? count(2) : 0);
+  return Edit(edited, stored, storedAlike, editedAlike, weights);
+}
+
+// Random parts of 7 elements a side: never past the bound.
 TEST(BestReadings, ReadEveryEditOfUpToSevenElementsASideWithinTheBound) {
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
-    const auto count = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
-    const int values = 1 + count(6);
-    std::vector<int> edited;
-    std::vector<int> stored;
-    for (int i = 0; i < 7; ++i)
-      edited.push_back(count(values - 1));
-    for (int j = 0; j < 7; ++j)
-      stored.push_back(count(values - 1));
-    std::vector<bool> storedAlike;
-    std::vector<bool> editedAlike;
-    for (int v = 0; v < values; ++v) {
-      storedAlike.push_back(count(1) > 0);
-      editedAlike.push_back(count(1) > 0);
-    }
-    std::vector<std::int64_t> weights;
-    for (int k = 0; k < values * values; ++k)
-      weights.push_back(count(2));
-    const Edit edit(edited, stored, storedAlike, editedAlike, weights);
+    const int values = 1 + std::uniform_int_distribution<int>(0, 6)(random);
+    const Edit edit = randomEdit(random, 7, 7, values, 2);
     EXPECT_FALSE(readBest(edit.part()).pastTheBound) << describe(edit.part());
   }
 }
 
 TEST(BestReadings, FindEveryPartnerOfEveryBestReadingOfSmallEdits) {
   const char* fixed = std::getenv("ZANFO_TEST_SEED");
-  const unsigned seed = fixed != nullptr ? static_cast<unsigned>(std::stoul(fixed))
-                                         : std::random_device{}();
+  const unsigned seed =
+      fixed != nullptr ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
   std::mt19937 random(seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
   for (int round = 0; round < 400; ++round) {
-    const auto count = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+    const auto count = [&](int most) {
+      return std::uniform_int_distribution<int>(0, most)(random);
+    };
     const int values = 1 + count(4);
     // Now and then 7 elements on a side, the most the reading is promised to read exactly.
     const bool seven = round % 16 == 0;
     const int n = seven ? 7 : count(round % 4 == 0 ? 6 : 5);
     const int m = seven ? count(4) : count(round % 4 == 0 ? 6 : 5);
-    std::vector<int> edited;
-    std::vector<int> stored;
-    for (int i = 0; i < n; ++i)
-      edited.push_back(count(values - 1));
-    for (int j = 0; j < m; ++j)
-      stored.push_back(count(values - 1));
-    std::vector<bool> storedAlike;
-    std::vector<bool> editedAlike;
-    for (int v = 0; v < values; ++v) {
-      storedAlike.push_back(count(3) > 0);
-      editedAlike.push_back(count(3) > 0);
-    }
-    std::vector<std::int64_t> weights;
-    for (int k = 0; k < values * values; ++k)
-      weights.push_back(count(3) == 0 ? count(2) : 0);
-    Edit edit(edited, stored, storedAlike, editedAlike, weights);
+    Edit edit = randomEdit(random, n, m, values, 4);
     const std::vector<std::set<Named>> expected = edit.bestByEnumeration();
     const BestReadings found = readBest(edit.part());
     ASSERT_FALSE(found.pastTheBound) << describe(edit.part());
