@@ -297,35 +297,13 @@ class ArrayReading {
       part.editedValue.push_back(number(editedValue_[i]));
     for (std::size_t j = storedFrom; j < storedEnd; ++j)
       part.storedValue.push_back(number(storedValue_[j]));
-    const std::size_t count = whole.size();
-    std::vector<std::size_t> editedTimes(count, 0);
-    std::vector<std::size_t> storedTimes(count, 0);
-    for (const int v : part.editedValue)
-      ++editedTimes[static_cast<std::size_t>(v)];
-    for (const int v : part.storedValue)
-      ++storedTimes[static_cast<std::size_t>(v)];
-    part.notKept.assign(count, 0);
-    part.storedAlike.assign(count, true);
-    part.editedAlike.assign(count, true);
-    for (std::size_t v = 0; v < count; ++v) {
-      const auto inWhole = static_cast<std::size_t>(whole[v]);
-      part.storedAlike[v] = storedAlike_[inWhole];
-      part.editedAlike[v] = editedAlike_[inWhole];
-      if (editedTimes[v] > 0 && storedTimes[v] > 0) {
-        part.notKept[v] =
-            std::max(editedTimes[v], storedTimes[v]) - std::min(editedTimes[v], storedTimes[v]);
-      }
+    part.storedAlike.reserve(whole.size());
+    part.editedAlike.reserve(whole.size());
+    for (const int value : whole) {
+      part.storedAlike.push_back(storedAlike_[static_cast<std::size_t>(value)]);
+      part.editedAlike.push_back(editedAlike_[static_cast<std::size_t>(value)]);
     }
-    for (const int v : part.editedValue) {
-      const auto u = static_cast<std::size_t>(v);
-      part.editedRole.push_back(roleOf(editedTimes[u], storedTimes[u]));
-      part.editedTracked.push_back(part.editedRole.back() != Role::kKept || !part.storedAlike[u]);
-    }
-    for (const int v : part.storedValue) {
-      const auto u = static_cast<std::size_t>(v);
-      part.storedRole.push_back(roleOf(storedTimes[u], editedTimes[u]));
-      part.storedTracked.push_back(part.storedRole.back() != Role::kKept || !part.storedAlike[u]);
-    }
+    part.countRoles();
     part.inCommon = [this, editedFrom, storedFrom](std::size_t i, std::size_t j) {
       return resemblance(edited_[editedFrom + i], storedShown_[storedFrom + j]);
     };

@@ -17,13 +17,6 @@ enum class Role : std::uint8_t {
   kUnmatched,  // its value stands only on this side: changed, or left over
 };
 
-// The role of an element whose value stands `here` times on its own side and `there` times on
-// the other.
-inline Role roleOf(std::size_t here, std::size_t there) {
-  if (there == 0) return Role::kUnmatched;
-  return here > there ? Role::kContested : Role::kKept;
-}
-
 // What an edited element is in a reading: kept with a stored element, replacing one, or new.
 struct Partner {
   enum class Kind : std::uint8_t { kKept, kReplaced, kNew };
@@ -59,6 +52,10 @@ struct ReadingPart {
 
   std::size_t editedCount() const { return editedValue.size(); }
   std::size_t storedCount() const { return storedValue.size(); }
+
+  // Counts each value on both sides and gives every element its role, whether it is tracked, and
+  // each value what it cannot keep, from the values and the alike flags already set.
+  void countRoles();
 
   // Whether edited element i may stand beside stored element j in a reading: kept, when their
   // values are alike, or replacing it.

@@ -31,31 +31,16 @@ class Edit {
       : weights_(std::move(weights)) {
     part_.editedValue = std::move(edited);
     part_.storedValue = std::move(stored);
-    const std::size_t values = storedAlike.size();
-    std::vector<std::size_t> e(values, 0);
-    std::vector<std::size_t> s(values, 0);
-    for (const int v : part_.editedValue)
-      ++e[static_cast<std::size_t>(v)];
-    for (const int v : part_.storedValue)
-      ++s[static_cast<std::size_t>(v)];
     part_.storedAlike = std::move(storedAlike);
     part_.editedAlike = std::move(editedAlike);
-    part_.notKept.assign(values, 0);
-    for (std::size_t v = 0; v < values; ++v) {
-      if (e[v] > 0 && s[v] > 0) part_.notKept[v] = std::max(e[v], s[v]) - std::min(e[v], s[v]);
-      kept_.push_back(std::min(e[v], s[v]));
-    }
-    for (const int v : part_.editedValue) {
-      const auto u = static_cast<std::size_t>(v);
-      part_.editedRole.push_back(roleOf(e[u], s[u]));
-      part_.editedTracked.push_back(part_.editedRole.back() != Role::kKept ||
-                                    !part_.storedAlike[u]);
-    }
-    for (const int v : part_.storedValue) {
-      const auto u = static_cast<std::size_t>(v);
-      part_.storedRole.push_back(roleOf(s[u], e[u]));
-      part_.storedTracked.push_back(part_.storedRole.back() != Role::kKept ||
-                                    !part_.storedAlike[u]);
+    part_.countRoles();
+    std::vector<std::size_t> s(part_.storedAlike.size(), 0);
+    for (const int v : part_.storedValue)
+      ++s[static_cast<std::size_t>(v)];
+    for (std::size_t v = 0; v < s.size(); ++v) {
+      const auto e = static_cast<std::size_t>(
+          std::count(part_.editedValue.begin(), part_.editedValue.end(), static_cast<int>(v)));
+      kept_.push_back(std::min(e, s[v]));
     }
     part_.inCommon = [this](std::size_t i, std::size_t j) -> std::optional<std::int64_t> {
       return weight(i, j);
