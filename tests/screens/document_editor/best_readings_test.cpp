@@ -156,24 +156,34 @@ class Edit {
   std::vector<bool> used_;
 };
 
+// Texts for failures, appended piece by piece: GCC 12 warns falsely about chains of string
+// additions at -O3.
 std::string describe(const std::set<Named>& options) {
   std::string text = "{";
   for (const Named& named : options) {
-    text += named.kind == Partner::Kind::kNew
-                ? " new"
-                : (named.kind == Partner::Kind::kKept ? " kept " : " replaced ") +
-                      std::string(named.byValue ? "value " : "") + std::to_string(named.what);
+    if (named.kind == Partner::Kind::kNew) {
+      text += " new";
+      continue;
+    }
+    text += named.kind == Partner::Kind::kKept ? " kept " : " replaced ";
+    if (named.byValue) text += "value ";
+    text += std::to_string(named.what);
   }
-  return text + " }";
+  text += " }";
+  return text;
 }
 
 std::string describe(const ReadingPart& part) {
   std::string text = "edited";
-  for (const int v : part.editedValue)
-    text += " " + std::to_string(v);
+  for (const int v : part.editedValue) {
+    text += ' ';
+    text += std::to_string(v);
+  }
   text += " / stored";
-  for (const int v : part.storedValue)
-    text += " " + std::to_string(v);
+  for (const int v : part.storedValue) {
+    text += ' ';
+    text += std::to_string(v);
+  }
   text += " / alike";
   for (const bool alike : part.storedAlike)
     text += alike ? " y" : " n";
@@ -218,7 +228,9 @@ TEST(BestReadings, FindEveryPartnerOfEveryBestReadingOfSmallEdits) {
   const unsigned seed =
       fixed != nullptr ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
   std::mt19937 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::string trace = "seed ";
+  trace += std::to_string(seed);
+  SCOPED_TRACE(trace);
   for (int round = 0; round < 400; ++round) {
     const auto count = [&](int most) {
       return std::uniform_int_distribution<int>(0, most)(random);
