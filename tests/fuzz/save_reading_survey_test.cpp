@@ -19,7 +19,8 @@ bool ofOneType(SurveyFamily family) {
          family == SurveyFamily::kDouble;
 }
 
-// Enabled once the save follows the one reading of an array edit (fuzz/README.md).
+// The save follows the one reading of an array edit (fuzz/README.md): never wrong, and never
+// refused where the reading has one best answer for these edits.
 TEST(SaveSurveyTest, OneGoArrayEditsSaveAsTheReadingSays) {
   for (const SurveyFamily family : kSurveyFamilies) {
     for (const SurveyEdit edit : kSurveyEdits) {

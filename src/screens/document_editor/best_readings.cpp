@@ -97,12 +97,9 @@ class Search {
         target_(target),
         offset_(n_ - target),
         width_(n_ + m_ - 2 * target + 1) {
-    for (std::size_t j = m_; j-- > 0;) {
-      const auto value = static_cast<std::size_t>(part.storedValue[j]);
-      if (keptWith_.size() <= value) keptWith_.resize(value + 1, 0);
-      keptWith_[value] = j;
-    }
-    keptWith_.resize(part.storedAlike.size(), 0);
+    keptWith_.assign(part.valueCount(), 0);
+    for (std::size_t j = m_; j-- > 0;)
+      keptWith_[static_cast<std::size_t>(part.storedValue[j])] = j;
   }
 
   bool tooLarge() const { return (n_ + 1) * width_ > kMostBandCells; }
@@ -258,7 +255,7 @@ class Search {
     for (const std::uint32_t item : aside_.at(state.aside)) {
       ((item & 1) == 0 ? aside.edited : aside.stored).push_back(item / 2);
     }
-    aside.replacedInRun.assign(part_.notKept.size(), 0);
+    aside.replacedInRun.assign(part_.valueCount(), 0);
     for (const std::uint32_t value : replaced_.at(state.replaced))
       ++aside.replacedInRun[value];
     return aside;

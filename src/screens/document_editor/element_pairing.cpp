@@ -253,7 +253,7 @@ class ArrayReading {
       keep(editedFrom + i, firstStored[part.editedValue[i]]);
     }
     auto anchors =
-        uniqueAnchors(part.editedValue, part.storedValue, static_cast<int>(part.notKept.size()));
+        uniqueAnchors(part.editedValue, part.storedValue, static_cast<int>(part.valueCount()));
     anchors.emplace_back(part.editedCount(), part.storedCount());
     std::size_t i = 0;
     std::size_t j = 0;
@@ -391,11 +391,9 @@ class ArrayReading {
   // What edited element i stores with `partner`: its type and value bytes, "" where it is
   // refused there, none where it was not tried.
   std::optional<std::string> outcomeOf(std::size_t i, const Partner& partner) {
+    if (partner.kind == Partner::Kind::kKept) return storedBytes(partner.stored);
     std::string key = std::to_string(i);
     key += '\0';
-    if (partner.kind == Partner::Kind::kKept) {
-      return storedBytes(partner.stored);
-    }
     bson_iter_t element;
     const bool over =
         partner.kind == Partner::Kind::kReplaced && stored_.at(partner.stored, element);

@@ -15,7 +15,7 @@ Role roleOf(std::size_t here, std::size_t there) {
 }  // namespace
 
 void ReadingPart::countRoles() {
-  const std::size_t values = storedAlike.size();
+  const std::size_t values = valueCount();
   std::vector<std::size_t> editedTimes(values, 0);
   std::vector<std::size_t> storedTimes(values, 0);
   for (const int v : editedValue)

@@ -51,6 +51,7 @@ struct ReadingPart {
   InCommon inCommon;  // indexes within the stretch
 
   std::size_t editedCount() const { return editedValue.size(); }
+  std::size_t valueCount() const { return storedAlike.size(); }
   std::size_t storedCount() const { return storedValue.size(); }
 
   // Counts each value on both sides and gives every element its role, whether it is tracked, and

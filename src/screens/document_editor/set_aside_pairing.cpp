@@ -298,11 +298,11 @@ SetAsidePairing pairSetAside(const ReadingPart& part, const SetAside& aside,
     }
     one.notKept = part.notKept[v] - replaced;
     one.alike = one.edited ? part.editedAlike[v] : part.storedAlike[v];
-    std::vector<std::size_t> chosen;
     if (one.alike) {
       one.ways.emplace_back(one.elements.end() - static_cast<std::ptrdiff_t>(one.notKept),
                             one.elements.end());
     } else {
+      std::vector<std::size_t> chosen;
       choose(one.ways, one.elements, one.notKept, 0, chosen);
     }
     ways *= one.ways.size();

@@ -34,7 +34,7 @@ class Edit {
     part_.storedAlike = std::move(storedAlike);
     part_.editedAlike = std::move(editedAlike);
     part_.countRoles();
-    std::vector<std::size_t> s(part_.storedAlike.size(), 0);
+    std::vector<std::size_t> s(part_.valueCount(), 0);
     for (const int v : part_.storedValue)
       ++s[static_cast<std::size_t>(v)];
     for (std::size_t v = 0; v < s.size(); ++v) {
@@ -142,7 +142,7 @@ class Edit {
   // What two elements have in common follows from their values alone, as it does for shown
   // values.
   std::int64_t weight(std::size_t i, std::size_t j) const {
-    const std::size_t values = part_.storedAlike.size();
+    const std::size_t values = part_.valueCount();
     return weights_[static_cast<std::size_t>(part_.editedValue[i]) * values +
                     static_cast<std::size_t>(part_.storedValue[j])];
   }
