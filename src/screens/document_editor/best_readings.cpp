@@ -1,392 +1,597 @@
 #include "screens/document_editor/best_readings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "editor/core/diff/edit_script.h"
+#include "screens/document_editor/reading_keys.h"
 #include "screens/document_editor/set_aside_pairing.h"
-#include "screens/document_editor/value_classes.h"
 
 namespace zanfo::document_editor {
 namespace {
 
-constexpr std::int64_t kMostSearchSteps = std::int64_t{1} << 23;
-constexpr std::size_t kMostBandCells = std::size_t{1} << 23;
-// How many pairs short of the longest run the search looks, where contested values keep it from
-// the longest.
-constexpr std::size_t kMostShortfall = 8;
+// A place from which the end lies further than any bound.
+constexpr std::uint8_t kFar = 255;
+// The most best ends whose pairings are told apart.
+constexpr std::size_t kMostBestEnds = 64;
 
-// The longest run of pairs that keep their order, contested values not counted: none past the
-// bound.
-std::optional<std::size_t> longestRun(const ReadingPart& part) {
+void addOption(std::vector<Partner>& options, const Partner& partner) {
+  if (std::find(options.begin(), options.end(), partner) == options.end()) {
+    options.push_back(partner);
+  }
+}
+
+// The fewest elements outside the run when any two elements that may pair do, whatever a value
+// can spare: no reading does better. None past kMostOutside.
+std::optional<std::int64_t> leastOutside(const ReadingPart& part) {
+  const auto n = static_cast<std::int64_t>(part.editedCount());
+  const auto m = static_cast<std::int64_t>(part.storedCount());
   const auto script = editor::shortestEditScript(
-      static_cast<std::int64_t>(part.storedCount()), static_cast<std::int64_t>(part.editedCount()),
+      m, n,
       [&](std::int64_t stored, std::int64_t edited) {
         return part.mayPair(static_cast<std::size_t>(edited), static_cast<std::size_t>(stored));
       },
-      {.mostDifferences = kMostDifferences, .mostSteps = kMostSearchSteps});
+      {.mostDifferences = kMostOutside, .mostSteps = (n + m + 1) * (kMostOutside + 1)});
   if (!script) return std::nullopt;
-  return static_cast<std::size_t>(std::count_if(
-      script->begin(), script->end(),
-      [](const editor::EditStep& step) { return step.type == editor::EditStepType::equal; }));
+  const auto equal = std::count_if(script->begin(), script->end(), [](const editor::EditStep& s) {
+    return s.type == editor::EditStepType::equal;
+  });
+  return n + m - 2 * static_cast<std::int64_t>(equal);
 }
 
-// Sorted lists of numbers, each kept once and known by its number.
-class Interned {
- public:
-  Interned() { of({}); }
+// The places a path with at most `most` elements outside its run can pass: the diagonals
+// j - i from `low` to `high`, each row's places numbered from its diagonal `low`.
+struct Band {
+  Band(std::int64_t edited, std::int64_t stored, std::int64_t most)
+      : n(edited),
+        m(stored),
+        low(-(most - (stored - edited)) / 2),
+        high((most + (stored - edited)) / 2),
+        width(static_cast<std::size_t>(high - low + 1)) {}
 
-  std::uint32_t of(const std::vector<std::uint32_t>& items) {
-    const auto [found, added] = ids_.try_emplace(items, static_cast<std::uint32_t>(lists_.size()));
-    if (added) lists_.push_back(items);
-    return found->second;
+  bool holds(std::int64_t i, std::int64_t j) const {
+    return i >= 0 && i <= n && j >= 0 && j <= m && j - i >= low && j - i <= high;
   }
-  // The list `id` with `item` added in its place.
-  std::uint32_t with(std::uint32_t id, std::uint32_t item) {
-    const std::uint64_t key = (std::uint64_t{id} << 32) | item;
-    if (const auto known = added_.find(key); known != added_.end()) return known->second;
-    std::vector<std::uint32_t> items = lists_[id];
-    items.insert(std::upper_bound(items.begin(), items.end(), item), item);
-    const std::uint32_t result = of(items);
-    added_.emplace(key, result);
-    return result;
+  std::int64_t placeAt(std::int64_t i, std::size_t column) const {
+    return i + low + static_cast<std::int64_t>(column);
   }
-  const std::vector<std::uint32_t>& at(std::uint32_t id) const { return lists_[id]; }
+
+  std::int64_t n;
+  std::int64_t m;
+  std::int64_t low;
+  std::int64_t high;
+  std::size_t width;
+};
+
+// Rows are handled in blocks, so that what is kept grows with the square root of the rows:
+// block b holds rows b * size up to (b + 1) * size, the last shared with the next block.
+struct Blocks {
+  explicit Blocks(std::int64_t rows)
+      : n(rows),
+        size(std::max<std::int64_t>(16, static_cast<std::int64_t>(std::sqrt(rows + 1.0)))),
+        count(rows == 0 ? 1 : static_cast<std::size_t>((rows + size - 1) / size)) {}
+  std::int64_t first(std::size_t b) const { return static_cast<std::int64_t>(b) * size; }
+  std::int64_t last(std::size_t b) const { return std::min(first(b) + size, n); }
+
+  std::int64_t n;
+  std::int64_t size;
+  std::size_t count;
+};
+
+// From each place of the band, the fewest elements a path to the end sets aside when any two
+// elements that may pair do: no reading does better. The first row of each block is kept; the
+// other rows of a block are made again from the next block's first when it is loaded.
+class LeastToEnd {
+ public:
+  LeastToEnd(const ReadingPart& part, const Band& band, const Blocks& blocks)
+      : part_(part), band_(band), blocks_(blocks), kept_(blocks.count) {
+    std::vector<std::uint8_t> below;
+    std::vector<std::uint8_t> row;
+    for (std::int64_t i = band.n; i >= 0; --i) {
+      fill(i, row, i < band.n ? &below : nullptr);
+      const auto block = static_cast<std::size_t>(i / blocks.size);
+      if (i % blocks.size == 0 && block < blocks.count) kept_[block] = row;
+      std::swap(row, below);
+    }
+  }
+
+  void load(std::size_t block) {
+    if (loaded_ == block) return;
+    loaded_ = block;
+    const std::int64_t first = blocks_.first(block);
+    const std::int64_t last = blocks_.last(block);
+    rows_.assign(static_cast<std::size_t>(last - first + 1), {});
+    if (block + 1 < blocks_.count) {
+      rows_.back() = kept_[block + 1];
+    } else {
+      fill(last, rows_.back(), nullptr);
+    }
+    for (std::int64_t i = last - 1; i >= first; --i)
+      fill(i, rows_[static_cast<std::size_t>(i - first)],
+           &rows_[static_cast<std::size_t>(i - first + 1)]);
+  }
+
+  // The least at (i, j), a place of the band in the loaded block.
+  std::uint8_t at(std::int64_t i, std::size_t column) const {
+    return rows_[static_cast<std::size_t>(i - blocks_.first(loaded_))][column];
+  }
 
  private:
-  struct Hash {
-    std::size_t operator()(const std::vector<std::uint32_t>& items) const {
-      std::size_t hash = items.size();
-      for (const std::uint32_t item : items)
-        mixHash(hash, item);
-      return hash;
+  void fill(std::int64_t i, std::vector<std::uint8_t>& row,
+            const std::vector<std::uint8_t>* below) const {
+    row.assign(band_.width, kFar);
+    for (std::size_t c = band_.width; c-- > 0;) {
+      const std::int64_t j = band_.placeAt(i, c);
+      if (j < 0 || j > band_.m) continue;
+      int least = i == band_.n && j == band_.m ? 0 : kFar;
+      // Below: (i + 1, j) is column c - 1 of the next row, (i + 1, j + 1) column c.
+      if (below != nullptr && c > 0) least = std::min(least, (*below)[c - 1] + 1);
+      if (c + 1 < band_.width && j < band_.m) least = std::min(least, row[c + 1] + 1);
+      if (below != nullptr && j < band_.m &&
+          part_.mayPair(static_cast<std::size_t>(i), static_cast<std::size_t>(j))) {
+        least = std::min<int>(least, (*below)[c]);
+      }
+      row[c] = static_cast<std::uint8_t>(std::min<int>(least, kFar));
     }
-  };
-  std::vector<std::vector<std::uint32_t>> lists_;
-  std::unordered_map<std::vector<std::uint32_t>, std::uint32_t, Hash> ids_;
-  std::unordered_map<std::uint64_t, std::uint32_t> added_;
+  }
+
+  const ReadingPart& part_;
+  const Band& band_;
+  const Blocks& blocks_;
+  std::vector<std::vector<std::uint8_t>> kept_;
+  std::vector<std::vector<std::uint8_t>> rows_;
+  std::size_t loaded_ = SIZE_MAX;
 };
 
-enum class Step : std::uint8_t { kPair, kAsideEdited, kAsideStored };
-
-struct State {
-  std::uint32_t i = 0;
-  std::uint32_t j = 0;
-  std::uint32_t aside = 0;     // tracked elements set aside: 2i for edited, 2j + 1 for stored
-  std::uint32_t replaced = 0;  // contested values, once for each of their elements replaced
-  std::int64_t run = 0;
-  std::int64_t inCommon = 0;
-  std::int32_t firstLink = -1;
+// A way of reaching a place: its key (reading_keys.h), how many elements it has set aside and
+// what its replacements have in common.
+struct Node {
+  std::uint32_t key = 0;
+  std::int32_t outside = 0;
+  std::int64_t common = 0;
 };
 
-// How a state was reached at its best: the state before and the step.
-struct Link {
-  std::int32_t from = -1;
-  std::int32_t next = -1;
-  Step step = Step::kPair;
+// The ways that reach the places of one row: those of column c are nodes[start[c], start[c+1]).
+struct Row {
+  std::vector<std::uint32_t> start;
+  std::vector<Node> nodes;
+
+  std::size_t begin(std::size_t column) const { return start[column]; }
+  std::size_t end(std::size_t column) const { return start[column + 1]; }
+  // The node of `key` at `column`, or SIZE_MAX.
+  std::size_t find(std::size_t column, std::uint32_t key) const {
+    for (std::size_t k = begin(column); k < end(column); ++k) {
+      if (nodes[k].key == key) return k;
+    }
+    return SIZE_MAX;
+  }
+};
+
+// A best end: its key, and how what it set aside pairs.
+struct BestEnd {
+  std::uint32_t key = 0;
+  SetAside aside;
+  SetAsidePairing pairing;
+  std::map<int, std::vector<Partner>> optionsOfKind;  // filled as asked
 };
 
 class Search {
  public:
-  Search(const ReadingPart& part, std::size_t target)
+  Search(const ReadingPart& part, ReadingKeys& keys, std::int64_t most)
       : part_(part),
-        n_(part.editedCount()),
-        m_(part.storedCount()),
-        target_(target),
-        offset_(n_ - target),
-        width_(n_ + m_ - 2 * target + 1) {
-    keptWith_.assign(part.valueCount(), 0);
-    for (std::size_t j = m_; j-- > 0;)
-      keptWith_[static_cast<std::size_t>(part.storedValue[j])] = j;
+        keys_(keys),
+        n_(static_cast<std::int64_t>(part.editedCount())),
+        m_(static_cast<std::int64_t>(part.storedCount())),
+        most_(most),
+        band_(n_, m_, most),
+        blocks_(n_),
+        least_(part, band_, blocks_) {
+    storedKindOfValue_.assign(part.valueCount(), 0);
+    for (std::size_t k = part.storedKindValue.size(); k-- > 0;)
+      storedKindOfValue_[static_cast<std::size_t>(part.storedKindValue[k])] = k;
   }
 
-  bool tooLarge() const { return (n_ + 1) * width_ > kMostBandCells; }
-
-  // Whether a best reading reaches the target; none past the bound.
+  // Whether a best reading lies within the bound; none where the search passes its own.
   std::optional<bool> run(BestReadings& best) {
-    fillUpperBounds();
-    std::vector<std::vector<std::int32_t>> row(width_);
-    std::vector<std::vector<std::int32_t>> nextRow(width_);
-    offer(row, 0, 0, State{}, -1, Step::kPair);
-    for (std::size_t i = 0; i <= n_; ++i) {
-      for (std::size_t k = 0; k < width_; ++k) {
-        const std::int64_t j =
-            static_cast<std::int64_t>(i + k) - static_cast<std::int64_t>(offset_);
-        if (j < 0 || j > static_cast<std::int64_t>(m_)) continue;
-        // Offers to the same row go to later places only, so the list is read by index.
-        for (std::size_t s = 0; s < row[k].size(); ++s) {
-          if (!expand(row, nextRow, row[k][s])) return std::nullopt;
+    if (!forward()) return std::nullopt;
+    const std::optional<bool> ends = findBestEnds();
+    if (!ends || !*ends) return ends;
+    best.one.assign(static_cast<std::size_t>(n_), Partner{});
+    best.options.assign(static_cast<std::size_t>(n_), {});
+    if (!mark(best)) return std::nullopt;
+    return true;
+  }
+
+ private:
+  // Every row from the first, keeping each block's first row; the last row is left in last_.
+  bool forward() {
+    checkpoints_.assign(blocks_.count, Row{});
+    least_.load(0);
+    std::optional<Row> row = rowAt(nullptr, 0);
+    if (!row) return false;
+    checkpoints_[0] = *row;
+    for (std::int64_t i = 1; i <= n_; ++i) {
+      least_.load(static_cast<std::size_t>((i - 1) / blocks_.size));
+      std::optional<Row> next = rowAt(&*row, i);
+      if (!next) return false;
+      row = std::move(next);
+      const auto block = static_cast<std::size_t>(i / blocks_.size);
+      if (i % blocks_.size == 0 && block < blocks_.count) checkpoints_[block] = *row;
+    }
+    last_ = std::move(*row);
+    return true;
+  }
+
+  std::optional<std::int64_t> commonOf(std::size_t i, std::size_t j) {
+    const std::uint64_t pair = (static_cast<std::uint64_t>(part_.editedValue[i]) << 32) |
+                               static_cast<std::uint32_t>(part_.storedValue[j]);
+    auto [found, added] = common_.try_emplace(pair);
+    if (added) found->second = part_.inCommon(i, j);
+    return found->second;
+  }
+
+  // Row i from row i - 1 (none for the first), the least to the end loaded for it; none past
+  // the bound.
+  std::optional<Row> rowAt(const Row* above, std::int64_t i) {
+    Row row;
+    row.start.assign(band_.width + 1, 0);
+    candidates_.clear();
+    const auto edited = static_cast<std::size_t>(i - 1);
+    for (std::size_t c = 0; c < band_.width; ++c) {
+      row.start[c] = static_cast<std::uint32_t>(row.nodes.size());
+      const std::int64_t j = band_.placeAt(i, c);
+      if (j < 0 || j > m_) continue;
+      const std::uint8_t toEnd = least_.at(i, c);
+      if (toEnd == kFar) continue;
+      candidates_.clear();
+      if (i == 0 && j == 0) candidates_.push_back(Node{});
+      const auto stored = static_cast<std::size_t>(j - 1);
+      if (above != nullptr && j > 0 && part_.mayPair(edited, stored)) {
+        const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
+        for (std::size_t k = above->begin(c); k < above->end(c); ++k) {
+          const Node& from = above->nodes[k];
+          const std::uint32_t key = keys_.afterPair(from.key, edited, stored);
+          if (key == ReadingKeys::kBarred) continue;
+          std::int64_t common = from.common;
+          if (!kept) {
+            const std::optional<std::int64_t> more = commonOf(edited, stored);
+            if (!more) return std::nullopt;
+            common += *more;
+          }
+          candidates_.push_back(Node{key, from.outside, common});
         }
       }
-      // The end, (n, m), lies on the band's last diagonal.
-      if (i == n_) return finish(row[m_ - target_], best);
-      std::swap(row, nextRow);
-      for (auto& cell : nextRow)
-        cell.clear();
+      if (above != nullptr && c + 1 < band_.width) {
+        for (std::size_t k = above->begin(c + 1); k < above->end(c + 1); ++k) {
+          const Node& from = above->nodes[k];
+          candidates_.push_back(
+              Node{keys_.afterEditedAside(from.key, edited), from.outside + 1, from.common});
+        }
+      }
+      if (c > 0 && j > 0) {
+        for (std::size_t k = row.begin(c - 1); k < row.start[c]; ++k) {
+          const Node& from = row.nodes[k];
+          const std::uint32_t key = keys_.afterStoredAside(from.key, stored);
+          if (key == ReadingKeys::kBarred) continue;
+          candidates_.push_back(Node{key, from.outside + 1, from.common});
+        }
+      }
+      const std::size_t first = row.nodes.size();
+      for (const Node& candidate : candidates_) {
+        if (candidate.outside + toEnd > most_) continue;
+        bool merged = false;
+        for (std::size_t k = first; k < row.nodes.size() && !merged; ++k) {
+          Node& there = row.nodes[k];
+          if (there.key != candidate.key) continue;
+          merged = true;
+          if (candidate.outside < there.outside ||
+              (candidate.outside == there.outside && candidate.common > there.common)) {
+            there = candidate;
+          }
+        }
+        if (!merged) row.nodes.push_back(candidate);
+      }
+      if (row.nodes.size() - first > kMostWaysAtOnePlace) return std::nullopt;
+    }
+    row.start[band_.width] = static_cast<std::uint32_t>(row.nodes.size());
+    return row;
+  }
+
+  // The ends that complete a reading with the fewest elements set aside, and among them those
+  // whose pairing has the most in common; false where no reading ends within the bound.
+  std::optional<bool> findBestEnds() {
+    const std::size_t column = static_cast<std::size_t>(m_ - n_ - band_.low);
+    std::optional<std::int32_t> fewest;
+    for (std::size_t k = last_.begin(column); k < last_.end(column); ++k) {
+      const Node& end = last_.nodes[k];
+      if (keys_.complete(end.key) && (!fewest || end.outside < *fewest)) fewest = end.outside;
+    }
+    if (!fewest) return false;
+    std::optional<std::int64_t> most;
+    for (std::size_t k = last_.begin(column); k < last_.end(column); ++k) {
+      const Node& end = last_.nodes[k];
+      if (end.outside != *fewest || !keys_.complete(end.key)) continue;
+      BestEnd best{end.key, keys_.setAsideAt(end.key), {}, {}};
+      best.pairing = pairSetAside(part_, best.aside);
+      if (best.pairing.pastTheBound) return std::nullopt;
+      const std::int64_t common = end.common + best.pairing.inCommon;
+      if (most && common < *most) continue;
+      if (!most || common > *most) {
+        ends_.clear();
+        endOf_.clear();
+      }
+      most = common;
+      endOf_[end.key] = ends_.size();
+      ends_.push_back(std::move(best));
+    }
+    return ends_.size() <= kMostBestEnds ? std::optional<bool>(true) : std::nullopt;
+  }
+
+  // What an edited element of `kind` set aside may stand for at best end `e`.
+  const std::vector<Partner>& optionsAt(std::size_t e, int kind) {
+    BestEnd& end = ends_[e];
+    auto [found, added] = end.optionsOfKind.try_emplace(kind);
+    if (!added) return found->second;
+    std::vector<Partner>& options = found->second;
+    if (keys_.keptWhenAside(end.key, kind)) addOption(options, keptOfOneKind(kind));
+    for (std::size_t entry = 0; entry < end.aside.edited.size(); ++entry) {
+      if (end.aside.edited[entry].first != kind) continue;
+      for (const Partner& partner : end.pairing.options[entry])
+        addOption(options, partner);
+    }
+    return options;
+  }
+
+  // The stored element that an edited element of a value of one kind on each side is kept with.
+  Partner keptOfOneKind(int editedKind) const {
+    const auto value =
+        static_cast<std::size_t>(part_.editedKindValue[static_cast<std::size_t>(editedKind)]);
+    return Partner{Partner::Kind::kKept, part_.storedKindFirst[storedKindOfValue_[value]]};
+  }
+
+  // The rows of block b, made again from its first.
+  std::optional<std::vector<Row>> rowsOf(std::size_t b) {
+    least_.load(b);
+    std::vector<Row> rows;
+    rows.push_back(checkpoints_[b]);
+    for (std::int64_t i = blocks_.first(b) + 1; i <= blocks_.last(b); ++i) {
+      std::optional<Row> row = rowAt(&rows.back(), i);
+      if (!row) return std::nullopt;
+      rows.push_back(std::move(*row));
+    }
+    return rows;
+  }
+
+  // From the last row to the first, which ways lie on a best path, as bits of the best ends
+  // they lead to; what each edited element stands for on those paths; and one best path,
+  // followed back from a best end.
+  bool mark(BestReadings& best) {
+    std::vector<std::uint64_t> asideEnds(static_cast<std::size_t>(n_), 0);
+    std::vector<std::uint64_t> belowMasks;
+    Row below;
+    chain_ = Chain{n_, static_cast<std::size_t>(m_ - n_ - band_.low), 0};
+    // The chain starts at the end chosen for one best reading: the first best end.
+    const std::size_t endColumn = chain_.column;
+    for (std::size_t k = last_.begin(endColumn); k < last_.end(endColumn); ++k) {
+      if (last_.nodes[k].key == ends_[0].key) chain_.node = k;
+    }
+    for (std::size_t b = blocks_.count; b-- > 0;) {
+      std::optional<std::vector<Row>> rows = rowsOf(b);
+      if (!rows) return false;
+      const std::int64_t first = blocks_.first(b);
+      std::vector<std::vector<std::uint64_t>> masks(rows->size());
+      const std::size_t lastRow = rows->size() - 1;
+      if (b + 1 == blocks_.count) {
+        markRow(n_, (*rows)[lastRow], nullptr, masks[lastRow], nullptr, best, asideEnds);
+      } else {
+        masks[lastRow] = std::move(belowMasks);
+      }
+      for (std::size_t r = lastRow; r-- > 0;) {
+        markRow(first + static_cast<std::int64_t>(r), (*rows)[r], &(*rows)[r + 1], masks[r],
+                &masks[r + 1], best, asideEnds);
+      }
+      follow(*rows, first, b == 0, best);
+      belowMasks = std::move(masks[0]);
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n_); ++i) {
+      for (std::size_t e = 0; e < ends_.size(); ++e) {
+        if ((asideEnds[i] >> e & 1) == 0) continue;
+        for (const Partner& partner : optionsAt(e, part_.editedKind[i]))
+          addOption(best.options[i], partner);
+      }
+    }
+    return pairChainAside(best);
+  }
+
+  void markRow(std::int64_t i, const Row& row, const Row* below, std::vector<std::uint64_t>& masks,
+               const std::vector<std::uint64_t>* belowMasks, BestReadings& best,
+               std::vector<std::uint64_t>& asideEnds) {
+    masks.assign(row.nodes.size(), 0);
+    const auto edited = static_cast<std::size_t>(i);
+    for (std::size_t c = band_.width; c-- > 0;) {
+      const std::int64_t j = band_.placeAt(i, c);
+      if (j < 0 || j > m_) continue;
+      const auto stored = static_cast<std::size_t>(j);
+      for (std::size_t k = row.begin(c); k < row.end(c); ++k) {
+        const Node& node = row.nodes[k];
+        std::uint64_t mask = 0;
+        if (i == n_ && j == m_) {
+          if (const auto found = endOf_.find(node.key); found != endOf_.end()) {
+            mask = std::uint64_t{1} << found->second;
+          }
+        }
+        if (j < m_ && c + 1 < band_.width) {
+          const std::uint32_t key = keys_.afterStoredAside(node.key, stored);
+          const std::size_t next = key == ReadingKeys::kBarred ? SIZE_MAX : row.find(c + 1, key);
+          if (next != SIZE_MAX && row.nodes[next].outside == node.outside + 1 &&
+              row.nodes[next].common == node.common) {
+            mask |= masks[next];
+          }
+        }
+        if (below != nullptr && c > 0) {
+          const std::size_t next = below->find(c - 1, keys_.afterEditedAside(node.key, edited));
+          if (next != SIZE_MAX && below->nodes[next].outside == node.outside + 1 &&
+              below->nodes[next].common == node.common && (*belowMasks)[next] != 0) {
+            mask |= (*belowMasks)[next];
+            asideEnds[edited] |= (*belowMasks)[next];
+          }
+        }
+        if (below != nullptr && j < m_ && part_.mayPair(edited, stored)) {
+          const std::uint32_t key = keys_.afterPair(node.key, edited, stored);
+          const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
+          const std::size_t next = key == ReadingKeys::kBarred ? SIZE_MAX : below->find(c, key);
+          if (next != SIZE_MAX && (*belowMasks)[next] != 0 &&
+              below->nodes[next].outside == node.outside &&
+              below->nodes[next].common == node.common + (kept ? 0 : *commonOf(edited, stored))) {
+            mask |= (*belowMasks)[next];
+            addOption(
+                best.options[edited],
+                part_.partnerOf(kept ? Partner::Kind::kKept : Partner::Kind::kReplaced, stored));
+          }
+        }
+        masks[k] = mask;
+      }
+    }
+  }
+
+  // One best path, followed back through the rows of a block from where it stands: it sets
+  // elements aside where it can, so that of alike elements the earlier ones stay in the run
+  // (a copy is mostly typed after its original).
+  void follow(const std::vector<Row>& rows, std::int64_t first, bool toTheStart,
+              BestReadings& best) {
+    while (
+        chain_.row > first ||
+        (toTheStart && (chain_.row > 0 || chain_.column != static_cast<std::size_t>(-band_.low)))) {
+      const std::int64_t i = chain_.row;
+      const std::size_t c = chain_.column;
+      const Row& row = rows[static_cast<std::size_t>(i - first)];
+      const Node node = row.nodes[chain_.node];
+      const std::int64_t j = band_.placeAt(i, c);
+      if (i > first && c + 1 < band_.width) {
+        const Row& above = rows[static_cast<std::size_t>(i - 1 - first)];
+        const auto edited = static_cast<std::size_t>(i - 1);
+        if (step(above, c + 1, [&](const Node& from) {
+              return from.outside + 1 == node.outside && from.common == node.common &&
+                     keys_.afterEditedAside(from.key, edited) == node.key;
+            })) {
+          chainAside_.push_back(edited);
+          --chain_.row;
+          ++chain_.column;
+          continue;
+        }
+      }
+      if (c > 0 && j > 0) {
+        const auto stored = static_cast<std::size_t>(j - 1);
+        if (step(row, c - 1, [&](const Node& from) {
+              return from.outside + 1 == node.outside && from.common == node.common &&
+                     keys_.afterStoredAside(from.key, stored) == node.key;
+            })) {
+          --chain_.column;
+          continue;
+        }
+      }
+      if (i > first && j > 0) {
+        const Row& above = rows[static_cast<std::size_t>(i - 1 - first)];
+        const auto edited = static_cast<std::size_t>(i - 1);
+        const auto stored = static_cast<std::size_t>(j - 1);
+        const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
+        if (part_.mayPair(edited, stored) && step(above, c, [&](const Node& from) {
+              return from.outside == node.outside &&
+                     from.common + (kept ? 0 : *commonOf(edited, stored)) == node.common &&
+                     keys_.afterPair(from.key, edited, stored) == node.key;
+            })) {
+          best.one[edited] =
+              part_.partnerOf(kept ? Partner::Kind::kKept : Partner::Kind::kReplaced, stored);
+          --chain_.row;
+          continue;
+        }
+      }
+      break;  // cannot happen: every way but the start's was reached from another
+    }
+  }
+
+  // Moves the chain to the way at `column` of `row` that `came` tells, if one does.
+  template <typename Came>
+  bool step(const Row& row, std::size_t column, const Came& came) {
+    for (std::size_t k = row.begin(column); k < row.end(column); ++k) {
+      if (came(row.nodes[k])) {
+        chain_.node = k;
+        return true;
+      }
     }
     return false;
   }
 
- private:
-  std::int32_t upperBound(std::size_t i, std::size_t j) const {
-    const std::int64_t k = static_cast<std::int64_t>(j) - static_cast<std::int64_t>(i) +
-                           static_cast<std::int64_t>(offset_);
-    if (k < 0 || k >= static_cast<std::int64_t>(width_)) return -1;
-    return upper_[i * width_ + static_cast<std::size_t>(k)];
-  }
-
-  // The longest run from each place to the end within the band of places a path that reaches
-  // the target can pass, contested values not counted; -1 where the end cannot be reached.
-  void fillUpperBounds() {
-    upper_.assign((n_ + 1) * width_, -1);
-    for (std::size_t i = n_ + 1; i-- > 0;) {
-      for (std::size_t k = width_; k-- > 0;) {
-        const std::int64_t signedJ =
-            static_cast<std::int64_t>(i + k) - static_cast<std::int64_t>(offset_);
-        if (signedJ < 0 || signedJ > static_cast<std::int64_t>(m_)) continue;
-        const auto j = static_cast<std::size_t>(signedJ);
-        std::int32_t best = i == n_ && j == m_ ? 0 : -1;
-        if (i < n_) best = std::max(best, upperBound(i + 1, j));
-        if (j < m_) best = std::max(best, upperBound(i, j + 1));
-        if (i < n_ && j < m_ && part_.mayPair(i, j) && upperBound(i + 1, j + 1) >= 0) {
-          best = std::max(best, upperBound(i + 1, j + 1) + 1);
-        }
-        upper_[i * width_ + k] = best;
+  // The elements the chosen path set aside, paired as its end pairs them: of a kind, the
+  // earlier ones kept where some are.
+  bool pairChainAside(BestReadings& best) {
+    std::map<int, std::vector<std::size_t>> byKind;
+    for (auto at = chainAside_.rbegin(); at != chainAside_.rend(); ++at)
+      byKind[part_.editedKind[*at]].push_back(*at);
+    const BestEnd& end = ends_[0];
+    for (const auto& [kind, elements] : byKind) {
+      std::vector<Partner> partners;
+      for (std::size_t entry = 0; entry < end.aside.edited.size(); ++entry) {
+        if (end.aside.edited[entry].first == kind) partners = end.pairing.one[entry];
       }
-    }
-  }
-
-  // Takes the step from state `from` to `next` at (i, j), unless it falls behind the target or
-  // a state with the same elements set aside does better there.
-  void offer(std::vector<std::vector<std::int32_t>>& cells, std::size_t i, std::size_t j,
-             State next, std::int32_t from, Step step) {
-    const std::int32_t bound = upperBound(i, j);
-    if (bound < 0 || next.run + bound < static_cast<std::int64_t>(target_)) return;
-    next.i = static_cast<std::uint32_t>(i);
-    next.j = static_cast<std::uint32_t>(j);
-    std::vector<std::int32_t>& cell = cells[j + offset_ - i];
-    for (const std::int32_t id : cell) {
-      State& there = states_[static_cast<std::size_t>(id)];
-      if (there.aside != next.aside || there.replaced != next.replaced) continue;
-      const auto better =
-          std::pair{next.run, next.inCommon} <=> std::pair{there.run, there.inCommon};
-      if (better < 0) return;
-      if (better > 0) {
-        there.run = next.run;
-        there.inCommon = next.inCommon;
-        there.firstLink = -1;
-      }
-      link(id, from, step);
-      return;
-    }
-    next.firstLink = -1;
-    states_.push_back(next);
-    const auto id = static_cast<std::int32_t>(states_.size() - 1);
-    cell.push_back(id);
-    link(id, from, step);
-  }
-
-  void link(std::int32_t to, std::int32_t from, Step step) {
-    if (from < 0) return;
-    State& state = states_[static_cast<std::size_t>(to)];
-    links_.push_back(Link{from, state.firstLink, step});
-    state.firstLink = static_cast<std::int32_t>(links_.size() - 1);
-  }
-
-  // The steps from one state; false past the bound.
-  bool expand(std::vector<std::vector<std::int32_t>>& row,
-              std::vector<std::vector<std::int32_t>>& nextRow, std::int32_t id) {
-    if (states_.size() > kMostStates + (n_ + 1) * width_) return false;
-    const State state = states_[static_cast<std::size_t>(id)];
-    const std::size_t i = state.i;
-    const std::size_t j = state.j;
-    if (i < n_ && j < m_ && part_.mayPair(i, j)) {
-      State next = state;
-      ++next.run;
-      if (part_.editedValue[i] != part_.storedValue[j]) {
-        const std::optional<std::int64_t> common = inCommon(i, j);
-        if (!common) return false;
-        next.inCommon += *common;
-        if (!countReplaced(next, part_.editedRole[i], part_.editedValue[i]) ||
-            !countReplaced(next, part_.storedRole[j], part_.storedValue[j])) {
-          next.run = -1;  // past what the value can spare
-        }
-      }
-      if (next.run >= 0) offer(nextRow, i + 1, j + 1, next, id, Step::kPair);
-    }
-    if (i < n_) {
-      State next = state;
-      if (part_.editedTracked[i])
-        next.aside = aside_.with(next.aside, static_cast<std::uint32_t>(2 * i));
-      offer(nextRow, i + 1, j, next, id, Step::kAsideEdited);
-    }
-    if (j < m_) {
-      State next = state;
-      if (part_.storedTracked[j]) {
-        next.aside = aside_.with(next.aside, static_cast<std::uint32_t>(2 * j + 1));
-      }
-      offer(row, i, j + 1, next, id, Step::kAsideStored);
+      if (partners.size() > elements.size()) return false;  // cannot happen
+      const std::size_t kept = elements.size() - partners.size();
+      if (kept > 0 && !keys_.ofOneKind(kind)) return false;  // cannot happen
+      for (std::size_t t = 0; t < elements.size(); ++t)
+        best.one[elements[t]] = t < kept ? keptOfOneKind(kind) : partners[t - kept];
     }
     return true;
   }
 
-  bool countReplaced(State& state, Role role, int value) {
-    if (role != Role::kContested) return true;
-    const auto v = static_cast<std::uint32_t>(value);
-    const std::vector<std::uint32_t>& counted = replaced_.at(state.replaced);
-    const auto times = static_cast<std::size_t>(std::count(counted.begin(), counted.end(), v));
-    if (times >= part_.notKept[v]) return false;
-    state.replaced = replaced_.with(state.replaced, v);
-    return true;
-  }
-
-  std::optional<std::int64_t> inCommon(std::size_t i, std::size_t j) {
-    const std::uint64_t key = (std::uint64_t{i} << 32) | j;
-    if (const auto known = inCommon_.find(key); known != inCommon_.end()) return known->second;
-    std::optional<std::int64_t> common = part_.inCommon(i, j);
-    inCommon_.emplace(key, common);
-    return common;
-  }
-
-  SetAside setAsideOf(const State& state) const {
-    SetAside aside;
-    for (const std::uint32_t item : aside_.at(state.aside)) {
-      ((item & 1) == 0 ? aside.edited : aside.stored).push_back(item / 2);
-    }
-    aside.replacedInRun.assign(part_.valueCount(), 0);
-    for (const std::uint32_t value : replaced_.at(state.replaced))
-      ++aside.replacedInRun[value];
-    return aside;
-  }
-
-  // The best states at the end, their elements set aside paired; then every step of every best
-  // path, followed back.
-  std::optional<bool> finish(const std::vector<std::int32_t>& ends, BestReadings& best) {
-    struct End {
-      std::int32_t state;
-      SetAside aside;
-      SetAsidePairing pairing;
-    };
-    std::vector<End> bestEnds;
-    std::pair<std::int64_t, std::int64_t> bestValue{0, 0};  // the run, then all in common
-    for (const std::int32_t id : ends) {
-      const State& state = states_[static_cast<std::size_t>(id)];
-      SetAside aside = setAsideOf(state);
-      SetAsidePairing pairing = pairSetAside(part_, aside, keptWith_);
-      if (pairing.pastTheBound) return std::nullopt;
-      const std::pair value{state.run, state.inCommon + pairing.inCommon};
-      if (!bestEnds.empty() && value < bestValue) continue;
-      if (bestEnds.empty() || value > bestValue) bestEnds.clear();
-      bestValue = value;
-      bestEnds.push_back(End{id, std::move(aside), std::move(pairing)});
-    }
-    if (bestEnds.empty()) return false;
-
-    best.one.assign(n_, Partner{});
-    best.options.assign(n_, {});
-    const auto add = [&](std::size_t i, const Partner& partner) {
-      std::vector<Partner>& options = best.options[i];
-      if (std::find(options.begin(), options.end(), partner) == options.end()) {
-        options.push_back(partner);
-      }
-    };
-    for (const End& end : bestEnds) {
-      for (std::size_t p = 0; p < end.aside.edited.size(); ++p) {
-        for (const Partner& partner : end.pairing.options[p])
-          add(end.aside.edited[p], partner);
-      }
-    }
-    // Of alike elements the earlier ones stay in the run where they can (see below).
-    const End& first = *std::max_element(
-        bestEnds.begin(), bestEnds.end(),
-        [](const End& a, const End& b) { return a.aside.edited < b.aside.edited; });
-    for (std::size_t p = 0; p < first.aside.edited.size(); ++p)
-      best.one[first.aside.edited[p]] = first.pairing.one[p];
-
-    std::vector<std::int32_t> pending;
-    std::unordered_set<std::int32_t> seen;
-    for (const End& end : bestEnds) {
-      if (seen.insert(end.state).second) pending.push_back(end.state);
-    }
-    // One best path. Followed back from the end it sets elements aside where it can, so that of
-    // alike elements the earlier ones stay in the run: a copy is mostly typed after its original.
-    for (std::int32_t id = first.state; states_[static_cast<std::size_t>(id)].firstLink >= 0;) {
-      std::int32_t chosen = states_[static_cast<std::size_t>(id)].firstLink;
-      for (std::int32_t l = chosen; l >= 0; l = links_[static_cast<std::size_t>(l)].next) {
-        if (links_[static_cast<std::size_t>(l)].step != Step::kPair) {
-          chosen = l;
-          break;
-        }
-      }
-      const Link& link = links_[static_cast<std::size_t>(chosen)];
-      const State& from = states_[static_cast<std::size_t>(link.from)];
-      if (link.step == Step::kPair) best.one[from.i] = partnerOf(from.i, from.j);
-      if (link.step == Step::kAsideEdited && !part_.editedTracked[from.i]) {
-        best.one[from.i] = keptWithValue(from.i);
-      }
-      id = link.from;
-    }
-    while (!pending.empty()) {
-      const std::int32_t id = pending.back();
-      pending.pop_back();
-      for (std::int32_t l = states_[static_cast<std::size_t>(id)].firstLink; l >= 0;
-           l = links_[static_cast<std::size_t>(l)].next) {
-        const Link& link = links_[static_cast<std::size_t>(l)];
-        const State& from = states_[static_cast<std::size_t>(link.from)];
-        if (link.step == Step::kPair) add(from.i, partnerOf(from.i, from.j));
-        if (link.step == Step::kAsideEdited && !part_.editedTracked[from.i]) {
-          add(from.i, keptWithValue(from.i));
-        }
-        if (seen.insert(link.from).second) pending.push_back(link.from);
-      }
-    }
-    return true;
-  }
-
-  Partner partnerOf(std::size_t i, std::size_t j) const {
-    return Partner{part_.editedValue[i] == part_.storedValue[j] ? Partner::Kind::kKept
-                                                                : Partner::Kind::kReplaced,
-                   j};
-  }
-
-  // An edited element set aside whose value's stored elements are alike: kept with any of them.
-  Partner keptWithValue(std::size_t i) const {
-    return Partner{Partner::Kind::kKept, keptWith_[static_cast<std::size_t>(part_.editedValue[i])]};
-  }
+  struct Chain {
+    std::int64_t row = 0;
+    std::size_t column = 0;
+    std::size_t node = 0;
+  };
 
   const ReadingPart& part_;
-  std::size_t n_;
-  std::size_t m_;
-  std::size_t target_;
-  std::size_t offset_;  // n - target: how far a path can go down before it goes right
-  std::size_t width_;   // places across the band
-  std::vector<std::int32_t> upper_;
-  std::vector<std::size_t> keptWith_;
-  std::vector<State> states_;
-  std::vector<Link> links_;
-  Interned aside_;
-  Interned replaced_;
-  std::unordered_map<std::uint64_t, std::optional<std::int64_t>> inCommon_;
+  ReadingKeys& keys_;
+  std::int64_t n_;
+  std::int64_t m_;
+  std::int64_t most_;
+  Band band_;
+  Blocks blocks_;
+  LeastToEnd least_;
+  std::vector<std::size_t> storedKindOfValue_;
+  std::vector<Row> checkpoints_;
+  Row last_;
+  std::vector<Node> candidates_;
+  std::unordered_map<std::uint64_t, std::optional<std::int64_t>> common_;
+  std::vector<BestEnd> ends_;
+  std::unordered_map<std::uint32_t, std::size_t> endOf_;
+  Chain chain_;
+  std::vector<std::size_t> chainAside_;
 };
 
 }  // namespace
 
 BestReadings readBest(const ReadingPart& part) {
   BestReadings best;
-  const std::optional<std::size_t> longest = longestRun(part);
-  if (!longest) {
+  const std::optional<std::int64_t> least = leastOutside(part);
+  if (!least) {
     best.pastTheBound = true;
     return best;
   }
-  for (std::size_t shortfall = 0; shortfall <= kMostShortfall && shortfall <= *longest;
-       ++shortfall) {
-    Search search(part, *longest - shortfall);
-    if (search.tooLarge()) break;
+  // Elements outside the run go in twos but where the arrays differ in length.
+  const std::int64_t parity = *least % 2;
+  const std::int64_t mostAllowed = kMostOutside - ((kMostOutside - parity) % 2);
+  ReadingKeys keys(part);
+  for (std::int64_t most = *least; most <= mostAllowed;) {
+    Search search(part, keys, most);
     const std::optional<bool> found = search.run(best);
     if (!found) break;
     if (*found) return best;
+    // Where what values can spare keeps readings from the least, look further at once.
+    const std::int64_t further = std::max<std::int64_t>(2, most / 2 / 2 * 2);
+    most = most == mostAllowed ? mostAllowed + 1 : std::min(mostAllowed, most + further);
   }
   best = BestReadings{};
   best.pastTheBound = true;

@@ -9,7 +9,8 @@
 namespace zanfo::document_editor {
 
 // The best readings of a stretch of an array edit (element_pairing.h): those with the fewest
-// moves, then the most in common. Indexes are the stretch's own.
+// moves, then the most in common. Indexes are the stretch's own; a partner names the first
+// stored element of its kind, which stores as any of them would.
 struct BestReadings {
   bool pastTheBound = false;
   std::vector<Partner> one;                   // for each edited element, in one best reading
@@ -18,16 +19,17 @@ struct BestReadings {
 
 // Searches the readings as paths through the two arrays: a path takes pairs that keep their
 // order (its run) and sets the other elements aside, which then pair among themselves out of
-// order (set_aside_pairing.h). The fewest moves are the longest run; paths that cannot reach it
-// are dropped as soon as they fall behind. Paths that have set aside the same elements (by
-// value where which one does not matter) and replaced as many contested ones go on as one.
+// order (set_aside_pairing.h). The fewest moves are the fewest elements set aside. Paths that
+// reach a place having done the same as far as the rest depends on it (reading_keys.h: counted
+// by kind, never by element) go on as one, so copies of a value cost no more than one element
+// each; places no path with the fewest elements set aside can pass are skipped.
 //
-// The bound: at most kMostDifferences elements outside the longest run a path could take when
-// contested values are not counted, and at most kMostStates states of the search beyond one for
-// each place in the arrays.
+// The bound: at most kMostOutside elements of the two arrays outside the run (an element
+// inserted or removed counts once, one moved twice), and at most kMostWaysAtOnePlace ways of
+// reaching one place that the rest could tell apart.
 BestReadings readBest(const ReadingPart& part);
 
-inline constexpr std::int64_t kMostDifferences = 64;
-inline constexpr std::size_t kMostStates = std::size_t{1} << 18;
+inline constexpr std::int64_t kMostOutside = 128;
+inline constexpr std::size_t kMostWaysAtOnePlace = 64;
 
 }  // namespace zanfo::document_editor

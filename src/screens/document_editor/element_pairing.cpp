@@ -73,6 +73,19 @@ bool typedAlike(const JsonNode& a, const JsonNode& b) {
   return true;
 }
 
+// A hash that agrees with typedAlike.
+std::size_t typedHashOf(const JsonNode& node) {
+  std::size_t hash = static_cast<std::size_t>(node.kind);
+  mixHash(hash, std::hash<std::string>{}(node.text));
+  for (const JsonNode& element : node.elements)
+    mixHash(hash, typedHashOf(element));
+  for (const platform::JsonMember& member : node.members) {
+    mixHash(hash, std::hash<std::string>{}(member.name));
+    mixHash(hash, typedHashOf(member.value));
+  }
+  return hash;
+}
+
 class ArrayReading {
  public:
   ArrayReading(const std::vector<JsonNode>& edited, const StoredMembers& stored,
@@ -146,31 +159,51 @@ class ArrayReading {
     std::vector<const JsonNode*> firstShown(count, nullptr);
     std::vector<std::optional<std::string>> firstBytes(count);
     storedAlike_.assign(count, true);
-    editedAlike_.assign(count, true);
-    const auto seeEdited = [&](std::size_t v, const JsonNode& node) {
-      if (firstEdited[v] == nullptr) {
-        firstEdited[v] = &node;
-      } else if (editedAlike_[v]) {
-        editedAlike_[v] = typedAlike(node, *firstEdited[v]);
-      }
-    };
-    const auto seeStored = [&](std::size_t v, std::size_t j) {
+    const auto seeBytes = [&](std::size_t v, const std::string& bytes) {
       if (!firstBytes[v]) {
-        firstBytes[v] = storedBytes(j);
+        firstBytes[v] = bytes;
       } else if (storedAlike_[v]) {
-        storedAlike_[v] = storedBytes(j) == *firstBytes[v];
+        storedAlike_[v] = bytes == *firstBytes[v];
       }
     };
+    // Kinds: edited elements of a value typed alike to the letter, stored ones alike in bytes.
+    editedKind_.assign(n_, -1);
+    storedKind_.assign(m_, -1);
+    editedKindFirst_.clear();
+    std::size_t storedKinds = 0;
+    std::unordered_map<std::size_t, std::vector<int>> editedKindsByHash;
+    std::unordered_map<std::string, int> storedKindByBytes;
     for (std::size_t i = front; i < n_ - back; ++i) {
       const auto v = static_cast<std::size_t>(editedValue_[i]);
       ++editedTimes[v];
-      seeEdited(v, edited_[i]);
+      if (firstEdited[v] == nullptr) firstEdited[v] = &edited_[i];
+      std::size_t hash = typedHashOf(edited_[i]);
+      mixHash(hash, v);
+      std::vector<int>& kinds = editedKindsByHash[hash];
+      for (const int kind : kinds) {
+        const std::size_t first = editedKindFirst_[static_cast<std::size_t>(kind)];
+        if (editedValue_[first] == editedValue_[i] && typedAlike(edited_[i], edited_[first])) {
+          editedKind_[i] = kind;
+          break;
+        }
+      }
+      if (editedKind_[i] < 0) {
+        editedKind_[i] = static_cast<int>(editedKindFirst_.size());
+        kinds.push_back(editedKind_[i]);
+        editedKindFirst_.push_back(i);
+      }
     }
     for (std::size_t j = front; j < m_ - back; ++j) {
       const auto v = static_cast<std::size_t>(storedValue_[j]);
       ++storedTimes[v];
-      seeStored(v, j);
+      std::string bytes = storedBytes(j);
+      seeBytes(v, bytes);
       if (firstShown[v] == nullptr) firstShown[v] = &storedShown_[j];
+      bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+      const auto [kind, added] =
+          storedKindByBytes.try_emplace(std::move(bytes), static_cast<int>(storedKinds));
+      storedKinds += added ? 1 : 0;
+      storedKind_[j] = kind->second;
     }
     keptInAll_ = front + back;
     for (std::size_t v = 0; v < count; ++v)
@@ -194,7 +227,7 @@ class ArrayReading {
         }
         // Where edited elements of the value outnumber stored ones, one of them is changed, and
         // which one it is tells the bytes at its place: the end is not apart.
-        seeStored(v, j);
+        seeBytes(v, storedBytes(j));
         return storedAlike_[v] && editedTimes[v] <= storedTimes[v];
       }
       return true;
@@ -282,28 +315,37 @@ class ArrayReading {
     return partner;
   }
 
-  // The stretch as the search reads it, its values numbered anew from 0.
+  // The stretch as the search reads it, its values and kinds numbered anew from 0.
   ReadingPart partOf(std::size_t editedFrom, std::size_t editedEnd, std::size_t storedFrom,
                      std::size_t storedEnd) const {
     ReadingPart part;
     std::unordered_map<int, int> local;
-    std::vector<int> whole;
     const auto number = [&](int value) {
-      const auto [found, added] = local.try_emplace(value, static_cast<int>(whole.size()));
-      if (added) whole.push_back(value);
-      return found->second;
+      return local.try_emplace(value, static_cast<int>(local.size())).first->second;
     };
-    for (std::size_t i = editedFrom; i < editedEnd; ++i)
+    std::unordered_map<int, int> editedKinds;
+    for (std::size_t i = editedFrom; i < editedEnd; ++i) {
       part.editedValue.push_back(number(editedValue_[i]));
-    for (std::size_t j = storedFrom; j < storedEnd; ++j)
-      part.storedValue.push_back(number(storedValue_[j]));
-    part.storedAlike.reserve(whole.size());
-    part.editedAlike.reserve(whole.size());
-    for (const int value : whole) {
-      part.storedAlike.push_back(storedAlike_[static_cast<std::size_t>(value)]);
-      part.editedAlike.push_back(editedAlike_[static_cast<std::size_t>(value)]);
+      const auto [kind, added] =
+          editedKinds.try_emplace(editedKind_[i], static_cast<int>(editedKinds.size()));
+      if (added) {
+        part.editedKindValue.push_back(part.editedValue.back());
+        part.editedKindFirst.push_back(i - editedFrom);
+      }
+      part.editedKind.push_back(kind->second);
     }
-    part.countRoles();
+    std::unordered_map<int, int> storedKinds;
+    for (std::size_t j = storedFrom; j < storedEnd; ++j) {
+      part.storedValue.push_back(number(storedValue_[j]));
+      const auto [kind, added] =
+          storedKinds.try_emplace(storedKind_[j], static_cast<int>(storedKinds.size()));
+      if (added) {
+        part.storedKindValue.push_back(part.storedValue.back());
+        part.storedKindFirst.push_back(j - storedFrom);
+      }
+      part.storedKind.push_back(kind->second);
+    }
+    part.countRoles(local.size());
     part.inCommon = [this, editedFrom, storedFrom](std::size_t i, std::size_t j) {
       return resemblance(edited_[editedFrom + i], storedShown_[storedFrom + j]);
     };
@@ -504,8 +546,10 @@ class ArrayReading {
   std::vector<JsonNode> storedShown_;
   std::vector<int> editedValue_;
   std::vector<int> storedValue_;
+  std::vector<int> editedKind_;
+  std::vector<int> storedKind_;
+  std::vector<std::size_t> editedKindFirst_;
   std::vector<bool> storedAlike_;
-  std::vector<bool> editedAlike_;
   std::size_t keptInAll_ = 0;
   std::vector<Partner> one_;
   std::vector<std::vector<Partner>> options_;

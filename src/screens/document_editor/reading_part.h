@@ -31,32 +31,40 @@ struct Partner {
 using InCommon = std::function<std::optional<std::int64_t>(std::size_t edited, std::size_t stored)>;
 
 // A stretch of an edited array and of the stored array, read on its own. Elements are numbered
-// from 0 within the stretch; values are numbered over the whole arrays, alike values alike.
+// from 0 within the stretch, and so are values and kinds.
+//
+// A kind is what makes elements interchangeable: edited elements of one value typed alike to the
+// letter, stored elements of one value alike in bytes. Which element of a kind stands where in a
+// reading changes no byte it stores, so the reading counts a kind's elements and never permutes
+// them.
 struct ReadingPart {
   std::vector<int> editedValue;
   std::vector<int> storedValue;
+  std::vector<int> editedKind;
+  std::vector<int> storedKind;
+  // Each kind's value and its first element: the first stored element of a kind stands for them
+  // all in a partner.
+  std::vector<int> editedKindValue;
+  std::vector<int> storedKindValue;
+  std::vector<std::size_t> editedKindFirst;
+  std::vector<std::size_t> storedKindFirst;
+  // Filled by countRoles: each element's role, and by value how often it stands on each side
+  // and whether a side holds one kind of it.
   std::vector<Role> editedRole;
   std::vector<Role> storedRole;
-  // Whether an element set aside out of order has to be told from the others of its value: the
-  // changed and left-over ones, the contested ones, and those of a value whose stored elements
-  // differ in bytes.
-  std::vector<bool> editedTracked;
-  std::vector<bool> storedTracked;
-  // By value: how many of its elements on the side where it stands more often are not kept (0
-  // for a value that is not contested); whether its stored elements are alike in bytes; whether
-  // its edited elements are alike in text.
-  std::vector<std::size_t> notKept;
+  std::vector<std::size_t> editedTimes;
+  std::vector<std::size_t> storedTimes;
   std::vector<bool> storedAlike;
   std::vector<bool> editedAlike;
-  InCommon inCommon;  // indexes within the stretch
+  InCommon inCommon;  // indexes within the stretch; the same for elements of one value
 
   std::size_t editedCount() const { return editedValue.size(); }
-  std::size_t valueCount() const { return storedAlike.size(); }
   std::size_t storedCount() const { return storedValue.size(); }
+  std::size_t valueCount() const { return valueCount_; }
 
-  // Counts each value on both sides and gives every element its role, whether it is tracked, and
-  // each value what it cannot keep, from the values and the alike flags already set.
-  void countRoles();
+  // Counts each value on both sides and gives every element its role, from the values and kinds
+  // already set; `values` is how many values the stretch numbers.
+  void countRoles(std::size_t values);
 
   // Whether edited element i may stand beside stored element j in a reading: kept, when their
   // values are alike, or replacing it.
@@ -64,6 +72,14 @@ struct ReadingPart {
     return editedValue[i] == storedValue[j] ||
            (editedRole[i] != Role::kKept && storedRole[j] != Role::kKept);
   }
+
+  // The partner that stands for stored element j's kind.
+  Partner partnerOf(Partner::Kind kind, std::size_t j) const {
+    return Partner{kind, storedKindFirst[static_cast<std::size_t>(storedKind[j])]};
+  }
+
+ private:
+  std::size_t valueCount_ = 0;
 };
 
 }  // namespace zanfo::document_editor

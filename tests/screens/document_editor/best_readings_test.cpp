@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -15,32 +16,29 @@
 namespace zanfo::document_editor {
 namespace {
 
-// A partner as both sides can name it: kept with a value whose stored elements are alike stands
-// for any of them, so it names the value; a replaced contested element alike in bytes likewise.
+// A partner as both sides can name it: by the kind of its stored element, since elements of a
+// kind store alike.
 struct Named {
   Partner::Kind kind;
-  std::size_t what;
-  bool byValue;
+  int storedKind;
   auto operator<=>(const Named&) const = default;
 };
 
 class Edit {
  public:
-  Edit(std::vector<int> edited, std::vector<int> stored, std::vector<bool> storedAlike,
-       std::vector<bool> editedAlike, std::vector<std::int64_t> weights)
+  // Elements by value and, within a value, by kind (its copies alike in bytes or in text).
+  Edit(std::vector<int> edited, std::vector<int> editedVariant, std::vector<int> stored,
+       std::vector<int> storedVariant, std::size_t values, std::vector<std::int64_t> weights)
       : weights_(std::move(weights)) {
     part_.editedValue = std::move(edited);
     part_.storedValue = std::move(stored);
-    part_.storedAlike = std::move(storedAlike);
-    part_.editedAlike = std::move(editedAlike);
-    part_.countRoles();
-    std::vector<std::size_t> s(part_.valueCount(), 0);
-    for (const int v : part_.storedValue)
-      ++s[static_cast<std::size_t>(v)];
-    for (std::size_t v = 0; v < s.size(); ++v) {
-      const auto e = static_cast<std::size_t>(
-          std::count(part_.editedValue.begin(), part_.editedValue.end(), static_cast<int>(v)));
-      kept_.push_back(std::min(e, s[v]));
+    numberKinds(part_.editedValue, editedVariant, part_.editedKind, part_.editedKindValue,
+                part_.editedKindFirst);
+    numberKinds(part_.storedValue, storedVariant, part_.storedKind, part_.storedKindValue,
+                part_.storedKindFirst);
+    part_.countRoles(values);
+    for (std::size_t v = 0; v < values; ++v) {
+      kept_.push_back(std::min(part_.editedTimes[v], part_.storedTimes[v]));
     }
     part_.inCommon = [this](std::size_t i, std::size_t j) -> std::optional<std::int64_t> {
       return weight(i, j);
@@ -53,14 +51,9 @@ class Edit {
 
   const ReadingPart& part() const { return part_; }
 
-  Named named(std::size_t i, const Partner& partner) const {
-    if (partner.kind == Partner::Kind::kNew) return {partner.kind, 0, false};
-    const auto value = static_cast<std::size_t>(part_.storedValue[partner.stored]);
-    const bool byValue =
-        part_.storedAlike[value] && (partner.kind == Partner::Kind::kKept ||
-                                     part_.storedRole[partner.stored] == Role::kContested);
-    (void)i;
-    return {partner.kind, byValue ? value : partner.stored, byValue};
+  Named named(const Partner& partner) const {
+    if (partner.kind == Partner::Kind::kNew) return {partner.kind, -1};
+    return {partner.kind, part_.storedKind[partner.stored]};
   }
 
   // Every reading, the best kept: each edited element's partners over them.
@@ -136,7 +129,22 @@ class Edit {
         options.clear();
     }
     for (std::size_t i = 0; i < n; ++i)
-      best_[i].insert(named(i, partners_[i]));
+      best_[i].insert(named(partners_[i]));
+  }
+
+  static void numberKinds(const std::vector<int>& values, const std::vector<int>& variants,
+                          std::vector<int>& kinds, std::vector<int>& kindValue,
+                          std::vector<std::size_t>& kindFirst) {
+    std::map<std::pair<int, int>, int> numbers;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const auto [found, added] =
+          numbers.try_emplace({values[k], variants[k]}, static_cast<int>(numbers.size()));
+      if (added) {
+        kindValue.push_back(values[k]);
+        kindFirst.push_back(k);
+      }
+      kinds.push_back(found->second);
+    }
   }
 
   // What two elements have in common follows from their values alone, as it does for shown
@@ -165,9 +173,8 @@ std::string describe(const std::set<Named>& options) {
       text += " new";
       continue;
     }
-    text += named.kind == Partner::Kind::kKept ? " kept " : " replaced ";
-    if (named.byValue) text += "value ";
-    text += std::to_string(named.what);
+    text += named.kind == Partner::Kind::kKept ? " kept kind " : " replaced kind ";
+    text += std::to_string(named.storedKind);
   }
   text += " }";
   return text;
@@ -184,33 +191,46 @@ std::string describe(const ReadingPart& part) {
     text += ' ';
     text += std::to_string(v);
   }
-  text += " / alike";
-  for (const bool alike : part.storedAlike)
-    text += alike ? " y" : " n";
+  text += " / kinds";
+  for (const int k : part.editedKind) {
+    text += ' ';
+    text += std::to_string(k);
+  }
+  text += " /";
+  for (const int k : part.storedKind) {
+    text += ' ';
+    text += std::to_string(k);
+  }
   return text;
 }
 
-// A random edit of n elements over m stored ones, of `values` values; a value's elements alike
-// in bytes (stored) and text (edited) but one time in `unlikeOdds`, and what two values have in
-// common mostly nothing.
-Edit randomEdit(std::mt19937& random, int n, int m, int values, int unlikeOdds) {
+// A random edit of n elements over m stored ones, of `values` values; a value's elements of one
+// kind but one time in `unlikeOdds`, and what two values have in common mostly nothing.
+std::unique_ptr<Edit> randomEdit(std::mt19937& random, int n, int m, int values, int unlikeOdds) {
   const auto count = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
-  std::vector<int> edited;
-  std::vector<int> stored;
-  for (int i = 0; i < n; ++i)
-    edited.push_back(count(values - 1));
-  for (int j = 0; j < m; ++j)
-    stored.push_back(count(values - 1));
-  std::vector<bool> storedAlike;
-  std::vector<bool> editedAlike;
+  std::vector<bool> storedUnlike;
+  std::vector<bool> editedUnlike;
   for (int v = 0; v < values; ++v) {
-    storedAlike.push_back(count(unlikeOdds - 1) > 0);
-    editedAlike.push_back(count(unlikeOdds - 1) > 0);
+    storedUnlike.push_back(count(unlikeOdds - 1) == 0);
+    editedUnlike.push_back(count(unlikeOdds - 1) == 0);
+  }
+  std::vector<int> edited;
+  std::vector<int> editedVariant;
+  std::vector<int> stored;
+  std::vector<int> storedVariant;
+  for (int i = 0; i < n; ++i) {
+    edited.push_back(count(values - 1));
+    editedVariant.push_back(editedUnlike[static_cast<std::size_t>(edited.back())] ? count(1) : 0);
+  }
+  for (int j = 0; j < m; ++j) {
+    stored.push_back(count(values - 1));
+    storedVariant.push_back(storedUnlike[static_cast<std::size_t>(stored.back())] ? count(1) : 0);
   }
   std::vector<std::int64_t> weights;
   for (int k = 0; k < values * values; ++k)
     weights.push_back(count(3) == 0 ? count(2) : 0);
-  return Edit(edited, stored, storedAlike, editedAlike, weights);
+  return std::make_unique<Edit>(edited, editedVariant, stored, storedVariant,
+                                static_cast<std::size_t>(values), weights);
 }
 
 // Random parts of 7 elements a side: never past the bound.
@@ -218,15 +238,16 @@ TEST(BestReadings, ReadEveryEditOfUpToSevenElementsASideWithinTheBound) {
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
     const int values = 1 + std::uniform_int_distribution<int>(0, 6)(random);
-    const Edit edit = randomEdit(random, 7, 7, values, 2);
-    EXPECT_FALSE(readBest(edit.part()).pastTheBound) << describe(edit.part());
+    const auto edit = randomEdit(random, 7, 7, values, 2);
+    EXPECT_FALSE(readBest(edit->part()).pastTheBound) << describe(edit->part());
   }
 }
 
 TEST(BestReadings, FindEveryPartnerOfEveryBestReadingOfSmallEdits) {
-  const char* fixed = std::getenv("ZANFO_TEST_SEED");
-  const unsigned seed =
-      fixed != nullptr ? static_cast<unsigned>(std::stoul(fixed)) : std::random_device{}();
+  // A fixed seed, so that a run fails or passes alike on every machine; ZANFO_TEST_SEED tries
+  // others.
+  const char* chosen = std::getenv("ZANFO_TEST_SEED");
+  const unsigned seed = chosen != nullptr ? static_cast<unsigned>(std::stoul(chosen)) : 20261216u;
   std::mt19937 random(seed);
   std::string trace = "seed ";
   trace += std::to_string(seed);
@@ -240,19 +261,19 @@ TEST(BestReadings, FindEveryPartnerOfEveryBestReadingOfSmallEdits) {
     const bool seven = round % 16 == 0;
     const int n = seven ? 7 : count(round % 4 == 0 ? 6 : 5);
     const int m = seven ? count(4) : count(round % 4 == 0 ? 6 : 5);
-    Edit edit = randomEdit(random, n, m, values, 4);
-    const std::vector<std::set<Named>> expected = edit.bestByEnumeration();
-    const BestReadings found = readBest(edit.part());
-    ASSERT_FALSE(found.pastTheBound) << describe(edit.part());
+    const auto edit = randomEdit(random, n, m, values, 4);
+    const std::vector<std::set<Named>> expected = edit->bestByEnumeration();
+    const BestReadings found = readBest(edit->part());
+    ASSERT_FALSE(found.pastTheBound) << describe(edit->part());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       std::set<Named> options;
       for (const Partner& partner : found.options[i])
-        options.insert(edit.named(i, partner));
+        options.insert(edit->named(partner));
       const std::set<Named>& want = expected[i];
-      EXPECT_EQ(options, want) << describe(edit.part()) << ": edited element " << i << " found "
+      EXPECT_EQ(options, want) << describe(edit->part()) << ": edited element " << i << " found "
                                << describe(options) << " want " << describe(want);
-      EXPECT_TRUE(options.contains(edit.named(i, found.one[i])))
-          << describe(edit.part()) << ": edited element " << i;
+      EXPECT_TRUE(options.contains(edit->named(found.one[i])))
+          << describe(edit->part()) << ": edited element " << i;
     }
   }
 }

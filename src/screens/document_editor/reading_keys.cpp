@@ -1,0 +1,187 @@
+#include "screens/document_editor/reading_keys.h"
+
+#include <algorithm>
+
+#include "screens/document_editor/value_classes.h"
+
+namespace zanfo::document_editor {
+
+std::size_t ReadingKeys::CountsHash::operator()(const Counts& counts) const {
+  std::size_t hash = counts.size();
+  for (const auto& [counter, count] : counts) {
+    mixHash(hash, counter);
+    mixHash(hash, count);
+  }
+  return hash;
+}
+
+ReadingKeys::ReadingKeys(const ReadingPart& part) : part_(part) {
+  const std::size_t values = part.valueCount();
+  simple_.assign(values, false);
+  editedKindOf_.assign(values, kNone);
+  storedKindOf_.assign(values, kNone);
+  replacing_.assign(values, kNone);
+  replaced_.assign(values, kNone);
+  storedAside_.assign(values, kNone);
+  editedKindAside_.assign(part.editedKindValue.size(), kNone);
+  storedKindAside_.assign(part.storedKindValue.size(), kNone);
+  for (std::size_t k = part.editedKindValue.size(); k-- > 0;)
+    editedKindOf_[static_cast<std::size_t>(part.editedKindValue[k])] =
+        static_cast<std::uint32_t>(k);
+  for (std::size_t k = part.storedKindValue.size(); k-- > 0;)
+    storedKindOf_[static_cast<std::size_t>(part.storedKindValue[k])] =
+        static_cast<std::uint32_t>(k);
+  for (std::size_t v = 0; v < values; ++v) {
+    const std::size_t e = part.editedTimes[v];
+    const std::size_t s = part.storedTimes[v];
+    simple_[v] = part.editedAlike[v] && part.storedAlike[v];
+    if (!simple_[v]) continue;
+    if (e > s) {
+      replacing_[v] = addCounter(static_cast<std::uint32_t>(e - s), false);
+      if (s > 0) storedAside_[v] = addCounter(1, true);
+    } else if (s > e) {
+      replaced_[v] = addCounter(static_cast<std::uint32_t>(s - e), false);
+    }
+  }
+  const auto most = static_cast<std::uint32_t>(part.editedCount() + part.storedCount());
+  for (std::size_t k = 0; k < part.editedKindValue.size(); ++k) {
+    if (!simple_[static_cast<std::size_t>(part.editedKindValue[k])]) {
+      editedKindAside_[k] = addCounter(most, false);
+    }
+  }
+  for (std::size_t k = 0; k < part.storedKindValue.size(); ++k) {
+    if (!simple_[static_cast<std::size_t>(part.storedKindValue[k])]) {
+      storedKindAside_[k] = addCounter(most, false);
+    }
+  }
+  keys_.emplace_back();
+  ids_.emplace(Counts{}, 0);
+}
+
+std::uint32_t ReadingKeys::addCounter(std::uint32_t most, bool saturates) {
+  counters_.push_back(Counter{most, saturates});
+  return static_cast<std::uint32_t>(counters_.size() - 1);
+}
+
+std::uint32_t ReadingKeys::countOf(std::uint32_t key, std::uint32_t counter) const {
+  const Counts& counts = keys_[key];
+  const auto found = std::lower_bound(counts.begin(), counts.end(),
+                                      std::pair<std::uint32_t, std::uint32_t>{counter, 0});
+  return found != counts.end() && found->first == counter ? found->second : 0;
+}
+
+std::uint32_t ReadingKeys::increment(std::uint32_t key, std::uint32_t counter) {
+  if (key == kBarred || counter == kNone) return key;
+  const std::uint64_t step = (std::uint64_t{key} << 32) | counter;
+  if (const auto known = next_.find(step); known != next_.end()) return known->second;
+  Counts counts = keys_[key];
+  const auto at = std::lower_bound(counts.begin(), counts.end(),
+                                   std::pair<std::uint32_t, std::uint32_t>{counter, 0});
+  std::uint32_t result = key;
+  if (at != counts.end() && at->first == counter) {
+    if (at->second < counters_[counter].most) {
+      ++at->second;
+      result = kBarred - 1;  // a new key, numbered below
+    } else if (!counters_[counter].saturates) {
+      result = kBarred;
+    }
+  } else if (counters_[counter].most > 0) {
+    counts.insert(at, {counter, 1});
+    result = kBarred - 1;
+  } else {
+    result = kBarred;
+  }
+  if (result == kBarred - 1) {
+    const auto [found, added] = ids_.try_emplace(counts, static_cast<std::uint32_t>(keys_.size()));
+    if (added) keys_.push_back(std::move(counts));
+    result = found->second;
+  }
+  next_.emplace(step, result);
+  return result;
+}
+
+std::uint32_t ReadingKeys::afterPair(std::uint32_t key, std::size_t i, std::size_t j) {
+  const auto v = static_cast<std::size_t>(part_.editedValue[i]);
+  const auto w = static_cast<std::size_t>(part_.storedValue[j]);
+  if (v == w) return key;
+  return increment(increment(key, replacing_[v]), replaced_[w]);
+}
+
+std::uint32_t ReadingKeys::afterEditedAside(std::uint32_t key, std::size_t i) {
+  return increment(key, editedKindAside_[static_cast<std::size_t>(part_.editedKind[i])]);
+}
+
+std::uint32_t ReadingKeys::afterStoredAside(std::uint32_t key, std::size_t j) {
+  const auto w = static_cast<std::size_t>(part_.storedValue[j]);
+  if (simple_[w]) return increment(key, storedAside_[w]);
+  return increment(key, storedKindAside_[static_cast<std::size_t>(part_.storedKind[j])]);
+}
+
+bool ReadingKeys::complete(std::uint32_t key) const {
+  // Values of one kind on each side are held to what they can spare step by step; the others
+  // are counted here: the side where a value stands more often sets aside at least as many.
+  std::vector<std::int64_t> asideBalance(part_.valueCount(), 0);
+  for (std::size_t k = 0; k < editedKindAside_.size(); ++k) {
+    if (editedKindAside_[k] != kNone) {
+      asideBalance[static_cast<std::size_t>(part_.editedKindValue[k])] +=
+          countOf(key, editedKindAside_[k]);
+    }
+  }
+  for (std::size_t k = 0; k < storedKindAside_.size(); ++k) {
+    if (storedKindAside_[k] != kNone) {
+      asideBalance[static_cast<std::size_t>(part_.storedKindValue[k])] -=
+          countOf(key, storedKindAside_[k]);
+    }
+  }
+  for (std::size_t v = 0; v < part_.valueCount(); ++v) {
+    if (simple_[v]) continue;
+    const std::size_t e = part_.editedTimes[v];
+    const std::size_t s = part_.storedTimes[v];
+    if ((e >= s && asideBalance[v] < 0) || (s >= e && asideBalance[v] > 0)) return false;
+  }
+  return true;
+}
+
+SetAside ReadingKeys::setAsideAt(std::uint32_t key) const {
+  SetAside aside;
+  for (std::size_t v = 0; v < part_.valueCount(); ++v) {
+    if (!simple_[v]) continue;
+    const std::size_t e = part_.editedTimes[v];
+    const std::size_t s = part_.storedTimes[v];
+    if (e > s) {
+      const std::size_t changed = e - s - countOf(key, replacing_[v]);
+      if (changed > 0) aside.edited.emplace_back(editedKindOf_[v], changed);
+    } else if (s > e) {
+      const std::size_t leftOver = s - e - countOf(key, replaced_[v]);
+      if (leftOver > 0) aside.stored.emplace_back(storedKindOf_[v], leftOver);
+    }
+  }
+  for (std::size_t k = 0; k < editedKindAside_.size(); ++k) {
+    if (editedKindAside_[k] == kNone) continue;
+    if (const std::uint32_t count = countOf(key, editedKindAside_[k]); count > 0) {
+      aside.edited.emplace_back(static_cast<int>(k), count);
+    }
+  }
+  for (std::size_t k = 0; k < storedKindAside_.size(); ++k) {
+    if (storedKindAside_[k] == kNone) continue;
+    if (const std::uint32_t count = countOf(key, storedKindAside_[k]); count > 0) {
+      aside.stored.emplace_back(static_cast<int>(k), count);
+    }
+  }
+  return aside;
+}
+
+bool ReadingKeys::ofOneKind(int editedKind) const {
+  return simple_[static_cast<std::size_t>(
+      part_.editedKindValue[static_cast<std::size_t>(editedKind)])];
+}
+
+bool ReadingKeys::keptWhenAside(std::uint32_t key, int editedKind) const {
+  const auto v =
+      static_cast<std::size_t>(part_.editedKindValue[static_cast<std::size_t>(editedKind)]);
+  if (!simple_[v]) return false;
+  if (part_.editedTimes[v] <= part_.storedTimes[v]) return true;
+  return storedAside_[v] != kNone && countOf(key, storedAside_[v]) > 0;
+}
+
+}  // namespace zanfo::document_editor
