@@ -1,6 +1,7 @@
 #include "screens/document_editor/element_resemblance.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -14,9 +15,9 @@ namespace {
 
 using platform::JsonNode;
 
-// Bounds the search of the common run of two arrays.
-constexpr std::int64_t kMostDifferences = 256;
-constexpr std::int64_t kMostSteps = std::int64_t{1} << 18;
+// A search of the common run that stays within this many differences is fast however long the
+// arrays are; past it the run is counted bit by bit (commonRunOfClasses).
+constexpr std::int64_t kMostDifferencesSearched = 256;
 
 std::int64_t membersAlike(const JsonNode& edited, const JsonNode& stored) {
   std::unordered_map<std::string_view, const JsonNode*> byName;
@@ -31,26 +32,69 @@ std::int64_t membersAlike(const JsonNode& edited, const JsonNode& stored) {
   return alike;
 }
 
+// The length of the longest common run of two sequences of class numbers, 64 stored elements to
+// a machine word (the bit-parallel count of Allison and Dix, as Hyyrö writes it): one pass over
+// the words for each edited element.
+std::int64_t commonRunOfClasses(const std::vector<int>& edited, const std::vector<int>& stored,
+                                int classes) {
+  const std::size_t words = (stored.size() + 63) / 64;
+  std::vector<std::vector<std::size_t>> places(static_cast<std::size_t>(classes));
+  for (std::size_t j = 0; j < stored.size(); ++j)
+    places[static_cast<std::size_t>(stored[j])].push_back(j);
+  std::vector<std::uint64_t> row(words, ~std::uint64_t{0});
+  std::vector<std::uint64_t> matches(words, 0);
+  for (const int value : edited) {
+    const std::vector<std::size_t>& at = places[static_cast<std::size_t>(value)];
+    if (at.empty()) continue;
+    for (const std::size_t j : at)
+      matches[j / 64] |= std::uint64_t{1} << (j % 64);
+    // row = (row + (row & matches)) | (row & ~matches), carried across the words.
+    std::uint64_t carry = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+      const std::uint64_t before = row[w];
+      const std::uint64_t added = before + (before & matches[w]);
+      const std::uint64_t sum = added + carry;
+      carry = (added < before || sum < added) ? 1 : 0;
+      row[w] = sum | (before & ~matches[w]);
+    }
+    for (const std::size_t j : at)
+      matches[j / 64] = 0;
+  }
+  std::int64_t common = 0;
+  for (std::size_t j = 0; j < stored.size(); ++j)
+    common += (row[j / 64] >> (j % 64) & 1) == 0 ? 1 : 0;
+  return common;
+}
+
 std::optional<std::int64_t> elementsAlike(const JsonNode& edited, const JsonNode& stored) {
-  std::vector<std::size_t> editedHashes;
-  std::vector<std::size_t> storedHashes;
+  std::vector<const JsonNode*> values;
+  values.reserve(edited.elements.size() + stored.elements.size());
   for (const JsonNode& element : edited.elements)
-    editedHashes.push_back(hashOf(element));
+    values.push_back(&element);
   for (const JsonNode& element : stored.elements)
-    storedHashes.push_back(hashOf(element));
-  const auto same = [&](std::int64_t x, std::int64_t y) {
-    const auto i = static_cast<std::size_t>(x);
-    const auto j = static_cast<std::size_t>(y);
-    return storedHashes[i] == editedHashes[j] && sameJson(stored.elements[i], edited.elements[j]);
-  };
+    values.push_back(&element);
+  const ValueClasses classes = classesOf(values);
+  const std::vector<int> editedClasses(
+      classes.of.begin(), classes.of.begin() + static_cast<std::ptrdiff_t>(edited.elements.size()));
+  const std::vector<int> storedClasses(
+      classes.of.begin() + static_cast<std::ptrdiff_t>(edited.elements.size()), classes.of.end());
+  const auto n = static_cast<std::int64_t>(editedClasses.size());
+  const auto m = static_cast<std::int64_t>(storedClasses.size());
   const auto script =
-      editor::shortestEditScript(static_cast<std::int64_t>(storedHashes.size()),
-                                 static_cast<std::int64_t>(editedHashes.size()), same,
-                                 {.mostDifferences = kMostDifferences, .mostSteps = kMostSteps});
-  if (!script) return std::nullopt;
-  return std::count_if(script->begin(), script->end(), [](const editor::EditStep& step) {
-    return step.type == editor::EditStepType::equal;
-  });
+      editor::shortestEditScript(m, n,
+                                 [&](std::int64_t x, std::int64_t y) {
+                                   return storedClasses[static_cast<std::size_t>(x)] ==
+                                          editedClasses[static_cast<std::size_t>(y)];
+                                 },
+                                 {.mostDifferences = kMostDifferencesSearched,
+                                  .mostSteps = (n + m + 1) * (kMostDifferencesSearched + 1)});
+  if (script) {
+    return std::count_if(script->begin(), script->end(), [](const editor::EditStep& step) {
+      return step.type == editor::EditStepType::equal;
+    });
+  }
+  if (n * m > kMostNestedPairs) return std::nullopt;
+  return commonRunOfClasses(editedClasses, storedClasses, classes.count);
 }
 
 }  // namespace

@@ -10,9 +10,12 @@ namespace zanfo::document_editor {
 // How much a changed object or array has in common with a stored one as the editor showed it:
 // for two objects the members with an equal name and value, for two arrays the length of the
 // longest common run of elements that are the same (sameJson), in order but not necessarily side
-// by side; 0 for any other two. None where
-// the two arrays are too far apart to search within the bound.
+// by side; 0 for any other two. Two arrays are compared exactly while they differ in at most 256
+// elements, or while their lengths multiplied stay within kMostNestedPairs; none past that.
 std::optional<std::int64_t> resemblance(const platform::JsonNode& edited,
                                         const platform::JsonNode& stored);
+
+// 2^28: two arrays of 16,384 elements each.
+inline constexpr std::int64_t kMostNestedPairs = std::int64_t{1} << 28;
 
 }  // namespace zanfo::document_editor
