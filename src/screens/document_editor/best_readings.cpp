@@ -1,20 +1,19 @@
 #include "screens/document_editor/best_readings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
 #include "editor/core/diff/edit_script.h"
+#include "screens/document_editor/reading_band.h"
 #include "screens/document_editor/reading_keys.h"
+#include "screens/document_editor/reading_rows.h"
 #include "screens/document_editor/set_aside_pairing.h"
 
 namespace zanfo::document_editor {
 namespace {
 
-// A place from which the end lies further than any bound.
-constexpr std::uint8_t kFar = 255;
 // The most best ends whose pairings are told apart.
 constexpr std::size_t kMostBestEnds = 64;
 
@@ -42,134 +41,6 @@ std::optional<std::int64_t> leastOutside(const ReadingPart& part) {
   return n + m - 2 * static_cast<std::int64_t>(equal);
 }
 
-// The places a path with at most `most` elements outside its run can pass: the diagonals
-// j - i from `low` to `high`, each row's places numbered from its diagonal `low`.
-struct Band {
-  Band(std::int64_t edited, std::int64_t stored, std::int64_t most)
-      : n(edited),
-        m(stored),
-        low(-(most - (stored - edited)) / 2),
-        high((most + (stored - edited)) / 2),
-        width(static_cast<std::size_t>(high - low + 1)) {}
-
-  bool holds(std::int64_t i, std::int64_t j) const {
-    return i >= 0 && i <= n && j >= 0 && j <= m && j - i >= low && j - i <= high;
-  }
-  std::int64_t placeAt(std::int64_t i, std::size_t column) const {
-    return i + low + static_cast<std::int64_t>(column);
-  }
-
-  std::int64_t n;
-  std::int64_t m;
-  std::int64_t low;
-  std::int64_t high;
-  std::size_t width;
-};
-
-// Rows are handled in blocks, so that what is kept grows with the square root of the rows:
-// block b holds rows b * size up to (b + 1) * size, the last shared with the next block.
-struct Blocks {
-  explicit Blocks(std::int64_t rows)
-      : n(rows),
-        size(std::max<std::int64_t>(16, static_cast<std::int64_t>(std::sqrt(rows + 1.0)))),
-        count(rows == 0 ? 1 : static_cast<std::size_t>((rows + size - 1) / size)) {}
-  std::int64_t first(std::size_t b) const { return static_cast<std::int64_t>(b) * size; }
-  std::int64_t last(std::size_t b) const { return std::min(first(b) + size, n); }
-
-  std::int64_t n;
-  std::int64_t size;
-  std::size_t count;
-};
-
-// From each place of the band, the fewest elements a path to the end sets aside when any two
-// elements that may pair do: no reading does better. The first row of each block is kept; the
-// other rows of a block are made again from the next block's first when it is loaded.
-class LeastToEnd {
- public:
-  LeastToEnd(const ReadingPart& part, const Band& band, const Blocks& blocks)
-      : part_(part), band_(band), blocks_(blocks), kept_(blocks.count) {
-    std::vector<std::uint8_t> below;
-    std::vector<std::uint8_t> row;
-    for (std::int64_t i = band.n; i >= 0; --i) {
-      fill(i, row, i < band.n ? &below : nullptr);
-      const auto block = static_cast<std::size_t>(i / blocks.size);
-      if (i % blocks.size == 0 && block < blocks.count) kept_[block] = row;
-      std::swap(row, below);
-    }
-  }
-
-  void load(std::size_t block) {
-    if (loaded_ == block) return;
-    loaded_ = block;
-    const std::int64_t first = blocks_.first(block);
-    const std::int64_t last = blocks_.last(block);
-    rows_.assign(static_cast<std::size_t>(last - first + 1), {});
-    if (block + 1 < blocks_.count) {
-      rows_.back() = kept_[block + 1];
-    } else {
-      fill(last, rows_.back(), nullptr);
-    }
-    for (std::int64_t i = last - 1; i >= first; --i)
-      fill(i, rows_[static_cast<std::size_t>(i - first)],
-           &rows_[static_cast<std::size_t>(i - first + 1)]);
-  }
-
-  // The least at (i, j), a place of the band in the loaded block.
-  std::uint8_t at(std::int64_t i, std::size_t column) const {
-    return rows_[static_cast<std::size_t>(i - blocks_.first(loaded_))][column];
-  }
-
- private:
-  void fill(std::int64_t i, std::vector<std::uint8_t>& row,
-            const std::vector<std::uint8_t>* below) const {
-    row.assign(band_.width, kFar);
-    for (std::size_t c = band_.width; c-- > 0;) {
-      const std::int64_t j = band_.placeAt(i, c);
-      if (j < 0 || j > band_.m) continue;
-      int least = i == band_.n && j == band_.m ? 0 : kFar;
-      // Below: (i + 1, j) is column c - 1 of the next row, (i + 1, j + 1) column c.
-      if (below != nullptr && c > 0) least = std::min(least, (*below)[c - 1] + 1);
-      if (c + 1 < band_.width && j < band_.m) least = std::min(least, row[c + 1] + 1);
-      if (below != nullptr && j < band_.m &&
-          part_.mayPair(static_cast<std::size_t>(i), static_cast<std::size_t>(j))) {
-        least = std::min<int>(least, (*below)[c]);
-      }
-      row[c] = static_cast<std::uint8_t>(std::min<int>(least, kFar));
-    }
-  }
-
-  const ReadingPart& part_;
-  const Band& band_;
-  const Blocks& blocks_;
-  std::vector<std::vector<std::uint8_t>> kept_;
-  std::vector<std::vector<std::uint8_t>> rows_;
-  std::size_t loaded_ = SIZE_MAX;
-};
-
-// A way of reaching a place: its key (reading_keys.h), how many elements it has set aside and
-// what its replacements have in common.
-struct Node {
-  std::uint32_t key = 0;
-  std::int32_t outside = 0;
-  std::int64_t common = 0;
-};
-
-// The ways that reach the places of one row: those of column c are nodes[start[c], start[c+1]).
-struct Row {
-  std::vector<std::uint32_t> start;
-  std::vector<Node> nodes;
-
-  std::size_t begin(std::size_t column) const { return start[column]; }
-  std::size_t end(std::size_t column) const { return start[column + 1]; }
-  // The node of `key` at `column`, or SIZE_MAX.
-  std::size_t find(std::size_t column, std::uint32_t key) const {
-    for (std::size_t k = begin(column); k < end(column); ++k) {
-      if (nodes[k].key == key) return k;
-    }
-    return SIZE_MAX;
-  }
-};
-
 // A best end: its key, and how what it set aside pairs.
 struct BestEnd {
   std::uint32_t key = 0;
@@ -178,17 +49,21 @@ struct BestEnd {
   std::map<int, std::vector<Partner>> optionsOfKind;  // filled as asked
 };
 
+// One search with at most `most` elements outside the run: row by row from the start, each
+// place's ways; then from the end back, which ways lie on a best path.
 class Search {
  public:
-  Search(const ReadingPart& part, ReadingKeys& keys, std::int64_t most)
+  Search(const ReadingPart& part, ReadingKeys& keys, std::int64_t most,
+         const SearchHolding& holding)
       : part_(part),
         keys_(keys),
         n_(static_cast<std::int64_t>(part.editedCount())),
         m_(static_cast<std::int64_t>(part.storedCount())),
         most_(most),
+        mostRowBytes_(holding.mostRowBytes),
         band_(n_, m_, most),
-        blocks_(n_),
-        least_(part, band_, blocks_) {
+        blocks_(n_, holding.blockRows),
+        least_(part, band_, blocks_, holding.mostBoundBytes) {
     storedKindOfValue_.assign(part.valueCount(), 0);
     for (std::size_t k = part.storedKindValue.size(); k-- > 0;)
       storedKindOfValue_[static_cast<std::size_t>(part.storedKindValue[k])] = k;
@@ -201,25 +76,41 @@ class Search {
     if (!ends || !*ends) return ends;
     best.one.assign(static_cast<std::size_t>(n_), Partner{});
     best.options.assign(static_cast<std::size_t>(n_), {});
-    if (!mark(best)) return std::nullopt;
-    return true;
+    return mark(best);
   }
 
  private:
-  // Every row from the first, keeping each block's first row; the last row is left in last_.
+  // Every row from the first. All are held while their ways fit, else each block's first, and
+  // a block's rows are made again when they are marked.
   bool forward() {
-    checkpoints_.assign(blocks_.count, Row{});
+    held_.clear();
+    heldWhole_ = true;
+    std::size_t heldBytes = 0;
     least_.load(0);
-    std::optional<Row> row = rowAt(nullptr, 0);
+    std::optional<ReadingRow> row = rowAt(nullptr, 0);
     if (!row) return false;
-    checkpoints_[0] = *row;
+    held_.push_back(*row);
     for (std::int64_t i = 1; i <= n_; ++i) {
-      least_.load(static_cast<std::size_t>((i - 1) / blocks_.size));
-      std::optional<Row> next = rowAt(&*row, i);
+      least_.load(blocks_.of(i));
+      std::optional<ReadingRow> next = rowAt(&*row, i);
       if (!next) return false;
       row = std::move(next);
-      const auto block = static_cast<std::size_t>(i / blocks_.size);
-      if (i % blocks_.size == 0 && block < blocks_.count) checkpoints_[block] = *row;
+      if (!row->followsAbove) {
+        heldBytes += row->ways().size() * sizeof(ReadingWay) + row->held->start.size() * 4;
+      }
+      if (heldWhole_ && heldBytes > mostRowBytes_) {
+        heldWhole_ = false;
+        std::vector<ReadingRow> firsts;
+        for (std::size_t b = 0; b < blocks_.count && blocks_.first(b) < i; ++b)
+          firsts.push_back(held_[static_cast<std::size_t>(blocks_.first(b))]);
+        held_ = std::move(firsts);
+      }
+      if (heldWhole_) {
+        held_.push_back(*row);
+      } else if (i % blocks_.size == 0 &&
+                 static_cast<std::size_t>(i / blocks_.size) < blocks_.count) {
+        held_.push_back(*row);
+      }
     }
     last_ = std::move(*row);
     return true;
@@ -233,26 +124,46 @@ class Search {
     return found->second;
   }
 
+  // Whether every way of row i - 1 can only go on to row i along its diagonal, keeping a pair.
+  bool followsOnly(const ReadingRow& above, std::int64_t i) const {
+    const std::size_t c = above.onlyColumn();
+    if (c == SIZE_MAX) return false;
+    const std::int64_t j = band_.placeAt(i, c);
+    if (j < 1 || j > m_) return false;
+    if (part_.editedValue[static_cast<std::size_t>(i - 1)] !=
+        part_.storedValue[static_cast<std::size_t>(j - 1)]) {
+      return false;
+    }
+    const auto [fewest, most] = std::minmax_element(
+        above.ways().begin(), above.ways().end(),
+        [](const ReadingWay& a, const ReadingWay& b) { return a.outside < b.outside; });
+    // Every way goes on along the diagonal; none could set the edited element aside (to column
+    // c - 1) or a stored one beside it (to column c + 1).
+    if (most->outside + least_.at(i, c) > most_) return false;
+    if (c > 0 && fewest->outside + 1 + least_.at(i, c - 1) <= most_) return false;
+    return c + 1 >= band_.width || fewest->outside + 1 + least_.at(i, c + 1) > most_;
+  }
+
   // Row i from row i - 1 (none for the first), the least to the end loaded for it; none past
   // the bound.
-  std::optional<Row> rowAt(const Row* above, std::int64_t i) {
-    Row row;
+  std::optional<ReadingRow> rowAt(const ReadingRow* above, std::int64_t i) {
+    if (above != nullptr && followsOnly(*above, i)) return ReadingRow{above->held, true};
+    RowWays row;
     row.start.assign(band_.width + 1, 0);
-    candidates_.clear();
     const auto edited = static_cast<std::size_t>(i - 1);
     for (std::size_t c = 0; c < band_.width; ++c) {
-      row.start[c] = static_cast<std::uint32_t>(row.nodes.size());
+      row.start[c] = static_cast<std::uint32_t>(row.ways.size());
       const std::int64_t j = band_.placeAt(i, c);
       if (j < 0 || j > m_) continue;
       const std::uint8_t toEnd = least_.at(i, c);
       if (toEnd == kFar) continue;
       candidates_.clear();
-      if (i == 0 && j == 0) candidates_.push_back(Node{});
+      if (i == 0 && j == 0) candidates_.push_back(ReadingWay{});
       const auto stored = static_cast<std::size_t>(j - 1);
       if (above != nullptr && j > 0 && part_.mayPair(edited, stored)) {
         const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
         for (std::size_t k = above->begin(c); k < above->end(c); ++k) {
-          const Node& from = above->nodes[k];
+          const ReadingWay& from = above->ways()[k];
           const std::uint32_t key = keys_.afterPair(from.key, edited, stored);
           if (key == ReadingKeys::kBarred) continue;
           std::int64_t common = from.common;
@@ -261,58 +172,75 @@ class Search {
             if (!more) return std::nullopt;
             common += *more;
           }
-          candidates_.push_back(Node{key, from.outside, common});
+          candidates_.push_back(ReadingWay{key, from.outside, common});
         }
       }
       if (above != nullptr && c + 1 < band_.width) {
         for (std::size_t k = above->begin(c + 1); k < above->end(c + 1); ++k) {
-          const Node& from = above->nodes[k];
-          candidates_.push_back(
-              Node{keys_.afterEditedAside(from.key, edited), from.outside + 1, from.common});
+          const ReadingWay& from = above->ways()[k];
+          const std::uint32_t key = keys_.afterEditedAside(from.key, edited);
+          if (key != ReadingKeys::kBarred) {
+            candidates_.push_back(ReadingWay{key, from.outside + 1, from.common});
+          }
         }
       }
       if (c > 0 && j > 0) {
-        for (std::size_t k = row.begin(c - 1); k < row.start[c]; ++k) {
-          const Node& from = row.nodes[k];
+        for (std::size_t k = row.start[c - 1]; k < row.start[c]; ++k) {
+          const ReadingWay& from = row.ways[k];
           const std::uint32_t key = keys_.afterStoredAside(from.key, stored);
-          if (key == ReadingKeys::kBarred) continue;
-          candidates_.push_back(Node{key, from.outside + 1, from.common});
-        }
-      }
-      const std::size_t first = row.nodes.size();
-      for (const Node& candidate : candidates_) {
-        if (candidate.outside + toEnd > most_) continue;
-        bool merged = false;
-        for (std::size_t k = first; k < row.nodes.size() && !merged; ++k) {
-          Node& there = row.nodes[k];
-          if (there.key != candidate.key) continue;
-          merged = true;
-          if (candidate.outside < there.outside ||
-              (candidate.outside == there.outside && candidate.common > there.common)) {
-            there = candidate;
+          if (key != ReadingKeys::kBarred) {
+            candidates_.push_back(ReadingWay{key, from.outside + 1, from.common});
           }
         }
-        if (!merged) row.nodes.push_back(candidate);
       }
-      if (row.nodes.size() - first > kMostWaysAtOnePlace) return std::nullopt;
+      if (!gather(row, toEnd)) return std::nullopt;
     }
-    row.start[band_.width] = static_cast<std::uint32_t>(row.nodes.size());
-    return row;
+    row.start[band_.width] = static_cast<std::uint32_t>(row.ways.size());
+    for (std::size_t c = 0; c < band_.width && !row.ways.empty(); ++c) {
+      if (row.start[c] == 0 && row.start[c + 1] == row.ways.size()) row.onlyColumn = c;
+    }
+    return ReadingRow{std::make_shared<const RowWays>(std::move(row)), false};
+  }
+
+  // Adds the candidates that can still reach the end within the bound to the place being made:
+  // those with the same key go on as one, the best of them. False past the bound.
+  bool gather(RowWays& row, std::uint8_t toEnd) {
+    const std::size_t first = row.ways.size();
+    if (seenAt_.size() < keys_.count()) {
+      seenAt_.resize(keys_.count(), 0);
+      indexOf_.resize(keys_.count(), 0);
+    }
+    ++place_;
+    for (const ReadingWay& candidate : candidates_) {
+      if (candidate.outside + toEnd > most_) continue;
+      if (seenAt_[candidate.key] != place_) {
+        seenAt_[candidate.key] = place_;
+        indexOf_[candidate.key] = static_cast<std::uint32_t>(row.ways.size());
+        row.ways.push_back(candidate);
+        continue;
+      }
+      ReadingWay& there = row.ways[indexOf_[candidate.key]];
+      if (candidate.outside < there.outside ||
+          (candidate.outside == there.outside && candidate.common > there.common)) {
+        there = candidate;
+      }
+    }
+    return row.ways.size() - first <= kMostWaysAtOnePlace;
   }
 
   // The ends that complete a reading with the fewest elements set aside, and among them those
   // whose pairing has the most in common; false where no reading ends within the bound.
   std::optional<bool> findBestEnds() {
-    const std::size_t column = static_cast<std::size_t>(m_ - n_ - band_.low);
+    const std::size_t column = band_.columnOf(n_, m_);
     std::optional<std::int32_t> fewest;
     for (std::size_t k = last_.begin(column); k < last_.end(column); ++k) {
-      const Node& end = last_.nodes[k];
+      const ReadingWay& end = last_.ways()[k];
       if (keys_.complete(end.key) && (!fewest || end.outside < *fewest)) fewest = end.outside;
     }
     if (!fewest) return false;
     std::optional<std::int64_t> most;
     for (std::size_t k = last_.begin(column); k < last_.end(column); ++k) {
-      const Node& end = last_.nodes[k];
+      const ReadingWay& end = last_.ways()[k];
       if (end.outside != *fewest || !keys_.complete(end.key)) continue;
       BestEnd best{end.key, keys_.setAsideAt(end.key), {}, {}};
       best.pairing = pairSetAside(part_, best.aside);
@@ -327,7 +255,8 @@ class Search {
       endOf_[end.key] = ends_.size();
       ends_.push_back(std::move(best));
     }
-    return ends_.size() <= kMostBestEnds ? std::optional<bool>(true) : std::nullopt;
+    if (ends_.size() > kMostBestEnds) return std::nullopt;
+    return true;
   }
 
   // What an edited element of `kind` set aside may stand for at best end `e`.
@@ -345,20 +274,24 @@ class Search {
     return options;
   }
 
-  // The stored element that an edited element of a value of one kind on each side is kept with.
+  // The stored element an edited element of a value of one kind on each side is kept with.
   Partner keptOfOneKind(int editedKind) const {
     const auto value =
         static_cast<std::size_t>(part_.editedKindValue[static_cast<std::size_t>(editedKind)]);
     return Partner{Partner::Kind::kKept, part_.storedKindFirst[storedKindOfValue_[value]]};
   }
 
-  // The rows of block b, made again from its first.
-  std::optional<std::vector<Row>> rowsOf(std::size_t b) {
+  // The rows of block b: held, or made again from its first.
+  std::optional<std::vector<ReadingRow>> rowsOf(std::size_t b) {
+    const std::int64_t first = blocks_.first(b);
+    const std::int64_t last = blocks_.last(b);
+    if (heldWhole_) {
+      return std::vector<ReadingRow>(held_.begin() + first, held_.begin() + last + 1);
+    }
     least_.load(b);
-    std::vector<Row> rows;
-    rows.push_back(checkpoints_[b]);
-    for (std::int64_t i = blocks_.first(b) + 1; i <= blocks_.last(b); ++i) {
-      std::optional<Row> row = rowAt(&rows.back(), i);
+    std::vector<ReadingRow> rows{held_[b]};
+    for (std::int64_t i = first + 1; i <= last; ++i) {
+      std::optional<ReadingRow> row = rowAt(&rows.back(), i);
       if (!row) return std::nullopt;
       rows.push_back(std::move(*row));
     }
@@ -367,19 +300,16 @@ class Search {
 
   // From the last row to the first, which ways lie on a best path, as bits of the best ends
   // they lead to; what each edited element stands for on those paths; and one best path,
-  // followed back from a best end.
+  // followed back from the first best end.
   bool mark(BestReadings& best) {
     std::vector<std::uint64_t> asideEnds(static_cast<std::size_t>(n_), 0);
     std::vector<std::uint64_t> belowMasks;
-    Row below;
-    chain_ = Chain{n_, static_cast<std::size_t>(m_ - n_ - band_.low), 0};
-    // The chain starts at the end chosen for one best reading: the first best end.
-    const std::size_t endColumn = chain_.column;
-    for (std::size_t k = last_.begin(endColumn); k < last_.end(endColumn); ++k) {
-      if (last_.nodes[k].key == ends_[0].key) chain_.node = k;
+    chain_ = Chain{n_, band_.columnOf(n_, m_), 0};
+    for (std::size_t k = last_.begin(chain_.column); k < last_.end(chain_.column); ++k) {
+      if (last_.ways()[k].key == ends_[0].key) chain_.way = k;
     }
     for (std::size_t b = blocks_.count; b-- > 0;) {
-      std::optional<std::vector<Row>> rows = rowsOf(b);
+      std::optional<std::vector<ReadingRow>> rows = rowsOf(b);
       if (!rows) return false;
       const std::int64_t first = blocks_.first(b);
       std::vector<std::vector<std::uint64_t>> masks(rows->size());
@@ -406,46 +336,61 @@ class Search {
     return pairChainAside(best);
   }
 
-  void markRow(std::int64_t i, const Row& row, const Row* below, std::vector<std::uint64_t>& masks,
-               const std::vector<std::uint64_t>* belowMasks, BestReadings& best,
-               std::vector<std::uint64_t>& asideEnds) {
-    masks.assign(row.nodes.size(), 0);
+  void markRow(std::int64_t i, const ReadingRow& row, const ReadingRow* below,
+               std::vector<std::uint64_t>& masks, const std::vector<std::uint64_t>* belowMasks,
+               BestReadings& best, std::vector<std::uint64_t>& asideEnds) {
     const auto edited = static_cast<std::size_t>(i);
+    if (below != nullptr && below->followsAbove) {
+      // Each way goes on to the same way of the row below, keeping its pair.
+      masks = *belowMasks;
+      if (std::any_of(masks.begin(), masks.end(), [](std::uint64_t mask) { return mask != 0; })) {
+        const std::int64_t j = band_.placeAt(i, row.onlyColumn());
+        addOption(best.options[edited],
+                  part_.partnerOf(Partner::Kind::kKept, static_cast<std::size_t>(j)));
+      }
+      return;
+    }
+    masks.assign(row.ways().size(), 0);
+    beside_.forget();
+    under_.forget();
+    across_.forget();
     for (std::size_t c = band_.width; c-- > 0;) {
       const std::int64_t j = band_.placeAt(i, c);
       if (j < 0 || j > m_) continue;
       const auto stored = static_cast<std::size_t>(j);
       for (std::size_t k = row.begin(c); k < row.end(c); ++k) {
-        const Node& node = row.nodes[k];
+        const ReadingWay& way = row.ways()[k];
         std::uint64_t mask = 0;
         if (i == n_ && j == m_) {
-          if (const auto found = endOf_.find(node.key); found != endOf_.end()) {
+          if (const auto found = endOf_.find(way.key); found != endOf_.end()) {
             mask = std::uint64_t{1} << found->second;
           }
         }
         if (j < m_ && c + 1 < band_.width) {
-          const std::uint32_t key = keys_.afterStoredAside(node.key, stored);
-          const std::size_t next = key == ReadingKeys::kBarred ? SIZE_MAX : row.find(c + 1, key);
-          if (next != SIZE_MAX && row.nodes[next].outside == node.outside + 1 &&
-              row.nodes[next].common == node.common) {
+          const std::size_t next =
+              beside_.find(row, c + 1, keys_.afterStoredAside(way.key, stored), keys_.count());
+          if (next != SIZE_MAX && row.ways()[next].outside == way.outside + 1 &&
+              row.ways()[next].common == way.common) {
             mask |= masks[next];
           }
         }
         if (below != nullptr && c > 0) {
-          const std::size_t next = below->find(c - 1, keys_.afterEditedAside(node.key, edited));
-          if (next != SIZE_MAX && below->nodes[next].outside == node.outside + 1 &&
-              below->nodes[next].common == node.common && (*belowMasks)[next] != 0) {
+          const std::size_t next =
+              under_.find(*below, c - 1, keys_.afterEditedAside(way.key, edited), keys_.count());
+          if (next != SIZE_MAX && (*belowMasks)[next] != 0 &&
+              below->ways()[next].outside == way.outside + 1 &&
+              below->ways()[next].common == way.common) {
             mask |= (*belowMasks)[next];
             asideEnds[edited] |= (*belowMasks)[next];
           }
         }
         if (below != nullptr && j < m_ && part_.mayPair(edited, stored)) {
-          const std::uint32_t key = keys_.afterPair(node.key, edited, stored);
           const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
-          const std::size_t next = key == ReadingKeys::kBarred ? SIZE_MAX : below->find(c, key);
+          const std::size_t next =
+              across_.find(*below, c, keys_.afterPair(way.key, edited, stored), keys_.count());
           if (next != SIZE_MAX && (*belowMasks)[next] != 0 &&
-              below->nodes[next].outside == node.outside &&
-              below->nodes[next].common == node.common + (kept ? 0 : *commonOf(edited, stored))) {
+              below->ways()[next].outside == way.outside &&
+              below->ways()[next].common == way.common + (kept ? 0 : *commonOf(edited, stored))) {
             mask |= (*belowMasks)[next];
             addOption(
                 best.options[edited],
@@ -460,22 +405,22 @@ class Search {
   // One best path, followed back through the rows of a block from where it stands: it sets
   // elements aside where it can, so that of alike elements the earlier ones stay in the run
   // (a copy is mostly typed after its original).
-  void follow(const std::vector<Row>& rows, std::int64_t first, bool toTheStart,
+  void follow(const std::vector<ReadingRow>& rows, std::int64_t first, bool toTheStart,
               BestReadings& best) {
-    while (
-        chain_.row > first ||
-        (toTheStart && (chain_.row > 0 || chain_.column != static_cast<std::size_t>(-band_.low)))) {
+    const std::size_t startColumn = band_.columnOf(0, 0);
+    while (chain_.row > first || (toTheStart && (chain_.row > 0 || chain_.column != startColumn))) {
       const std::int64_t i = chain_.row;
       const std::size_t c = chain_.column;
-      const Row& row = rows[static_cast<std::size_t>(i - first)];
-      const Node node = row.nodes[chain_.node];
+      const ReadingRow& row = rows[static_cast<std::size_t>(i - first)];
+      const ReadingWay way = row.ways()[chain_.way];
       const std::int64_t j = band_.placeAt(i, c);
-      if (i > first && c + 1 < band_.width) {
-        const Row& above = rows[static_cast<std::size_t>(i - 1 - first)];
+      const ReadingRow* above =
+          i > first ? &rows[static_cast<std::size_t>(i - 1 - first)] : nullptr;
+      if (above != nullptr && c + 1 < band_.width) {
         const auto edited = static_cast<std::size_t>(i - 1);
-        if (step(above, c + 1, [&](const Node& from) {
-              return from.outside + 1 == node.outside && from.common == node.common &&
-                     keys_.afterEditedAside(from.key, edited) == node.key;
+        if (step(*above, c + 1, [&](const ReadingWay& from) {
+              return from.outside + 1 == way.outside && from.common == way.common &&
+                     keys_.afterEditedAside(from.key, edited) == way.key;
             })) {
           chainAside_.push_back(edited);
           --chain_.row;
@@ -485,23 +430,22 @@ class Search {
       }
       if (c > 0 && j > 0) {
         const auto stored = static_cast<std::size_t>(j - 1);
-        if (step(row, c - 1, [&](const Node& from) {
-              return from.outside + 1 == node.outside && from.common == node.common &&
-                     keys_.afterStoredAside(from.key, stored) == node.key;
+        if (step(row, c - 1, [&](const ReadingWay& from) {
+              return from.outside + 1 == way.outside && from.common == way.common &&
+                     keys_.afterStoredAside(from.key, stored) == way.key;
             })) {
           --chain_.column;
           continue;
         }
       }
-      if (i > first && j > 0) {
-        const Row& above = rows[static_cast<std::size_t>(i - 1 - first)];
+      if (above != nullptr && j > 0) {
         const auto edited = static_cast<std::size_t>(i - 1);
         const auto stored = static_cast<std::size_t>(j - 1);
         const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
-        if (part_.mayPair(edited, stored) && step(above, c, [&](const Node& from) {
-              return from.outside == node.outside &&
-                     from.common + (kept ? 0 : *commonOf(edited, stored)) == node.common &&
-                     keys_.afterPair(from.key, edited, stored) == node.key;
+        if (part_.mayPair(edited, stored) && step(*above, c, [&](const ReadingWay& from) {
+              return from.outside == way.outside &&
+                     from.common + (kept ? 0 : *commonOf(edited, stored)) == way.common &&
+                     keys_.afterPair(from.key, edited, stored) == way.key;
             })) {
           best.one[edited] =
               part_.partnerOf(kept ? Partner::Kind::kKept : Partner::Kind::kReplaced, stored);
@@ -515,10 +459,10 @@ class Search {
 
   // Moves the chain to the way at `column` of `row` that `came` tells, if one does.
   template <typename Came>
-  bool step(const Row& row, std::size_t column, const Came& came) {
+  bool step(const ReadingRow& row, std::size_t column, const Came& came) {
     for (std::size_t k = row.begin(column); k < row.end(column); ++k) {
-      if (came(row.nodes[k])) {
-        chain_.node = k;
+      if (came(row.ways()[k])) {
+        chain_.way = k;
         return true;
       }
     }
@@ -549,7 +493,7 @@ class Search {
   struct Chain {
     std::int64_t row = 0;
     std::size_t column = 0;
-    std::size_t node = 0;
+    std::size_t way = 0;
   };
 
   const ReadingPart& part_;
@@ -557,14 +501,25 @@ class Search {
   std::int64_t n_;
   std::int64_t m_;
   std::int64_t most_;
-  Band band_;
-  Blocks blocks_;
+  std::size_t mostRowBytes_;
+  ReadingBand band_;
+  RowBlocks blocks_;
   LeastToEnd least_;
   std::vector<std::size_t> storedKindOfValue_;
-  std::vector<Row> checkpoints_;
-  Row last_;
-  std::vector<Node> candidates_;
+  // Every row, or each block's first.
+  std::vector<ReadingRow> held_;
+  bool heldWhole_ = true;
+  ReadingRow last_;
+  std::vector<ReadingWay> candidates_;
+  // For each key, the last place it was gathered at (numbered by place_) and its way there.
+  std::uint64_t place_ = 0;
+  std::vector<std::uint64_t> seenAt_;
+  std::vector<std::uint32_t> indexOf_;
   std::unordered_map<std::uint64_t, std::optional<std::int64_t>> common_;
+  // Where markRow finds the ways a step leads to: beside, under and across a place.
+  PlaceIndex beside_;
+  PlaceIndex under_;
+  PlaceIndex across_;
   std::vector<BestEnd> ends_;
   std::unordered_map<std::uint32_t, std::size_t> endOf_;
   Chain chain_;
@@ -573,7 +528,7 @@ class Search {
 
 }  // namespace
 
-BestReadings readBest(const ReadingPart& part) {
+BestReadings readBest(const ReadingPart& part, const SearchHolding& holding) {
   BestReadings best;
   const std::optional<std::int64_t> least = leastOutside(part);
   if (!least) {
@@ -581,16 +536,15 @@ BestReadings readBest(const ReadingPart& part) {
     return best;
   }
   // Elements outside the run go in twos but where the arrays differ in length.
-  const std::int64_t parity = *least % 2;
-  const std::int64_t mostAllowed = kMostOutside - ((kMostOutside - parity) % 2);
+  const std::int64_t mostAllowed = kMostOutside - ((kMostOutside - *least) % 2);
   ReadingKeys keys(part);
   for (std::int64_t most = *least; most <= mostAllowed;) {
-    Search search(part, keys, most);
+    Search search(part, keys, most, holding);
     const std::optional<bool> found = search.run(best);
     if (!found) break;
     if (*found) return best;
     // Where what values can spare keeps readings from the least, look further at once.
-    const std::int64_t further = std::max<std::int64_t>(2, most / 2 / 2 * 2);
+    const std::int64_t further = std::max<std::int64_t>(2, most / 4 * 2);
     most = most == mostAllowed ? mostAllowed + 1 : std::min(mostAllowed, most + further);
   }
   best = BestReadings{};

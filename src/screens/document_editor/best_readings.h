@@ -17,6 +17,14 @@ struct BestReadings {
   std::vector<std::vector<Partner>> options;  // for each edited element, in every best reading
 };
 
+// How much of the search is held at once. Past these, rows are held by blocks and made again
+// as they are needed (tests make them small to read every edit that way).
+struct SearchHolding {
+  std::size_t mostRowBytes = std::size_t{1} << 25;    // the ways of every row
+  std::size_t mostBoundBytes = std::size_t{1} << 25;  // the least to the end from every place
+  std::int64_t blockRows = 0;                         // rows in a block; 0: the square root
+};
+
 // Searches the readings as paths through the two arrays: a path takes pairs that keep their
 // order (its run) and sets the other elements aside, which then pair among themselves out of
 // order (set_aside_pairing.h). The fewest moves are the fewest elements set aside. Paths that
@@ -27,7 +35,7 @@ struct BestReadings {
 // The bound: at most kMostOutside elements of the two arrays outside the run (an element
 // inserted or removed counts once, one moved twice), and at most kMostWaysAtOnePlace ways of
 // reaching one place that the rest could tell apart.
-BestReadings readBest(const ReadingPart& part);
+BestReadings readBest(const ReadingPart& part, const SearchHolding& holding = {});
 
 inline constexpr std::int64_t kMostOutside = 128;
 inline constexpr std::size_t kMostWaysAtOnePlace = 64;

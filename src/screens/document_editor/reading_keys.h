@@ -46,6 +46,9 @@ class ReadingKeys {
   // Whether the value of `editedKind` has one kind on each side.
   bool ofOneKind(int editedKind) const;
 
+  // How many keys there are so far: each is below it.
+  std::size_t count() const { return keys_.size(); }
+
  private:
   struct Counter {
     std::uint32_t most = 0;  // the count it may reach

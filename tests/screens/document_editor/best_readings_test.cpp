@@ -263,7 +263,10 @@ TEST(BestReadings, FindEveryPartnerOfEveryBestReadingOfSmallEdits) {
     const int m = seven ? count(4) : count(round % 4 == 0 ? 6 : 5);
     const auto edit = randomEdit(random, n, m, values, 4);
     const std::vector<std::set<Named>> expected = edit->bestByEnumeration();
-    const BestReadings found = readBest(edit->part());
+    // Every other edit is read as a long array would be past what is held at once: by blocks of
+    // two rows, each made again from its first.
+    const SearchHolding byBlocks{.mostRowBytes = 0, .mostBoundBytes = 0, .blockRows = 2};
+    const BestReadings found = readBest(edit->part(), round % 2 == 0 ? SearchHolding{} : byBlocks);
     ASSERT_FALSE(found.pastTheBound) << describe(edit->part());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       std::set<Named> options;
