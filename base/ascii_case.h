@@ -30,8 +30,12 @@ inline std::string asciiUppered(std::string text) {
   return text;
 }
 
+inline constexpr bool isAsciiLetter(char c) {
+  return asciiLower(c) >= 'a' && asciiLower(c) <= 'z';
+}
+
 inline constexpr bool isAsciiAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (asciiLower(c) >= 'a' && asciiLower(c) <= 'z');
+  return (c >= '0' && c <= '9') || isAsciiLetter(c);
 }
 
 inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {

@@ -24,6 +24,9 @@ using namespace zanfo;
 
 using fuzzing::check;
 
+// The words beside the typed string; the masked ones refuse the same strings (checked below).
+constexpr connections::MisreadWords kWords = connections::MisreadWords::kBesideTheTypedString;
+
 // What is shown keeps no secret: where the masked text has a password or a secret option
 // value, it is the mask.
 void checkMasked(const std::string& masked) {
@@ -116,7 +119,7 @@ void checkRawPassword(std::string_view password) {
   check(workspace::maskConnectionString(uri) ==
             "mongodb://user" + std::string(workspace::kPasswordMask) + "@127.0.0.1:1/",
         "a raw password is shown masked whole");
-  check(connections::misreadByTheDriver(uri).has_value() ==
+  check(connections::misreadByTheDriver(uri, kWords).has_value() ==
             (password.find_first_of("@:/") != std::string_view::npos),
         "a raw \"@\", \":\" or \"/\" in the password is named");
   if (const auto reading = testsupport::driverUriReading(uri)) {
@@ -155,7 +158,7 @@ void checkRawOptionValue(std::string_view value) {
   check(workspace::maskConnectionString(uri) ==
             "mongodb://h/?proxyPassword=" + std::string(workspace::kSecretMask) + "&w=1",
         "a raw option value is shown masked whole");
-  check(connections::misreadByTheDriver(uri).has_value() == readAsAnOption,
+  check(connections::misreadByTheDriver(uri, kWords).has_value() == readAsAnOption,
         "a raw \"&\" before a part the driver would read as an option is named");
   const std::string error = testsupport::driverUriError(uri);
   check(!showsAPiece(error, uri, value, "&", "\"", R"(URI option "" contains no "=" sign)"),
@@ -183,8 +186,9 @@ Credentials credentialsOf(std::string_view uri, const connections::ConnectionStr
 
 // User information is refused as misread exactly where libmongoc refuses the string or reads
 // another user name or password than the program does. Where the driver reads a host that holds
-// an "@" it misreads the string whatever the program reads: a password it would send with it is
-// refused.
+// an unescaped "@" it misreads the string whatever the program reads: a string with a password
+// it would send there is refused, whatever the words say (options after a "?" that no "/"
+// precedes, which an SRV host takes in).
 void checkMisreadCredentials(std::string_view uri,
                              const std::optional<testsupport::DriverUriReading>& driver,
                              const std::optional<std::string>& misread) {
@@ -193,7 +197,7 @@ void checkMisreadCredentials(std::string_view uri,
   const bool refused = misread && (misread->rfind("The user name", 0) == 0 ||
                                    misread->rfind("The password", 0) == 0);
   if (driver->severalAtsBeforeHosts) {
-    check(refused || !driver->password, "a password beside a host holding \"@\" is refused");
+    check(misread || !driver->password, "a password beside a host holding \"@\" is refused");
     return;
   }
   const Credentials read = credentialsOf(uri, *layout);
@@ -225,7 +229,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libmongoc's own reading, where the application's agrees with it: not where the driver reads
   // a secret option after a ";" as part of the value before it, which the copy leaves out.
   const auto original = testsupport::driverUriReading(uri);
-  const std::optional<std::string> misread = connections::misreadByTheDriver(uri);
+  const std::optional<std::string> misread = connections::misreadByTheDriver(uri, kWords);
+  check(connections::misreadByTheDriver(uri, connections::MisreadWords::kQuotingNothing)
+                .has_value() == misread.has_value(),
+        "the words do not change what is refused");
   checkMisreadCredentials(uri, original, misread);
   if (!original || original->severalAtsBeforeHosts || misread) return 0;
   if (const auto layout = connections::layoutOf(uri)) {

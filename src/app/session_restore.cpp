@@ -31,7 +31,8 @@ void showReconnectFailure(const std::string& message, const std::string& uri) {
 bool reconnect(const std::string& uri) {
   // A string saved before such strings were refused: the driver would take a piece of a secret
   // for a host or an option, so it is told before anything is sent.
-  if (const std::optional<std::string> misread = connections::misreadByTheDriver(uri)) {
+  if (const std::optional<std::string> misread =
+          connections::misreadByTheDriver(uri, connections::MisreadWords::kQuotingNothing)) {
     connections::setStatus("Reconnect failed: " + *misread, true);  // holds nothing of a secret
     return false;
   }

@@ -126,7 +126,7 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverWouldMisreadSaysSoAndSendsNoth
       {"mongodb://bob:p@ssW0rdXq@127.0.0.1:" + port + "/",
        R"(Reconnect failed: The password holds a raw "@": write it as %40)"},
       {"mongodb://127.0.0.1:" + port + "/?proxyPassword=PrOx&Y5ecret=Zz9q",
-       R"(Reconnect failed: The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)"},
+       R"(Reconnect failed: The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "store_fixture.h"
+#include "support/turkish_locale.h"
 
 namespace zanfo::data {
 namespace {
@@ -97,6 +98,21 @@ TEST_F(SavedConnectionsTest, RowsWrittenByAnotherProgramAreReadLeniently) {
   EXPECT_EQ(all[0].color, "#FF9F1C");
   EXPECT_FALSE(all[0].authEnabled);  // 2 is not 1
   EXPECT_TRUE(all[0].tlsEnabled);
+}
+
+// In a table another program made without column types, a number stands where a text belongs;
+// it reads as its shortest text with "." under every locale.
+TEST_F(SavedConnectionsTest, ANumberWhereATextBelongsReadsTheSameUnderEveryLocale) {
+  execRaw(
+      "DROP TABLE IF EXISTS connections;"
+      "CREATE TABLE connections (id, name, host, updated_at);"
+      "INSERT INTO connections VALUES ('n', 1.5, 2.0, 1);");
+  const testsupport::TurkishLocale turkish;
+  ASSERT_TRUE(turkish.entered()) << turkish.missing();
+  const auto all = getAllConnections();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].name, "1.5");
+  EXPECT_EQ(all[0].host, "2");
 }
 
 TEST_F(SavedConnectionsTest, DeleteRemovesOnlyTheGivenIdAndAlwaysAnswersTrue) {

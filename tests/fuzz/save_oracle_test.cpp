@@ -109,7 +109,7 @@ const Mutation kReplacementCharacterBecomesFf = [](DocumentUpdate& update, std::
     std::string text(bson_iter_utf8(&value, &length));
     const std::size_t at = text.find("\xEF\xBF\xBD");
     if (at == std::string::npos) return false;
-    text.replace(at, 3, "\xFF");
+    text.replace(at, 3, 1, '\xFF');
     return bson_append_utf8(&out, key, -1, text.data(), static_cast<int>(text.size()));
   });
 };

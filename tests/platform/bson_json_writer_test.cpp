@@ -520,8 +520,11 @@ TEST(ArrayBuilderTest, ALargeDocumentsTextHasAPieceOfItsOwnSize) {
   EXPECT_EQ(answer.pieces[1], "," + text);
   EXPECT_LE(answer.pieces[1].capacity(), answer.pieces[1].size() + 1);
   EXPECT_EQ(answer.bsonPieces[1], bytesOf(large));
-  EXPECT_EQ(FindAnswer(answer).joined(),
-            "[" + writeJson(*small.get()) + "," + text + "," + writeJson(*small.get()) + "]");
+  // Appended, not added up: GCC 12's optimiser warns falsely about "[" + a temporary string.
+  std::string whole = "[";
+  whole.append(writeJson(*small.get())).append(",").append(text).append(",");
+  whole.append(writeJson(*small.get())).append("]");
+  EXPECT_EQ(FindAnswer(answer).joined(), whole);
 }
 
 }  // namespace

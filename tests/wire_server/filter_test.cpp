@@ -95,7 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{R"({"$and": [{"address.city": "Paris"}, {"age": {"$lt": 30}}]})", {2}},
         FilterCase{R"({"$or": [{"name": "Dee"}, {"tags": "math"}]})", {1, 4}},
         FilterCase{R"({"$nor": [{"name": "Dee"}, {"tags": "math"}]})", {2, 3}},
-        FilterCase{R"({"address.city": "London", "$or": [{"age": 36}, {"age": 99}]})", {1}}),
+        FilterCase{R"({"address.city": "London", "$or": [{"age": 36}, {"age": 99}]})", {1}},
+        // Regular expressions, as libbson reads {"$regex": ...} (a BSON regular expression) and
+        // beside another operator (a string with "$options").
+        FilterCase{R"({"name": {"$regex": "^D"}})", {4}},
+        FilterCase{R"({"name": {"$regex": "^d", "$options": "i"}})", {4}},
+        FilterCase{R"({"name": {"$regex": "^É"}})", {3}},
+        FilterCase{R"({"name": {"$regex": "^ A d a $", "$options": "x"}})", {1}},
+        FilterCase{R"({"name": {"$regex": "a.a", "$options": "is"}})", {1}},
+        FilterCase{R"({"tags": {"$regex": "^co"}})", {1, 2}},  // by element
+        FilterCase{R"({"address.city": {"$regex": "ON", "$options": "im"}})", {1, 4}},
+        FilterCase{R"({"name": {"$ne": "Dee", "$regex": "^[A-D]"}})", {1, 2}},
+        FilterCase{R"({"name": {"$exists": true, "$regex": "^b", "$options": "i"}})", {2}},
+        FilterCase{R"({"name": {"$in": [{"$regex": "^A"}, "Bob"]}})", {1, 2}},
+        FilterCase{R"({"name": {"$nin": [{"$regex": "e$"}]}})", {1, 2}},
+        FilterCase{R"({"name": {"$not": {"$regex": "^[AB]"}}})", {3, 4}},
+        FilterCase{R"({"age": {"$regex": "6"}})", {}}),  // numbers are no strings
     [](const ::testing::TestParamInfo<FilterCase>& info) {
       // Readable case names: the index, then the filter's letters and digits.
       std::string name = std::to_string(info.index) + "_";
@@ -111,8 +126,19 @@ TEST(BadFilters, AreAnsweredAsBadValue) {
   ClientPtr client = connectTo(server.uri());
   const auto collection = collectionOf(client.get(), "db", "c");
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"a": {"$regexish": 1}})", "unknown operator: $regexish"},
-      {R"({"$where": "1"})", "unknown top level operator: $where"},
+      {R"({"a": {"$regexish": 1}})",
+       "unsupported operator $regexish: this server matches $eq, $ne, $gt, $gte, $lt, $lte, $in, "
+       "$nin, $exists, $not and $regex only"},
+      {R"({"a": {"$size": 1}})",
+       "unsupported operator $size: this server matches $eq, $ne, $gt, $gte, $lt, $lte, $in, "
+       "$nin, $exists, $not and $regex only"},
+      {R"({"$where": "1"})",
+       "unsupported top-level operator $where: this server matches $and, $or and $nor only"},
+      {R"({"a": {"$regex": "^a", "$options": "l"}})",
+       R"(unsupported regular expression option "l": this server matches with the options i, m, s, x and u only)"},
+      {R"({"a": {"$regex": "(", "$options": ""}})",
+       "invalid regular expression at offset 1: missing closing parenthesis"},
+      {R"({"a": {"$exists": true, "$options": "i"}})", "$options needs a $regex"},
       {R"({"a": {"$in": 1}})", "$in needs an array"},
       {R"({"$or": []})", "$or needs a non-empty array"},
   };

@@ -1,6 +1,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii_case.h"
 #include "editor/core/document/document.h"
 
 namespace zanfo::editor {
@@ -56,10 +57,7 @@ std::string EditorDocument::detectLanguage(std::string_view uri) {
   // The last dot of the whole name counts, not only of its last path segment.
   const std::size_t dot = uri.rfind('.');
   if (dot == std::string_view::npos || dot + 1 == uri.size()) return "plaintext";
-  std::string extension(uri.substr(dot + 1));
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
+  const std::string extension = asciiLowered(std::string(uri.substr(dot + 1)));
   for (const LanguageRow& row : languageTable) {
     if (row.extension == extension) return std::string(row.languageId);
   }

@@ -3,18 +3,17 @@
 #include <functional>
 #include <string>
 
+#include "base/hash_mix.h"
+
 namespace zanfo::native_view {
 namespace {
 
 std::uint64_t hash_of(const DecorationOverlay& record) {
-  std::uint64_t hash = 0;
-  const auto mix = [&hash](std::size_t value) {
-    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-  };
+  std::size_t hash = 0;
   for (const double value : {record.x, record.y, record.w, record.h})
-    mix(std::hash<double>{}(value));
-  mix(std::hash<std::string>{}(record.color));
-  mix(std::hash<std::string>{}(record.type));
+    mixHash(hash, std::hash<double>{}(value));
+  mixHash(hash, std::hash<std::string>{}(record.color));
+  mixHash(hash, std::hash<std::string>{}(record.type));
   return hash;
 }
 

@@ -1,5 +1,6 @@
 #include "data/connection_store/saved_connections.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -22,6 +23,14 @@ std::string textOr(const std::optional<std::string>& value, const char* fallback
   return value && !value->empty() ? *value : std::string(fallback);
 }
 
+// A number where a text belongs (a row another program wrote) as its shortest decimal text, with
+// "." whatever the locale: std::to_string follows LC_NUMERIC ("1,500000" under tr_TR).
+std::string decimalText(double value) {
+  char buffer[32];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, written.ptr);
+}
+
 const ColumnValue* column(const Row& row, const char* name) {
   auto it = row.find(name);
   return it == row.end() ? nullptr : &it->second;
@@ -32,7 +41,7 @@ std::string textColumn(const Row& row, const char* name, const char* fallback = 
   if (value == nullptr) return fallback;
   if (const auto* text = std::get_if<std::string>(value)) return text->empty() ? fallback : *text;
   if (const auto* number = std::get_if<std::int64_t>(value)) return std::to_string(*number);
-  if (const auto* real = std::get_if<double>(value)) return std::to_string(*real);
+  if (const auto* real = std::get_if<double>(value)) return decimalText(*real);
   return fallback;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/c_locale.h"
 #include "platform/double_range.h"
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
@@ -182,6 +183,9 @@ class Reader {
     const std::string text = Json{{"v", compact ? *compact : object}}.dump(
         -1, ' ', false, Json::error_handler_t::replace);
     bson_error_t error;
+    // libbson reads numbers with strtod, which follows the thread's LC_NUMERIC: under a locale
+    // whose decimal point is "," it would read {"$numberDouble": "1.5"} as 1.
+    const CLocaleOnThisThread cNumbers;
     BsonDocument read(bson_new_from_json(reinterpret_cast<const std::uint8_t*>(text.data()),
                                          static_cast<ssize_t>(text.size()), &error));
     // libbson's message names its reader's states; the words say what to write instead.

@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <string_view>
 
+#include "platform/double_range.h"
 #include "platform/mongo/civil_date.h"
 #include "platform/mongo/typed_value_forms.h"
 #include "platform/quoted_text.h"
@@ -107,7 +107,8 @@ std::optional<std::string> doubleTextProblem(const Json& object) {
   const std::string& text = value.get_ref<const std::string&>();
   if (text == "Infinity" || text == "-Infinity" || text == "NaN") return std::nullopt;
   if (!isDecimalNumberText(text)) return typedValueForm(object);
-  const double number = std::strtod(text.c_str(), nullptr);
+  // Read as libbson reads it, whose strtod the extended JSON reader keeps to the "C" locale.
+  const double number = readDouble(text);
   // Beyond a double's range libbson refuses the text itself.
   if (number != 0 || text.find_first_of("123456789") == std::string::npos ||
       !std::isfinite(number)) {

@@ -44,7 +44,8 @@ void onConnectPressed(const ConnectCard& card) {
 
   // Said before anything is sent: the driver would take a piece of a secret for a host or an
   // option.
-  if (const std::optional<std::string> misread = misreadByTheDriver(uri)) {
+  if (const std::optional<std::string> misread =
+          misreadByTheDriver(uri, MisreadWords::kQuotingNothing)) {
     setStatus("Connection failed: " + *misread, true);
     return;
   }

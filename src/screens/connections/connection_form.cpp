@@ -11,6 +11,7 @@
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/styling.h"
+#include "ui/text.h"
 
 namespace zanfo::connections {
 namespace {
@@ -20,6 +21,25 @@ constexpr const char* kConnectionStringSample =
 
 ui::Widget fieldLabel(const std::string& text) {
   return mutedText(text, 11);
+}
+
+// What a field shows of its kept form value. A value that only repeats the field's placeholder
+// ("localhost", "27017") shows as the placeholder, so a fresh form looks fresh; Save reads an
+// empty field as that same value.
+std::string shownValue(const std::string& value, std::string_view placeholderValue = {}) {
+  return value == placeholderValue ? std::string() : value;
+}
+
+// The fields show the kept form values, so that what Save reads is what the user sees: a value
+// typed before a Cancel is there to keep, change or clear.
+void showFormValues(const ConnectionFormFields& fields) {
+  const shell_state::ModuleState& state = shell_state::moduleState();
+  ui::setText(fields.name, state.formName);
+  ui::setText(fields.host, shownValue(state.formHost, kDefaultHost));
+  ui::setText(fields.port, shownValue(state.formPort, kDefaultPortText));
+  ui::setText(fields.username, state.formUsername);
+  ui::setText(fields.password, state.formPassword);
+  ui::setText(fields.connectionString, state.formConnectionString);
 }
 
 }  // namespace
@@ -86,6 +106,7 @@ void showNewConnectionForm() {
   fields.password = ui::textField("", onPasswordFieldChanged);
   ui::setPasswordMode(fields.password);
   fields.connectionString = ui::textField(kConnectionStringSample, onConnectionStringFieldChanged);
+  showFormValues(fields);
 
   ui::Widget buttons = ui::horizontalStack(8);
   ui::addChild(buttons, mutedButton("Cancel", onCancelConnectionFormPressed));

@@ -6,7 +6,9 @@
 namespace zanfo::connections {
 
 // Opens the new-connection form: drops the card of an earlier opening, hides the list box,
-// shows the form box and fills it with a fresh card whose six fields start empty.
+// shows the form box and fills it with a fresh card whose six fields show the form values (Host
+// and Port at their start-up values show their placeholders instead, which say the same), so
+// that Save stores what the fields show.
 void showNewConnectionForm();
 
 // The fields' change handlers: each keeps the field's whole text in its form value. Called
@@ -18,8 +20,8 @@ void onUsernameFieldChanged(const std::string& text);
 void onPasswordFieldChanged(const std::string& text);
 void onConnectionStringFieldChanged(const std::string& text);
 
-// "Cancel": closes the form and shows the list again. The form values keep what was typed; the
-// next opening shows empty fields all the same.
+// "Cancel": closes the form and shows the list again. The form values keep what was typed, and
+// the next opening shows it.
 void onCancelConnectionFormPressed();
 
 // Puts the six form values back to their start-up values.

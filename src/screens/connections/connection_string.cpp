@@ -127,9 +127,31 @@ constexpr RawCharacter kAt{'@', "%40"};
 constexpr RawCharacter kColon{':', "%3A"};
 constexpr RawCharacter kSlash{'/', "%2F"};
 
+// What to say of a value that a raw "&" cuts before a part the driver would read as an option:
+// that part may belong to the value, or be an option written after it, so both ways out are given.
+std::string rawAmpersandClause(std::string_view uri, const ConnectionOption& option,
+                               MisreadWords words) {
+  // The value's option as written: its own key, or the secret's after its ";".
+  const std::size_t nameBegin = option.secretAfterSemicolon() ? option.cutBegin + 1 : option.begin;
+  const std::size_t nameEnd =
+      option.secretAfterSemicolon() ? option.secretBegin - 1 : option.keyEnd;
+  const std::string name(uri.substr(nameBegin, nameEnd - nameBegin));
+  if (words == MisreadWords::kQuotingNothing) {
+    return "value of " + name +
+           R"( holds a raw "&" before a part that the driver would read as an option: write & as )"
+           "%26 if that part belongs to " +
+           name + ", or put that option before " + name;
+  }
+  const ConnectionOption::Name& part = *option.nameReadAsAnOption;
+  const std::string partName(uri.substr(part.begin, part.end - part.begin));
+  return "value of " + name + R"( holds a raw "&" before ")" + partName +
+         R"(=": write & as %26 if that part belongs to )" + name + ", or put the option " +
+         partName + " before " + name;
+}
+
 }  // namespace
 
-std::optional<std::string> misreadByTheDriver(std::string_view uri) {
+std::optional<std::string> misreadByTheDriver(std::string_view uri, MisreadWords words) {
   const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
   if (!layout) return std::nullopt;
   std::vector<std::string> clauses;
@@ -148,13 +170,17 @@ std::optional<std::string> misreadByTheDriver(std::string_view uri) {
       }
     }
   }
+  // libmongoc reads the host list up to the first "/": an SRV host takes in the options (and any
+  // "@" in them, which then reads as a host holding an "@" beside the password), and a list of
+  // hosts holding a "?" is refused.
+  if (layout->hostsEnd < uri.size() && uri[layout->hostsEnd] == '?') {
+    clauses.emplace_back(
+        R"(options need a "/" before their "?": the driver reads them as part of the host list)"
+        " without it");
+  }
   for (const ConnectionOption& option : layout->options) {
-    if (!option.cutAtRawAmpersand) continue;
-    // The secret's name as written: the option's own key, or the one after its ";".
-    const std::size_t nameBegin =
-        option.secretAfterSemicolon() ? option.cutBegin + 1 : option.begin;
-    const std::string name(uri.substr(nameBegin, option.secretBegin - 1 - nameBegin));
-    clauses.push_back("value of " + name + " holds a raw \"&\": write & as %26 inside " + name);
+    if (!option.nameReadAsAnOption) continue;
+    clauses.push_back(rawAmpersandClause(uri, option, words));
   }
   if (clauses.empty()) return std::nullopt;
   std::string message = "The " + clauses.front();

@@ -248,6 +248,16 @@ void markSecret(std::string_view uri, ConnectionOption& option) {
   }
 }
 
+// Whether the value of `option` takes in a part after a raw "&" that is no option of its own: the
+// option carries a secret, or it is authMechanismProperties, whose properties can carry one (the
+// driver cuts "SERVICE_NAME:a&b=c" at the "&" all the same).
+bool runsOnPastRawAmpersands(std::string_view uri, const ConnectionOption& option) {
+  return option.secret ||
+         equalsIgnoringAsciiCase(
+             percentDecoded(uri.substr(option.begin, option.keyEnd - option.begin)),
+             "authMechanismProperties");
+}
+
 void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
   if (layout.hostsEnd >= uri.size()) return;
   std::size_t question = layout.hostsEnd;
@@ -263,18 +273,20 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
     const std::size_t equals = findUnescaped(uri, begin, option.end, "=");
     option.valueBegin = equals == kNone ? option.end : equals + 1;
     option.keyEnd = equals == kNone ? option.end : equals;
-    // After a secret, a part without "=", or one whose name the driver does not know (and that
-    // names no secret of its own), is no option: the "&" in front of it was a raw one inside the
-    // secret's value.
-    const bool restOfASecret =
-        !layout.options.empty() && layout.options.back().secret &&
+    // After such a value, a part without "=", or one whose name the driver does not know (and
+    // that names no secret of its own), is no option: the "&" in front of it was a raw one
+    // inside the value.
+    const bool restOfAValue =
+        !layout.options.empty() && runsOnPastRawAmpersands(uri, layout.options.back()) &&
         (equals == kNone || (!isKnownOptionName(uri.substr(begin, equals - begin)) &&
                              !secretValueAt(uri, begin, option.end)));
-    if (restOfASecret) {
-      ConnectionOption& secret = layout.options.back();
-      secret.end = option.end;
+    if (restOfAValue) {
+      ConnectionOption& cut = layout.options.back();
+      cut.end = option.end;
       // The driver refuses a part without "=" itself; the other it would read as an option.
-      if (equals != kNone) secret.cutAtRawAmpersand = true;
+      if (equals != kNone && !cut.nameReadAsAnOption) {
+        cut.nameReadAsAnOption = ConnectionOption::Name{begin, equals};
+      }
     } else {
       markSecret(uri, option);
       layout.options.push_back(option);

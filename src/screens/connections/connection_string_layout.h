@@ -27,10 +27,11 @@
 // - when the text between "://" and the first "/" is no host list (a password with a raw "/"),
 //   the user information runs to the last later "@" before the options that a host list
 //   follows;
-// - after a secret option, a part after "&" that holds no "=", or whose name the driver does not
-//   know (isKnownOptionName) and names no secret, is no option of its own but the rest of the
-//   secret's value, which held a raw "&" ("proxyPassword=PROXY&PW30",
-//   "proxyPassword=PrOx&Y5ecret=Zz9q").
+// - after a secret option, or authMechanismProperties (whose properties can carry a secret), a
+//   part after "&" that holds no "=", or whose name the driver does not know (isKnownOptionName)
+//   and names no secret, is no option of its own but the rest of the value, which held a raw "&"
+//   ("proxyPassword=PROXY&PW30", "proxyPassword=PrOx&Y5ecret=Zz9q",
+//   "authMechanismProperties=SERVICE_NAME:a&b=c").
 // An "@" in an option is never part of the user information.
 
 namespace zanfo::connections {
@@ -49,9 +50,14 @@ struct ConnectionOption {
   // What removing the secret removes, up to `end`: the whole option (`begin`) when its own key
   // names a secret, else from the ";" in front of the secret option written inside it.
   std::size_t cutBegin = 0;
-  // The secret's value runs on past a raw "&" into a part with "=" whose name the driver does
-  // not know: the driver would end the value at that "&" and read the rest as an option.
-  bool cutAtRawAmpersand = false;
+  // Where the value runs on past a raw "&" into a part with "=" whose name the driver does not
+  // know, the name of the first such part (from its first byte up to its "="): the driver would
+  // end the value at that "&" and read the part as an option of that name.
+  struct Name {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+  std::optional<Name> nameReadAsAnOption;
 
   bool secretAfterSemicolon() const { return secret && cutBegin > begin; }
 };

@@ -77,7 +77,8 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const std::string fullUri = composeConnectionString(given, host, portText, username, password);
   // The driver would misread such a string, so the connection could never work as written, and
   // a piece of a secret could pass for a host, a path or an option: nothing of it is stored.
-  if (std::optional<std::string> misread = misreadByTheDriver(fullUri)) {
+  if (std::optional<std::string> misread =
+          misreadByTheDriver(fullUri, MisreadWords::kBesideTheTypedString)) {
     throw SaveFailure(std::move(*misread));
   }
   // Outside the web build the store never sees a password; host and port are read from the

@@ -184,11 +184,12 @@ bson_type_t numericTypeAt(const bson_iter_t* stored) {
   }
 }
 
-bson_type_t numberTypeOfNewElements(bson_iter_t elements) {
+bson_type_t numberTypeOfNewElements(const bson_iter_t& elements) {
   bson_type_t only = BSON_TYPE_EOD;
   bool first = true;
-  while (bson_iter_next(&elements)) {
-    const bson_type_t type = numericTypeAt(&elements);
+  bson_iter_t element = elements;
+  while (bson_iter_next(&element)) {
+    const bson_type_t type = numericTypeAt(&element);
     if (type == BSON_TYPE_EOD || (!first && type != only)) return BSON_TYPE_EOD;
     only = type;
     first = false;

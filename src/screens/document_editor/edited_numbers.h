@@ -41,7 +41,8 @@ bson_type_t numericTypeAt(const bson_iter_t* stored);
 
 // The numeric type a number new in an array is typed as: that of its stored elements when they
 // are all numbers of one type, so that a number added among them is one of them, else
-// BSON_TYPE_EOD (a whole number an Int32, ...). `elements` iterates the stored array's elements.
-bson_type_t numberTypeOfNewElements(bson_iter_t elements);
+// BSON_TYPE_EOD (a whole number an Int32, ...). `elements` iterates the stored array's elements
+// (taken by reference: GCC notes an ABI change for passing its 128-byte alignment by value).
+bson_type_t numberTypeOfNewElements(const bson_iter_t& elements);
 
 }  // namespace zanfo::document_editor

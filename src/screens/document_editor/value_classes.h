@@ -3,14 +3,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/hash_mix.h"
 #include "platform/json_tree.h"
 
 namespace zanfo::document_editor {
-
-// Mixes `value` into `hash`, the one way hashes of several parts are combined here.
-inline void mixHash(std::size_t& hash, std::size_t value) {
-  hash ^= value + 0x9e3779b97f4a7c15u + (hash << 6) + (hash >> 2);
-}
 
 // A hash that agrees with sameJson: equal values hash alike.
 std::size_t hashOf(const platform::JsonNode& node);

@@ -11,12 +11,8 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool isAsciiLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool isSchemeByte(char c) {
-  return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  return isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
 }
 
 bool isSlash(char c) {

@@ -182,7 +182,7 @@ TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
        {"ss-W0rd"}},
       // The driver would end the value at the raw "&" and read the rest as an option.
       {"mongodb://127.0.0.1:" + port + "/?proxyPassword=Qv7Rt&Y5ecret=Zz9q",
-       R"(The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)",
+       R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)",
        {"Qv7Rt", "Y5ecret", "Zz9q"}},
   };
   for (const Case& c : cases) {

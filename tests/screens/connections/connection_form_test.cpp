@@ -1,7 +1,13 @@
 #include "screens/connections/connection_form.h"
 
 #include <QLineEdit>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "data/connection_store/saved_connections.h"
 #include "screen_fixture.h"
 #include "screens/connections/connection_widgets.h"
 #include "shell_state/module_state.h"
@@ -121,15 +127,95 @@ TEST_F(ConnectionForm, CancelClosesTheFormAndKeepsWhatWasTyped) {
   EXPECT_EQ(s.formName, "Typed");
   EXPECT_EQ(s.formHost, "db.example");
   EXPECT_EQ(s.formPort, "27017");
+}
 
-  // The next opening shows empty fields; a save with the Name field left empty takes the name
-  // typed before.
-  showNewConnectionForm();
-  EXPECT_EQ(ui::textOf(connectionWidgets().formFields.name), "");
-  test_support::pressButton(probe::withText(formBox(), "Save Connection"));
-  ASSERT_EQ(s.connectionNames.size(), 1u);
-  EXPECT_EQ(s.connectionNames[0], "Typed");
-  EXPECT_EQ(s.connectionHosts[0], "db.example");
+// What is typed before "Cancel" shows when the form opens again, and Save stores what shows.
+TEST_F(ConnectionForm, ReopenedFieldsShowTheKeptValuesAndSaveStoresThem) {
+  enum Field { kName, kHost, kPort, kUsername, kPassword, kConnectionString };
+  using Typing = std::vector<std::pair<Field, std::string>>;
+  struct Row {
+    const char* why;
+    Typing beforeCancel;
+    std::array<std::string, 6> shown;  // the six fields' texts after the form opens again
+    Typing afterReopening;
+    std::string name, host;
+    std::int64_t port;
+    std::string keptUri;  // the keychain's full string
+  };
+  const Row rows[] = {
+      {"a host and port typed before Cancel are shown and saved",
+       {{kHost, "db.example.invalid"}, {kPort, "27999"}},
+       {"", "db.example.invalid", "27999", "", "", ""},
+       {{kName, "Only a name"}},
+       "Only a name",
+       "db.example.invalid",
+       27999,
+       "mongodb://db.example.invalid:27999"},
+      {"a string the driver would misread is shown, so that it can be cleared",
+       {{kConnectionString, "mongodb://u:pa/ss@h:1"}},
+       {"", "", "", "", "", "mongodb://u:pa/ss@h:1"},
+       {{kConnectionString, ""}},
+       "Untitled",
+       "localhost",
+       27017,
+       "mongodb://localhost:27017"},
+      {"a name and credentials are shown (the password hidden) and saved untouched",
+       {{kName, "Typed"}, {kUsername, "bob"}, {kPassword, "p@ss"}},
+       {"Typed", "", "", "bob", "p@ss", ""},
+       {},
+       "Typed",
+       "localhost",
+       27017,
+       "mongodb://bob:p%40ss@localhost:27017"},
+      {"an emptied host shows its placeholder, which is what it saves as",
+       {{kHost, "db.example"}, {kHost, ""}, {kPort, "28000"}},
+       {"", "", "28000", "", "", ""},
+       {},
+       "Untitled",
+       "localhost",
+       28000,
+       "mongodb://localhost:28000"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    usePlatform(4);
+    for (const data::SavedConnection& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+    startScreens();
+    const auto fields = [] {
+      const ConnectionFormFields& f = connectionWidgets().formFields;
+      return std::array<ui::Widget, 6>{f.name,     f.host,     f.port,
+                                       f.username, f.password, f.connectionString};
+    };
+    const auto type = [&fields](const Typing& typing) {
+      for (const auto& [field, text] : typing)
+        test_support::typeInto(fields()[field], text);
+    };
+    const auto shownTexts = [&fields] {
+      std::array<std::string, 6> texts;
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = ui::textOf(fields()[i]);
+      return texts;
+    };
+
+    showNewConnectionForm();
+    type(row.beforeCancel);
+    test_support::pressButton(probe::withText(formBox(), "Cancel"));
+    showNewConnectionForm();
+    EXPECT_EQ(shownTexts(), row.shown);
+    type(row.afterReopening);
+    test_support::pressButton(probe::withText(formBox(), "Save Connection"));
+
+    const auto all = data::getAllConnections();
+    ASSERT_EQ(all.size(), 1u) << statusText();
+    EXPECT_EQ(all[0].name, row.name);
+    EXPECT_EQ(all[0].host, row.host);
+    EXPECT_EQ(all[0].port, row.port);
+    EXPECT_EQ(keychain_->items().at("zanfo-conn-" + all[0].id), row.keptUri);
+    // A successful save resets the form values: the next form shows only placeholders.
+    showNewConnectionForm();
+    EXPECT_EQ(shownTexts(), (std::array<std::string, 6>{}));
+  }
 }
 
 TEST_F(ConnectionForm, EachOpeningBuildsAFreshCard) {
@@ -142,7 +228,7 @@ TEST_F(ConnectionForm, EachOpeningBuildsAFreshCard) {
   EXPECT_EQ(ui::childrenOf(formBox()).size(), 1u);
   EXPECT_EQ(probe::fields(formBox()).size(), 6u);
   EXPECT_TRUE(firstName.isNull()) << "the earlier card is gone";
-  EXPECT_EQ(ui::textOf(connectionWidgets().formFields.name), "");
+  EXPECT_EQ(ui::textOf(connectionWidgets().formFields.name), "Typed") << "the kept value shows";
 }
 
 }  // namespace

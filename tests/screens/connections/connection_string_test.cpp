@@ -239,7 +239,8 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
 TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
   struct Case {
     const char* uri;
-    const char* expected;  // nullptr: nothing to say
+    const char* expected;          // beside the typed string; nullptr: nothing to say
+    const char* masked = nullptr;  // where the string shows masked, when the words differ
   };
   const Case cases[] = {
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
@@ -262,15 +263,33 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
       // The driver reads a database name with an "@" as written.
       {"mongodb://u:p@h/d@b", nullptr},
       {"mongodb://alice:secret@db.example.com:27017/team@2024", nullptr},
-      // A raw "&" in a secret option's value, before a name the driver does not know.
+      // A raw "&" in a secret option's value, before a name the driver does not know: that part
+      // may belong to the value or be an option of its own, so both ways out are given; only
+      // beside the typed string do the words name it.
       {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q",
-       R"(The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)"},
-      {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9&w=1",
-       R"(The value of tlsCertificateKeyFilePassword holds a raw "&": write & as %26 inside tlsCertificateKeyFilePassword)"},
+       R"(The value of proxyPassword holds a raw "&" before "Y5ecret=": write & as %26 if that part belongs to proxyPassword, or put the option Y5ecret before proxyPassword)",
+       R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)"},
+      {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=K3y&uuidRepresentation=standard",
+       R"(The value of tlsCertificateKeyFilePassword holds a raw "&" before "uuidRepresentation=": write & as %26 if that part belongs to tlsCertificateKeyFilePassword, or put the option uuidRepresentation before tlsCertificateKeyFilePassword)",
+       R"(The value of tlsCertificateKeyFilePassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to tlsCertificateKeyFilePassword, or put that option before tlsCertificateKeyFilePassword)"},
       {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
-       R"(The value of authMechanismProperties holds a raw "&": write & as %26 inside authMechanismProperties)"},
+       R"(The value of authMechanismProperties holds a raw "&" before "En=": write & as %26 if that part belongs to authMechanismProperties, or put the option En before authMechanismProperties)",
+       R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)"},
+      // The driver cuts authMechanismProperties at a raw "&" whatever property it names.
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&b=c",
+       R"(The value of authMechanismProperties holds a raw "&" before "b=": write & as %26 if that part belongs to authMechanismProperties, or put the option b before authMechanismProperties)",
+       R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)"},
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&authMechanism=GSSAPI", nullptr},
       {"mongodb://a@b:c@h/?appName=x;PROXYPASSWORD=y&z&Zz=9",
-       R"(The user name holds a raw "@": write it as %40; the value of PROXYPASSWORD holds a raw "&": write & as %26 inside PROXYPASSWORD)"},
+       R"(The user name holds a raw "@": write it as %40; the value of PROXYPASSWORD holds a raw "&" before "Zz=": write & as %26 if that part belongs to PROXYPASSWORD, or put the option Zz before PROXYPASSWORD)",
+       R"(The user name holds a raw "@": write it as %40; the value of PROXYPASSWORD holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to PROXYPASSWORD, or put that option before PROXYPASSWORD)"},
+      // Without a "/" before the "?", libmongoc reads the options as part of the host list: an
+      // SRV host "c.example.com?appName=x@y", sent with the password.
+      {"mongodb+srv://u:pw5@c.example.com?appName=x@y",
+       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)"},
+      {"mongodb+srv://u:pw5@c.example.com/?appName=x@y", nullptr},
+      // An escaped "@" separates nothing: the driver reads the host "h\@x" as written.
+      {"mongodb://u:pw@h\\@x", nullptr},
       {"mongodb://u:p\\@x\\:y@host", nullptr},
       {"mongodb://u:p?x@h/", nullptr},
       {"mongodb://u:p@h/?appName=me@corp&tlsCertificateKeyFile=/k/a@b.pem", nullptr},
@@ -283,15 +302,21 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uri);
-    const std::optional<std::string> said = misreadByTheDriver(c.uri);
+    const std::optional<std::string> said =
+        misreadByTheDriver(c.uri, MisreadWords::kBesideTheTypedString);
     ASSERT_EQ(said.has_value(), c.expected != nullptr) << said.value_or("");
+    const std::optional<std::string> masked =
+        misreadByTheDriver(c.uri, MisreadWords::kQuotingNothing);
+    ASSERT_EQ(masked.has_value(), said.has_value());
     if (said) {
       EXPECT_EQ(*said, c.expected);
+      EXPECT_EQ(*masked, c.masked != nullptr ? c.masked : c.expected);
     }
   }
   // A composed string has every such character %-encoded.
   EXPECT_EQ(
-      misreadByTheDriver(composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?")),
+      misreadByTheDriver(composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?"),
+                         MisreadWords::kBesideTheTypedString),
       std::nullopt);
 }
 

@@ -234,14 +234,18 @@ TEST_F(SaveConnection, StringsTheDriverWouldMisreadAreRefusedAndNothingIsStored)
        {"s3cret-pw"}},
       // The driver would end these values at the raw "&" and read the rest as an option.
       {"mongodb://h.example/?proxyPassword=Qv7Rt&Y5ecret=Zz9q",
-       R"(The value of proxyPassword holds a raw "&": write & as %26 inside proxyPassword)",
+       R"(The value of proxyPassword holds a raw "&" before "Y5ecret=": write & as %26 if that part belongs to proxyPassword, or put the option Y5ecret before proxyPassword)",
        {"Qv7Rt", "Y5ecret", "Zz9q"}},
       {"mongodb://h.example/?tls=true&tlsCertificateKeyFilePassword=K3y&Pa=SSw9",
-       R"(The value of tlsCertificateKeyFilePassword holds a raw "&": write & as %26 inside tlsCertificateKeyFilePassword)",
+       R"(The value of tlsCertificateKeyFilePassword holds a raw "&" before "Pa=": write & as %26 if that part belongs to tlsCertificateKeyFilePassword, or put the option Pa before tlsCertificateKeyFilePassword)",
        {"K3y", "SSw9"}},
       {"mongodb://h.example/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
-       R"(The value of authMechanismProperties holds a raw "&": write & as %26 inside authMechanismProperties)",
+       R"(The value of authMechanismProperties holds a raw "&" before "En=": write & as %26 if that part belongs to authMechanismProperties, or put the option En before authMechanismProperties)",
        {"T0k", "S3cX"}},
+      // The driver would read the options as part of the SRV host, and send the password there.
+      {"mongodb+srv://u:pw5Zq9@c.example.com?appName=x@y",
+       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)",
+       {"pw5Zq9"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);

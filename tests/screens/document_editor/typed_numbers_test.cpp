@@ -224,6 +224,9 @@ TEST_F(TypedNumbersTest, ANumberReadsWithItsPointUnderEveryLocale) {
       {"b", "1.0", "1.5", asDouble(1.5)},
       {"c", nullptr, "0.25", asDouble(0.25)},
       {"d", "2.5", "1.5e400", refusedWith("the number 1.5e400 is beyond what a double holds")},
+      // A typed double is read by libbson, and checked before that.
+      {"e", "2.5", R"({"$numberDouble": "1.5"})", asDouble(1.5)},
+      {"f", "2.5", R"({"$numberDouble": "0.5"})", asDouble(0.5)},
   };
   const platform::BsonDocument original(bson_new());
   const platform::BsonDocument expected(bson_new());

@@ -93,6 +93,20 @@ std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(const std::string& text, bson_e
   return uri;
 }
 
+// The "@"s before the first "/" after "://" that no backslash escapes, as libmongoc scans them:
+// an escaped one separates nothing (in "u:pw@h\@x" the host is "h\@x").
+std::size_t unescapedAtsBeforeTheFirstSlash(std::string_view text) {
+  std::size_t ats = 0;
+  for (std::size_t i = text.find("://") + 3; i < text.size() && text[i] != '/'; ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '@') {
+      ++ats;
+    }
+  }
+  return ats;
+}
+
 std::optional<std::string> copyOf(const char* text) {
   return text == nullptr ? std::nullopt : std::optional<std::string>(text);
 }
@@ -129,10 +143,7 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
   const mongoc_uri_t* u = uriRead.get();
 
   DriverUriReading reading;
-  const std::size_t scheme = text.find("://");
-  const std::string_view beforeSlash =
-      std::string_view(text).substr(scheme + 3, text.find('/', scheme + 3) - scheme - 3);
-  reading.severalAtsBeforeHosts = std::count(beforeSlash.begin(), beforeSlash.end(), '@') > 1;
+  reading.severalAtsBeforeHosts = unescapedAtsBeforeTheFirstSlash(text) > 1;
   reading.hasPassword = mongoc_uri_get_password(u) != nullptr;
   reading.username = copyOf(mongoc_uri_get_username(u));
   reading.password = copyOf(mongoc_uri_get_password(u));

@@ -19,9 +19,11 @@ struct DriverUriReading {
   std::optional<std::string> username;
   std::optional<std::string> password;
   bool hasSecretOption = false;  // a TLS key file password or an AWS session token
-  // More than one "@" before the first "/": libmongoc ends the user information at the first,
-  // and reads the rest of a password with a raw "@" as hosts (leniently, so the host it answers
-  // need not show the "@"). The application hides such a password whole instead.
+  // More than one "@" that no backslash escapes before the first such "/": libmongoc ends the
+  // user information at the first, and reads the rest of a password with a raw "@" as hosts
+  // (leniently, so the host it answers need not show the "@"), or the options after a "?" as
+  // part of an SRV host. The application hides such a password whole instead, or refuses the
+  // string. An escaped "@" separates nothing: the driver reads it as written, in a host too.
   bool severalAtsBeforeHosts = false;
 };
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "field_path.h"
+#include "regex_condition.h"
 #include "value_compare.h"
 
 namespace zanfo::testsupport {
@@ -78,6 +79,45 @@ bool anyEquals(const Candidates& found, const bson_iter_t& wanted) {
   return false;
 }
 
+bool anyMatches(const Candidates& found, const RegexCondition& regex) {
+  for (const FoundValue& value : expand(found)) {
+    if (regex.matches(value.iter)) return true;
+  }
+  return false;
+}
+
+// A value where a filter asks for one (a condition, in $in and $nin): a regular expression
+// matches the strings it matches (and the same expression), anything else the values equal to it.
+bool anyMatches(const Candidates& found, const bson_iter_t& wanted) {
+  if (!BSON_ITER_HOLDS_REGEX(&wanted)) return anyEquals(found, wanted);
+  return anyMatches(found, RegexCondition::of(wanted));
+}
+
+// Whether the operator document holds the operator `name`; `found` then rests on it.
+bool findOperator(const bson_iter_t& operators, const char* name, bson_iter_t& found) {
+  return bson_iter_recurse(&operators, &found) && bson_iter_find(&found, name);
+}
+
+// The expression of "$regex" (a string or a regular expression) in an operator document, with the
+// options of "$options" beside it.
+RegexCondition regexOperand(const bson_iter_t& regex, const bson_iter_t& operators) {
+  bson_iter_t options;
+  const bool hasOptions = findOperator(operators, "$options", options);
+  if (hasOptions && !BSON_ITER_HOLDS_UTF8(&options)) {
+    throw FilterError("$options has to be a string");
+  }
+  const std::string extra = hasOptions ? bson_iter_utf8(&options, nullptr) : "";
+  if (BSON_ITER_HOLDS_UTF8(&regex)) return RegexCondition(bson_iter_utf8(&regex, nullptr), extra);
+  if (!BSON_ITER_HOLDS_REGEX(&regex)) throw FilterError("$regex has to be a string");
+  const char* own = nullptr;
+  const char* pattern = bson_iter_regex(&regex, &own);
+  const std::string ownOptions = own != nullptr ? own : "";
+  if (!extra.empty() && !ownOptions.empty()) {
+    throw FilterError("options set in both $regex and $options");
+  }
+  return RegexCondition(pattern, extra.empty() ? ownOptions : extra);
+}
+
 bool anyCompares(const Candidates& found, const bson_iter_t& bound,
                  const std::function<bool(int)>& accept) {
   for (const FoundValue& value : expand(found)) {
@@ -91,7 +131,7 @@ bool anyIn(const Candidates& found, const bson_iter_t& list, std::string_view op
   bson_iter_t item;
   if (!bson_iter_recurse(&list, &item)) return false;
   while (bson_iter_next(&item)) {
-    if (anyEquals(found, item)) return true;
+    if (anyMatches(found, item)) return true;
   }
   return false;
 }
@@ -114,7 +154,9 @@ bool truthy(const bson_iter_t& value) {
 
 bool matchOperators(const Candidates& found, const bson_iter_t& operators);
 
-bool matchOperator(const Candidates& found, std::string_view op, const bson_iter_t& operand) {
+// One operator of the document `operators`, whose operand `operand` is.
+bool matchOperator(const Candidates& found, std::string_view op, const bson_iter_t& operand,
+                   const bson_iter_t& operators) {
   if (op == "$eq") return anyEquals(found, operand);
   if (op == "$ne") return !anyEquals(found, operand);
   if (op == "$gt") return anyCompares(found, operand, [](int c) { return c > 0; });
@@ -125,17 +167,28 @@ bool matchOperator(const Candidates& found, std::string_view op, const bson_iter
   if (op == "$nin") return !anyIn(found, operand, op);
   if (op == "$exists") return found.empty() != truthy(operand);
   if (op == "$not") {
+    if (BSON_ITER_HOLDS_REGEX(&operand)) return !anyMatches(found, operand);
     if (!isOperatorDocument(operand)) throw FilterError("$not needs a document of operators");
     return !matchOperators(found, operand);
   }
-  throw FilterError("unknown operator: " + std::string(op));
+  if (op == "$regex") return anyMatches(found, regexOperand(operand, operators));
+  if (op == "$options") {
+    // Read with its "$regex".
+    bson_iter_t regex;
+    if (!findOperator(operators, "$regex", regex)) throw FilterError("$options needs a $regex");
+    return true;
+  }
+  // An operator this server does not evaluate is answered, never matched as nothing.
+  throw FilterError("unsupported operator " + std::string(op) +
+                    ": this server matches $eq, $ne, $gt, $gte, $lt, $lte, $in, $nin, $exists, "
+                    "$not and $regex only");
 }
 
 bool matchOperators(const Candidates& found, const bson_iter_t& operators) {
   bson_iter_t op;
   if (!bson_iter_recurse(&operators, &op)) return false;
   while (bson_iter_next(&op)) {
-    if (!matchOperator(found, bson_iter_key(&op), op)) return false;
+    if (!matchOperator(found, bson_iter_key(&op), op, operators)) return false;
   }
   return true;
 }
@@ -186,14 +239,15 @@ bool matchesFilter(const bson_t* document, const bson_t* filter) {
     const std::string key = bson_iter_key(&condition);
     if (key.starts_with("$")) {
       if (key != "$and" && key != "$or" && key != "$nor") {
-        throw FilterError("unknown top level operator: " + key);
+        throw FilterError("unsupported top-level operator " + key +
+                          ": this server matches $and, $or and $nor only");
       }
       if (!matchClauses(document, condition, key)) return false;
       continue;
     }
     const Candidates found = valuesAtPath(document, key);
     const bool matched = isOperatorDocument(condition) ? matchOperators(found, condition)
-                                                       : anyEquals(found, condition);
+                                                       : anyMatches(found, condition);
     if (!matched) return false;
   }
   return true;

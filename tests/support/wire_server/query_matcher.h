@@ -16,8 +16,10 @@ class FilterError : public std::runtime_error {
 };
 
 // MongoDB query semantics for the subset served: equality on any BSON value (an array field also
-// matches when one element equals), $eq $ne $gt $gte $lt $lte $in $nin $exists $not, and the
-// top-level $and $or $nor. Dotted paths reach into nested documents and arrays.
+// matches when one element equals), $eq $ne $gt $gte $lt $lte $in $nin $exists $not, regular
+// expressions (a BSON regular expression where a value is asked for, in $in, $nin and $not, and
+// $regex with $options; options i, m, s, x and u), and the top-level $and $or $nor. Dotted paths
+// reach into nested documents and arrays. Any other operator is a FilterError that names it.
 bool matchesFilter(const bson_t* document, const bson_t* filter);
 
 // An iterator resting on one value. The wrapper carries bson_iter_t's over-alignment into
