@@ -30,6 +30,10 @@ struct Refusal {
 inline constexpr const char* kAmbiguityWords =
     "which would store it differently; change elements in place in one save, and insert, remove "
     "or move elements in another";
+// Its end where the element is kept in every best reading, by stored elements that show alike.
+inline constexpr const char* kLookAlikeStoredWords =
+    "which show alike but are stored differently; first change one of them in place and save, so "
+    "that they show differently";
 // The refusal of an array changed past what the save reads exactly.
 inline constexpr const char* kBoundWords =
     "too many changes in one array to tell which elements moved; save it in smaller steps";

@@ -73,7 +73,7 @@ bool appendObject(bson_t& out, const std::string& key, std::size_t i, std::uint8
   const auto n = static_cast<std::int64_t>(i);
   bson_t child;
   bool ok = bson_append_document_begin(&out, key.c_str(), -1, &child) &&
-            appendString(child, "sku", "S" + std::to_string(i)) &&
+            appendString(child, "sku", std::string("S").append(std::to_string(i))) &&
             bson_append_int64(&child, "qty", -1, n) &&
             bson_append_double(&child, "price", -1, static_cast<double>(n) + 0.5);
   if (ok && (variant & 1)) ok = appendString(child, "note", "n\xfe" + std::to_string(i));

@@ -90,7 +90,7 @@ std::optional<SavePathInput> savePathInputOf(const std::uint8_t* data, std::size
     std::size_t room = kMostGenerated;
     for (int g = 0; g < generated && restSize >= 3; ++g) {
       const GeneratedShape shape = generatedShapeOf(rest[0]);
-      const std::string name = "g" + std::to_string(g);
+      const std::string name = std::string("g").append(std::to_string(g));
       const std::size_t count = std::min(room, generatedCount(rest[1]));
       room -= count;
       if (!appendGenerated(*stored.get(), name, shape, count, rest[2])) return std::nullopt;

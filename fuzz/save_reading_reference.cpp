@@ -138,8 +138,10 @@ class Reader {
   std::size_t bestCommon_ = 0;
   std::vector<int> bestOutcome_;
   bool differ_ = false;
-  // For each element, the outcomes the best readings give it, each once.
+  // For each element, the outcomes the best readings give it, each once, and whether every one
+  // of them keeps it.
   std::vector<std::vector<int>> bestOutcomesOf_;
+  std::vector<bool> allKept_;
 };
 
 void Reader::classify() {
@@ -284,9 +286,11 @@ void Reader::rank() {
     differ_ = false;
     bestOutcome_ = outcome;
     bestOutcomesOf_.assign(edited_.size(), {});
+    allKept_.assign(edited_.size(), true);
   }
   ++best_;
   for (std::size_t i = 0; i < edited_.size(); ++i) {
+    allKept_[i] = allKept_[i] && storedOf_[i] != kNone && !replaced_[i];
     const int same = sameAs_[static_cast<std::size_t>(outcome[i])];
     differ_ = differ_ || same != sameAs_[static_cast<std::size_t>(bestOutcome_[i])];
     std::vector<int>& seen = bestOutcomesOf_[i];
@@ -327,11 +331,30 @@ ArrayReading Reader::read(std::uint64_t mostReadings) {
     return reading;
   }
   reading.verdict = ArrayReading::Verdict::kRefused;
-  reading.refusals.push_back({true, {kAmbiguityWords}});
-  // The save may also refuse for a reason a best reading gives.
+  const bool loose =
+      std::any_of(bestOutcomesOf_.begin(), bestOutcomesOf_.end(), [&](const auto& seen) {
+        return std::any_of(seen.begin(), seen.end(), [&](int outcome) {
+          return holdsBounded(outcomes_[static_cast<std::size_t>(outcome)]);
+        });
+      });
+  // Where a best reading cannot store an element, the save refuses with the reason of such an
+  // element (an element read only loosely may refuse or not: then the words may come too).
+  std::vector<Refusal> refusals;
   for (const std::vector<int>& seen : bestOutcomesOf_) {
     for (const int outcome : seen)
-      appendRefusals(outcomes_[static_cast<std::size_t>(outcome)], reading.refusals);
+      appendRefusals(outcomes_[static_cast<std::size_t>(outcome)], refusals);
+  }
+  if (loose) refusals.push_back({true, {kAmbiguityWords, kLookAlikeStoredWords}});
+  if (!refusals.empty()) {
+    reading.refusals = std::move(refusals);
+    return reading;
+  }
+  // Else the first element stored differently is named: where every best reading keeps it,
+  // only which look-alike it keeps differs.
+  for (std::size_t i = 0; i < edited_.size(); ++i) {
+    if (bestOutcomesOf_[i].size() < 2) continue;
+    reading.refusals.push_back({true, {allKept_[i] ? kLookAlikeStoredWords : kAmbiguityWords}});
+    break;
   }
   return reading;
 }

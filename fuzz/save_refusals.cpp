@@ -155,7 +155,7 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
     differ = differ || outcomes.size() > 1 ||
              (candidates.size() > 1 && shapes.size() < candidates.size());
   }
-  if (differ) allow(start, {kAmbiguityWords});
+  if (differ) allow(start, {kAmbiguityWords, kLookAlikeStoredWords});
 }
 
 }  // namespace zanfo::fuzzing

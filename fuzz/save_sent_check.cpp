@@ -222,7 +222,7 @@ bool SentCheck::elements(const Expectation& expected, const bson_iter_t& sent) {
     return fail("the array holds the elements of the text");
   }
   for (std::size_t i = 0; i < expected.parts.size(); ++i) {
-    const Deeper deeper(where_, "[" + std::to_string(i) + "]");
+    const Deeper deeper(where_, std::string("[").append(std::to_string(i)).append("]"));
     if (!matches(expected.parts[i], array->at(i))) return false;
   }
   return true;
@@ -270,14 +270,14 @@ bool SentCheck::bounded(const Expectation& expected, const bson_iter_t& sent) {
     if (!view.kept[i] || explained[i]) continue;
     const auto number = static_cast<std::size_t>(view.editedClass[i]);
     if (matched[number] < keptOfClass[number]) {
-      const Deeper deeper(where_, "[" + std::to_string(i) + "]");
+      const Deeper deeper(where_, std::string("[").append(std::to_string(i)).append("]"));
       return fail("every element left as shown keeps its bytes wherever it moves");
     }
   }
 
   for (std::size_t i = 0; i < n; ++i) {
     if (explained[i]) continue;
-    const Deeper deeper(where_, "[" + std::to_string(i) + "]");
+    const Deeper deeper(where_, std::string("[").append(std::to_string(i)).append("]"));
     const JsonNode& element = edited.elements[i];
     const Provenance* elementMade = made != nullptr ? &made->children[i] : nullptr;
     const bson_iter_t sentElement = array->at(i);

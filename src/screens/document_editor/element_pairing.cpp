@@ -459,40 +459,44 @@ class ArrayReading {
   ElementPairing compareWhatTheyStore() {
     // The first element whose best readings store it differently, and two of them.
     std::optional<std::tuple<std::size_t, Partner, Partner>> untoldOne;
-    // Elements that some best reading cannot store at all, and whether the one at hand refuses.
-    std::optional<std::pair<std::size_t, Partner>> refusedOne;
-    bool oneRefuses = false;
-    const auto refuses = [&](std::size_t i, const Partner& partner) {
-      const std::optional<std::string> outcome = outcomeOf(i, partner);
-      return outcome && outcome->empty();
-    };
-    for (std::size_t i = 0; i < n_; ++i) {
+    for (std::size_t i = 0; i < n_ && !untoldOne; ++i) {
       const std::vector<Partner>& options = options_[i];
       for (std::size_t w = 1; w < options.size(); ++w) {
         if (sameOutcome(i, options[0], options[w])) continue;
         if (!outcomeOf(i, options[0]) || !outcomeOf(i, options[w])) {
           return ElementPairing{{}, kTooManyChangesToPair};
         }
-        if (!untoldOne) untoldOne.emplace(i, options[0], options[w]);
-        oneRefuses = oneRefuses || refuses(i, one_[i]);
-        for (const Partner& partner : options) {
-          if (!refusedOne && refuses(i, partner)) refusedOne.emplace(i, partner);
-        }
+        untoldOne.emplace(i, options[0], options[w]);
         break;
       }
     }
     if (!untoldOne) return pairingOf(one_);
     // Typed anew, every element new.
     if (keptInAll_ == 0 && n_ != m_) return ElementPairing{std::vector<ElementPair>(n_), {}};
-    // Where a best reading cannot store an element at all, why says more than which: the reading
-    // is built as far as that element, so that the save refuses with its own reason.
-    if (oneRefuses) return pairingOf(one_);
-    if (refusedOne) {
-      one_[refusedOne->first] = refusedOne->second;
-      return pairingOf(one_);
+    // Where a best reading cannot store an element at all, why says more than which: the
+    // reading at hand where it refuses one (it keeps the earlier of alike elements, so a copy
+    // typed after its original is the one named), else a reading built as far as the first
+    // element that some best reading refuses.
+    const auto refuses = [&](std::size_t i, const Partner& partner) {
+      const std::optional<std::string> outcome = outcomeOf(i, partner);
+      return outcome && outcome->empty();
+    };
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (refuses(i, one_[i])) return pairingOf(one_);
+    }
+    for (std::size_t i = 0; i < n_; ++i) {
+      for (const Partner& partner : options_[i]) {
+        if (!refuses(i, partner)) continue;
+        one_[i] = partner;
+        return pairingOf(one_);
+      }
     }
     const auto& [i, a, b] = *untoldOne;
-    return ElementPairing{{}, untold(i, a, b)};
+    const bool lookAlikes =
+        std::all_of(options_[i].begin(), options_[i].end(),
+                    [](const Partner& p) { return p.kind == Partner::Kind::kKept; });
+    return ElementPairing{
+        {}, untold(i, a, b, lookAlikes ? kWhatToDoWithLookAlikes : kWhatToDoWhenUntold)};
   }
 
   static ElementPairing pairingOf(const std::vector<Partner>& partners) {
@@ -507,7 +511,7 @@ class ArrayReading {
     return pairing;
   }
 
-  static std::string untold(std::size_t i, Partner a, Partner b) {
+  static std::string untold(std::size_t i, Partner a, Partner b, const char* whatToDo) {
     if (a.kind == Partner::Kind::kNew || (a.kind == b.kind && b.stored < a.stored)) {
       std::swap(a, b);
     }
@@ -534,7 +538,7 @@ class ArrayReading {
       index(b.stored);
     }
     words += ", ";
-    words += kWhatToDoWhenUntold;
+    words += whatToDo;
     return words;
   }
 

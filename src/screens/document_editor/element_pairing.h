@@ -45,6 +45,12 @@ inline constexpr char kTooManyChangesToPair[] =
 inline constexpr char kWhatToDoWhenUntold[] =
     "which would store it differently; change elements in place in one save, and insert, remove "
     "or move elements in another";
+// Where the element is left as shown in every best reading but the stored elements it could
+// keep show alike and are stored differently (strings that are not UTF-8): no split of the save
+// tells them apart, a change does.
+inline constexpr char kWhatToDoWithLookAlikes[] =
+    "which show alike but are stored differently; first change one of them in place and save, "
+    "so that they show differently";
 
 // Reads an edited array against the stored array it was shown from: which stored element each
 // edited element stands for. The reading (written out with its examples in fuzz/README.md, where
@@ -62,9 +68,10 @@ inline constexpr char kWhatToDoWhenUntold[] =
 //    common run of elements, of replaced objects and arrays).
 // 4. Where every best reading stores the same bytes, they are stored, or the element they all
 //    refuse is refused. Where they differ: with no element kept and lengths that differ, every
-//    element is new; where a best reading refuses an element it stores differently, refused with
-//    that element's reason; else refused, naming the element and what to do
-//    (kWhatToDoWhenUntold).
+//    element is new; else where a best reading cannot store an element, the first such element
+//    is refused with its reason; else refused, naming the first element stored differently and
+//    what to do (kWhatToDoWhenUntold, or kWhatToDoWithLookAlikes where it is kept in every best
+//    reading).
 // 5. Equal elements at both ends that nothing could tell apart are kept in place first. Where
 //    every reading stores the same bytes, that is stored without a search. The rest is read
 //    exactly within a bound (best_readings.h); past it, elements that show a value whose stored

@@ -277,14 +277,18 @@ TEST_F(CombinedEditsTest, AChangeWhoseStoredElementCannotBeToldIsRefused) {
     std::string why;
   };
   const std::string untold = std::string(", ") + kWhatToDoWhenUntold;
+  const std::string lookAlikes = std::string(", ") + kWhatToDoWithLookAlikes;
   const Case cases[] = {
       // 2.5 removed and 7 changed, or 2.5 changed and 7 removed: a double or a 64-bit integer.
       {"removed beside a changed one", R"([1, 2.5, {"$numberLong": "7"}, 4])", "[1, 8, 4]",
        "element [1] could replace stored element [1] or [2]" + untold},
       {"inserted beside a changed one", R"([1, 2.5, 4])", "[1, 9, 3, 4]",
        "element [1] could replace stored element [1] or be new" + untold},
+      // No split of the save tells two look-alikes apart; changing one of them does.
       {"two that show alike moved", R"(["a~b", "a^b", 1, 2, 3])", R"([1, 2, 3, "a~b", "a^b"])",
-       "element [3] could keep stored element [0] or [1]" + untold},
+       "element [3] could keep stored element [0] or [1]" + lookAlikes},
+      {"one of two that show alike removed", R"(["a~b", "a^b", 1])", R"(["a~b", 1])",
+       "element [0] could keep stored element [0] or [1]" + lookAlikes},
       {"a changed object that resembles two alike",
        R"([{"k": 1, "x": {"$numberLong": "5"}}, {"k": 1, "x": 5.5}, "p", "q", "r"])",
        R"(["p", "q", "r", {"k": 1, "x": 7}])",
