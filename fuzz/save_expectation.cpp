@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace zanfo::fuzzing {
 namespace {
@@ -13,8 +15,41 @@ void appendPiece(std::string& out, std::string_view piece) {
   out.append(piece);
 }
 
+// The type byte and value bytes an array or embedded document stores when each of its parts is
+// stored exactly: such an expectation stores what a kBytes of those bytes does.
+std::optional<std::string> exactBytesOf(const Expectation& expectation) {
+  using Kind = Expectation::Kind;
+  if (expectation.kind == Kind::kBytes) return expectation.bytes;
+  if (expectation.kind != Kind::kArray && expectation.kind != Kind::kDocument) return std::nullopt;
+  std::string elements;
+  for (std::size_t k = 0; k < expectation.parts.size(); ++k) {
+    const std::optional<std::string> part = exactBytesOf(expectation.parts[k]);
+    if (!part || part->empty()) return std::nullopt;
+    const std::string name =
+        expectation.kind == Kind::kArray ? std::to_string(k) : expectation.keys.at(k);
+    elements += (*part)[0];
+    elements += name;
+    elements += '\0';
+    elements.append(*part, 1);
+  }
+  const auto length = static_cast<std::uint32_t>(4 + elements.size() + 1);
+  std::string bytes(1, expectation.kind == Kind::kArray ? '\x04' : '\x03');
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes += static_cast<char>((length >> shift) & 0xff);
+  bytes += elements;
+  bytes += '\0';
+  return bytes;
+}
+
 void appendKey(std::string& out, const Expectation& expectation) {
   using Kind = Expectation::Kind;
+  if (expectation.kind == Kind::kArray || expectation.kind == Kind::kDocument) {
+    if (const std::optional<std::string> bytes = exactBytesOf(expectation)) {
+      out += 'B';
+      appendPiece(out, *bytes);
+      return;
+    }
+  }
   switch (expectation.kind) {
     case Kind::kBytes:
     case Kind::kValue:

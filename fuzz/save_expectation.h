@@ -72,8 +72,9 @@ Expectation exactly(std::string bytes, const char* property);
 Expectation refused(std::vector<Refusal> refusals, const char* property);
 Expectation eitherOf(std::vector<Expectation> choices);
 
-// A text equal for expectations that store the same (kBytes and kValue of the same bytes alike),
-// to tell readings apart; a kBounded one is unlike any other.
+// A text equal for expectations that store the same (kBytes and kValue of the same bytes alike,
+// and an array or document whose parts are all exact like the kBytes it comes to), to tell
+// readings apart; a kBounded one is unlike any other.
 std::string keyOf(const Expectation& expectation);
 
 // Whether the save may refuse it: a refusal anywhere in it, or among its choices.

@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t kMostBestEnds = 64;
 
 void addOption(std::vector<Partner>& options, const Partner& partner) {
+  // Mostly the partner added last comes again.
+  if (!options.empty() && options.back() == partner) return;
   if (std::find(options.begin(), options.end(), partner) == options.end()) {
     options.push_back(partner);
   }
@@ -40,6 +42,12 @@ std::optional<std::int64_t> leastOutside(const ReadingPart& part) {
   });
   return n + m - 2 * static_cast<std::int64_t>(equal);
 }
+
+// A way offered to a place, and the link it would come by.
+struct Candidate {
+  ReadingWay way;
+  WayLink link;
+};
 
 // A best end: its key, and how what it set aside pairs.
 struct BestEnd {
@@ -158,7 +166,10 @@ class Search {
       const std::uint8_t toEnd = least_.at(i, c);
       if (toEnd == kFar) continue;
       candidates_.clear();
-      if (i == 0 && j == 0) candidates_.push_back(ReadingWay{});
+      if (i == 0 && j == 0) {
+        candidates_.push_back(
+            Candidate{{}, {WayLink::kNone, WayLink::kNone, WayLink::Step::kPair}});
+      }
       const auto stored = static_cast<std::size_t>(j - 1);
       if (above != nullptr && j > 0 && part_.mayPair(edited, stored)) {
         const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
@@ -172,25 +183,29 @@ class Search {
             if (!more) return std::nullopt;
             common += *more;
           }
-          candidates_.push_back(ReadingWay{key, from.outside, common});
+          candidates_.push_back(
+              Candidate{{key, from.outside, common},
+                        {static_cast<std::uint32_t>(k), WayLink::kNone, WayLink::Step::kPair}});
         }
       }
       if (above != nullptr && c + 1 < band_.width) {
         for (std::size_t k = above->begin(c + 1); k < above->end(c + 1); ++k) {
           const ReadingWay& from = above->ways()[k];
           const std::uint32_t key = keys_.afterEditedAside(from.key, edited);
-          if (key != ReadingKeys::kBarred) {
-            candidates_.push_back(ReadingWay{key, from.outside + 1, from.common});
-          }
+          if (key == ReadingKeys::kBarred) continue;
+          candidates_.push_back(Candidate{
+              {key, from.outside + 1, from.common},
+              {static_cast<std::uint32_t>(k), WayLink::kNone, WayLink::Step::kEditedAside}});
         }
       }
       if (c > 0 && j > 0) {
         for (std::size_t k = row.start[c - 1]; k < row.start[c]; ++k) {
           const ReadingWay& from = row.ways[k];
           const std::uint32_t key = keys_.afterStoredAside(from.key, stored);
-          if (key != ReadingKeys::kBarred) {
-            candidates_.push_back(ReadingWay{key, from.outside + 1, from.common});
-          }
+          if (key == ReadingKeys::kBarred) continue;
+          candidates_.push_back(Candidate{
+              {key, from.outside + 1, from.common},
+              {static_cast<std::uint32_t>(k), WayLink::kNone, WayLink::Step::kStoredAside}});
         }
       }
       if (!gather(row, toEnd)) return std::nullopt;
@@ -203,7 +218,8 @@ class Search {
   }
 
   // Adds the candidates that can still reach the end within the bound to the place being made:
-  // those with the same key go on as one, the best of them. False past the bound.
+  // those with the same key go on as one, the best of them, linked to every way it is best from.
+  // False past the bound.
   bool gather(RowWays& row, std::uint8_t toEnd) {
     const std::size_t first = row.ways.size();
     if (seenAt_.size() < keys_.count()) {
@@ -211,19 +227,33 @@ class Search {
       indexOf_.resize(keys_.count(), 0);
     }
     ++place_;
-    for (const ReadingWay& candidate : candidates_) {
-      if (candidate.outside + toEnd > most_) continue;
-      if (seenAt_[candidate.key] != place_) {
-        seenAt_[candidate.key] = place_;
-        indexOf_[candidate.key] = static_cast<std::uint32_t>(row.ways.size());
-        row.ways.push_back(candidate);
+    for (Candidate& candidate : candidates_) {
+      const ReadingWay& way = candidate.way;
+      if (way.outside + toEnd > most_) continue;
+      // The start comes from nowhere.
+      const bool linked = candidate.link.from != WayLink::kNone;
+      const auto link = linked ? static_cast<std::uint32_t>(row.links.size()) : WayLink::kNone;
+      if (seenAt_[way.key] != place_) {
+        seenAt_[way.key] = place_;
+        indexOf_[way.key] = static_cast<std::uint32_t>(row.ways.size());
+        row.ways.push_back(way);
+        row.firstLink.push_back(link);
+        if (linked) row.links.push_back(candidate.link);
         continue;
       }
-      ReadingWay& there = row.ways[indexOf_[candidate.key]];
-      if (candidate.outside < there.outside ||
-          (candidate.outside == there.outside && candidate.common > there.common)) {
-        there = candidate;
+      const std::uint32_t k = indexOf_[way.key];
+      ReadingWay& there = row.ways[k];
+      if (way.outside > there.outside ||
+          (way.outside == there.outside && way.common < there.common)) {
+        continue;
       }
+      if (way.outside < there.outside || way.common > there.common) {
+        there = way;
+        row.firstLink[k] = WayLink::kNone;
+      }
+      candidate.link.next = row.firstLink[k];
+      row.firstLink[k] = link;
+      row.links.push_back(candidate.link);
     }
     return row.ways.size() - first <= kMostWaysAtOnePlace;
   }
@@ -308,23 +338,22 @@ class Search {
     for (std::size_t k = last_.begin(chain_.column); k < last_.end(chain_.column); ++k) {
       if (last_.ways()[k].key == ends_[0].key) chain_.way = k;
     }
+    // The bits of the ways of the row being marked and of the row below it.
+    std::vector<std::uint64_t> masks;
     for (std::size_t b = blocks_.count; b-- > 0;) {
       std::optional<std::vector<ReadingRow>> rows = rowsOf(b);
       if (!rows) return false;
       const std::int64_t first = blocks_.first(b);
-      std::vector<std::vector<std::uint64_t>> masks(rows->size());
       const std::size_t lastRow = rows->size() - 1;
       if (b + 1 == blocks_.count) {
-        markRow(n_, (*rows)[lastRow], nullptr, masks[lastRow], nullptr, best, asideEnds);
-      } else {
-        masks[lastRow] = std::move(belowMasks);
+        markRow(n_, (*rows)[lastRow], nullptr, belowMasks, nullptr, best, asideEnds);
       }
       for (std::size_t r = lastRow; r-- > 0;) {
-        markRow(first + static_cast<std::int64_t>(r), (*rows)[r], &(*rows)[r + 1], masks[r],
-                &masks[r + 1], best, asideEnds);
+        markRow(first + static_cast<std::int64_t>(r), (*rows)[r], &(*rows)[r + 1], masks,
+                &belowMasks, best, asideEnds);
+        std::swap(masks, belowMasks);
       }
       follow(*rows, first, b == 0, best);
-      belowMasks = std::move(masks[0]);
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(n_); ++i) {
       for (std::size_t e = 0; e < ends_.size(); ++e) {
@@ -336,13 +365,16 @@ class Search {
     return pairChainAside(best);
   }
 
+  // The bits of row i's ways from those of the row below (none for the last), along the links
+  // that reach them: what a pair or an edited element set aside there stands for is noted on
+  // the way.
   void markRow(std::int64_t i, const ReadingRow& row, const ReadingRow* below,
                std::vector<std::uint64_t>& masks, const std::vector<std::uint64_t>* belowMasks,
                BestReadings& best, std::vector<std::uint64_t>& asideEnds) {
     const auto edited = static_cast<std::size_t>(i);
     if (below != nullptr && below->followsAbove) {
       // Each way goes on to the same way of the row below, keeping its pair.
-      masks = *belowMasks;
+      masks.assign(belowMasks->begin(), belowMasks->end());
       if (std::any_of(masks.begin(), masks.end(), [](std::uint64_t mask) { return mask != 0; })) {
         const std::int64_t j = band_.placeAt(i, row.onlyColumn());
         addOption(best.options[edited],
@@ -351,53 +383,45 @@ class Search {
       return;
     }
     masks.assign(row.ways().size(), 0);
-    beside_.forget();
-    under_.forget();
-    across_.forget();
-    for (std::size_t c = band_.width; c-- > 0;) {
-      const std::int64_t j = band_.placeAt(i, c);
-      if (j < 0 || j > m_) continue;
-      const auto stored = static_cast<std::size_t>(j);
-      for (std::size_t k = row.begin(c); k < row.end(c); ++k) {
-        const ReadingWay& way = row.ways()[k];
-        std::uint64_t mask = 0;
-        if (i == n_ && j == m_) {
-          if (const auto found = endOf_.find(way.key); found != endOf_.end()) {
-            mask = std::uint64_t{1} << found->second;
+    if (i == n_) {
+      const std::size_t column = band_.columnOf(n_, m_);
+      for (std::size_t k = row.begin(column); k < row.end(column); ++k) {
+        if (const auto found = endOf_.find(row.ways()[k].key); found != endOf_.end()) {
+          masks[k] = std::uint64_t{1} << found->second;
+        }
+      }
+    }
+    if (below != nullptr) {
+      const RowWays& held = *below->held;
+      for (std::size_t c = 0; c < band_.width; ++c) {
+        const auto stored = static_cast<std::size_t>(band_.placeAt(i + 1, c) - 1);
+        for (std::size_t k = below->begin(c); k < below->end(c); ++k) {
+          const std::uint64_t mask = (*belowMasks)[k];
+          if (mask == 0) continue;
+          for (std::uint32_t l = held.firstLink[k]; l != WayLink::kNone; l = held.links[l].next) {
+            const WayLink& link = held.links[l];
+            if (link.step == WayLink::Step::kStoredAside) continue;
+            masks[link.from] |= mask;
+            if (link.step == WayLink::Step::kEditedAside) {
+              asideEnds[edited] |= mask;
+            } else {
+              const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
+              addOption(
+                  best.options[edited],
+                  part_.partnerOf(kept ? Partner::Kind::kKept : Partner::Kind::kReplaced, stored));
+            }
           }
         }
-        if (j < m_ && c + 1 < band_.width) {
-          const std::size_t next =
-              beside_.find(row, c + 1, keys_.afterStoredAside(way.key, stored), keys_.count());
-          if (next != SIZE_MAX && row.ways()[next].outside == way.outside + 1 &&
-              row.ways()[next].common == way.common) {
-            mask |= masks[next];
-          }
-        }
-        if (below != nullptr && c > 0) {
-          const std::size_t next =
-              under_.find(*below, c - 1, keys_.afterEditedAside(way.key, edited), keys_.count());
-          if (next != SIZE_MAX && (*belowMasks)[next] != 0 &&
-              below->ways()[next].outside == way.outside + 1 &&
-              below->ways()[next].common == way.common) {
-            mask |= (*belowMasks)[next];
-            asideEnds[edited] |= (*belowMasks)[next];
-          }
-        }
-        if (below != nullptr && j < m_ && part_.mayPair(edited, stored)) {
-          const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
-          const std::size_t next =
-              across_.find(*below, c, keys_.afterPair(way.key, edited, stored), keys_.count());
-          if (next != SIZE_MAX && (*belowMasks)[next] != 0 &&
-              below->ways()[next].outside == way.outside &&
-              below->ways()[next].common == way.common + (kept ? 0 : *commonOf(edited, stored))) {
-            mask |= (*belowMasks)[next];
-            addOption(
-                best.options[edited],
-                part_.partnerOf(kept ? Partner::Kind::kKept : Partner::Kind::kReplaced, stored));
-          }
-        }
-        masks[k] = mask;
+      }
+    }
+    // Stored elements set aside within the row: from the right, so that a way's bits are whole
+    // before they pass to the way it came from.
+    const RowWays& held = *row.held;
+    for (std::size_t k = row.ways().size(); k-- > 0;) {
+      if (masks[k] == 0) continue;
+      for (std::uint32_t l = held.firstLink[k]; l != WayLink::kNone; l = held.links[l].next) {
+        if (held.links[l].step == WayLink::Step::kStoredAside)
+          masks[held.links[l].from] |= masks[k];
       }
     }
   }
@@ -410,63 +434,57 @@ class Search {
     const std::size_t startColumn = band_.columnOf(0, 0);
     while (chain_.row > first || (toTheStart && (chain_.row > 0 || chain_.column != startColumn))) {
       const std::int64_t i = chain_.row;
-      const std::size_t c = chain_.column;
       const ReadingRow& row = rows[static_cast<std::size_t>(i - first)];
-      const ReadingWay way = row.ways()[chain_.way];
-      const std::int64_t j = band_.placeAt(i, c);
-      const ReadingRow* above =
-          i > first ? &rows[static_cast<std::size_t>(i - 1 - first)] : nullptr;
-      if (above != nullptr && c + 1 < band_.width) {
-        const auto edited = static_cast<std::size_t>(i - 1);
-        if (step(*above, c + 1, [&](const ReadingWay& from) {
-              return from.outside + 1 == way.outside && from.common == way.common &&
-                     keys_.afterEditedAside(from.key, edited) == way.key;
-            })) {
-          chainAside_.push_back(edited);
+      const std::int64_t j = band_.placeAt(i, chain_.column);
+      if (row.followsAbove) {
+        best.one[static_cast<std::size_t>(i - 1)] =
+            part_.partnerOf(Partner::Kind::kKept, static_cast<std::size_t>(j - 1));
+        --chain_.row;
+        continue;
+      }
+      const RowWays& held = *row.held;
+      const WayLink* chosen = nullptr;
+      for (std::uint32_t l = held.firstLink[chain_.way]; l != WayLink::kNone;
+           l = held.links[l].next) {
+        const WayLink& link = held.links[l];
+        if (chosen == nullptr || rank(link.step) < rank(chosen->step)) chosen = &link;
+      }
+      if (chosen == nullptr) break;  // cannot happen: every way but the start's has a link
+      chain_.way = chosen->from;
+      switch (chosen->step) {
+        case WayLink::Step::kEditedAside:
+          chainAside_.push_back(static_cast<std::size_t>(i - 1));
           --chain_.row;
           ++chain_.column;
-          continue;
-        }
-      }
-      if (c > 0 && j > 0) {
-        const auto stored = static_cast<std::size_t>(j - 1);
-        if (step(row, c - 1, [&](const ReadingWay& from) {
-              return from.outside + 1 == way.outside && from.common == way.common &&
-                     keys_.afterStoredAside(from.key, stored) == way.key;
-            })) {
+          break;
+        case WayLink::Step::kStoredAside:
           --chain_.column;
-          continue;
-        }
-      }
-      if (above != nullptr && j > 0) {
-        const auto edited = static_cast<std::size_t>(i - 1);
-        const auto stored = static_cast<std::size_t>(j - 1);
-        const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
-        if (part_.mayPair(edited, stored) && step(*above, c, [&](const ReadingWay& from) {
-              return from.outside == way.outside &&
-                     from.common + (kept ? 0 : *commonOf(edited, stored)) == way.common &&
-                     keys_.afterPair(from.key, edited, stored) == way.key;
-            })) {
+          break;
+        case WayLink::Step::kPair: {
+          const auto edited = static_cast<std::size_t>(i - 1);
+          const auto stored = static_cast<std::size_t>(j - 1);
+          const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
           best.one[edited] =
               part_.partnerOf(kept ? Partner::Kind::kKept : Partner::Kind::kReplaced, stored);
           --chain_.row;
-          continue;
+          break;
         }
       }
-      break;  // cannot happen: every way but the start's was reached from another
     }
   }
 
-  // Moves the chain to the way at `column` of `row` that `came` tells, if one does.
-  template <typename Came>
-  bool step(const ReadingRow& row, std::size_t column, const Came& came) {
-    for (std::size_t k = row.begin(column); k < row.end(column); ++k) {
-      if (came(row.ways()[k])) {
-        chain_.way = k;
-        return true;
-      }
+  // The order in which the chain prefers the steps: an edited element set aside, a stored one,
+  // a pair.
+  static int rank(WayLink::Step step) {
+    switch (step) {
+      case WayLink::Step::kEditedAside:
+        return 0;
+      case WayLink::Step::kStoredAside:
+        return 1;
+      case WayLink::Step::kPair:
+        return 2;
     }
-    return false;
+    return 2;
   }
 
   // The elements the chosen path set aside, paired as its end pairs them: of a kind, the
@@ -510,16 +528,12 @@ class Search {
   std::vector<ReadingRow> held_;
   bool heldWhole_ = true;
   ReadingRow last_;
-  std::vector<ReadingWay> candidates_;
+  std::vector<Candidate> candidates_;
   // For each key, the last place it was gathered at (numbered by place_) and its way there.
   std::uint64_t place_ = 0;
   std::vector<std::uint64_t> seenAt_;
   std::vector<std::uint32_t> indexOf_;
   std::unordered_map<std::uint64_t, std::optional<std::int64_t>> common_;
-  // Where markRow finds the ways a step leads to: beside, under and across a place.
-  PlaceIndex beside_;
-  PlaceIndex under_;
-  PlaceIndex across_;
   std::vector<BestEnd> ends_;
   std::unordered_map<std::uint32_t, std::size_t> endOf_;
   Chain chain_;

@@ -26,30 +26,29 @@ using platform::JsonNode;
 // best ones.
 constexpr std::size_t kMostFixedKeys = 8;
 
-// The stored elements [from, end) as the editor shows them, at their indexes (the others
-// empty): written and read back together, which costs far less than one by one when they are
-// many.
-std::vector<JsonNode> shownElements(const StoredMembers& stored, std::size_t from,
-                                    std::size_t end) {
-  std::vector<JsonNode> shown(stored.size());
+// The stored elements at `at` as the editor shows them, in that order: written and read back
+// together, which costs far less than one by one when they are many.
+std::vector<JsonNode> shownElements(const StoredMembers& stored,
+                                    const std::vector<std::size_t>& at) {
+  std::vector<JsonNode> shown(at.size());
   platform::BsonDocument together(bson_new());
   bool copied = true;
-  for (std::size_t j = from; j < end && copied; ++j) {
+  for (std::size_t k = 0; k < at.size() && copied; ++k) {
     bson_iter_t element;
-    copied = stored.at(j, element) && platform::appendExactly(*together.get(), "v", element);
+    copied = stored.at(at[k], element) && platform::appendExactly(*together.get(), "v", element);
   }
   std::string written;
   if (copied && platform::appendRelaxedJson(written, *together.get())) {
     platform::JsonTreeReading read = platform::readJsonTree(written);
-    if (read.value && read.value->members.size() == end - from) {
-      for (std::size_t j = from; j < end; ++j)
-        shown[j] = std::move(read.value->members[j - from].value);
+    if (read.value && read.value->members.size() == at.size()) {
+      for (std::size_t k = 0; k < at.size(); ++k)
+        shown[k] = std::move(read.value->members[k].value);
       return shown;
     }
   }
-  for (std::size_t j = from; j < end; ++j) {
+  for (std::size_t k = 0; k < at.size(); ++k) {
     bson_iter_t element;
-    if (stored.at(j, element)) shown[j] = shownJsonOf(element);
+    if (stored.at(at[k], element)) shown[k] = shownJsonOf(element);
   }
   return shown;
 }
@@ -132,57 +131,23 @@ class ArrayReading {
     return {front, back};
   }
 
-  // Values shown: each element between the equal ends by the number of its shown value, alike
-  // values alike, and for each value how often it stands on each side and whether its elements
-  // are alike in bytes and in text. False where an element of an equal end could be told from
-  // another of its value between them: the ends are then read with the rest.
+  // Values shown: each element between the equal ends by its kind (edited elements typed alike
+  // to the letter, stored ones alike in bytes) and the number of its shown value, alike values
+  // alike; for each value how often it stands on each side and whether its stored elements are
+  // alike in bytes. Each kind is shown and compared once, so copies of a value cost a hash
+  // each. False where an element of an equal end could be told from another of its value
+  // between them: the ends are then read with the rest.
   bool showValues(std::size_t front, std::size_t back) {
-    storedShown_ = shownElements(stored_, front, m_ - back);
-    std::vector<const JsonNode*> values;
-    values.reserve(n_ + m_);
-    for (std::size_t i = front; i < n_ - back; ++i)
-      values.push_back(&edited_[i]);
-    for (std::size_t j = front; j < m_ - back; ++j)
-      values.push_back(&storedShown_[j]);
-    const ValueClasses classes = classesOf(values);
-    const std::size_t editedMiddle = n_ - back - front;
-    editedValue_.assign(n_, -1);
-    storedValue_.assign(m_, -1);
-    std::copy(classes.of.begin(), classes.of.begin() + static_cast<std::ptrdiff_t>(editedMiddle),
-              editedValue_.begin() + static_cast<std::ptrdiff_t>(front));
-    std::copy(classes.of.begin() + static_cast<std::ptrdiff_t>(editedMiddle), classes.of.end(),
-              storedValue_.begin() + static_cast<std::ptrdiff_t>(front));
-    const auto count = static_cast<std::size_t>(classes.count);
-    std::vector<std::size_t> editedTimes(count, 0);
-    std::vector<std::size_t> storedTimes(count, 0);
-    std::vector<const JsonNode*> firstEdited(count, nullptr);
-    std::vector<const JsonNode*> firstShown(count, nullptr);
-    std::vector<std::optional<std::string>> firstBytes(count);
-    storedAlike_.assign(count, true);
-    const auto seeBytes = [&](std::size_t v, const std::string& bytes) {
-      if (!firstBytes[v]) {
-        firstBytes[v] = bytes;
-      } else if (storedAlike_[v]) {
-        storedAlike_[v] = bytes == *firstBytes[v];
-      }
-    };
-    // Kinds: edited elements of a value typed alike to the letter, stored ones alike in bytes.
     editedKind_.assign(n_, -1);
     storedKind_.assign(m_, -1);
     editedKindFirst_.clear();
-    std::size_t storedKinds = 0;
+    std::vector<std::size_t> storedKindFirst;
+    std::vector<std::string> storedKindBytes;
     std::unordered_map<std::size_t, std::vector<int>> editedKindsByHash;
-    std::unordered_map<std::string, int> storedKindByBytes;
     for (std::size_t i = front; i < n_ - back; ++i) {
-      const auto v = static_cast<std::size_t>(editedValue_[i]);
-      ++editedTimes[v];
-      if (firstEdited[v] == nullptr) firstEdited[v] = &edited_[i];
-      std::size_t hash = typedHashOf(edited_[i]);
-      mixHash(hash, v);
-      std::vector<int>& kinds = editedKindsByHash[hash];
+      std::vector<int>& kinds = editedKindsByHash[typedHashOf(edited_[i])];
       for (const int kind : kinds) {
-        const std::size_t first = editedKindFirst_[static_cast<std::size_t>(kind)];
-        if (editedValue_[first] == editedValue_[i] && typedAlike(edited_[i], edited_[first])) {
+        if (typedAlike(edited_[i], edited_[editedKindFirst_[static_cast<std::size_t>(kind)]])) {
           editedKind_[i] = kind;
           break;
         }
@@ -193,18 +158,62 @@ class ArrayReading {
         editedKindFirst_.push_back(i);
       }
     }
+    std::unordered_map<std::string, int> storedKindByBytes;
     for (std::size_t j = front; j < m_ - back; ++j) {
-      const auto v = static_cast<std::size_t>(storedValue_[j]);
-      ++storedTimes[v];
-      std::string bytes = storedBytes(j);
-      seeBytes(v, bytes);
-      if (firstShown[v] == nullptr) firstShown[v] = &storedShown_[j];
-      bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
       const auto [kind, added] =
-          storedKindByBytes.try_emplace(std::move(bytes), static_cast<int>(storedKinds));
-      storedKinds += added ? 1 : 0;
+          storedKindByBytes.try_emplace(storedBytes(j), static_cast<int>(storedKindFirst.size()));
+      if (added) {
+        storedKindFirst.push_back(j);
+        storedKindBytes.push_back(kind->first);
+      }
       storedKind_[j] = kind->second;
     }
+    storedKindShown_ = shownElements(stored_, storedKindFirst);
+    std::vector<const JsonNode*> values;
+    values.reserve(editedKindFirst_.size() + storedKindShown_.size());
+    for (const std::size_t i : editedKindFirst_)
+      values.push_back(&edited_[i]);
+    for (const JsonNode& shown : storedKindShown_)
+      values.push_back(&shown);
+    const ValueClasses classes = classesOf(values);
+    const auto editedKinds = static_cast<std::ptrdiff_t>(editedKindFirst_.size());
+    const std::vector<int> editedKindValue(classes.of.begin(), classes.of.begin() + editedKinds);
+    const std::vector<int> storedKindValue(classes.of.begin() + editedKinds, classes.of.end());
+    const auto count = static_cast<std::size_t>(classes.count);
+    std::vector<std::size_t> editedTimes(count, 0);
+    std::vector<std::size_t> storedTimes(count, 0);
+    std::vector<const JsonNode*> firstEdited(count, nullptr);
+    std::vector<const JsonNode*> firstShown(count, nullptr);
+    std::vector<const std::string*> firstBytes(count, nullptr);
+    storedAlike_.assign(count, true);
+    editedValue_.assign(n_, -1);
+    storedValue_.assign(m_, -1);
+    for (std::size_t i = front; i < n_ - back; ++i) {
+      const int v = editedKindValue[static_cast<std::size_t>(editedKind_[i])];
+      editedValue_[i] = v;
+      ++editedTimes[static_cast<std::size_t>(v)];
+    }
+    for (std::size_t k = 0; k < editedKindFirst_.size(); ++k) {
+      const auto v = static_cast<std::size_t>(editedKindValue[k]);
+      if (firstEdited[v] == nullptr) firstEdited[v] = &edited_[editedKindFirst_[k]];
+    }
+    for (std::size_t j = front; j < m_ - back; ++j) {
+      const int v = storedKindValue[static_cast<std::size_t>(storedKind_[j])];
+      storedValue_[j] = v;
+      ++storedTimes[static_cast<std::size_t>(v)];
+    }
+    for (std::size_t k = 0; k < storedKindFirst.size(); ++k) {
+      const auto v = static_cast<std::size_t>(storedKindValue[k]);
+      if (firstShown[v] == nullptr) {
+        firstShown[v] = &storedKindShown_[k];
+        firstBytes[v] = &storedKindBytes[k];
+      } else {
+        storedAlike_[v] = false;  // two kinds of one value: alike in shown value, not in bytes
+      }
+    }
+    const auto seeBytes = [&](std::size_t v, const std::string& bytes) {
+      if (firstBytes[v] != nullptr && bytes != *firstBytes[v]) storedAlike_[v] = false;
+    };
     keptInAll_ = front + back;
     for (std::size_t v = 0; v < count; ++v)
       keptInAll_ += std::min(editedTimes[v], storedTimes[v]);
@@ -347,7 +356,8 @@ class ArrayReading {
     }
     part.countRoles(local.size());
     part.inCommon = [this, editedFrom, storedFrom](std::size_t i, std::size_t j) {
-      return resemblance(edited_[editedFrom + i], storedShown_[storedFrom + j]);
+      return resemblance(edited_[editedFrom + i],
+                         storedKindShown_[static_cast<std::size_t>(storedKind_[storedFrom + j])]);
     };
     return part;
   }
@@ -547,7 +557,7 @@ class ArrayReading {
   const ElementTrials& trials_;
   std::size_t n_;
   std::size_t m_;
-  std::vector<JsonNode> storedShown_;
+  std::vector<JsonNode> storedKindShown_;  // each stored kind's first element as shown
   std::vector<int> editedValue_;
   std::vector<int> storedValue_;
   std::vector<int> editedKind_;

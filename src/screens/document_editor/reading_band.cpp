@@ -59,24 +59,31 @@ void LeastToEnd::load(std::size_t block) {
 }
 
 void LeastToEnd::fill(std::int64_t i, std::uint8_t* row, const std::uint8_t* below) const {
-  const std::int64_t n = band_.n;
   const std::int64_t m = band_.m;
-  const int editedValue = i < n ? part_.editedValue[static_cast<std::size_t>(i)] : -1;
-  const bool editedKept = i < n && part_.editedRole[static_cast<std::size_t>(i)] == Role::kKept;
-  for (std::size_t c = band_.width; c-- > 0;) {
-    const std::int64_t j = band_.placeAt(i, c);
-    if (j < 0 || j > m) {
-      row[c] = kFar;
-      continue;
-    }
-    int least = i == n && j == m ? 0 : kFar;
-    // Below: (i + 1, j) is column c - 1 of the next row, (i + 1, j + 1) column c.
-    if (below != nullptr && c > 0) least = std::min(least, below[c - 1] + 1);
-    if (j < m) {
-      const auto s = static_cast<std::size_t>(j);
-      if (c + 1 < band_.width) least = std::min(least, row[c + 1] + 1);
-      if (below != nullptr &&
-          (part_.storedValue[s] == editedValue || (!editedKept && storedKept_[s] == 0))) {
+  const std::int64_t width = static_cast<std::int64_t>(band_.width);
+  // The places of the row that lie within both arrays: columns from first to last.
+  const std::int64_t base = i + band_.low;
+  const std::int64_t first = std::max<std::int64_t>(0, -base);
+  const std::int64_t last = std::min<std::int64_t>(width - 1, m - base);
+  std::fill(row, row + width, kFar);
+  if (first > last) return;
+  if (below == nullptr) {
+    // The last row: only stored elements set aside lead to the end.
+    for (std::int64_t c = last, toEnd = m - (base + last); c >= first; --c, ++toEnd)
+      row[c] = static_cast<std::uint8_t>(std::min<std::int64_t>(toEnd, kFar));
+    return;
+  }
+  const int editedValue = part_.editedValue[static_cast<std::size_t>(i)];
+  const bool editedKept = part_.editedRole[static_cast<std::size_t>(i)] == Role::kKept;
+  const int* storedValue = part_.storedValue.data();
+  const std::uint8_t* storedKept = storedKept_.data();
+  for (std::int64_t c = last; c >= first; --c) {
+    // Below: (i + 1, j) is column c - 1 of the next row, (i + 1, j + 1) column c; beside:
+    // (i, j + 1) column c + 1.
+    int least = c > 0 ? below[c - 1] + 1 : kFar;
+    if (const std::int64_t j = base + c; j < m) {
+      if (c + 1 < width) least = std::min<int>(least, row[c + 1] + 1);
+      if (storedValue[j] == editedValue || (!editedKept && storedKept[j] == 0)) {
         least = std::min<int>(least, below[c]);
       }
     }

@@ -1,6 +1,7 @@
 #include "screens/document_editor/reading_keys.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "screens/document_editor/value_classes.h"
 
@@ -73,7 +74,7 @@ std::uint32_t ReadingKeys::countOf(std::uint32_t key, std::uint32_t counter) con
 std::uint32_t ReadingKeys::increment(std::uint32_t key, std::uint32_t counter) {
   if (key == kBarred || counter == kNone) return key;
   const std::uint64_t step = (std::uint64_t{key} << 32) | counter;
-  if (const auto known = next_.find(step); known != next_.end()) return known->second;
+  if (std::uint32_t known = 0; next_.find(step, known)) return known;
   Counts counts = keys_[key];
   const auto at = std::lower_bound(counts.begin(), counts.end(),
                                    std::pair<std::uint32_t, std::uint32_t>{counter, 0});
@@ -96,8 +97,42 @@ std::uint32_t ReadingKeys::increment(std::uint32_t key, std::uint32_t counter) {
     if (added) keys_.push_back(std::move(counts));
     result = found->second;
   }
-  next_.emplace(step, result);
+  next_.add(step, result);
   return result;
+}
+
+std::size_t ReadingKeys::Steps::slotOf(std::uint64_t step) const {
+  // The top bits of a multiplicative hash: every bit of the step moves them.
+  const std::size_t mask = steps_.size() - 1;
+  const int bits = std::countr_zero(steps_.size());
+  std::size_t slot = static_cast<std::size_t>((step * 0x9e3779b97f4a7c15u) >> (64 - bits));
+  while (steps_[slot] != kEmpty && steps_[slot] != step)
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+bool ReadingKeys::Steps::find(std::uint64_t step, std::uint32_t& key) const {
+  const std::size_t slot = slotOf(step);
+  if (steps_[slot] != step) return false;
+  key = to_[slot];
+  return true;
+}
+
+void ReadingKeys::Steps::add(std::uint64_t step, std::uint32_t key) {
+  if (2 * (count_ + 1) > steps_.size()) {
+    std::vector<std::uint64_t> steps(2 * steps_.size(), kEmpty);
+    std::vector<std::uint32_t> to(2 * steps_.size(), 0);
+    std::swap(steps, steps_);
+    std::swap(to, to_);
+    count_ = 0;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      if (steps[k] != kEmpty) add(steps[k], to[k]);
+    }
+  }
+  const std::size_t slot = slotOf(step);
+  if (steps_[slot] == kEmpty) ++count_;
+  steps_[slot] = step;
+  to_[slot] = key;
 }
 
 std::uint32_t ReadingKeys::afterPair(std::uint32_t key, std::size_t i, std::size_t j) {

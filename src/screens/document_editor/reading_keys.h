@@ -78,9 +78,25 @@ class ReadingKeys {
   std::vector<std::uint32_t> storedKindAside_;
   std::vector<Counter> counters_;
 
+  // The steps taken so far, from a key by a counter, to the key they lead to: open addressing,
+  // since the search asks this of nearly every way it makes.
+  class Steps {
+   public:
+    // Whether `step` was taken, and where it led.
+    bool find(std::uint64_t step, std::uint32_t& key) const;
+    void add(std::uint64_t step, std::uint32_t key);
+
+   private:
+    std::size_t slotOf(std::uint64_t step) const;
+    static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
+    std::vector<std::uint64_t> steps_ = std::vector<std::uint64_t>(64, kEmpty);
+    std::vector<std::uint32_t> to_ = std::vector<std::uint32_t>(64, 0);
+    std::size_t count_ = 0;
+  };
+
   std::vector<Counts> keys_;
   std::unordered_map<Counts, std::uint32_t, CountsHash> ids_;
-  std::unordered_map<std::uint64_t, std::uint32_t> next_;
+  Steps next_;
 };
 
 }  // namespace zanfo::document_editor
