@@ -79,7 +79,8 @@ void arrange(const std::vector<int>& fewer, const std::vector<int>& more, std::s
 
 class Reader {
  public:
-  Reader(const JsonNode& edited, const StoredNode& stored, ElementTyping& typing)
+  Reader(const JsonNode& edited, const StoredNode& stored, ElementTyping& typing,
+         const StoredNode& whole)
       : edited_(edited.elements),
         stored_(stored.children),
         typing_(typing),
@@ -88,7 +89,7 @@ class Reader {
         replaced_(edited_.size(), false),
         added_(edited_.size(), kNone),
         kept_(stored_.size(), kNone),
-        sharedPlace_(sharedNumberPlace(stored)) {
+        sharedPlace_(sharedNumberPlace(whole)) {
     classify();
   }
 
@@ -313,6 +314,13 @@ ArrayReading Reader::read(std::uint64_t mostReadings) {
   keep(0);
   if (beyond_) return reading;
   reading.best = best_;
+  reading.bestMoves = bestMoves_;
+  reading.allKept = allKept_;
+  for (const std::vector<int>& seen : bestOutcomesOf_) {
+    std::vector<Expectation>& options = reading.options.emplace_back();
+    for (const int outcome : seen)
+      options.push_back(outcomes_[static_cast<std::size_t>(outcome)]);
+  }
   reading.elements.reserve(edited_.size());
   if (!differ_) {
     reading.verdict = ArrayReading::Verdict::kStored;
@@ -330,40 +338,42 @@ ArrayReading Reader::read(std::uint64_t mostReadings) {
     reading.verdict = beyond_ ? ArrayReading::Verdict::kBeyond : ArrayReading::Verdict::kStored;
     return reading;
   }
-  reading.verdict = ArrayReading::Verdict::kRefused;
-  const bool loose =
-      std::any_of(bestOutcomesOf_.begin(), bestOutcomesOf_.end(), [&](const auto& seen) {
-        return std::any_of(seen.begin(), seen.end(), [&](int outcome) {
-          return holdsBounded(outcomes_[static_cast<std::size_t>(outcome)]);
-        });
-      });
-  // Where a best reading cannot store an element, the save refuses with the reason of such an
-  // element (an element read only loosely may refuse or not: then the words may come too).
-  std::vector<Refusal> refusals;
-  for (const std::vector<int>& seen : bestOutcomesOf_) {
-    for (const int outcome : seen)
-      appendRefusals(outcomes_[static_cast<std::size_t>(outcome)], refusals);
-  }
-  if (loose) refusals.push_back({true, {kAmbiguityWords, kLookAlikeStoredWords}});
-  if (!refusals.empty()) {
-    reading.refusals = std::move(refusals);
-    return reading;
-  }
-  // Else the first element stored differently is named: where every best reading keeps it,
-  // only which look-alike it keeps differs.
-  for (std::size_t i = 0; i < edited_.size(); ++i) {
-    if (bestOutcomesOf_[i].size() < 2) continue;
-    reading.refusals.push_back({true, {allKept_[i] ? kLookAlikeStoredWords : kAmbiguityWords}});
-    break;
-  }
+  refuseDiffering(reading);
   return reading;
 }
 
 }  // namespace
 
+void refuseDiffering(ArrayReading& reading) {
+  reading.verdict = ArrayReading::Verdict::kRefused;
+  // Where a best reading cannot store an element, the save refuses with the reason of such an
+  // element (an element read only loosely may refuse or not: then the words may come too).
+  bool loose = false;
+  std::vector<Refusal> refusals;
+  for (const std::vector<Expectation>& options : reading.options) {
+    for (const Expectation& option : options) {
+      loose = loose || holdsBounded(option);
+      appendRefusals(option, refusals);
+    }
+  }
+  if (loose) refusals.push_back({true, {kAmbiguityWords, kLookAlikeStoredWords}});
+  if (!refusals.empty()) {
+    reading.refusals = std::move(refusals);
+    return;
+  }
+  // Else the first element stored differently is named: where every best reading keeps it,
+  // only which look-alike it keeps differs.
+  for (std::size_t i = 0; i < reading.options.size(); ++i) {
+    if (reading.options[i].size() < 2) continue;
+    reading.refusals.push_back(
+        {true, {reading.allKept[i] ? kLookAlikeStoredWords : kAmbiguityWords}});
+    return;
+  }
+}
+
 ArrayReading readArray(const JsonNode& edited, const StoredNode& stored, ElementTyping& typing,
-                       std::uint64_t mostReadings) {
-  return Reader(edited, stored, typing).read(mostReadings);
+                       std::uint64_t mostReadings, const StoredNode* whole) {
+  return Reader(edited, stored, typing, whole != nullptr ? *whole : stored).read(mostReadings);
 }
 
 }  // namespace zanfo::fuzzing

@@ -39,13 +39,25 @@ struct ArrayReading {
   std::vector<Refusal> refusals;
   std::uint64_t readings = 0;  // how many there are
   std::uint64_t best = 0;      // how many of them rank best
+  // What the best readings are made of, read or not (unless kBeyond): their moves, and for each
+  // edited element what they store it as (each once) and whether every one of them keeps it.
+  std::size_t bestMoves = 0;
+  std::vector<std::vector<Expectation>> options;
+  std::vector<bool> allKept;
 };
 
 inline constexpr std::uint64_t kEveryReading = UINT64_MAX;
 
+// Gives a reading whose best readings store some element differently (`options`, `allKept`)
+// its refusals: the reasons of the elements a best reading cannot store, else words that name
+// the first element stored differently.
+void refuseDiffering(ArrayReading& reading);
+
 // Reads `edited` (an array) against the stored array `stored`, when it has at most
-// `mostReadings` readings.
+// `mostReadings` readings. A new number takes the numeric type that every element of `whole`
+// has, if one (the stored array itself, unless `stored` is a stretch of it).
 ArrayReading readArray(const platform::JsonNode& edited, const StoredNode& stored,
-                       ElementTyping& typing, std::uint64_t mostReadings = kEveryReading);
+                       ElementTyping& typing, std::uint64_t mostReadings = kEveryReading,
+                       const StoredNode* whole = nullptr);
 
 }  // namespace zanfo::fuzzing

@@ -1,5 +1,7 @@
 // Reports how the save reads random one-go array edits: for each family of arrays, edit kind and
-// size, the shares saved as the reference reads the edit, refused where it refuses, and wrong.
+// size (5 to 10,000 elements), the shares saved as the reference reads the edit, refused where
+// it refuses, and wrong; in brackets where the rule refuses, in parentheses how many the
+// reference could not read (judged by the oracle's looser checks).
 //   save_reading_survey [seed] [count per cell]
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +19,17 @@ int main(int argc, char** argv) {
       "seed %llu, %zu edits a cell; saved / refused / wrong %%, [the rule refuses %%] (cases "
       "beyond the reference)\n",
       static_cast<unsigned long long>(seed), count);
-  std::printf("%-20s %-9s %22s %22s %22s\n", "family", "edit", "5", "20", "100");
+  constexpr std::size_t kSizes[] = {5, 20, 100, 1000, 10000};
+  std::printf("%-20s %-9s", "family", "edit");
+  for (const std::size_t size : kSizes)
+    std::printf(" %22zu", size);
+  std::printf("\n");
   std::size_t wrong = 0;
   std::string firstWrong;
   for (const SurveyFamily family : kSurveyFamilies) {
     for (const SurveyEdit edit : kSurveyEdits) {
       std::printf("%-20s %-9s", nameOf(family), nameOf(edit));
-      for (const std::size_t size : {5, 20, 100}) {
+      for (const std::size_t size : kSizes) {
         const SurveyTally tally = surveyCell(family, edit, size, seed, count, save);
         const auto share = [&](std::size_t part) {
           return static_cast<int>(100.0 * static_cast<double>(part) / static_cast<double>(count) +

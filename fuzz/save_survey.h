@@ -20,6 +20,12 @@ enum class SurveyFamily {
   kInt32Int64Double,
   kSharedMembers,  // {"t": "x", "v": a number of a type that changes from element to element}
   kNumberPairs,    // [1, a number of a type that changes from element to element]
+  // Values that repeat, with a marker of its own (a Double) every fourth place: what is inserted
+  // is a copy of the repeated value, so that every copy of it could be the new one.
+  kRepeatedInt32,    // Int32 0
+  kRepeatedInt64,    // Int64 0 (a new 0 among them is an Int32: which is new tells the bytes)
+  kRepeatedStrings,  // "a"
+  kRepeatedObjects,  // {"n": 0}, the markers {"n": a Double}
 };
 inline constexpr SurveyFamily kSurveyFamilies[] = {SurveyFamily::kInt32,
                                                    SurveyFamily::kInt64,
@@ -27,7 +33,15 @@ inline constexpr SurveyFamily kSurveyFamilies[] = {SurveyFamily::kInt32,
                                                    SurveyFamily::kInt32Double,
                                                    SurveyFamily::kInt32Int64Double,
                                                    SurveyFamily::kSharedMembers,
-                                                   SurveyFamily::kNumberPairs};
+                                                   SurveyFamily::kNumberPairs,
+                                                   SurveyFamily::kRepeatedInt32,
+                                                   SurveyFamily::kRepeatedInt64,
+                                                   SurveyFamily::kRepeatedStrings,
+                                                   SurveyFamily::kRepeatedObjects};
+
+// Whether the family's values repeat (then the two places an edit touches lie at least two
+// markers apart, an unchanged one between them).
+bool repeats(SurveyFamily family);
 
 enum class SurveyEdit {
   kInPlace,  // one element changed in place
@@ -47,7 +61,7 @@ struct SurveyTally {
   std::size_t saved = 0;        // stored as the reference reads the edit
   std::size_t refused = 0;      // refused where the reference refuses
   std::size_t wrong = 0;        // anything else
-  std::size_t beyond = 0;       // past what the reference reads: not judged
+  std::size_t beyond = 0;       // past what the reference reads: judged by looser checks
   std::size_t ruleRefuses = 0;  // where the reference refuses, whatever the save did
   std::string firstWrong;       // what the first wrong save broke, and its text
 };

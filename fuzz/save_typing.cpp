@@ -9,6 +9,7 @@
 #include "platform/mongo/bson_document.h"
 #include "save_array_view.h"
 #include "save_json_text.h"
+#include "save_reading_stretches.h"
 #include "save_shown.h"
 
 namespace zanfo::fuzzing {
@@ -225,6 +226,8 @@ Expectation TypingRules::array(const JsonNode& edited, const Provenance* made,
   } else if (differencesOf(edited, *at, kExactDifferences) <= kExactDifferences) {
     reading = readArray(edited, *at, *this, mostReadingsFor(n + m));
   }
+  if (reading.verdict == ArrayReading::Verdict::kBeyond)
+    reading = readInStretches(edited, *at, *this);
   switch (reading.verdict) {
     case ArrayReading::Verdict::kStored: {
       Expectation array;

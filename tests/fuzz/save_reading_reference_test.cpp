@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "documents_with_bytes.h"
 #include "platform/json_tree.h"
+#include "save_reading_stretches.h"
 #include "save_sent_check.h"
 #include "save_stored_tree.h"
 #include "save_typing.h"
@@ -110,6 +112,88 @@ TEST(SaveReadingReferenceTest, ReadsEachEditByTheRule) {
     SentCheck check(typing);
     EXPECT_TRUE(check.value(expected, array, "a")) << c.name << ": " << check.failure();
   }
+}
+
+
+// The reader of long arrays stretch by stretch (fuzz/save_reading_stretches.h) against the
+// reference reading the whole: random arrays of repeated values with separators between
+// stretches, each stretch edited or not; wherever the stretches can be read apart, they read
+// as the whole does.
+TEST(SaveReadingReferenceTest, StretchesReadAsTheWholeWhereTheyCanBeReadApart) {
+  // Values that repeat, of types a save keeps apart, and strings that show alike.
+  const std::vector<std::string> repeated = {
+      "0", R"({"$numberLong":"0"})", "0.5", R"("x")", R"("<FF>")", R"("<FE>")", R"({"k":1})"};
+  // What an edited stretch types anew.
+  const std::vector<std::string> typedAnew = {"0",      "7",           "0.5",
+                                              R"("x")", R"("\ufffd")", R"({"k":2})"};
+  std::mt19937 random(53);
+  const auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  int compared = 0;
+  for (int round = 0; round < 150; ++round) {
+    const std::size_t stretches = 2 + below(2);
+    const std::size_t values = 1 + below(repeated.size());
+    std::string stored = "[";
+    std::string edited = "[";
+    for (std::size_t s = 0; s < stretches; ++s) {
+      if (s > 0) {
+        const std::string separator = "\"s" + std::to_string(s) + "\"";
+        stored += separator + ",";
+        edited += separator + ",";
+      }
+      const std::size_t length = 1 + below(3);
+      std::vector<std::string> elements;
+      for (std::size_t k = 0; k < length; ++k)
+        elements.push_back(repeated[below(values)]);
+      for (const std::string& element : elements)
+        stored += element + ",";
+      // Half of the stretches are edited: an element typed anew, inserted or removed.
+      if (below(2) == 0) {
+        const std::size_t at = below(elements.size());
+        switch (below(3)) {
+          case 0:
+            elements[at] = typedAnew[below(typedAnew.size())];
+            break;
+          case 1:
+            elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(at),
+                            typedAnew[below(typedAnew.size())]);
+            break;
+          default:
+            elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+      }
+      for (std::string element : elements) {
+        // Left as shown, a string that is not UTF-8 shows as U+FFFD.
+        if (element == R"("<FF>")" || element == R"("<FE>")") element = R"("\ufffd")";
+        edited += element + ",";
+      }
+    }
+    stored.back() = ']';
+    edited.back() = ']';
+    StoredDocument document(testing::documentOf("{\"a\":" + stored + "}"));
+    ASSERT_TRUE(document.ready()) << stored;
+    const platform::JsonTreeReading text = platform::readJsonTree(edited);
+    ASSERT_TRUE(text.value) << edited;
+    const StoredNode& array = document.root().children[0];
+    TypingRules typing(document);
+    const ArrayReading apart = readInStretches(*text.value, array, typing);
+    if (apart.verdict == ArrayReading::Verdict::kBeyond) continue;
+    const ArrayReading whole = readArray(*text.value, array, typing, 20'000);
+    if (whole.verdict == ArrayReading::Verdict::kBeyond) continue;
+    ++compared;
+    const std::string trace = stored + " edited " + edited;
+    ASSERT_EQ(apart.verdict, whole.verdict) << trace;
+    if (whole.verdict == ArrayReading::Verdict::kStored) {
+      ASSERT_EQ(apart.elements.size(), whole.elements.size()) << trace;
+      for (std::size_t i = 0; i < whole.elements.size(); ++i)
+        EXPECT_EQ(keyOf(apart.elements[i]), keyOf(whole.elements[i])) << trace << " at " << i;
+    } else {
+      EXPECT_EQ(apart.refusals, whole.refusals) << trace;
+    }
+  }
+  // Most rounds are read both ways.
+  EXPECT_GT(compared, 75);
 }
 
 }  // namespace
