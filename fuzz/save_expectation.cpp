@@ -19,7 +19,8 @@ void appendPiece(std::string& out, std::string_view piece) {
 // stored exactly: such an expectation stores what a kBytes of those bytes does.
 std::optional<std::string> exactBytesOf(const Expectation& expectation) {
   using Kind = Expectation::Kind;
-  if (expectation.kind == Kind::kBytes) return expectation.bytes;
+  if (expectation.kind == Kind::kBytes || expectation.kind == Kind::kValue)
+    return expectation.bytes;
   if (expectation.kind != Kind::kArray && expectation.kind != Kind::kDocument) return std::nullopt;
   std::string elements;
   for (std::size_t k = 0; k < expectation.parts.size(); ++k) {
