@@ -1,0 +1,344 @@
+// Array edits over values that repeat, saved through the editor screen against the wire-protocol
+// test server and compared byte for byte: each is read by the one reading of an array edit as
+// it is over distinct values, saved exactly or refused in the rule's own words, never refused as
+// too many changes inside the bound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/mongo/bson_document.h"
+#include "platform/mongo/bson_json_writer.h"
+#include "saved_document_fixture.h"
+#include "screens/document_editor/element_pairing.h"
+#include "screens/workspace/query_runner.h"
+#include "services/status.h"
+
+namespace zanfo::document_editor::testing {
+namespace {
+// Its own namespace: the tests of this folder build as one unit.
+namespace repeated {
+
+// An element of the edited array: a stored one left as shown, a copy of the array's repeated
+// value, or a stored one typed anew.
+struct Item {
+  enum class Kind { kKept, kCopy, kTyped };
+  Kind kind = Kind::kKept;
+  std::size_t stored = 0;
+};
+
+using Append = void (*)(bson_t* array, const char* key, std::size_t i);
+
+struct Row {
+  const char* name;
+  std::size_t size;
+  Append append;                             // stored element i
+  std::vector<Item> (*edit)(std::size_t n);  // the edited elements
+  const char* copyText;                      // a copy as typed
+  void (*appendCopy)(bson_t* array, const char* key);
+  std::string (*typedText)(std::size_t i);  // element i typed anew
+  Append appendTyped;                       // and as it is stored
+  const char* refusal = nullptr;            // what a refused save says after "Cannot save: "
+};
+
+std::vector<Item> unchanged(std::size_t n) {
+  std::vector<Item> items;
+  for (std::size_t j = 0; j < n; ++j)
+    items.push_back({Item::Kind::kKept, j});
+  return items;
+}
+
+// `copies` copies before stored element `at`, and the elements at `typed` typed anew.
+std::vector<Item> edited(std::size_t n, std::size_t at, std::size_t copies,
+                         const std::vector<std::size_t>& typed) {
+  std::vector<Item> items = unchanged(n);
+  for (const std::size_t j : typed)
+    items[j].kind = Item::Kind::kTyped;
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), copies, {Item::Kind::kCopy, 0});
+  return items;
+}
+
+std::string numberTyped(std::size_t i) {
+  return std::to_string(7'000'000 + i);
+}
+void int32Typed(bson_t* a, const char* k, std::size_t i) {
+  bson_append_int32(a, k, -1, static_cast<std::int32_t>(7'000'000 + i));
+}
+void doubleTyped(bson_t* a, const char* k, std::size_t i) {
+  bson_append_double(a, k, -1, static_cast<double>(7'000'000 + i));
+}
+void zeroCopy(bson_t* a, const char* k) {
+  bson_append_int32(a, k, -1, 0);
+}
+
+// Int32 zeros with a Double of its own every `every` places, 25 places in.
+template <std::size_t kEvery>
+void zerosAndDoubles(bson_t* a, const char* k, std::size_t i) {
+  if (i % kEvery == kEvery / 2) {
+    bson_append_double(a, k, -1, static_cast<double>(i) + 0.5);
+  } else {
+    bson_append_int32(a, k, -1, 0);
+  }
+}
+
+void objectOf(bson_t* a, const char* k, bool zero, double value) {
+  bson_t object;
+  bson_append_document_begin(a, k, -1, &object);
+  if (zero) {
+    bson_append_int32(&object, "n", -1, 0);
+  } else {
+    bson_append_double(&object, "n", -1, value);
+  }
+  bson_append_document_end(a, &object);
+}
+
+const Row kRows[] = {
+    // 3 zeros in past the middle, 3 of the first doubles typed anew: one best reading, each
+    // changed double over its own, the surplus zeros new.
+    {"zeros with a double every 50", 1000, zerosAndDoubles<50>,
+     [](std::size_t n) {
+       return edited(n, 600, 3, {25, 75, 125});
+     },
+     "0", zeroCopy, numberTyped, doubleTyped},
+    {"zeros with a double every 1,000", 10000, zerosAndDoubles<1000>,
+     [](std::size_t n) { return edited(n, 6000, 1, {500}); }, "0", zeroCopy, numberTyped,
+     doubleTyped},
+    {"objects {n: 0} with {n: <double>} every 50", 1000,
+     [](bson_t* a, const char* k, std::size_t i) {
+       objectOf(a, k, i % 50 != 25, static_cast<double>(i) + 0.5);
+     },
+     [](std::size_t n) {
+       return edited(n, 600, 3, {25, 75, 125});
+     },
+     R"({"n": 0})", [](bson_t* a, const char* k) { objectOf(a, k, true, 0); },
+     [](std::size_t i) { return R"({"n": )" + numberTyped(i) + "}"; },
+     [](bson_t* a, const char* k, std::size_t i) {
+       objectOf(a, k, false, static_cast<double>(7'000'000 + i));
+     }},
+    // Where a copy stores what the stored copies store, every reading stores alike.
+    {"all elements equal", 1000, [](bson_t* a, const char* k, std::size_t) { zeroCopy(a, k); },
+     [](std::size_t n) {
+       return edited(n, 600, 3, {100, 107, 114});
+     },
+     "0", zeroCopy, numberTyped, int32Typed},
+    {"two values alternating", 1000,
+     [](bson_t* a, const char* k, std::size_t i) {
+       bson_append_int32(a, k, -1, static_cast<std::int32_t>(i % 2));
+     },
+     [](std::size_t n) {
+       return edited(n, 600, 3, {100, 107, 114});
+     },
+     "0", zeroCopy, numberTyped, int32Typed},
+    {"runs of 100 equal values", 1000,
+     [](bson_t* a, const char* k, std::size_t i) {
+       bson_append_int32(a, k, -1, static_cast<std::int32_t>(i / 100));
+     },
+     [](std::size_t n) {
+       return edited(n, 650, 3, {100, 107, 114});
+     },
+     "6", [](bson_t* a, const char* k) { bson_append_int32(a, k, -1, 6); }, numberTyped,
+     int32Typed},
+    {"strings, booleans and objects repeated", 1000,
+     [](bson_t* a, const char* k, std::size_t i) {
+       bson_t object;
+       switch ((i * 7 + i / 3) % 5) {
+         case 0:
+           bson_append_utf8(a, k, -1, "red", -1);
+           break;
+         case 1:
+           bson_append_utf8(a, k, -1, "green", -1);
+           break;
+         case 2:
+           bson_append_bool(a, k, -1, true);
+           break;
+         case 3:
+           bson_append_bool(a, k, -1, false);
+           break;
+         default:
+           bson_append_document_begin(a, k, -1, &object);
+           bson_append_utf8(&object, "k", -1, "v", -1);
+           bson_append_document_end(a, &object);
+       }
+     },
+     [](std::size_t n) {
+       return edited(n, 600, 3, {100, 107, 114});
+     },
+     R"("red")", [](bson_t* a, const char* k) { bson_append_utf8(a, k, -1, "red", -1); },
+     numberTyped, int32Typed},
+    // Types that tell a wrong pairing: one element moved far and typed anew, 40 moved far
+    // unchanged and 5 typed anew in place, 41 outside the run: well inside the bound.
+    {"one moved and changed, 40 moved, 5 changed in place", 2000,
+     [](bson_t* a, const char* k, std::size_t i) {
+       if (i % 3 == 1) {
+         bson_append_int64(a, k, -1, static_cast<std::int64_t>(i));
+       } else if (i % 3 == 2) {
+         bson_append_double(a, k, -1, static_cast<double>(i) + 0.5);
+       } else {
+         bson_append_int32(a, k, -1, static_cast<std::int32_t>(i));
+       }
+     },
+     [](std::size_t n) {
+       std::vector<Item> items = unchanged(n);
+       for (const std::size_t j : {500, 600, 700, 800, 900})
+         items[j].kind = Item::Kind::kTyped;
+       std::vector<Item> block(items.begin() + 100, items.begin() + 140);
+       items.erase(items.begin() + 100, items.begin() + 140);
+       items.insert(items.end() - 60, block.begin(), block.end());
+       items.erase(items.begin() + 10);
+       items.push_back({Item::Kind::kTyped, 10});
+       return items;
+     },
+     "0", zeroCopy, numberTyped,
+     [](bson_t* a, const char* k, std::size_t i) {
+       if (i % 3 == 1) {
+         bson_append_int64(a, k, -1, static_cast<std::int64_t>(7'000'000 + i));
+       } else if (i % 3 == 2) {
+         doubleTyped(a, k, i);
+       } else {
+         int32Typed(a, k, i);
+       }
+     }},
+    // Two nested arrays of 300 each reversed: 598 differences inside each, compared exactly.
+    {"two nested arrays of 300 reversed", 3,
+     [](bson_t* a, const char* k, std::size_t i) {
+       if (i == 2) {
+         bson_append_utf8(a, k, -1, "s", -1);
+         return;
+       }
+       bson_t nested;
+       bson_append_array_begin(a, k, -1, &nested);
+       for (std::int64_t v = 0; v < 300; ++v)
+         bson_append_int64(&nested, std::to_string(v).c_str(), -1,
+                           static_cast<std::int64_t>(i) * 1000 + v);
+       bson_append_array_end(a, &nested);
+     },
+     [](std::size_t n) {
+       return edited(n, 0, 0, {0, 1});
+     },
+     "0", zeroCopy,
+     [](std::size_t i) {
+       std::string text = "[";
+       for (std::int64_t v = 299; v >= 0; --v)
+         text += std::to_string(static_cast<std::int64_t>(i) * 1000 + v) + (v > 0 ? "," : "]");
+       return text;
+     },
+     [](bson_t* a, const char* k, std::size_t i) {
+       bson_t nested;
+       bson_append_array_begin(a, k, -1, &nested);
+       for (std::int64_t v = 299; v >= 0; --v)
+         bson_append_int64(&nested, std::to_string(299 - v).c_str(), -1,
+                           static_cast<std::int64_t>(i) * 1000 + v);
+       bson_append_array_end(a, &nested);
+     }},
+    // Strings that are not UTF-8 show alike: which one the first element keeps, no split of the
+    // save can tell, a change can.
+    {"strings that show alike, one removed", 300,
+     [](bson_t* a, const char* k, std::size_t i) {
+       const char bytes[] = {static_cast<char>(0xff - i % 3), '\0'};
+       bson_append_utf8(a, k, -1, bytes, 1);
+     },
+     [](std::size_t n) {
+       std::vector<Item> items = unchanged(n);
+       items.erase(items.begin() + 150);
+       return items;
+     },
+     "0", zeroCopy, numberTyped, int32Typed,
+     "element [0] could keep stored element [0] or [1], which show alike but are stored "
+     "differently; first change one of them in place and save, so that they show differently"},
+};
+
+// The text the editor shows for one stored value.
+std::string shown(const bson_iter_t& element) {
+  platform::BsonDocument one(bson_new());
+  platform::appendExactly(*one.get(), "v", element);
+  std::string text;
+  platform::appendRelaxedJson(text, *one.get());
+  const std::size_t colon = text.find(':');
+  return text.substr(colon + 1, text.rfind('}') - colon - 1);
+}
+
+class RepeatedValuesTest : public SavedDocumentTest {
+ protected:
+  // Stores `document` in a collection of its own, shows it and opens it in the editor.
+  void openIn(const std::string& collection, const bson_t* document) {
+    server_.insert("shop", collection, document);
+    workspace::runQuery("shop", collection, "{}");
+    settle();
+    editCard(0);
+  }
+  std::string storedIn(const std::string& collection) const {
+    const std::vector<std::string> documents = server_.documentsBson("shop", collection);
+    return documents.size() == 1 ? documents.front() : std::string();
+  }
+};
+
+TEST_F(RepeatedValuesTest, AnArrayOfRepeatedValuesSavesAsItsOneReadingSays) {
+  int collection = 0;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const std::string name = "repeated" + std::to_string(collection++);
+    platform::BsonDocument document(bson_new());
+    bson_append_int32(document.get(), "_id", -1, 1);
+    bson_t list;
+    bson_append_array_begin(document.get(), "list", -1, &list);
+    for (std::size_t i = 0; i < row.size; ++i)
+      row.append(&list, std::to_string(i).c_str(), i);
+    bson_append_array_end(document.get(), &list);
+    openIn(name, document.get());
+    const std::string before = storedIn(name);
+
+    bson_iter_t storedList;
+    bson_iter_t element;
+    ASSERT_TRUE(findMember(before, "list", storedList) && bson_iter_recurse(&storedList, &element));
+    std::vector<std::string> storedBytes;
+    std::vector<std::string> storedShown;
+    platform::BsonDocument storedElements(bson_new());
+    while (bson_iter_next(&element)) {
+      storedShown.push_back(shown(element));
+      platform::appendExactly(*storedElements.get(), bson_iter_key(&element), element);
+    }
+    std::string text = R"({"list": [)";
+    platform::BsonDocument expected(bson_new());
+    bson_t expectedList;
+    bson_append_array_begin(expected.get(), "v", -1, &expectedList);
+    std::size_t place = 0;
+    for (const Item& item : row.edit(row.size)) {
+      const std::string key = std::to_string(place++);
+      if (place > 1) text += ", ";
+      switch (item.kind) {
+        case Item::Kind::kKept: {
+          text += storedShown[item.stored];
+          bson_iter_t one;
+          ASSERT_TRUE(
+              bson_iter_init_find(&one, storedElements.get(), std::to_string(item.stored).c_str()));
+          platform::appendExactly(expectedList, key, one);
+          break;
+        }
+        case Item::Kind::kCopy:
+          text += row.copyText;
+          row.appendCopy(&expectedList, key.c_str());
+          break;
+        case Item::Kind::kTyped:
+          text += row.typedText(item.stored);
+          row.appendTyped(&expectedList, key.c_str(), item.stored);
+          break;
+      }
+    }
+    text += "]}";
+    bson_append_array_end(expected.get(), &expectedList);
+
+    saveText(text);
+    if (row.refusal != nullptr) {
+      EXPECT_EQ(services::lastStatus().text, std::string(R"(Cannot save: "list": )") + row.refusal);
+      EXPECT_EQ(storedIn(name), before);
+      continue;
+    }
+    ASSERT_EQ(services::lastStatus().text, "Document saved");
+    const std::string want = platform::bytesOf(*expected.get()).bytes;
+    EXPECT_EQ(memberBytes(storedIn(name), "list"), memberBytes(want, "v"));
+  }
+}
+
+}  // namespace repeated
+}  // namespace
+}  // namespace zanfo::document_editor::testing
