@@ -135,21 +135,20 @@ ArrayView viewOf(const JsonNode& edited, const Provenance* made, const StoredNod
 }
 
 std::vector<const StoredNode*> candidatesOf(const ArrayView& view, std::size_t i,
-                                            const JsonNode& element, bool ownTaken) {
+                                            const JsonNode& element) {
   std::vector<const StoredNode*> candidates;
   const StoredNode* own = view.origin[i];
   if (own != nullptr) candidates.push_back(own);
   if (view.pinned[i]) return candidates;
-  const bool resemblesOwn =
-      own != nullptr && !ownTaken && !isScalarValue(element) && resembles(element, *own);
-  if (!resemblesOwn && view.mayAdd) candidates.push_back(nullptr);
+  // Moves rank before members in common: even an object that resembles its own may be new, or
+  // replace another, where that reading has fewer moves.
+  if (view.mayAdd) candidates.push_back(nullptr);
   if (isScalarValue(element)) {
     for (const auto& [type, stored] : view.spareOfType)
       candidates.push_back(stored);
   } else {
-    for (const StoredNode* stored : view.spareElements) {
-      if (!resemblesOwn || resembles(element, *stored)) candidates.push_back(stored);
-    }
+    for (const StoredNode* stored : view.spareElements)
+      candidates.push_back(stored);
   }
   return candidates;
 }

@@ -69,9 +69,9 @@ ArrayView viewOf(const platform::JsonNode& edited, const Provenance* made,
                  const StoredNode* stored);
 
 // The stored elements of the view's array that its changed element `i` may stand for, null for
-// none (a new element); `ownTaken` when a copy typed beside it may have taken its own.
+// none (a new element).
 std::vector<const StoredNode*> candidatesOf(const ArrayView& view, std::size_t i,
-                                            const platform::JsonNode& element, bool ownTaken);
+                                            const platform::JsonNode& element);
 
 // How many elements of the two arrays stand outside their longest in-order run, where an edited
 // element runs with a stored one that it shows, or that may be left over when it may be changed;

@@ -135,7 +135,7 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
     }
     const JsonNode& element = edited.elements[i];
     const Provenance* made = expected.made != nullptr ? &expected.made->children[i] : nullptr;
-    const std::vector<const StoredNode*> candidates = candidatesOf(view, i, element, true);
+    const std::vector<const StoredNode*> candidates = candidatesOf(view, i, element);
     // Typed over stored elements of one shape, an element refuses alike, but it may still store
     // differently: only those of a shape not seen yet are typed against, and where any is left
     // out, the readings may differ.

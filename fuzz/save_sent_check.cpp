@@ -256,14 +256,11 @@ bool SentCheck::bounded(const Expectation& expected, const bson_iter_t& sent) {
   std::vector<bool> explained(n, false);
   std::vector<std::size_t> keptOfClass(view.spare.size(), 0);
   std::vector<std::size_t> matched(view.spare.size(), 0);
-  // Taken by elements typed as a stored value shows, which the pairing cannot tell from it.
-  std::vector<bool> takenByTyped(view.spare.size(), false);
   for (std::size_t i = 0; i < n; ++i) {
     if (view.kept[i]) ++keptOfClass[static_cast<std::size_t>(view.editedClass[i])];
     if (take(view.editedClass[i], array->elements[i].bytes)) {
       explained[i] = true;
       ++matched[static_cast<std::size_t>(view.editedClass[i])];
-      if (!view.kept[i]) takenByTyped[static_cast<std::size_t>(view.editedClass[i])] = true;
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -291,13 +288,9 @@ bool SentCheck::bounded(const Expectation& expected, const bson_iter_t& sent) {
       }
       continue;
     }
-    // A copy typed beside it may have taken its own stored element: then it may stand for
-    // nothing, or for any that is left.
-    const bool ownTaken =
-        own != nullptr && takenByTyped[static_cast<std::size_t>(view.storedClass[own->place])];
     std::string firstFailure;
     bool paired = false;
-    for (const StoredNode* stored : candidatesOf(view, i, element, ownTaken)) {
+    for (const StoredNode* stored : candidatesOf(view, i, element)) {
       const Expectation candidate = typing_.of(element, elementMade, stored, view.sharedPlace);
       if (matches(candidate, sentElement)) {
         paired = true;
