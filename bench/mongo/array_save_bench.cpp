@@ -8,6 +8,7 @@
 // refuses is measured too (the counter "saved" says which): a refusal must come as fast.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "screens/document_editor/document_update.h"
@@ -22,8 +24,13 @@
 namespace zanfo::bench {
 namespace {
 
+// Each shape of repeated values is measured against a baseline of the same types over distinct
+// values: numbers against kDistinct, objects against kDistinctObjects, strings and the rest
+// against kDistinctStrings.
 enum class Shape {
-  kDistinct,           // Int32 i, with a Double every 100th: the baseline
+  kDistinct,           // Int32 i, with a Double every 100th
+  kDistinctObjects,    // {"n": i}, with {"n": <a Double>} every 100th
+  kDistinctStrings,    // "item i"
   kZerosAndDoubles,    // Int32 0, with a Double of its own every 100th
   kObjectsAndDoubles,  // {"n": 0}, with {"n": <a Double of its own>} every 100th
   kAllEqual,           // Int32 0
@@ -50,6 +57,20 @@ void appendElement(Shape shape, bson_t* list, const std::string& key, std::int64
       } else {
         bson_append_int32(list, k, -1, static_cast<std::int32_t>(i));
       }
+      return;
+    case Shape::kDistinctObjects: {
+      bson_t object;
+      bson_append_document_begin(list, k, -1, &object);
+      if (hundredth) {
+        bson_append_double(&object, "n", -1, static_cast<double>(i) + 0.5);
+      } else {
+        bson_append_int32(&object, "n", -1, static_cast<std::int32_t>(i));
+      }
+      bson_append_document_end(list, &object);
+      return;
+    }
+    case Shape::kDistinctStrings:
+      bson_append_utf8(list, k, -1, ("item " + key).c_str(), -1);
       return;
     case Shape::kZerosAndDoubles:
       if (hundredth) {
@@ -108,9 +129,17 @@ void appendElement(Shape shape, bson_t* list, const std::string& key, std::int64
   }
 }
 
-// The text a shape's most repeated value is shown as.
-std::string repeatedText(Shape shape) {
+// The text a shape's most repeated value is shown as; over distinct values, the `k`th of values
+// no element holds.
+std::string repeatedText(Shape shape, std::size_t k) {
+  const std::string fresh = std::to_string(6'000'000 + k);
   switch (shape) {
+    case Shape::kDistinct:
+      return fresh;
+    case Shape::kDistinctObjects:
+      return R"({"n":)" + fresh + "}";
+    case Shape::kDistinctStrings:
+      return R"("new )" + fresh + R"(")";
     case Shape::kObjectsAndDoubles:
       return R"({"n":0})";
     case Shape::kFewRepeated:
@@ -170,7 +199,7 @@ std::string editedText(Shape shape, const std::string& opened,
     copiedTo = spans[at].first;
     if (at == insertAt) {
       for (std::size_t k = 0; k < inserted; ++k) {
-        edited += shape == Shape::kDistinct ? std::to_string(6'000'000 + k) : repeatedText(shape);
+        edited += repeatedText(shape, k);
         edited += ',';
       }
     }
@@ -192,8 +221,8 @@ void measureShape(benchmark::State& state, Shape shape, Apart apart) {
   const auto n = static_cast<std::size_t>(count);
   // Where a shape has an element of its own every 100th place, those are changed, as a user
   // types over the few values that stand out.
-  const bool marked = shape == Shape::kDistinct || shape == Shape::kZerosAndDoubles ||
-                      shape == Shape::kObjectsAndDoubles;
+  const bool marked = shape == Shape::kDistinct || shape == Shape::kDistinctObjects ||
+                      shape == Shape::kZerosAndDoubles || shape == Shape::kObjectsAndDoubles;
   const std::size_t from = apart == Apart::kFar ? n / 10 : n / 2;
   std::vector<std::size_t> changed;
   for (std::size_t k = 0; k < edits; ++k)
@@ -209,13 +238,20 @@ void measureShape(benchmark::State& state, Shape shape, Apart apart) {
   }
   const platform::BsonBytes openedBson = platform::bytesOf(*document->get());
   bool sends = false;
+  std::size_t peak = 0;
   for (auto _ : state) {
+    resetPeak();
+    const std::size_t before = liveBytes();
     const document_editor::DocumentUpdate update =
         document_editor::setUpdateFor(edited, openedBson);
     sends = update.sends();
     benchmark::DoNotOptimize(update.update.bytes.data());
+    peak = std::max(peak, peakBytes() - before);
   }
   state.counters["saved"] = sends ? 1 : 0;
+  // The most the save held at once, against the array's own bytes.
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["bson_MB"] = static_cast<double>(openedBson.bytes.size()) / 1e6;
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(opened.size()));
 }
 
@@ -235,6 +271,8 @@ void sizes(benchmark::internal::Benchmark* bench) {
   BENCHMARK(BM_SaveUpdate_Array##name##_Near)->Apply(sizes);
 
 ZANFO_ARRAY_SHAPE(Distinct, kDistinct)
+ZANFO_ARRAY_SHAPE(DistinctObjects, kDistinctObjects)
+ZANFO_ARRAY_SHAPE(DistinctStrings, kDistinctStrings)
 ZANFO_ARRAY_SHAPE(ZerosAndDoubles, kZerosAndDoubles)
 ZANFO_ARRAY_SHAPE(ObjectsAndDoubles, kObjectsAndDoubles)
 ZANFO_ARRAY_SHAPE(AllEqual, kAllEqual)

@@ -43,10 +43,11 @@ std::optional<std::int64_t> leastOutside(const ReadingPart& part) {
   return n + m - 2 * static_cast<std::int64_t>(equal);
 }
 
-// A way offered to a place, and the link it would come by.
+// A way offered to a place, and the link it would come by (none for the start).
 struct Candidate {
   ReadingWay way;
   WayLink link;
+  bool linked = true;
 };
 
 // A best end: its key, and how what it set aside pairs.
@@ -104,7 +105,9 @@ class Search {
       if (!next) return false;
       row = std::move(next);
       if (!row->followsAbove) {
-        heldBytes += row->ways().size() * sizeof(ReadingWay) + row->held->start.size() * 4;
+        const RowWays& held = *row->held;
+        heldBytes += held.ways.size() * sizeof(ReadingWay) + held.links.size() * sizeof(WayLink) +
+                     (held.firstLink.size() + held.start.size()) * sizeof(std::uint32_t);
       }
       if (heldWhole_ && heldBytes > mostRowBytes_) {
         heldWhole_ = false;
@@ -167,45 +170,47 @@ class Search {
       if (toEnd == kFar) continue;
       candidates_.clear();
       if (i == 0 && j == 0) {
-        candidates_.push_back(
-            Candidate{{}, {WayLink::kNone, WayLink::kNone, WayLink::Step::kPair}});
+        candidates_.push_back(Candidate{{}, WayLink(0, WayLink::Step::kPair), false});
       }
       const auto stored = static_cast<std::size_t>(j - 1);
       if (above != nullptr && j > 0 && part_.mayPair(edited, stored)) {
         const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
         for (std::size_t k = above->begin(c); k < above->end(c); ++k) {
           const ReadingWay& from = above->ways()[k];
+          if (from.outside + toEnd > most_) continue;
           const std::uint32_t key = keys_.afterPair(from.key, edited, stored);
           if (key == ReadingKeys::kBarred) continue;
           std::int64_t common = from.common;
-          if (!kept) {
+          if (!kept && part_.mayHaveInCommon) {
             const std::optional<std::int64_t> more = commonOf(edited, stored);
             if (!more) return std::nullopt;
             common += *more;
           }
           candidates_.push_back(
               Candidate{{key, from.outside, common},
-                        {static_cast<std::uint32_t>(k), WayLink::kNone, WayLink::Step::kPair}});
+                        WayLink(static_cast<std::uint32_t>(k), WayLink::Step::kPair)});
         }
       }
       if (above != nullptr && c + 1 < band_.width) {
         for (std::size_t k = above->begin(c + 1); k < above->end(c + 1); ++k) {
           const ReadingWay& from = above->ways()[k];
+          if (from.outside + 1 + toEnd > most_) continue;
           const std::uint32_t key = keys_.afterEditedAside(from.key, edited);
           if (key == ReadingKeys::kBarred) continue;
-          candidates_.push_back(Candidate{
-              {key, from.outside + 1, from.common},
-              {static_cast<std::uint32_t>(k), WayLink::kNone, WayLink::Step::kEditedAside}});
+          candidates_.push_back(
+              Candidate{{key, from.outside + 1, from.common},
+                        WayLink(static_cast<std::uint32_t>(k), WayLink::Step::kEditedAside)});
         }
       }
       if (c > 0 && j > 0) {
         for (std::size_t k = row.start[c - 1]; k < row.start[c]; ++k) {
           const ReadingWay& from = row.ways[k];
+          if (from.outside + 1 + toEnd > most_) continue;
           const std::uint32_t key = keys_.afterStoredAside(from.key, stored);
           if (key == ReadingKeys::kBarred) continue;
-          candidates_.push_back(Candidate{
-              {key, from.outside + 1, from.common},
-              {static_cast<std::uint32_t>(k), WayLink::kNone, WayLink::Step::kStoredAside}});
+          candidates_.push_back(
+              Candidate{{key, from.outside + 1, from.common},
+                        WayLink(static_cast<std::uint32_t>(k), WayLink::Step::kStoredAside)});
         }
       }
       if (!gather(row, toEnd)) return std::nullopt;
@@ -231,7 +236,7 @@ class Search {
       const ReadingWay& way = candidate.way;
       if (way.outside + toEnd > most_) continue;
       // The start comes from nowhere.
-      const bool linked = candidate.link.from != WayLink::kNone;
+      const bool linked = candidate.linked;
       const auto link = linked ? static_cast<std::uint32_t>(row.links.size()) : WayLink::kNone;
       if (seenAt_[way.key] != place_) {
         seenAt_[way.key] = place_;
@@ -400,9 +405,9 @@ class Search {
           if (mask == 0) continue;
           for (std::uint32_t l = held.firstLink[k]; l != WayLink::kNone; l = held.links[l].next) {
             const WayLink& link = held.links[l];
-            if (link.step == WayLink::Step::kStoredAside) continue;
-            masks[link.from] |= mask;
-            if (link.step == WayLink::Step::kEditedAside) {
+            if (link.step() == WayLink::Step::kStoredAside) continue;
+            masks[link.from()] |= mask;
+            if (link.step() == WayLink::Step::kEditedAside) {
               asideEnds[edited] |= mask;
             } else {
               const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
@@ -420,8 +425,8 @@ class Search {
     for (std::size_t k = row.ways().size(); k-- > 0;) {
       if (masks[k] == 0) continue;
       for (std::uint32_t l = held.firstLink[k]; l != WayLink::kNone; l = held.links[l].next) {
-        if (held.links[l].step == WayLink::Step::kStoredAside)
-          masks[held.links[l].from] |= masks[k];
+        const WayLink& link = held.links[l];
+        if (link.step() == WayLink::Step::kStoredAside) masks[link.from()] |= masks[k];
       }
     }
   }
@@ -447,11 +452,11 @@ class Search {
       for (std::uint32_t l = held.firstLink[chain_.way]; l != WayLink::kNone;
            l = held.links[l].next) {
         const WayLink& link = held.links[l];
-        if (chosen == nullptr || rank(link.step) < rank(chosen->step)) chosen = &link;
+        if (chosen == nullptr || rank(link.step()) < rank(chosen->step())) chosen = &link;
       }
       if (chosen == nullptr) break;  // cannot happen: every way but the start's has a link
-      chain_.way = chosen->from;
-      switch (chosen->step) {
+      chain_.way = chosen->from();
+      switch (chosen->step()) {
         case WayLink::Step::kEditedAside:
           chainAside_.push_back(static_cast<std::size_t>(i - 1));
           --chain_.row;

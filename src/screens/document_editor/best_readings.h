@@ -20,7 +20,7 @@ struct BestReadings {
 // How much of the search is held at once. Past these, rows are held by blocks and made again
 // as they are needed (tests make them small to read every edit that way).
 struct SearchHolding {
-  std::size_t mostRowBytes = std::size_t{1} << 25;    // the ways of every row
+  std::size_t mostRowBytes = std::size_t{24} << 20;   // the ways of every row
   std::size_t mostBoundBytes = std::size_t{1} << 25;  // the least to the end from every place
   std::int64_t blockRows = 0;                         // rows in a block; 0: the square root
 };

@@ -355,6 +355,21 @@ class ArrayReading {
       part.storedKind.push_back(kind->second);
     }
     part.countRoles(local.size());
+    // Only an object over an object, or an array over an array, has anything in common.
+    const auto holdsContainers = [](const JsonNode& node) {
+      return node.isObject() || node.isArray();
+    };
+    bool editedContainers = false;
+    for (const std::size_t first : part.editedKindFirst)
+      editedContainers = editedContainers || holdsContainers(edited_[editedFrom + first]);
+    bool storedContainers = false;
+    for (const std::size_t first : part.storedKindFirst) {
+      storedContainers =
+          storedContainers ||
+          holdsContainers(
+              storedKindShown_[static_cast<std::size_t>(storedKind_[storedFrom + first])]);
+    }
+    part.mayHaveInCommon = editedContainers && storedContainers;
     part.inCommon = [this, editedFrom, storedFrom](std::size_t i, std::size_t j) {
       return resemblance(edited_[editedFrom + i],
                          storedKindShown_[static_cast<std::size_t>(storedKind_[storedFrom + j])]);

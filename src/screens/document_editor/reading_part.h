@@ -57,6 +57,9 @@ struct ReadingPart {
   std::vector<bool> storedAlike;
   std::vector<bool> editedAlike;
   InCommon inCommon;  // indexes within the stretch; the same for elements of one value
+  // False where no two elements could have anything in common (no object or array on one side):
+  // then inCommon need not be asked.
+  bool mayHaveInCommon = true;
 
   std::size_t editedCount() const { return editedValue.size(); }
   std::size_t storedCount() const { return storedValue.size(); }

@@ -17,13 +17,24 @@ struct ReadingWay {
 };
 
 // How a way was reached at its best: from a way of the row above by a pair or by setting the
-// edited element aside, or from a way of its own row by setting a stored element aside.
-struct WayLink {
+// edited element aside, or from a way of its own row by setting a stored element aside. Eight
+// bytes: the step rides in the low bits of the way it came from.
+class WayLink {
+ public:
   enum class Step : std::uint8_t { kPair, kEditedAside, kStoredAside };
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-  std::uint32_t from = 0;      // the way it came from, in the row above or in its own row
+
+  WayLink(std::uint32_t from, Step step)
+      : fromAndStep_((from << 2) | static_cast<std::uint32_t>(step)) {}
+
+  // The way it came from, in the row above or in its own row.
+  std::uint32_t from() const { return fromAndStep_ >> 2; }
+  Step step() const { return static_cast<Step>(fromAndStep_ & 3); }
+
   std::uint32_t next = kNone;  // the way's next link
-  Step step = Step::kPair;
+
+ private:
+  std::uint32_t fromAndStep_;
 };
 
 // The ways that reach the places of one row: those of column c are ways[start[c], start[c + 1]);

@@ -65,7 +65,9 @@ SetAsidePairing pairSetAside(const ReadingPart& part, const SetAside& aside) {
         continue;
       }
       const std::optional<std::int64_t> common =
-          part.inCommon(part.editedKindFirst[editedKind], part.storedKindFirst[storedKind]);
+          part.mayHaveInCommon
+              ? part.inCommon(part.editedKindFirst[editedKind], part.storedKindFirst[storedKind])
+              : std::optional<std::int64_t>(0);
       if (!common) {
         result.pastTheBound = true;
         return result;
