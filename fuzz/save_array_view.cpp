@@ -107,8 +107,28 @@ ArrayView viewOf(const JsonNode& edited, const Provenance* made, const StoredNod
     view.spareOfType.emplace(stored->children[j].type, &stored->children[j]);
   }
   const std::size_t changed = n - keptPlaces.size();
-  view.mayAdd = changed > view.spareElements.size() || (keptPlaces.empty() && n != m) ||
-                view.differences > kExactDifferences;
+  // By the rule's counts too: where a value stands more often edited than stored, one of its
+  // copies is changed, whichever was typed, and where those outnumber the left-overs, some are
+  // new.
+  std::vector<std::size_t> editedTimes(view.spare.size(), 0);
+  std::size_t changedByCount = 0;
+  for (const int number : view.editedClass) {
+    if (number < 0) {
+      ++changedByCount;
+    } else {
+      ++editedTimes[static_cast<std::size_t>(number)];
+    }
+  }
+  std::vector<std::size_t> storedTimes(view.spare.size(), 0);
+  for (const int number : view.storedClass)
+    ++storedTimes[static_cast<std::size_t>(number)];
+  std::size_t leftOverByCount = 0;
+  for (std::size_t v = 0; v < editedTimes.size(); ++v) {
+    if (editedTimes[v] > storedTimes[v]) changedByCount += editedTimes[v] - storedTimes[v];
+    if (storedTimes[v] > editedTimes[v]) leftOverByCount += storedTimes[v] - editedTimes[v];
+  }
+  view.mayAdd = changed > view.spareElements.size() || changedByCount > leftOverByCount ||
+                (keptPlaces.empty() && n != m) || view.differences > kExactDifferences;
   view.sharedPlace = m > 0 ? sharedNumberPlace(*stored) : NumberPlace::kNone;
 
   // Every element at its own place, and no changed one that shows, or stands over, a value that
