@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "array_text_spans.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "screens/document_editor/document_update.h"
@@ -167,19 +168,6 @@ const std::string& shapeText(Shape shape, std::int64_t count) {
   bson_append_array_end(whole.get(), &list);
   platform::appendRelaxedJson(text, *whole.get());
   return text;
-}
-
-// Where each element of the array's text starts and ends (no element holds a comma).
-std::vector<std::pair<std::size_t, std::size_t>> elementSpans(const std::string& text) {
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
-  const std::size_t close = text.rfind(']');
-  std::size_t start = text.find('[') + 1;
-  for (std::size_t comma = text.find(',', start); comma < close; comma = text.find(',', start)) {
-    spans.emplace_back(start, comma);
-    start = comma + 1;
-  }
-  spans.emplace_back(start, close);
-  return spans;
 }
 
 // The text with the elements at `changed` typed as numbers no element holds, and `inserted`

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "array_text_spans.h"
 #include "bench_documents.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
@@ -137,19 +138,6 @@ const std::string& arrayText(std::int64_t count) {
   bson_append_array_end(whole.get(), &list);
   platform::appendRelaxedJson(text, *whole.get());
   return text;
-}
-
-// Where each element of the array's text starts and ends (no value of arrayText holds a comma).
-std::vector<std::pair<std::size_t, std::size_t>> elementSpans(const std::string& text) {
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
-  const std::size_t close = text.rfind(']');
-  std::size_t start = text.find('[') + 1;
-  for (std::size_t comma = text.find(',', start); comma < close; comma = text.find(',', start)) {
-    spans.emplace_back(start, comma);
-    start = comma + 1;
-  }
-  spans.emplace_back(start, close);
-  return spans;
 }
 
 // One element near the front removed: every element after it moves one place.

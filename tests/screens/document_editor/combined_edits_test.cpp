@@ -157,20 +157,6 @@ std::string documentOf(const std::vector<std::pair<std::string, std::string>>& m
 
 class CombinedEditsTest : public SavedDocumentTest {
  protected:
-  // Stores `document` in a collection of its own, shows it and opens it in the editor.
-  void openIn(const std::string& collection, const std::string& document) {
-    bson_t view;
-    ASSERT_TRUE(bson_init_static(&view, reinterpret_cast<const std::uint8_t*>(document.data()),
-                                 document.size()));
-    server_.insert("shop", collection, &view);
-    workspace::runQuery("shop", collection, "{}");
-    settle();
-    editCard(0);
-  }
-  std::string storedIn(const std::string& collection) const {
-    const std::vector<std::string> documents = server_.documentsBson("shop", collection);
-    return documents.size() == 1 ? documents.front() : std::string();
-  }
   // Saves each row's edit as a member of one document and compares what the server then holds
   // of each with what the row expects, byte for byte.
   template <std::size_t kCount>

@@ -11,7 +11,6 @@
 #include "platform/mongo/bson_json_writer.h"
 #include "saved_document_fixture.h"
 #include "screens/document_editor/element_pairing.h"
-#include "screens/workspace/query_runner.h"
 #include "services/status.h"
 
 namespace zanfo::document_editor::testing {
@@ -257,20 +256,7 @@ std::string shown(const bson_iter_t& element) {
   return text.substr(colon + 1, text.rfind('}') - colon - 1);
 }
 
-class RepeatedValuesTest : public SavedDocumentTest {
- protected:
-  // Stores `document` in a collection of its own, shows it and opens it in the editor.
-  void openIn(const std::string& collection, const bson_t* document) {
-    server_.insert("shop", collection, document);
-    workspace::runQuery("shop", collection, "{}");
-    settle();
-    editCard(0);
-  }
-  std::string storedIn(const std::string& collection) const {
-    const std::vector<std::string> documents = server_.documentsBson("shop", collection);
-    return documents.size() == 1 ? documents.front() : std::string();
-  }
-};
+class RepeatedValuesTest : public SavedDocumentTest {};
 
 TEST_F(RepeatedValuesTest, AnArrayOfRepeatedValuesSavesAsItsOneReadingSays) {
   int collection = 0;
@@ -284,7 +270,7 @@ TEST_F(RepeatedValuesTest, AnArrayOfRepeatedValuesSavesAsItsOneReadingSays) {
     for (std::size_t i = 0; i < row.size; ++i)
       row.append(&list, std::to_string(i).c_str(), i);
     bson_append_array_end(document.get(), &list);
-    openIn(name, document.get());
+    openIn(name, platform::bytesOf(*document.get()).bytes);
     const std::string before = storedIn(name);
 
     bson_iter_t storedList;

@@ -67,6 +67,21 @@ void SavedDocumentTest::saveText(const std::string& text) {
   test_support::pressButton(button("Save Changes"));
 }
 
+void SavedDocumentTest::openIn(const std::string& collection, const std::string& document) {
+  bson_t view;
+  ASSERT_TRUE(bson_init_static(&view, reinterpret_cast<const std::uint8_t*>(document.data()),
+                               document.size()));
+  server_.insert("shop", collection, &view);
+  workspace::runQuery("shop", collection, "{}");
+  settle();
+  editCard(0);
+}
+
+std::string SavedDocumentTest::storedIn(const std::string& collection) const {
+  const std::vector<std::string> documents = server_.documentsBson("shop", collection);
+  return documents.size() == 1 ? documents.front() : std::string();
+}
+
 std::string SavedDocumentTest::stored() {
   const std::vector<std::string> documents = server_.documentsBson("shop", "items");
   EXPECT_EQ(documents.size(), 1u);

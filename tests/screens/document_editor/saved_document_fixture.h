@@ -38,6 +38,10 @@ class SavedDocumentTest : public DocumentEditorFixture {
   void saveText(const std::string& text);
   // The one document the collection holds, as the server stores it.
   std::string stored();
+  // Stores `document` (its bytes) in "shop"'s collection of its own, shows it and opens it.
+  void openIn(const std::string& collection, const std::string& document);
+  // The one document that collection holds, or "" when it holds another number of them.
+  std::string storedIn(const std::string& collection) const;
 };
 
 }  // namespace zanfo::document_editor::testing
