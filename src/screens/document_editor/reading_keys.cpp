@@ -35,7 +35,10 @@ ReadingKeys::ReadingKeys(const ReadingPart& part) : part_(part) {
   for (std::size_t v = 0; v < values; ++v) {
     const std::size_t e = part.editedTimes[v];
     const std::size_t s = part.storedTimes[v];
-    simple_[v] = part.editedAlike[v] && part.storedAlike[v];
+    // A value that stands on one side only is counted as its elements are set aside, like a
+    // value of several kinds: its elements replace in the run wherever the array was changed in
+    // place, but are set aside no more often than the bound allows, so its count stays small.
+    simple_[v] = part.editedAlike[v] && part.storedAlike[v] && e > 0 && s > 0;
     if (!simple_[v]) continue;
     if (e > s) {
       replacing_[v] = addCounter(static_cast<std::uint32_t>(e - s), false);

@@ -13,12 +13,13 @@
 namespace zanfo::document_editor {
 
 // What a path through the two arrays (best_readings.h) has done so far, as far as the rest of
-// its reading depends on it: how many elements of each value replaced others in its run, and
-// for values with more than one kind on a side, how many elements of each kind it set aside.
+// its reading depends on it: how many elements of each value that stands on both sides replaced
+// others in its run, and for values with more than one kind on a side or that stand on one side
+// only, how many elements of each kind it set aside.
 // Counted by kind, never by element, so that copies of a value make one key, not a key for
 // each choice of copies. Keys are numbered; 0 is the start's.
 //
-// A value of one kind on each side needs little: where it stands more often among the edited
+// A value of one kind on each side, standing on both, needs little: where it stands more often among the edited
 // elements, how many of them replaced a left-over in the run (no more than it has to spare) and
 // whether a stored one was set aside (then one set aside may be kept); where it stands more
 // often among the stored ones, how many were replaced in the run. Its elements set aside follow
