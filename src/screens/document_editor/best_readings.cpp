@@ -260,7 +260,12 @@ class Search {
       row.firstLink[k] = link;
       row.links.push_back(candidate.link);
     }
-    return row.ways.size() - first <= kMostWaysAtOnePlace;
+    // Rows made again for marking were made once already, within the bound.
+    if (marking_) return true;
+    waysMade_ += row.ways.size() - first;
+    return row.ways.size() - first <= kMostWaysAtOnePlace &&
+           waysMade_ <= kMostWaysAPlace * (static_cast<std::size_t>(n_) + 1) * band_.width +
+                            kMostWaysBesides;
   }
 
   // The ends that complete a reading with the fewest elements set aside, and among them those
@@ -337,6 +342,7 @@ class Search {
   // they lead to; what each edited element stands for on those paths; and one best path,
   // followed back from the first best end.
   bool mark(BestReadings& best) {
+    marking_ = true;
     std::vector<std::uint64_t> asideEnds(static_cast<std::size_t>(n_), 0);
     std::vector<std::uint64_t> belowMasks;
     chain_ = Chain{n_, band_.columnOf(n_, m_), 0};
@@ -534,6 +540,8 @@ class Search {
   bool heldWhole_ = true;
   ReadingRow last_;
   std::vector<Candidate> candidates_;
+  std::size_t waysMade_ = 0;
+  bool marking_ = false;
   // For each key, the last place it was gathered at (numbered by place_) and its way there.
   std::uint64_t place_ = 0;
   std::vector<std::uint64_t> seenAt_;

@@ -33,11 +33,15 @@ struct SearchHolding {
 // each; places no path with the fewest elements set aside can pass are skipped.
 //
 // The bound: at most kMostOutside elements of the two arrays outside the run (an element
-// inserted or removed counts once, one moved twice), and at most kMostWaysAtOnePlace ways of
-// reaching one place that the rest could tell apart.
+// inserted or removed counts once, one moved twice), at most kMostWaysAtOnePlace ways of
+// reaching one place that the rest could tell apart, and in all no more than kMostWaysAPlace
+// ways for each place of the band (besides kMostWaysBesides), so that the search costs in
+// proportion to the array and the elements outside the run.
 BestReadings readBest(const ReadingPart& part, const SearchHolding& holding = {});
 
 inline constexpr std::int64_t kMostOutside = 128;
 inline constexpr std::size_t kMostWaysAtOnePlace = 64;
+inline constexpr std::size_t kMostWaysAPlace = 2;
+inline constexpr std::size_t kMostWaysBesides = std::size_t{1} << 20;
 
 }  // namespace zanfo::document_editor
