@@ -126,7 +126,18 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
     bytesOfClass[static_cast<std::size_t>(view.storedClass[j])].insert(
         expected.at->children[j].bytes());
   }
+  // A value that stands more often edited than stored (and stored at all): which of its copies is
+  // changed may differ between readings, whichever one was typed or copied.
+  std::vector<std::size_t> editedTimes(view.spare.size(), 0);
+  std::vector<std::size_t> storedTimes(view.spare.size(), 0);
+  for (const int number : view.editedClass) {
+    if (number >= 0) ++editedTimes[static_cast<std::size_t>(number)];
+  }
+  for (const int number : view.storedClass)
+    ++storedTimes[static_cast<std::size_t>(number)];
   bool differ = false;
+  for (std::size_t v = 0; v < editedTimes.size(); ++v)
+    differ = differ || (storedTimes[v] > 0 && editedTimes[v] > storedTimes[v]);
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
     if (view.kept[i]) {
       const int number = view.editedClass[i];
