@@ -1,6 +1,7 @@
 #include "screens/document_editor/element_pairing.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 #include <tuple>
@@ -383,19 +384,16 @@ class ArrayReading {
     const std::size_t n = part.editedCount();
     const std::size_t m = part.storedCount();
     std::size_t kept = 0;
-    std::map<int, std::vector<std::size_t>> storedOfValue;
-    std::vector<std::size_t> leftOvers;
-    for (std::size_t j = 0; j < m; ++j) {
-      storedOfValue[part.storedValue[j]].push_back(storedFrom + j);
-      if (part.storedRole[j] != Role::kKept) leftOvers.push_back(storedFrom + j);
-    }
-    std::map<int, std::size_t> editedTimes;
-    for (const int value : part.editedValue)
-      ++editedTimes[value];
-    for (const auto& [value, ones] : storedOfValue)
-      kept += std::min(editedTimes[value], ones.size());
+    for (std::size_t v = 0; v < part.valueCount(); ++v)
+      kept += std::min(part.editedTimes[v], part.storedTimes[v]);
     const bool someReplace = m > kept && n > kept;
     const bool someNew = n > m;
+    std::vector<std::vector<std::size_t>> storedOfValue(part.valueCount());
+    std::vector<std::size_t> leftOvers;
+    for (std::size_t j = 0; j < m; ++j) {
+      storedOfValue[static_cast<std::size_t>(part.storedValue[j])].push_back(storedFrom + j);
+      if (part.storedRole[j] != Role::kKept) leftOvers.push_back(storedFrom + j);
+    }
     // The keys of the left-overs for each way a changed element depends on them.
     std::map<BuiltAgainst, std::map<std::string, std::size_t>> leftOverKeys;
     const auto keysOf = [&](BuiltAgainst against) -> const std::map<std::string, std::size_t>& {
@@ -411,17 +409,19 @@ class ArrayReading {
       return found->second;
     };
 
-    std::vector<Partner> chosen(n);
-    std::map<int, std::size_t> nextCopy;
+    // Each kind of edited element is decided once: its elements are typed alike, so each of
+    // them stores what the first does, over the same stored values.
+    std::vector<std::optional<Partner>> chosen(part.editedKindValue.size());
     for (std::size_t i = 0; i < n; ++i) {
+      std::optional<Partner>& partner = chosen[static_cast<std::size_t>(part.editedKind[i])];
+      if (partner) continue;
       const std::size_t whole = editedFrom + i;
       const auto v = static_cast<std::size_t>(part.editedValue[i]);
       std::vector<Partner> ways;
       if (part.editedRole[i] != Role::kUnmatched) {
-        const std::vector<std::size_t>& copies = storedOfValue[part.editedValue[i]];
+        const std::vector<std::size_t>& copies = storedOfValue[v];
         if (part.storedAlike[v]) {
-          ways.push_back(Partner{Partner::Kind::kKept,
-                                 copies[nextCopy[part.editedValue[i]]++ % copies.size()]});
+          ways.push_back(Partner{Partner::Kind::kKept, copies.front()});
         } else {
           for (const std::size_t j : copies)
             ways.push_back(Partner{Partner::Kind::kKept, j});
@@ -441,11 +441,12 @@ class ArrayReading {
       for (std::size_t w = 1; w < ways.size(); ++w) {
         if (!sameOutcome(whole, ways[0], ways[w])) return false;
       }
-      chosen[i] = ways[0];
+      partner = ways[0];
     }
     for (std::size_t i = 0; i < n; ++i) {
-      one_[editedFrom + i] = chosen[i];
-      options_[editedFrom + i] = {chosen[i]};
+      const Partner& partner = *chosen[static_cast<std::size_t>(part.editedKind[i])];
+      one_[editedFrom + i] = partner;
+      options_[editedFrom + i] = {partner};
     }
     return true;
   }
@@ -459,7 +460,12 @@ class ArrayReading {
   // refused there, none where it was not tried.
   std::optional<std::string> outcomeOf(std::size_t i, const Partner& partner) {
     if (partner.kind == Partner::Kind::kKept) return storedBytes(partner.stored);
-    std::string key = std::to_string(i);
+    // Elements typed alike store alike over the same stored value: tried once for their kind.
+    char number[24];
+    const std::size_t id = editedKind_[i] >= 0 ? static_cast<std::size_t>(editedKind_[i]) : i;
+    const std::to_chars_result written = std::to_chars(number, number + sizeof number, id);
+    std::string key(1, editedKind_[i] >= 0 ? 'k' : 'e');
+    key.append(number, written.ptr);
     key += '\0';
     bson_iter_t element;
     const bool over =
