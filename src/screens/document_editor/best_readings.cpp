@@ -14,9 +14,6 @@
 namespace zanfo::document_editor {
 namespace {
 
-// The most best ends whose pairings are told apart.
-constexpr std::size_t kMostBestEnds = 64;
-
 void addOption(std::vector<Partner>& options, const Partner& partner) {
   // Mostly the partner added last comes again.
   if (!options.empty() && options.back() == partner) return;
@@ -70,6 +67,7 @@ class Search {
         m_(static_cast<std::int64_t>(part.storedCount())),
         most_(most),
         mostRowBytes_(holding.mostRowBytes),
+        endsAPass_(std::clamp<std::size_t>(holding.endClassesAPass, 1, 64)),
         band_(n_, m_, most),
         blocks_(n_, holding.blockRows),
         least_(part, band_, blocks_, holding.mostBoundBytes) {
@@ -295,7 +293,50 @@ class Search {
       endOf_[end.key] = ends_.size();
       ends_.push_back(std::move(best));
     }
-    if (ends_.size() > kMostBestEnds) return std::nullopt;
+    return classifyEnds();
+  }
+
+  // Best ends whose elements set aside may stand for the same make one class: the marking tells
+  // classes apart, not ends. None past kMostEndClasses.
+  std::optional<bool> classifyEnds() {
+    std::map<std::vector<std::size_t>, std::size_t> classes;
+    classOf_.clear();
+    classEnd_.clear();
+    // What an element set aside may stand for differs from end to end only for the kinds an
+    // end pairs, and for a value standing more often edited whether one may be kept.
+    std::vector<int> keyed;
+    for (std::size_t kind = 0; kind < part_.editedKindValue.size(); ++kind) {
+      const auto v = static_cast<std::size_t>(part_.editedKindValue[kind]);
+      if (keys_.ofOneKind(static_cast<int>(kind)) && part_.editedTimes[v] > part_.storedTimes[v]) {
+        keyed.push_back(static_cast<int>(kind));
+      }
+    }
+    for (std::size_t e = 0; e < ends_.size(); ++e) {
+      std::vector<int> kinds = keyed;
+      for (const auto& [kind, count] : ends_[e].aside.edited)
+        kinds.push_back(kind);
+      std::sort(kinds.begin(), kinds.end());
+      kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+      // For each such kind: the kind, then its partners in order.
+      std::vector<std::size_t> signature;
+      for (const int kind : kinds) {
+        std::vector<std::pair<std::size_t, std::size_t>> partners;
+        for (const Partner& partner : optionsAt(e, kind))
+          partners.emplace_back(static_cast<std::size_t>(partner.kind), partner.stored);
+        if (partners.empty()) continue;
+        std::sort(partners.begin(), partners.end());
+        signature.push_back(static_cast<std::size_t>(kind));
+        signature.push_back(partners.size());
+        for (const auto& [how, stored] : partners) {
+          signature.push_back(how);
+          signature.push_back(stored);
+        }
+      }
+      const auto [found, added] = classes.try_emplace(std::move(signature), classEnd_.size());
+      if (added) classEnd_.push_back(e);
+      classOf_.push_back(found->second);
+    }
+    if (classEnd_.size() > kMostEndClasses) return std::nullopt;
     return true;
   }
 
@@ -343,34 +384,36 @@ class Search {
   // followed back from the first best end.
   bool mark(BestReadings& best) {
     marking_ = true;
-    std::vector<std::uint64_t> asideEnds(static_cast<std::size_t>(n_), 0);
-    std::vector<std::uint64_t> belowMasks;
     chain_ = Chain{n_, band_.columnOf(n_, m_), 0};
     for (std::size_t k = last_.begin(chain_.column); k < last_.end(chain_.column); ++k) {
       if (last_.ways()[k].key == ends_[0].key) chain_.way = k;
     }
-    // The bits of the ways of the row being marked and of the row below it.
-    std::vector<std::uint64_t> masks;
-    for (std::size_t b = blocks_.count; b-- > 0;) {
-      std::optional<std::vector<ReadingRow>> rows = rowsOf(b);
-      if (!rows) return false;
-      const std::int64_t first = blocks_.first(b);
-      const std::size_t lastRow = rows->size() - 1;
-      if (b + 1 == blocks_.count) {
-        markRow(n_, (*rows)[lastRow], nullptr, belowMasks, nullptr, best, asideEnds);
+    for (passFirst_ = 0; passFirst_ < classEnd_.size(); passFirst_ += endsAPass_) {
+      std::vector<std::uint64_t> asideEnds(static_cast<std::size_t>(n_), 0);
+      // The bits of the ways of the row being marked and of the row below it.
+      std::vector<std::uint64_t> masks;
+      std::vector<std::uint64_t> belowMasks;
+      for (std::size_t b = blocks_.count; b-- > 0;) {
+        std::optional<std::vector<ReadingRow>> rows = rowsOf(b);
+        if (!rows) return false;
+        const std::int64_t first = blocks_.first(b);
+        const std::size_t lastRow = rows->size() - 1;
+        if (b + 1 == blocks_.count) {
+          markRow(n_, (*rows)[lastRow], nullptr, belowMasks, nullptr, best, asideEnds);
+        }
+        for (std::size_t r = lastRow; r-- > 0;) {
+          markRow(first + static_cast<std::int64_t>(r), (*rows)[r], &(*rows)[r + 1], masks,
+                  &belowMasks, best, asideEnds);
+          std::swap(masks, belowMasks);
+        }
+        if (passFirst_ == 0) follow(*rows, first, b == 0, best);
       }
-      for (std::size_t r = lastRow; r-- > 0;) {
-        markRow(first + static_cast<std::int64_t>(r), (*rows)[r], &(*rows)[r + 1], masks,
-                &belowMasks, best, asideEnds);
-        std::swap(masks, belowMasks);
-      }
-      follow(*rows, first, b == 0, best);
-    }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n_); ++i) {
-      for (std::size_t e = 0; e < ends_.size(); ++e) {
-        if ((asideEnds[i] >> e & 1) == 0) continue;
-        for (const Partner& partner : optionsAt(e, part_.editedKind[i]))
-          addOption(best.options[i], partner);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n_); ++i) {
+        for (std::size_t c = 0; c < endsAPass_; ++c) {
+          if ((asideEnds[i] >> c & 1) == 0) continue;
+          for (const Partner& partner : optionsAt(classEnd_[passFirst_ + c], part_.editedKind[i]))
+            addOption(best.options[i], partner);
+        }
       }
     }
     return pairChainAside(best);
@@ -397,8 +440,12 @@ class Search {
     if (i == n_) {
       const std::size_t column = band_.columnOf(n_, m_);
       for (std::size_t k = row.begin(column); k < row.end(column); ++k) {
-        if (const auto found = endOf_.find(row.ways()[k].key); found != endOf_.end()) {
-          masks[k] = std::uint64_t{1} << found->second;
+        const auto found = endOf_.find(row.ways()[k].key);
+        if (found == endOf_.end()) continue;
+        // A bit for the end's class, where this pass marks it.
+        const std::size_t endClass = classOf_[found->second];
+        if (endClass >= passFirst_ && endClass < passFirst_ + endsAPass_) {
+          masks[k] = std::uint64_t{1} << (endClass - passFirst_);
         }
       }
     }
@@ -531,6 +578,8 @@ class Search {
   std::int64_t m_;
   std::int64_t most_;
   std::size_t mostRowBytes_;
+  // Kinds of best end a pass of the marking tells apart, each a bit of a word.
+  std::size_t endsAPass_;
   ReadingBand band_;
   RowBlocks blocks_;
   LeastToEnd least_;
@@ -549,6 +598,11 @@ class Search {
   std::unordered_map<std::uint64_t, std::optional<std::int64_t>> common_;
   std::vector<BestEnd> ends_;
   std::unordered_map<std::uint32_t, std::size_t> endOf_;
+  // Each best end's class, each class's first end, and the first class the marking's pass
+  // marks.
+  std::vector<std::size_t> classOf_;
+  std::vector<std::size_t> classEnd_;
+  std::size_t passFirst_ = 0;
   Chain chain_;
   std::vector<std::size_t> chainAside_;
 };

@@ -23,6 +23,7 @@ struct SearchHolding {
   std::size_t mostRowBytes = std::size_t{24} << 20;   // the ways of every row
   std::size_t mostBoundBytes = std::size_t{1} << 25;  // the least to the end from every place
   std::int64_t blockRows = 0;                         // rows in a block; 0: the square root
+  std::size_t endClassesAPass = 64;                   // kinds of best end a marking pass tells
 };
 
 // Searches the readings as paths through the two arrays: a path takes pairs that keep their
@@ -34,13 +35,15 @@ struct SearchHolding {
 //
 // The bound: at most kMostOutside elements of the two arrays outside the run (an element
 // inserted or removed counts once, one moved twice), at most kMostWaysAtOnePlace ways of
-// reaching one place that the rest could tell apart, and in all no more than kMostWaysAPlace
-// ways for each place of the band (besides kMostWaysBesides), so that the search costs in
-// proportion to the array and the elements outside the run.
+// reaching one place that the rest could tell apart, in all no more than kMostWaysAPlace ways
+// for each place of the band (besides kMostWaysBesides), so that the search costs in
+// proportion to the array and the elements outside the run, and at most kMostEndClasses kinds
+// of best end (ends whose elements set aside may stand for different partners).
 BestReadings readBest(const ReadingPart& part, const SearchHolding& holding = {});
 
 inline constexpr std::int64_t kMostOutside = 128;
-inline constexpr std::size_t kMostWaysAtOnePlace = 64;
+inline constexpr std::size_t kMostWaysAtOnePlace = 4096;
+inline constexpr std::size_t kMostEndClasses = 1024;
 inline constexpr std::size_t kMostWaysAPlace = 2;
 inline constexpr std::size_t kMostWaysBesides = std::size_t{1} << 20;
 

@@ -264,8 +264,9 @@ TEST(BestReadings, FindEveryPartnerOfEveryBestReadingOfSmallEdits) {
     const auto edit = randomEdit(random, n, m, values, 4);
     const std::vector<std::set<Named>> expected = edit->bestByEnumeration();
     // Every other edit is read as a long array would be past what is held at once: by blocks of
-    // two rows, each made again from its first.
-    const SearchHolding byBlocks{.mostRowBytes = 0, .mostBoundBytes = 0, .blockRows = 2};
+    // two rows, each made again from its first, and its best ends marked one kind at a time.
+    const SearchHolding byBlocks{
+        .mostRowBytes = 0, .mostBoundBytes = 0, .blockRows = 2, .endClassesAPass = 1};
     const BestReadings found = readBest(edit->part(), round % 2 == 0 ? SearchHolding{} : byBlocks);
     ASSERT_FALSE(found.pastTheBound) << describe(edit->part());
     for (std::size_t i = 0; i < expected.size(); ++i) {
