@@ -93,7 +93,7 @@ class Reader {
     classify();
   }
 
-  ArrayReading read(std::uint64_t mostReadings);
+  ArrayReading read(std::uint64_t mostReadings, bool withOptions);
 
  private:
   // Edited and stored elements that show one value.
@@ -299,7 +299,7 @@ void Reader::rank() {
   }
 }
 
-ArrayReading Reader::read(std::uint64_t mostReadings) {
+ArrayReading Reader::read(std::uint64_t mostReadings, bool withOptions) {
   ArrayReading reading;
   std::uint64_t count = 1;
   for (const ShownValue& value : values_) {
@@ -316,10 +316,12 @@ ArrayReading Reader::read(std::uint64_t mostReadings) {
   reading.best = best_;
   reading.bestMoves = bestMoves_;
   reading.allKept = allKept_;
-  for (const std::vector<int>& seen : bestOutcomesOf_) {
-    std::vector<Expectation>& options = reading.options.emplace_back();
-    for (const int outcome : seen)
-      options.push_back(outcomes_[static_cast<std::size_t>(outcome)]);
+  if (differ_ || withOptions) {
+    for (const std::vector<int>& seen : bestOutcomesOf_) {
+      std::vector<Expectation>& options = reading.options.emplace_back();
+      for (const int outcome : seen)
+        options.push_back(outcomes_[static_cast<std::size_t>(outcome)]);
+    }
   }
   reading.elements.reserve(edited_.size());
   if (!differ_) {
@@ -372,8 +374,9 @@ void refuseDiffering(ArrayReading& reading) {
 }
 
 ArrayReading readArray(const JsonNode& edited, const StoredNode& stored, ElementTyping& typing,
-                       std::uint64_t mostReadings, const StoredNode* whole) {
-  return Reader(edited, stored, typing, whole != nullptr ? *whole : stored).read(mostReadings);
+                       std::uint64_t mostReadings, const StoredNode* whole, bool withOptions) {
+  return Reader(edited, stored, typing, whole != nullptr ? *whole : stored)
+      .read(mostReadings, withOptions);
 }
 
 }  // namespace zanfo::fuzzing

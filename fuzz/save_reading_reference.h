@@ -39,8 +39,9 @@ struct ArrayReading {
   std::vector<Refusal> refusals;
   std::uint64_t readings = 0;  // how many there are
   std::uint64_t best = 0;      // how many of them rank best
-  // What the best readings are made of, read or not (unless kBeyond): their moves, and for each
-  // edited element what they store it as (each once) and whether every one of them keeps it.
+  // What the best readings are made of (unless kBeyond): their moves, and where they differ or
+  // the caller asks, for each edited element what they store it as (each once) and whether
+  // every one of them keeps it.
   std::size_t bestMoves = 0;
   std::vector<std::vector<Expectation>> options;
   std::vector<bool> allKept;
@@ -58,6 +59,6 @@ void refuseDiffering(ArrayReading& reading);
 // has, if one (the stored array itself, unless `stored` is a stretch of it).
 ArrayReading readArray(const platform::JsonNode& edited, const StoredNode& stored,
                        ElementTyping& typing, std::uint64_t mostReadings = kEveryReading,
-                       const StoredNode* whole = nullptr);
+                       const StoredNode* whole = nullptr, bool withOptions = false);
 
 }  // namespace zanfo::fuzzing

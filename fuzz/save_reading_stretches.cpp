@@ -110,7 +110,8 @@ ArrayReading readInStretches(const JsonNode& edited, const StoredNode& stored,
       storedStretch.children.assign(
           storedElements.begin() + static_cast<std::ptrdiff_t>(j),
           storedElements.begin() + static_cast<std::ptrdiff_t>(storedEnd));
-      ArrayReading part = readArray(editedStretch, storedStretch, typing, kEveryReading, &stored);
+      ArrayReading part =
+          readArray(editedStretch, storedStretch, typing, kEveryReading, &stored, true);
       if (part.verdict == ArrayReading::Verdict::kBeyond || part.bestMoves != 0) return beyond;
       for (std::vector<Expectation>& options : part.options)
         reading.options.push_back(std::move(options));
