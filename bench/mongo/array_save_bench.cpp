@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -218,13 +218,12 @@ void measureShape(benchmark::State& state, Shape shape, Apart apart) {
   // Far: inserts past the middle; near: right after the last change.
   const std::size_t insertAt = apart == Apart::kFar ? n * 6 / 10 : changed.back() + 1;
   const std::string edited = editedText(shape, opened, changed, insertAt, edits);
-  platform::JsonObjectParse read = platform::parseJsonObject(opened);
-  const auto* document = std::get_if<platform::BsonDocument>(&read);
-  if (document == nullptr) {
+  const std::optional<platform::BsonBytes> read = bsonOfText(opened);
+  if (!read) {
     state.SkipWithError("the opened document does not read");
     return;
   }
-  const platform::BsonBytes openedBson = platform::bytesOf(*document->get());
+  const platform::BsonBytes& openedBson = *read;
   bool sends = false;
   std::size_t peak = 0;
   for (auto _ : state) {

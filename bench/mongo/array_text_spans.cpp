@@ -1,5 +1,9 @@
 #include "array_text_spans.h"
 
+#include <variant>
+
+#include "platform/mongo/bson_document.h"
+
 namespace zanfo::bench {
 
 std::vector<std::pair<std::size_t, std::size_t>> elementSpans(const std::string& text) {
@@ -12,6 +16,13 @@ std::vector<std::pair<std::size_t, std::size_t>> elementSpans(const std::string&
   }
   spans.emplace_back(start, close);
   return spans;
+}
+
+std::optional<platform::BsonBytes> bsonOfText(const std::string& text) {
+  platform::JsonObjectParse read = platform::parseJsonObject(text);
+  const auto* document = std::get_if<platform::BsonDocument>(&read);
+  if (document == nullptr) return std::nullopt;
+  return platform::bytesOf(*document->get());
 }
 
 }  // namespace zanfo::bench

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -76,13 +77,12 @@ BENCHMARK(BM_Read_Libbson)->Arg(100)->Arg(1000)->Arg(10000)->Unit(kMs);
 // The update Save builds from `edited` against the document as it was opened.
 void measureSaveUpdate(benchmark::State& state, const std::string& edited,
                        const std::string& opened) {
-  platform::JsonObjectParse read = platform::parseJsonObject(opened);
-  const auto* document = std::get_if<platform::BsonDocument>(&read);
-  if (document == nullptr) {
+  const std::optional<platform::BsonBytes> read = bsonOfText(opened);
+  if (!read) {
     state.SkipWithError("the opened document does not read");
     return;
   }
-  const platform::BsonBytes openedBson = platform::bytesOf(*document->get());
+  const platform::BsonBytes& openedBson = *read;
   for (auto _ : state) {
     const document_editor::DocumentUpdate update =
         document_editor::setUpdateFor(edited, openedBson);
