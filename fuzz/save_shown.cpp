@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/hash_mix.h"
+
 namespace zanfo::fuzzing {
 namespace {
 
@@ -25,10 +27,6 @@ bool sameNumber(const JsonNode& a, const JsonNode& b) {
   const double x = doubleOf(a.text);
   const double y = doubleOf(b.text);
   return std::memcmp(&x, &y, sizeof x) == 0;
-}
-
-void mix(std::size_t& hash, std::size_t value) {
-  hash ^= value + 0x9e3779b97f4a7c15u + (hash << 6) + (hash >> 2);
 }
 
 }  // namespace
@@ -65,22 +63,22 @@ std::size_t shownHash(const JsonNode& node) {
   switch (node.kind) {
     case JsonNode::Kind::kNumber:
       if (node.isWholeNumberText()) {
-        mix(hash, std::hash<std::string_view>{}(node.text));
+        mixHash(hash, std::hash<std::string_view>{}(node.text));
       } else {
-        mix(hash, std::bit_cast<std::uint64_t>(doubleOf(node.text)));
+        mixHash(hash, std::bit_cast<std::uint64_t>(doubleOf(node.text)));
       }
       break;
     case JsonNode::Kind::kString:
-      mix(hash, std::hash<std::string_view>{}(node.text));
+      mixHash(hash, std::hash<std::string_view>{}(node.text));
       break;
     case JsonNode::Kind::kArray:
       for (const JsonNode& element : node.elements)
-        mix(hash, shownHash(element));
+        mixHash(hash, shownHash(element));
       break;
     case JsonNode::Kind::kObject:
       for (const platform::JsonMember& member : node.members) {
-        mix(hash, std::hash<std::string_view>{}(member.name));
-        mix(hash, shownHash(member.value));
+        mixHash(hash, std::hash<std::string_view>{}(member.name));
+        mixHash(hash, shownHash(member.value));
       }
       break;
     default:

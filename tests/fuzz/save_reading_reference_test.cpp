@@ -114,7 +114,6 @@ TEST(SaveReadingReferenceTest, ReadsEachEditByTheRule) {
   }
 }
 
-
 // The reader of long arrays stretch by stretch (fuzz/save_reading_stretches.h) against the
 // reference reading the whole: random arrays of repeated values with separators between
 // stretches, each stretch edited or not; wherever the stretches can be read apart, they read

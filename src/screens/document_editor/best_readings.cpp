@@ -14,14 +14,6 @@
 namespace zanfo::document_editor {
 namespace {
 
-void addOption(std::vector<Partner>& options, const Partner& partner) {
-  // Mostly the partner added last comes again.
-  if (!options.empty() && options.back() == partner) return;
-  if (std::find(options.begin(), options.end(), partner) == options.end()) {
-    options.push_back(partner);
-  }
-}
-
 // The fewest elements outside the run when any two elements that may pair do, whatever a value
 // can spare: no reading does better. None past kMostOutside.
 std::optional<std::int64_t> leastOutside(const ReadingPart& part) {
@@ -70,11 +62,7 @@ class Search {
         endsAPass_(std::clamp<std::size_t>(holding.endClassesAPass, 1, 64)),
         band_(n_, m_, most),
         blocks_(n_, holding.blockRows),
-        least_(part, band_, blocks_, holding.mostBoundBytes) {
-    storedKindOfValue_.assign(part.valueCount(), 0);
-    for (std::size_t k = part.storedKindValue.size(); k-- > 0;)
-      storedKindOfValue_[static_cast<std::size_t>(part.storedKindValue[k])] = k;
-  }
+        least_(part, band_, blocks_, holding.mostBoundBytes) {}
 
   // Whether a best reading lies within the bound; none where the search passes its own.
   std::optional<bool> run(BestReadings& best) {
@@ -346,11 +334,11 @@ class Search {
     auto [found, added] = end.optionsOfKind.try_emplace(kind);
     if (!added) return found->second;
     std::vector<Partner>& options = found->second;
-    if (keys_.keptWhenAside(end.key, kind)) addOption(options, keptOfOneKind(kind));
+    if (keys_.keptWhenAside(end.key, kind)) addPartner(options, keptOfOneKind(kind));
     for (std::size_t entry = 0; entry < end.aside.edited.size(); ++entry) {
       if (end.aside.edited[entry].first != kind) continue;
       for (const Partner& partner : end.pairing.options[entry])
-        addOption(options, partner);
+        addPartner(options, partner);
     }
     return options;
   }
@@ -359,7 +347,8 @@ class Search {
   Partner keptOfOneKind(int editedKind) const {
     const auto value =
         static_cast<std::size_t>(part_.editedKindValue[static_cast<std::size_t>(editedKind)]);
-    return Partner{Partner::Kind::kKept, part_.storedKindFirst[storedKindOfValue_[value]]};
+    return Partner{Partner::Kind::kKept,
+                   part_.storedKindFirst[static_cast<std::size_t>(part_.storedKindOfValue[value])]};
   }
 
   // The rows of block b: held, or made again from its first.
@@ -412,7 +401,7 @@ class Search {
         for (std::size_t c = 0; c < endsAPass_; ++c) {
           if ((asideEnds[i] >> c & 1) == 0) continue;
           for (const Partner& partner : optionsAt(classEnd_[passFirst_ + c], part_.editedKind[i]))
-            addOption(best.options[i], partner);
+            addPartner(best.options[i], partner);
         }
       }
     }
@@ -431,8 +420,8 @@ class Search {
       masks.assign(belowMasks->begin(), belowMasks->end());
       if (std::any_of(masks.begin(), masks.end(), [](std::uint64_t mask) { return mask != 0; })) {
         const std::int64_t j = band_.placeAt(i, row.onlyColumn());
-        addOption(best.options[edited],
-                  part_.partnerOf(Partner::Kind::kKept, static_cast<std::size_t>(j)));
+        addPartner(best.options[edited],
+                   part_.partnerOf(Partner::Kind::kKept, static_cast<std::size_t>(j)));
       }
       return;
     }
@@ -464,7 +453,7 @@ class Search {
               asideEnds[edited] |= mask;
             } else {
               const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
-              addOption(
+              addPartner(
                   best.options[edited],
                   part_.partnerOf(kept ? Partner::Kind::kKept : Partner::Kind::kReplaced, stored));
             }
@@ -583,7 +572,6 @@ class Search {
   ReadingBand band_;
   RowBlocks blocks_;
   LeastToEnd least_;
-  std::vector<std::size_t> storedKindOfValue_;
   // Every row, or each block's first.
   std::vector<ReadingRow> held_;
   bool heldWhole_ = true;

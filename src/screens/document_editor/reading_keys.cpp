@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "screens/document_editor/value_classes.h"
+#include "base/hash_mix.h"
 
 namespace zanfo::document_editor {
 
@@ -19,19 +19,11 @@ std::size_t ReadingKeys::CountsHash::operator()(const Counts& counts) const {
 ReadingKeys::ReadingKeys(const ReadingPart& part) : part_(part) {
   const std::size_t values = part.valueCount();
   simple_.assign(values, false);
-  editedKindOf_.assign(values, kNone);
-  storedKindOf_.assign(values, kNone);
   replacing_.assign(values, kNone);
   replaced_.assign(values, kNone);
   storedAside_.assign(values, kNone);
   editedKindAside_.assign(part.editedKindValue.size(), kNone);
   storedKindAside_.assign(part.storedKindValue.size(), kNone);
-  for (std::size_t k = part.editedKindValue.size(); k-- > 0;)
-    editedKindOf_[static_cast<std::size_t>(part.editedKindValue[k])] =
-        static_cast<std::uint32_t>(k);
-  for (std::size_t k = part.storedKindValue.size(); k-- > 0;)
-    storedKindOf_[static_cast<std::size_t>(part.storedKindValue[k])] =
-        static_cast<std::uint32_t>(k);
   for (std::size_t v = 0; v < values; ++v) {
     const std::size_t e = part.editedTimes[v];
     const std::size_t s = part.storedTimes[v];
@@ -42,7 +34,7 @@ ReadingKeys::ReadingKeys(const ReadingPart& part) : part_(part) {
     if (!simple_[v]) continue;
     if (e > s) {
       replacing_[v] = addCounter(static_cast<std::uint32_t>(e - s), false);
-      if (s > 0) storedAside_[v] = addCounter(1, true);
+      storedAside_[v] = addCounter(1, true);
     } else if (s > e) {
       replaced_[v] = addCounter(static_cast<std::uint32_t>(s - e), false);
     }
@@ -188,10 +180,10 @@ SetAside ReadingKeys::setAsideAt(std::uint32_t key) const {
     const std::size_t s = part_.storedTimes[v];
     if (e > s) {
       const std::size_t changed = e - s - countOf(key, replacing_[v]);
-      if (changed > 0) aside.edited.emplace_back(editedKindOf_[v], changed);
+      if (changed > 0) aside.edited.emplace_back(part_.editedKindOfValue[v], changed);
     } else if (s > e) {
       const std::size_t leftOver = s - e - countOf(key, replaced_[v]);
-      if (leftOver > 0) aside.stored.emplace_back(storedKindOf_[v], leftOver);
+      if (leftOver > 0) aside.stored.emplace_back(part_.storedKindOfValue[v], leftOver);
     }
   }
   for (std::size_t k = 0; k < editedKindAside_.size(); ++k) {

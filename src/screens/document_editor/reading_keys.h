@@ -19,11 +19,11 @@ namespace zanfo::document_editor {
 // Counted by kind, never by element, so that copies of a value make one key, not a key for
 // each choice of copies. Keys are numbered; 0 is the start's.
 //
-// A value of one kind on each side, standing on both, needs little: where it stands more often among the edited
-// elements, how many of them replaced a left-over in the run (no more than it has to spare) and
-// whether a stored one was set aside (then one set aside may be kept); where it stands more
-// often among the stored ones, how many were replaced in the run. Its elements set aside follow
-// from those counts.
+// A value of one kind on each side, standing on both, needs little: where it stands more often
+// among the edited elements, how many of them replaced a left-over in the run (no more than it has
+// to spare) and whether a stored one was set aside (then one set aside may be kept); where it
+// stands more often among the stored ones, how many were replaced in the run. Its elements set
+// aside follow from those counts.
 class ReadingKeys {
  public:
   static constexpr std::uint32_t kBarred = std::numeric_limits<std::uint32_t>::max();
@@ -66,11 +66,9 @@ class ReadingKeys {
 
   const ReadingPart& part_;
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-  // By value: whether it has one kind on each side, then that kind on each side (kNone where it
-  // stands on one side only), and its counters (kNone where it needs none).
+  // By value: whether it has one kind on each side, and its counters (kNone where it needs
+  // none).
   std::vector<bool> simple_;
-  std::vector<std::uint32_t> editedKindOf_;
-  std::vector<std::uint32_t> storedKindOf_;
   std::vector<std::uint32_t> replacing_;    // edited elements that replaced in the run
   std::vector<std::uint32_t> replaced_;     // stored elements replaced in the run
   std::vector<std::uint32_t> storedAside_;  // a stored element set aside (0 or 1)

@@ -10,6 +10,22 @@ Role roleOf(std::size_t here, std::size_t there) {
   return here > there ? Role::kContested : Role::kKept;
 }
 
+// By value: its first kind (-1 where it has none on this side), and whether it has one kind at
+// most.
+void numberKindsOfValues(const std::vector<int>& kindValue, std::size_t values,
+                         std::vector<int>& kindOfValue, std::vector<bool>& alike) {
+  kindOfValue.assign(values, -1);
+  alike.assign(values, true);
+  for (std::size_t k = 0; k < kindValue.size(); ++k) {
+    const auto v = static_cast<std::size_t>(kindValue[k]);
+    if (kindOfValue[v] < 0) {
+      kindOfValue[v] = static_cast<int>(k);
+    } else {
+      alike[v] = false;
+    }
+  }
+}
+
 }  // namespace
 
 void ReadingPart::countRoles(std::size_t values) {
@@ -20,18 +36,8 @@ void ReadingPart::countRoles(std::size_t values) {
     ++editedTimes[static_cast<std::size_t>(v)];
   for (const int v : storedValue)
     ++storedTimes[static_cast<std::size_t>(v)];
-  std::vector<std::size_t> editedKinds(values, 0);
-  std::vector<std::size_t> storedKinds(values, 0);
-  for (const int v : editedKindValue)
-    ++editedKinds[static_cast<std::size_t>(v)];
-  for (const int v : storedKindValue)
-    ++storedKinds[static_cast<std::size_t>(v)];
-  editedAlike.assign(values, true);
-  storedAlike.assign(values, true);
-  for (std::size_t v = 0; v < values; ++v) {
-    editedAlike[v] = editedKinds[v] <= 1;
-    storedAlike[v] = storedKinds[v] <= 1;
-  }
+  numberKindsOfValues(editedKindValue, values, editedKindOfValue, editedAlike);
+  numberKindsOfValues(storedKindValue, values, storedKindOfValue, storedAlike);
   editedRole.clear();
   for (const int v : editedValue) {
     const auto u = static_cast<std::size_t>(v);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,15 @@ struct Partner {
   bool operator==(const Partner&) const = default;
 };
 
+// Adds `partner` to `options` unless they hold it already.
+inline void addPartner(std::vector<Partner>& options, const Partner& partner) {
+  // Mostly the partner added last comes again.
+  if (!options.empty() && options.back() == partner) return;
+  if (std::find(options.begin(), options.end(), partner) == options.end()) {
+    options.push_back(partner);
+  }
+}
+
 // Members or elements that a changed element has in common with a left-over it would replace
 // (element_resemblance.h), or none where that could not be counted within its bound.
 using InCommon = std::function<std::optional<std::int64_t>(std::size_t edited, std::size_t stored)>;
@@ -48,12 +58,15 @@ struct ReadingPart {
   std::vector<int> storedKindValue;
   std::vector<std::size_t> editedKindFirst;
   std::vector<std::size_t> storedKindFirst;
-  // Filled by countRoles: each element's role, and by value how often it stands on each side
-  // and whether a side holds one kind of it.
+  // Filled by countRoles: each element's role, and by value how often it stands on each side,
+  // its first kind there (-1 where it stands on the other side only) and whether that side
+  // holds one kind of it.
   std::vector<Role> editedRole;
   std::vector<Role> storedRole;
   std::vector<std::size_t> editedTimes;
   std::vector<std::size_t> storedTimes;
+  std::vector<int> editedKindOfValue;
+  std::vector<int> storedKindOfValue;
   std::vector<bool> storedAlike;
   std::vector<bool> editedAlike;
   InCommon inCommon;  // indexes within the stretch; the same for elements of one value

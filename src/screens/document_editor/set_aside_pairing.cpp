@@ -13,12 +13,6 @@ namespace {
 constexpr std::int64_t kKeptWeight = std::int64_t{1} << 40;
 constexpr std::int64_t kReplacedWeight = std::int64_t{1} << 30;
 
-void addOption(std::vector<Partner>& options, const Partner& partner) {
-  if (std::find(options.begin(), options.end(), partner) == options.end()) {
-    options.push_back(partner);
-  }
-}
-
 }  // namespace
 
 SetAsidePairing pairSetAside(const ReadingPart& part, const SetAside& aside) {
@@ -97,7 +91,7 @@ SetAsidePairing pairSetAside(const ReadingPart& part, const SetAside& aside) {
     // Rows of one entry are alike: the first tells what they all may stand with.
     if (r > 0 && rowEntry[r - 1] == rowEntry[r]) continue;
     for (std::size_t c = 0; c < size; ++c) {
-      if (best.inSomeBest(r, c)) addOption(result.options[rowEntry[r]], partnerIn(c));
+      if (best.inSomeBest(r, c)) addPartner(result.options[rowEntry[r]], partnerIn(c));
     }
   }
   for (std::vector<Partner>& one : result.one) {
