@@ -26,10 +26,10 @@ struct Refusal {
   bool operator==(const Refusal&) const = default;
 };
 
-// The end of the refusal of an array edit whose best readings would store an element differently.
+// The end of the refusal of an array edit whose best readings would store an element differently
+// (after the words that say what each would store).
 inline constexpr const char* kAmbiguityWords =
-    "which would store it differently; change elements in place in one save, and insert, remove "
-    "or move elements in another";
+    "change elements in place in one save, and insert, remove or move elements in another";
 // Its end where the element is kept in every best reading, by stored elements that show alike.
 inline constexpr const char* kLookAlikeStoredWords =
     "which show alike but are stored differently; first change one of them in place and save, so "

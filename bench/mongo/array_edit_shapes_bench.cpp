@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +35,8 @@ struct ElementEdit {
 };
 
 // {"list":[...]} with the elements `append` makes, as the application's writer writes it.
-std::string arrayText(std::int64_t count,
-                      const std::function<void(bson_t*, const char*, std::int64_t)>& append) {
+template <typename Append>
+std::string arrayText(std::int64_t count, const Append& append) {
   const platform::BsonDocument whole(bson_new());
   bson_t list;
   bson_append_array_begin(whole.get(), "list", -1, &list);

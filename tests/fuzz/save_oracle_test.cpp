@@ -348,8 +348,8 @@ std::vector<ReadingFault> readingFaults() {
        },
        {nullptr,
         R"(Cannot save: "a": element [1] could replace stored element [1] or [2], which would )"
-        R"(store it differently; change elements in place in one save, and insert, remove or )"
-        R"(move elements in another)"},
+        R"(store it as Double 8.0 or as Int64 8; change elements in place in one save, and )"
+        R"(insert, remove or move elements in another)"},
        {R"({"a":[1,{"$numberDouble":"8"},4]})"}},
       {"2.5 removed, Long 7 typed 8, stored as a Double",
        R"({"a":[1,2.5,3,{"$numberLong":"7"},4]})",

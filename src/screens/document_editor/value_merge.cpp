@@ -7,9 +7,9 @@
 #include "platform/mongo/extended_json_reader.h"
 #include "platform/mongo/first_member_rules.h"
 #include "platform/quoted_text.h"
+#include "screens/document_editor/array_reading/element_pairing.h"
 #include "screens/document_editor/built_against.h"
 #include "screens/document_editor/edited_numbers.h"
-#include "screens/document_editor/element_pairing.h"
 #include "screens/document_editor/look_alikes.h"
 #include "screens/document_editor/shown_value.h"
 #include "screens/document_editor/stored_members.h"
@@ -63,7 +63,10 @@ std::optional<std::string> memberNameRefusal(std::string_view name, bool storedT
 
 ValueMerge::ValueMerge(std::string_view name, const bson_iter_t* stored,
                        StoredLookAlikes& lookAlikes)
-    : name_(name), lookAlikes_(lookAlikes) {
+    : name_(name),
+      lookAlikes_(lookAlikes),
+      readingBudget_(ReadingBudget::forDocument(stored != nullptr ? stored->next_off - stored->d1
+                                                                  : std::uint32_t{0})) {
   if (stored != nullptr) {
     stored_ = *stored;
     hasStored_ = true;
@@ -162,6 +165,7 @@ bool ValueMerge::appendElements(bson_t& out, const JsonNode& edited, const bson_
   const std::uint8_t* data = nullptr;
   std::uint32_t dataLength = 0;
   ElementTrials trials;
+  trials.budget = &readingBudget_;
   if (stored != nullptr) {
     bson_iter_array(stored, &dataLength, &data);
     bson_iter_t storedElements;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/json_tree.h"
+#include "screens/document_editor/array_reading/reading_budget.h"
 #include "screens/document_editor/look_alikes.h"
 
 namespace zanfo::document_editor {
@@ -79,6 +80,8 @@ class ValueMerge {
   StoredLookAlikes& lookAlikes_;
   std::string refusal_;
   std::int64_t trialBytesLeft_ = std::int64_t{1} << 26;
+  // What the reading of the member's arrays may hold at once, nested ones included.
+  ReadingBudget readingBudget_;
 };
 
 // Why a member of the edited text cannot be saved under `name`, in words that follow its place,

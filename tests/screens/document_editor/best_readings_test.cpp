@@ -1,6 +1,6 @@
 // The search for the best readings of an array edit, against every reading of small random
 // edits enumerated one by one: the same partners, each element for each, over the best ones.
-#include "screens/document_editor/best_readings.h"
+#include "screens/document_editor/array_reading/best_readings.h"
 
 #include <gtest/gtest.h>
 
@@ -266,7 +266,7 @@ TEST(BestReadings, FindEveryPartnerOfEveryBestReadingOfSmallEdits) {
     // Every other edit is read as a long array would be past what is held at once: by blocks of
     // two rows, each made again from its first, and its best ends marked one kind at a time.
     const SearchHolding byBlocks{
-        .mostRowBytes = 0, .mostBoundBytes = 0, .blockRows = 2, .endClassesAPass = 1};
+        .mostRowBytes = 0, .mostBoundBytes = 0, .blockRows = 2, .endKindsAPass = 1};
     const BestReadings found = readBest(edit->part(), round % 2 == 0 ? SearchHolding{} : byBlocks);
     ASSERT_FALSE(found.pastTheBound) << describe(edit->part());
     for (std::size_t i = 0; i < expected.size(); ++i) {

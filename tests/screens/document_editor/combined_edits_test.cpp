@@ -12,7 +12,7 @@
 
 #include "platform/mongo/bson_document.h"
 #include "saved_document_fixture.h"
-#include "screens/document_editor/element_pairing.h"
+#include "screens/document_editor/array_reading/element_pairing.h"
 #include "screens/workspace/query_runner.h"
 #include "services/status.h"
 
@@ -262,14 +262,18 @@ TEST_F(CombinedEditsTest, AChangeWhoseStoredElementCannotBeToldIsRefused) {
     const char* edited;
     std::string why;
   };
-  const std::string untold = std::string(", ") + kWhatToDoWhenUntold;
+  // What each reading would store, then what to do.
+  const auto untold = [](const char* eitherOr) {
+    return std::string(", which would store it as ") + eitherOr + "; " + kWhatToDoWhenUntold;
+  };
   const std::string lookAlikes = std::string(", ") + kWhatToDoWithLookAlikes;
   const Case cases[] = {
       // 2.5 removed and 7 changed, or 2.5 changed and 7 removed: a double or a 64-bit integer.
       {"removed beside a changed one", R"([1, 2.5, {"$numberLong": "7"}, 4])", "[1, 8, 4]",
-       "element [1] could replace stored element [1] or [2]" + untold},
+       "element [1] could replace stored element [1] or [2]" + untold("Double 8.0 or as Int64 8")},
       {"inserted beside a changed one", R"([1, 2.5, 4])", "[1, 9, 3, 4]",
-       "element [1] could replace stored element [1] or be new" + untold},
+       "element [1] could replace stored element [1] or be new" +
+           untold("Double 9.0 or as Int32 9")},
       // No split of the save tells two look-alikes apart; changing one of them does.
       {"two that show alike moved", R"(["a~b", "a^b", 1, 2, 3])", R"([1, 2, 3, "a~b", "a^b"])",
        "element [3] could keep stored element [0] or [1]" + lookAlikes},
@@ -278,7 +282,8 @@ TEST_F(CombinedEditsTest, AChangeWhoseStoredElementCannotBeToldIsRefused) {
       {"a changed object that resembles two alike",
        R"([{"k": 1, "x": {"$numberLong": "5"}}, {"k": 1, "x": 5.5}, "p", "q", "r"])",
        R"(["p", "q", "r", {"k": 1, "x": 7}])",
-       "element [3] could replace stored element [0] or [1]" + untold},
+       "element [3] could replace stored element [0] or [1]" +
+           untold(R"(Object {"k":1,"x":{"$numberLong":"7"}} or as Object {"k":1,"x":7.0})")},
   };
   int collection = 0;
   for (const Case& c : cases) {

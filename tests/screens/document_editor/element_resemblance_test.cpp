@@ -1,7 +1,7 @@
 // What a changed array has in common with a stored one: the longest common run of elements,
 // against a plain table of every pair, for arrays alike and far apart (past the differences a
 // search follows, where the run is counted bit by bit).
-#include "screens/document_editor/element_resemblance.h"
+#include "screens/document_editor/array_reading/element_resemblance.h"
 
 #include <gtest/gtest.h>
 

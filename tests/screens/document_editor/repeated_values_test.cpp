@@ -10,7 +10,7 @@
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "saved_document_fixture.h"
-#include "screens/document_editor/element_pairing.h"
+#include "screens/document_editor/array_reading/element_pairing.h"
 #include "services/status.h"
 
 namespace zanfo::document_editor::testing {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/json_tree.h"
+#include "screens/document_editor/array_reading/reading_budget.h"
 #include "screens/document_editor/stored_members.h"
 
 namespace zanfo::document_editor {
@@ -37,14 +38,17 @@ struct ElementTrials {
   std::function<std::optional<std::string>(std::size_t edited, std::size_t stored)> storedAs;
   // The numeric type a number new in this array is typed as (numberTypeOfNewElements).
   bson_type_t newNumberType = BSON_TYPE_EOD;
+  // What the reading may hold, shared by every array of a save; null: a budget of its own.
+  ReadingBudget* budget = nullptr;
 };
 
 // The refusals of pairElements, after the array's name.
 inline constexpr char kTooManyChangesToPair[] =
     "too many changes in one array to tell which elements moved; save it in smaller steps";
+// What to do where the best readings store an element differently; the words before it say what
+// each would store (refusal_words.h).
 inline constexpr char kWhatToDoWhenUntold[] =
-    "which would store it differently; change elements in place in one save, and insert, remove "
-    "or move elements in another";
+    "change elements in place in one save, and insert, remove or move elements in another";
 // Where the element is left as shown in every best reading but the stored elements it could
 // keep show alike and are stored differently (strings that are not UTF-8): no split of the save
 // tells them apart, a change does.
@@ -73,14 +77,18 @@ inline constexpr char kWhatToDoWithLookAlikes[] =
 //    what to do (kWhatToDoWhenUntold, or kWhatToDoWithLookAlikes where it is kept in every best
 //    reading).
 // 5. Equal elements at both ends that nothing could tell apart are kept in place first. Where
-//    every reading stores the same bytes, that is stored without a search. The rest is read
+//    every reading stores the same bytes, that is stored without a search. Where the rest can be
+//    cut at values that stand once on each side into stretches whose best readings make the
+//    whole one's (array_stretches.h), each stretch is read on its own. Else the rest is read
 //    exactly within a bound (best_readings.h); past it, elements that show a value whose stored
 //    elements are alike are kept wherever they stand, and between values that stand once on
 //    each side and keep their order, each gap's changed elements replace its left-overs in
-//    order; where that leaves anything untold, the save is refused (kTooManyChangesToPair).
+//    order; where that leaves anything untold, or the reading's budget runs out, the save is
+//    refused (kTooManyChangesToPair).
 //
-// The steps below carry these names: values shown, equal ends kept, outcomes fixed by the counts
-// alone, the best readings searched (or gap by gap past the bound), what they store compared.
+// One file for each step: shown_kinds.h (values shown, equal ends), fixed_outcomes.h (outcomes
+// fixed by the counts), array_stretches.h (stretch by stretch), best_readings.h (the search),
+// gap_reading.h (past the bound), reading_verdict.h and refusal_words.h (what they store).
 ElementPairing pairElements(const std::vector<platform::JsonNode>& edited,
                             const StoredMembers& stored, const ElementTrials& trials);
 

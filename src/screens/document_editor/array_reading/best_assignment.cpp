@@ -1,4 +1,4 @@
-#include "screens/document_editor/best_assignment.h"
+#include "screens/document_editor/array_reading/best_assignment.h"
 
 #include <algorithm>
 #include <limits>

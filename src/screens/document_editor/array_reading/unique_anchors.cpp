@@ -1,4 +1,4 @@
-#include "screens/document_editor/unique_anchors.h"
+#include "screens/document_editor/array_reading/unique_anchors.h"
 
 #include <algorithm>
 

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
-#include "screens/document_editor/reading_part.h"
 
 namespace zanfo::document_editor {
 
@@ -47,40 +44,6 @@ struct RowBlocks {
   std::int64_t n;
   std::int64_t size;
   std::size_t count;
-};
-
-// A place from which the end lies further than any bound.
-inline constexpr std::uint8_t kFar = 255;
-
-// From each place of the band, the fewest elements a path to the end sets aside when any two
-// elements that may pair do, whatever a value can spare: no reading does better, so a way that
-// cannot reach the end within the bound from there is dropped. Held whole while that takes at
-// most `mostHeldBytes`; else only the first row of each block, the others made again from the
-// next block's first as the block is loaded.
-class LeastToEnd {
- public:
-  LeastToEnd(const ReadingPart& part, const ReadingBand& band, const RowBlocks& blocks,
-             std::size_t mostHeldBytes);
-
-  // Makes the rows of block b ready (nothing to do when all are held).
-  void load(std::size_t block);
-  // The least at column `column` of row i, a row of the loaded block.
-  std::uint8_t at(std::int64_t i, std::size_t column) const {
-    return rows_[static_cast<std::size_t>(i - firstHeld_) * band_.width + column];
-  }
-
- private:
-  void fill(std::int64_t i, std::uint8_t* row, const std::uint8_t* below) const;
-
-  const ReadingPart& part_;
-  const ReadingBand& band_;
-  const RowBlocks& blocks_;
-  std::vector<std::uint8_t> storedKept_;  // by stored element: kept in every reading
-  bool heldWhole_ = false;
-  std::vector<std::vector<std::uint8_t>> firstRows_;  // by block, when not held whole
-  std::vector<std::uint8_t> rows_;                    // the rows held, from firstHeld_
-  std::int64_t firstHeld_ = 0;
-  std::size_t loaded_ = SIZE_MAX;
 };
 
 }  // namespace zanfo::document_editor

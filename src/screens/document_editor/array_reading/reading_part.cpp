@@ -1,4 +1,4 @@
-#include "screens/document_editor/reading_part.h"
+#include "screens/document_editor/array_reading/reading_part.h"
 
 namespace zanfo::document_editor {
 namespace {

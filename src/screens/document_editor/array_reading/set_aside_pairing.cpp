@@ -1,9 +1,9 @@
-#include "screens/document_editor/set_aside_pairing.h"
+#include "screens/document_editor/array_reading/set_aside_pairing.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "screens/document_editor/best_assignment.h"
+#include "screens/document_editor/array_reading/best_assignment.h"
 
 namespace zanfo::document_editor {
 namespace {
@@ -28,10 +28,6 @@ SetAsidePairing pairSetAside(const ReadingPart& part, const SetAside& aside) {
     columnEntry.insert(columnEntry.end(), aside.stored[s].second, s);
   const std::size_t rows = rowEntry.size();
   const std::size_t columns = columnEntry.size();
-  if (rows + columns > kMostSetAside) {
-    result.pastTheBound = true;
-    return result;
-  }
   if (rows == 0) return result;
 
   // What an entry's element weighs beside another's: kept, replacing it (by what they have in

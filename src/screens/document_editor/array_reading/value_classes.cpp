@@ -1,4 +1,4 @@
-#include "screens/document_editor/value_classes.h"
+#include "screens/document_editor/array_reading/value_classes.h"
 
 #include <algorithm>
 #include <bit>

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "screens/document_editor/reading_part.h"
+#include "screens/document_editor/array_reading/reading_part.h"
 
 namespace zanfo::document_editor {
 
@@ -19,7 +19,8 @@ struct SetAside {
 
 // How the elements set aside pair among themselves, in the best ways: as many kept with a stored
 // element of their value as can be, then as many changed ones replacing left-overs as can be,
-// with the most in common; the rest new or removed.
+// with the most in common; the rest new or removed. They are no more than a search sets aside
+// (best_readings.h), so the pairing's cube of them stays small.
 struct SetAsidePairing {
   bool pastTheBound = false;
   std::int64_t inCommon = 0;
@@ -30,8 +31,5 @@ struct SetAsidePairing {
 };
 
 SetAsidePairing pairSetAside(const ReadingPart& part, const SetAside& aside);
-
-// The most elements set aside, both sides together, that are paired.
-inline constexpr std::size_t kMostSetAside = 512;
 
 }  // namespace zanfo::document_editor

@@ -1,4 +1,4 @@
-#include "screens/document_editor/element_resemblance.h"
+#include "screens/document_editor/array_reading/element_resemblance.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/core/diff/edit_script.h"
+#include "screens/document_editor/array_reading/value_classes.h"
 #include "screens/document_editor/shown_value.h"
-#include "screens/document_editor/value_classes.h"
 
 namespace zanfo::document_editor {
 namespace {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "screens/document_editor/array_reading/reading_part.h"
+
+namespace zanfo::document_editor {
+
+// What each edited element of an array stands for: in one best reading, and in every best
+// reading (its options), indexed over the whole array.
+struct ArrayPartners {
+  explicit ArrayPartners(std::size_t edited) : one(edited), options(edited) {}
+
+  // Edited element i is kept with stored element j in every reading.
+  void keep(std::size_t i, std::size_t j) {
+    one[i] = Partner{Partner::Kind::kKept, j};
+    options[i] = {one[i]};
+  }
+  // Edited element i stands for `partner` in every reading.
+  void fix(std::size_t i, const Partner& partner) {
+    one[i] = partner;
+    options[i] = {partner};
+  }
+  // The partners a reading of a stretch found, its indexes from `editedFrom` and `storedFrom`.
+  void takeStretch(std::size_t editedFrom, std::size_t storedFrom,
+                   const std::vector<Partner>& stretchOne,
+                   const std::vector<std::vector<Partner>>& stretchOptions) {
+    const auto inWhole = [storedFrom](Partner partner) {
+      if (partner.kind != Partner::Kind::kNew) partner.stored += storedFrom;
+      return partner;
+    };
+    for (std::size_t i = 0; i < stretchOne.size(); ++i) {
+      one[editedFrom + i] = inWhole(stretchOne[i]);
+      options[editedFrom + i].clear();
+      for (const Partner& partner : stretchOptions[i])
+        options[editedFrom + i].push_back(inWhole(partner));
+    }
+  }
+
+  std::vector<Partner> one;
+  std::vector<std::vector<Partner>> options;
+};
+
+}  // namespace zanfo::document_editor

@@ -1,0 +1,144 @@
+#include "screens/document_editor/array_reading/element_pairing.h"
+
+#include <optional>
+#include <utility>
+
+#include "screens/document_editor/array_reading/array_partners.h"
+#include "screens/document_editor/array_reading/array_stretches.h"
+#include "screens/document_editor/array_reading/best_readings.h"
+#include "screens/document_editor/array_reading/fixed_outcomes.h"
+#include "screens/document_editor/array_reading/gap_reading.h"
+#include "screens/document_editor/array_reading/reading_verdict.h"
+#include "screens/document_editor/array_reading/shown_kinds.h"
+#include "screens/document_editor/array_reading/stored_outcomes.h"
+#include "screens/document_editor/shown_value.h"
+
+namespace zanfo::document_editor {
+namespace {
+
+using platform::JsonNode;
+
+// The reading of one array edit, step by step (element_pairing.h).
+class ArrayReading {
+ public:
+  ArrayReading(const std::vector<JsonNode>& edited, const StoredMembers& stored,
+               const ElementTrials& trials, ReadingBudget& budget)
+      : edited_(edited), stored_(stored), trials_(trials), budget_(budget) {}
+
+  ElementPairing read() {
+    const std::size_t n = edited_.size();
+    const std::size_t m = stored_.size();
+    auto [front, back] = equalEnds();
+    std::optional<ShownKinds> kinds(std::in_place, edited_, stored_, front, back);
+    if (!kinds->endsStandApart()) {
+      front = 0;
+      back = 0;
+      kinds.emplace(edited_, stored_, 0, 0);
+    }
+    ArrayPartners partners(n);
+    for (std::size_t k = 0; k < front; ++k)
+      partners.keep(k, k);
+    for (std::size_t k = 0; k < back; ++k)
+      partners.keep(n - 1 - k, m - 1 - k);
+    StoredOutcomes outcomes(edited_, stored_, trials_, kinds->editedKind, budget_);
+    if (!readMiddle(*kinds, outcomes, partners, front, n - back, front, m - back)) {
+      return ElementPairing{{}, kTooManyChangesToPair};
+    }
+    return verdictOf(partners, outcomes, kinds->keptInAll, m, kinds->storedKind);
+  }
+
+ private:
+  // Equal ends: elements at both ends left as shown, which stand for each other in some best
+  // reading wherever nothing could tell the elements of their value apart (see ShownKinds).
+  std::pair<std::size_t, std::size_t> equalEnds() const {
+    const std::size_t n = edited_.size();
+    const std::size_t m = stored_.size();
+    const auto shows = [&](std::size_t i, std::size_t j) {
+      bson_iter_t element;
+      return stored_.at(j, element) && showsStoredValue(edited_[i], element);
+    };
+    std::size_t front = 0;
+    while (front < n && front < m && shows(front, front))
+      ++front;
+    std::size_t back = 0;
+    while (front + back < n && front + back < m && shows(n - 1 - back, m - 1 - back))
+      ++back;
+    return {front, back};
+  }
+
+  // Reads edited[editedFrom, editedEnd) against stored[storedFrom, storedEnd): false past the
+  // bound where what the elements store could differ.
+  bool readMiddle(const ShownKinds& kinds, StoredOutcomes& outcomes, ArrayPartners& partners,
+                  std::size_t editedFrom, std::size_t editedEnd, std::size_t storedFrom,
+                  std::size_t storedEnd) {
+    if (editedFrom == editedEnd && storedFrom == storedEnd) return true;
+    const ReadingPart part = kinds.partOf(editedFrom, editedEnd, storedFrom, storedEnd, budget_);
+    if (readByCounts(part, editedFrom, storedFrom, edited_, outcomes, partners)) return true;
+    if (readInStretches(kinds, partners, editedFrom, editedEnd, storedFrom, storedEnd)) {
+      return true;
+    }
+    const BestReadings best = readBest(part, budget_);
+    if (best.pastTheBound) return readGapByGap(part, editedFrom, storedFrom, partners);
+    partners.takeStretch(editedFrom, storedFrom, best.one, best.options);
+    return true;
+  }
+
+  // Stretch by stretch (array_stretches.h), where every changed stretch has a best reading
+  // without a move; false where the whole must be read at once.
+  bool readInStretches(const ShownKinds& kinds, ArrayPartners& partners, std::size_t editedFrom,
+                       std::size_t editedEnd, std::size_t storedFrom, std::size_t storedEnd) {
+    const std::vector<Stretch> stretches =
+        stretchesOf(kinds.editedValue, kinds.storedValue, kinds.storedAlike.size(), editedFrom,
+                    editedEnd, storedFrom, storedEnd);
+    if (stretches.empty()) return false;
+    for (std::size_t s = 0; s < stretches.size(); ++s) {
+      const Stretch& stretch = stretches[s];
+      if (stretch.unchanged) {
+        for (std::size_t t = 0; t < stretch.editedEnd - stretch.editedFrom; ++t)
+          partners.keep(stretch.editedFrom + t, stretch.storedFrom + t);
+      } else if (!readStretch(kinds, partners, stretch)) {
+        return false;
+      }
+      // The separator after it.
+      if (s + 1 < stretches.size()) partners.keep(stretch.editedEnd, stretch.storedEnd);
+    }
+    return true;
+  }
+
+  // A changed stretch's best readings, where one has no move; false where none has.
+  bool readStretch(const ShownKinds& kinds, ArrayPartners& partners, const Stretch& stretch) {
+    const std::size_t n = stretch.editedEnd - stretch.editedFrom;
+    const std::size_t m = stretch.storedEnd - stretch.storedFrom;
+    // Nothing on one side, or one element over one other: the reading is plain, without a move.
+    if (n == 0 || m == 0 || (n == 1 && m == 1)) {
+      for (std::size_t t = 0; t < n; ++t) {
+        partners.fix(stretch.editedFrom + t,
+                     m == 0 ? Partner{} : Partner{Partner::Kind::kReplaced, stretch.storedFrom});
+      }
+      return true;
+    }
+    const ReadingPart part = kinds.partOf(stretch.editedFrom, stretch.editedEnd, stretch.storedFrom,
+                                          stretch.storedEnd, budget_);
+    const BestReadings best = readBest(part, budget_);
+    const std::size_t lengthsApart = n > m ? n - m : m - n;
+    if (best.pastTheBound || best.outside != static_cast<std::int64_t>(lengthsApart)) return false;
+    partners.takeStretch(stretch.editedFrom, stretch.storedFrom, best.one, best.options);
+    return true;
+  }
+
+  const std::vector<JsonNode>& edited_;
+  const StoredMembers& stored_;
+  const ElementTrials& trials_;
+  ReadingBudget& budget_;
+};
+
+}  // namespace
+
+ElementPairing pairElements(const std::vector<JsonNode>& edited, const StoredMembers& stored,
+                            const ElementTrials& trials) {
+  if (trials.budget != nullptr) return ArrayReading(edited, stored, trials, *trials.budget).read();
+  ReadingBudget budget(ReadingBudget::kFixedBytes);
+  return ArrayReading(edited, stored, trials, budget).read();
+}
+
+}  // namespace zanfo::document_editor

@@ -1,0 +1,119 @@
+#include "screens/document_editor/array_reading/held_rows.h"
+
+#include <algorithm>
+
+namespace zanfo::document_editor {
+namespace {
+
+// What the rows being made may take before the last of them moves to a store of its own and the
+// others go.
+constexpr std::size_t kMostWorkingBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+HeldRows::HeldRows(RowMaker& maker, SearchBounds bounds, const RowBlocks& blocks,
+                   std::size_t mostBytes, ReadingBudget& budget)
+    : maker_(maker),
+      bounds_(bounds),
+      blocks_(blocks),
+      mostBytes_(std::min(mostBytes, budget.left() / 2)),
+      whole_(budget),
+      firsts_(budget),
+      working_{RowStore(budget), RowStore(budget)},
+      remade_(budget) {}
+
+std::optional<ReadingRow> HeldRows::copied(const ReadingRow& row, RowStore& into) {
+  ReadingRow copy = row;
+  copy.store = &into;
+  copy.waysAt = static_cast<std::uint32_t>(into.ways.size());
+  copy.linksAt = static_cast<std::uint32_t>(into.links.size());
+  copy.startsAt = static_cast<std::uint32_t>(into.starts.size());
+  const RowStore& from = *row.store;
+  for (std::size_t k = 0; k < row.wayCount; ++k) {
+    if (!into.ways.push_back(from.ways[row.waysAt + k]) ||
+        !into.firstLink.push_back(from.firstLink[row.waysAt + k])) {
+      return std::nullopt;
+    }
+  }
+  for (std::uint32_t l = 0; l < row.linkCount; ++l) {
+    if (!into.links.push_back(from.links[row.linksAt + l])) return std::nullopt;
+  }
+  for (std::size_t c = 0; c < row.columnCount; ++c) {
+    if (!into.starts.push_back(from.starts[row.startsAt + c])) return std::nullopt;
+  }
+  return copy;
+}
+
+bool HeldRows::holdByBlocks(std::int64_t i, ReadingRow& row) {
+  holdingWhole_ = false;
+  std::vector<ReadingRow> firsts;
+  for (std::size_t b = 0; b < blocks_.count && blocks_.first(b) < i; ++b) {
+    const std::optional<ReadingRow> first =
+        copied(held_[static_cast<std::size_t>(blocks_.first(b))], firsts_);
+    if (!first) return false;
+    firsts.push_back(*first);
+  }
+  held_ = std::move(firsts);
+  const std::optional<ReadingRow> moved = copied(row, working_[workingNow_]);
+  if (!moved) return false;
+  row = *moved;
+  whole_.release();
+  return true;
+}
+
+bool HeldRows::make() {
+  held_.clear();
+  holdingWhole_ = true;
+  if (!bounds_.load(0)) return false;
+  std::optional<ReadingRow> row = maker_.rowAt(nullptr, 0, whole_);
+  if (!row) return false;
+  held_.push_back(*row);
+  for (std::int64_t i = 1; i <= blocks_.n; ++i) {
+    if (!bounds_.load(blocks_.of(i))) return false;
+    RowStore& into = holdingWhole_ ? whole_ : working_[workingNow_];
+    std::optional<ReadingRow> next = maker_.rowAt(&*row, i, into);
+    if (!next) return false;
+    row = next;
+    if (holdingWhole_ && whole_.bytes() > mostBytes_ && !holdByBlocks(i, *row)) return false;
+    if (holdingWhole_) {
+      held_.push_back(*row);
+      continue;
+    }
+    if (i % blocks_.size == 0 && static_cast<std::size_t>(i / blocks_.size) < blocks_.count) {
+      const std::optional<ReadingRow> first = copied(*row, firsts_);
+      if (!first) return false;
+      held_.push_back(*first);
+    }
+    // The rows made before this one are not asked for again.
+    if (working_[workingNow_].bytes() > kMostWorkingBytes) {
+      RowStore& other = working_[1 - workingNow_];
+      other.clear();
+      const std::optional<ReadingRow> moved = copied(*row, other);
+      if (!moved) return false;
+      row = moved;
+      working_[workingNow_].clear();
+      workingNow_ = 1 - workingNow_;
+    }
+  }
+  last_ = *row;
+  return true;
+}
+
+std::optional<std::vector<ReadingRow>> HeldRows::rowsOf(std::size_t b) {
+  const std::int64_t first = blocks_.first(b);
+  const std::int64_t last = blocks_.last(b);
+  if (holdingWhole_)
+    return std::vector<ReadingRow>(held_.begin() + first, held_.begin() + last + 1);
+  if (!bounds_.load(b)) return std::nullopt;
+  maker_.remaking();
+  remade_.clear();
+  std::vector<ReadingRow> rows{held_[b]};
+  for (std::int64_t i = first + 1; i <= last; ++i) {
+    std::optional<ReadingRow> row = maker_.rowAt(&rows.back(), i, remade_);
+    if (!row) return std::nullopt;
+    rows.push_back(*row);
+  }
+  return rows;
+}
+
+}  // namespace zanfo::document_editor

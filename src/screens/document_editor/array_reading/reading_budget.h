@@ -1,0 +1,123 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace zanfo::document_editor {
+
+// The memory that the reading of a save's array edits may hold at once, all of it in one count:
+// the rows of its searches and their links, keys, the bounds, the best ends and their options,
+// the trial cache and what nested arrays have in common. Every holder takes its bytes before it
+// allocates them and gives them back when it frees them; a take past what is left fails, and the
+// reading refuses the save in words instead of growing (see kTooManyChangesToPair).
+class ReadingBudget {
+ public:
+  explicit ReadingBudget(std::size_t bytes) : left_(bytes) {}
+  ReadingBudget(const ReadingBudget&) = delete;
+  ReadingBudget& operator=(const ReadingBudget&) = delete;
+
+  // Takes `bytes` from what is left; false, taking nothing, where they are not left.
+  bool take(std::size_t bytes) {
+    if (bytes > left_) {
+      spent_ = true;
+      return false;
+    }
+    left_ -= bytes;
+    return true;
+  }
+  void giveBack(std::size_t bytes) { left_ += bytes; }
+
+  std::size_t left() const { return left_; }
+  // Whether a take has failed: what the reading was making is not whole.
+  bool spent() const { return spent_; }
+
+  // A save's budget: a fixed part, and room in proportion to the document it reads.
+  static std::size_t forDocument(std::size_t documentBytes) {
+    return kFixedBytes + 2 * documentBytes;
+  }
+  static constexpr std::size_t kFixedBytes = std::size_t{24} << 20;
+
+ private:
+  std::size_t left_;
+  bool spent_ = false;
+};
+
+// A vector whose storage is taken from a budget before it grows and given back when it shrinks
+// or goes. A growth the budget refuses leaves it as it was and answers false.
+template <typename T>
+class BudgetedVector {
+ public:
+  explicit BudgetedVector(ReadingBudget* budget = nullptr) : budget_(budget) {}
+  BudgetedVector(const BudgetedVector&) = delete;
+  BudgetedVector& operator=(const BudgetedVector&) = delete;
+  BudgetedVector(BudgetedVector&& other) noexcept
+      : budget_(other.budget_),
+        items_(std::move(other.items_)),
+        held_(std::exchange(other.held_, 0)) {}
+  BudgetedVector& operator=(BudgetedVector&& other) noexcept {
+    if (this != &other) {
+      release();
+      budget_ = other.budget_;
+      items_ = std::move(other.items_);
+      held_ = std::exchange(other.held_, 0);
+    }
+    return *this;
+  }
+  ~BudgetedVector() { release(); }
+
+  [[nodiscard]] bool push_back(const T& item) {
+    if (items_.size() == items_.capacity() &&
+        !reserve(std::max<std::size_t>(2, 2 * items_.size()))) {
+      return false;
+    }
+    items_.push_back(item);
+    return true;
+  }
+  [[nodiscard]] bool reserve(std::size_t count) {
+    if (count <= items_.capacity()) return true;
+    const std::size_t more = (count - items_.capacity()) * sizeof(T);
+    if (budget_ != nullptr && !budget_->take(more)) return false;
+    held_ += more;
+    items_.reserve(count);
+    return true;
+  }
+  [[nodiscard]] bool assign(std::size_t count, const T& item) {
+    if (!reserve(count)) return false;
+    items_.assign(count, item);
+    return true;
+  }
+  // Grows to `count` items, the new ones `item`.
+  [[nodiscard]] bool growTo(std::size_t count, const T& item) {
+    if (count <= items_.size()) return true;
+    if (count > items_.capacity() && !reserve(std::max(count, 2 * items_.capacity()))) return false;
+    items_.resize(count, item);
+    return true;
+  }
+  void clear() { items_.clear(); }
+  // Frees the storage and gives it back.
+  void release() {
+    if (budget_ != nullptr) budget_->giveBack(held_);
+    held_ = 0;
+    std::vector<T>().swap(items_);
+  }
+
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  T& operator[](std::size_t k) { return items_[k]; }
+  const T& operator[](std::size_t k) const { return items_[k]; }
+  T& back() { return items_.back(); }
+  const T* data() const { return items_.data(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+
+ private:
+  ReadingBudget* budget_;
+  std::vector<T> items_;
+  std::size_t held_ = 0;  // bytes taken for the storage
+};
+
+}  // namespace zanfo::document_editor

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "screens/document_editor/array_reading/best_ends.h"
+#include "screens/document_editor/array_reading/best_readings.h"
+#include "screens/document_editor/array_reading/held_rows.h"
+#include "screens/document_editor/array_reading/one_best_path.h"
+#include "screens/document_editor/array_reading/reading_band.h"
+#include "screens/document_editor/array_reading/reading_part.h"
+
+namespace zanfo::document_editor {
+
+// From the last row to the first, which ways of a search lie on a best path, as bits of the kinds
+// of best end they lead to (a pass for each `kindsAPass` kinds, at most 64), and what each edited
+// element stands for on those paths: its options over the best readings.
+class ReadingMarks {
+ public:
+  ReadingMarks(const ReadingPart& part, const ReadingBand& band, const RowBlocks& blocks,
+               HeldRows& rows, BestEnds& ends, std::size_t kindsAPass);
+
+  // Fills best.options, and best.one by following `path` through the rows of the first pass;
+  // false past the budget.
+  bool mark(BestReadings& best, OneBestPath& path);
+
+ private:
+  // The bits of row i's ways from those of the row below (none for the last), along the links
+  // that reach them: what a pair or an edited element set aside there stands for is noted on the
+  // way.
+  void markRow(std::int64_t i, const ReadingRow& row, const ReadingRow* below,
+               std::vector<std::uint64_t>& masks, const std::vector<std::uint64_t>* belowMasks,
+               BestReadings& best);
+
+  const ReadingPart& part_;
+  const ReadingBand& band_;
+  const RowBlocks& blocks_;
+  HeldRows& rows_;
+  BestEnds& ends_;
+  std::size_t kindsAPass_;
+  std::size_t passFirst_ = 0;  // the first kind the pass marks
+  // By edited element: the bits of the kinds whose best paths set it aside.
+  std::vector<std::uint64_t> asideEnds_;
+};
+
+}  // namespace zanfo::document_editor

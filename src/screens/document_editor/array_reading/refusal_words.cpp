@@ -1,0 +1,188 @@
+#include "screens/document_editor/array_reading/refusal_words.h"
+
+#include <bson/bson.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "platform/mongo/bson_json_writer.h"
+#include "screens/document_editor/array_reading/element_pairing.h"
+
+namespace zanfo::document_editor {
+namespace {
+
+// The most characters of a value the words show.
+constexpr std::size_t kMostShown = 40;
+
+const char* typeName(std::uint8_t type) {
+  switch (static_cast<bson_type_t>(type)) {
+    case BSON_TYPE_DOUBLE:
+      return "Double";
+    case BSON_TYPE_UTF8:
+      return "String";
+    case BSON_TYPE_DOCUMENT:
+      return "Object";
+    case BSON_TYPE_ARRAY:
+      return "Array";
+    case BSON_TYPE_BINARY:
+      return "Binary";
+    case BSON_TYPE_OID:
+      return "ObjectId";
+    case BSON_TYPE_BOOL:
+      return "Boolean";
+    case BSON_TYPE_DATE_TIME:
+      return "Date";
+    case BSON_TYPE_NULL:
+      return "Null";
+    case BSON_TYPE_REGEX:
+      return "Regular expression";
+    case BSON_TYPE_CODE:
+    case BSON_TYPE_CODEWSCOPE:
+      return "Code";
+    case BSON_TYPE_INT32:
+      return "Int32";
+    case BSON_TYPE_TIMESTAMP:
+      return "Timestamp";
+    case BSON_TYPE_INT64:
+      return "Int64";
+    case BSON_TYPE_DECIMAL128:
+      return "Decimal128";
+    default:
+      return "Value";
+  }
+}
+
+// The stored element that the words name for `partner`: of its copies alike in bytes, the one
+// nearest the edited element.
+Partner nearestCopy(Partner partner, std::size_t edited, const std::vector<int>& storedKind) {
+  if (partner.kind == Partner::Kind::kNew || partner.stored >= storedKind.size()) return partner;
+  const int kind = storedKind[partner.stored];
+  if (kind < 0) return partner;
+  std::size_t best = partner.stored;
+  for (std::size_t j = 0; j < storedKind.size(); ++j) {
+    const auto distance = [edited](std::size_t at) {
+      return at > edited ? at - edited : edited - at;
+    };
+    if (storedKind[j] == kind && distance(j) < distance(best)) best = j;
+  }
+  partner.stored = best;
+  return partner;
+}
+
+}  // namespace
+
+std::string describeStored(const std::string& typeAndValue) {
+  if (typeAndValue.empty()) return "nothing";
+  const auto type = static_cast<std::uint8_t>(typeAndValue[0]);
+  std::string words = typeName(type);
+  words += ' ';
+  // Numbers JSON shows typed are named by their type and shown as plain numbers.
+  const std::string_view value(typeAndValue.data() + 1, typeAndValue.size() - 1);
+  if (type == BSON_TYPE_INT64 && value.size() == 8) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+      bits |= std::uint64_t{static_cast<unsigned char>(value[k])} << (8 * k);
+    return words + std::to_string(static_cast<std::int64_t>(bits));
+  }
+  if (type == BSON_TYPE_DECIMAL128 && value.size() == 16) {
+    bson_decimal128_t decimal;
+    std::uint64_t parts[2] = {0, 0};
+    for (std::size_t k = 0; k < 16; ++k)
+      parts[k / 8] |= std::uint64_t{static_cast<unsigned char>(value[k])} << (8 * (k % 8));
+    decimal.low = parts[0];
+    decimal.high = parts[1];
+    char text[BSON_DECIMAL128_STRING];
+    bson_decimal128_to_string(&decimal, text);
+    return words + text;
+  }
+  // {"v": value} as BSON: its length, the element, the end.
+  const std::size_t length = 4 + 1 + 2 + (typeAndValue.size() - 1) + 1;
+  std::string document(4, '\0');
+  const auto length32 = static_cast<std::uint32_t>(length);
+  for (std::size_t k = 0; k < 4; ++k)
+    document[k] = static_cast<char>(length32 >> (8 * k) & 0xff);
+  document += typeAndValue[0];
+  document.append("v", 2);
+  document.append(typeAndValue, 1);
+  document += '\0';
+  bson_t read;
+  std::string json;
+  if (!bson_init_static(&read, reinterpret_cast<const std::uint8_t*>(document.data()),
+                        document.size()) ||
+      !platform::appendRelaxedJson(json, read)) {
+    words.pop_back();
+    return words;
+  }
+  // {"v": value}: the value between the name and the closing brace.
+  const std::size_t from = json.find(':');
+  const std::size_t to = json.rfind('}');
+  if (from == std::string::npos || to == std::string::npos || to <= from) {
+    words.pop_back();
+    return words;
+  }
+  std::string shown = json.substr(from + 1, to - from - 1);
+  while (!shown.empty() && shown.front() == ' ')
+    shown.erase(shown.begin());
+  while (!shown.empty() && shown.back() == ' ')
+    shown.pop_back();
+  if (shown.size() > kMostShown) {
+    // Cut on a character's start, not inside a UTF-8 sequence.
+    std::size_t cut = kMostShown;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xc0) == 0x80)
+      --cut;
+    shown = shown.substr(0, cut) + "\u2026";
+  }
+  words += shown;
+  return words;
+}
+
+std::string untoldWords(UntoldElement element, const std::vector<int>& storedKind,
+                        bool lookAlikes) {
+  Partner a = nearestCopy(element.first, element.edited, storedKind);
+  Partner b = nearestCopy(element.second, element.edited, storedKind);
+  std::string aStores = std::move(element.firstStores);
+  std::string bStores = std::move(element.secondStores);
+  if (a.kind == Partner::Kind::kNew || (a.kind == b.kind && b.stored < a.stored)) {
+    std::swap(a, b);
+    std::swap(aStores, bStores);
+  }
+  // Appended piece by piece: GCC 12 warns falsely about a chain of string additions here.
+  std::string words = "element ";
+  const auto index = [&words](std::size_t at) {
+    words += '[';
+    words += std::to_string(at);
+    words += ']';
+  };
+  const auto verb = [&words](const Partner& partner) {
+    words += partner.kind == Partner::Kind::kKept ? "keep" : "replace";
+    words += " stored element ";
+  };
+  index(element.edited);
+  words += " could ";
+  verb(a);
+  index(a.stored);
+  words += " or ";
+  if (b.kind == Partner::Kind::kNew) {
+    words += "be new";
+  } else {
+    if (b.kind != a.kind) verb(b);
+    index(b.stored);
+  }
+  words += ", ";
+  if (lookAlikes) {
+    words += kWhatToDoWithLookAlikes;
+    return words;
+  }
+  words += "which would store it as ";
+  words += describeStored(aStores);
+  words += " or as ";
+  words += describeStored(bStores);
+  words += "; ";
+  words += kWhatToDoWhenUntold;
+  return words;
+}
+
+}  // namespace zanfo::document_editor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "screens/document_editor/array_reading/reading_part.h"
+
+namespace zanfo::document_editor {
+
+// Two of the partners the best readings give an edited element, and what each would store (its
+// type and value bytes).
+struct UntoldElement {
+  std::size_t edited = 0;
+  Partner first;
+  Partner second;
+  std::string firstStores;
+  std::string secondStores;
+};
+
+// The words that name an element whose best readings store it differently, after the array's
+// name: "element [1] could replace stored element [1] or be new, which would store it as Int64 8
+// or as Int32 8; " and what to do. Of a stored element's copies alike in bytes (`storedKind`
+// numbers them, -1 for one of its own), the one nearest the edited element is named. Where both
+// keep a stored element (`lookAlikes`: elements that show alike but are stored differently), the
+// words say so in place of what they store.
+std::string untoldWords(UntoldElement element, const std::vector<int>& storedKind, bool lookAlikes);
+
+// A stored value's type and value bytes as the words name it: its type, then its value as the
+// editor shows it, cut short where it is long ("Int32 15", "Double 15.0").
+std::string describeStored(const std::string& typeAndValue);
+
+}  // namespace zanfo::document_editor
