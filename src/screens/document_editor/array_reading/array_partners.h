@@ -13,19 +13,16 @@ struct ArrayPartners {
   explicit ArrayPartners(std::size_t edited) : one(edited), options(edited) {}
 
   // Edited element i is kept with stored element j in every reading.
-  void keep(std::size_t i, std::size_t j) {
-    one[i] = Partner{Partner::Kind::kKept, j};
-    options[i] = {one[i]};
-  }
+  void keep(std::size_t i, std::size_t j) { fix(i, Partner{Partner::Kind::kKept, j}); }
   // Edited element i stands for `partner` in every reading.
   void fix(std::size_t i, const Partner& partner) {
     one[i] = partner;
-    options[i] = {partner};
+    options[i] = PartnerOptions(partner);
   }
   // The partners a reading of a stretch found, its indexes from `editedFrom` and `storedFrom`.
   void takeStretch(std::size_t editedFrom, std::size_t storedFrom,
                    const std::vector<Partner>& stretchOne,
-                   const std::vector<std::vector<Partner>>& stretchOptions) {
+                   const std::vector<PartnerOptions>& stretchOptions) {
     const auto inWhole = [storedFrom](Partner partner) {
       if (partner.kind != Partner::Kind::kNew) partner.stored += storedFrom;
       return partner;
@@ -34,12 +31,12 @@ struct ArrayPartners {
       one[editedFrom + i] = inWhole(stretchOne[i]);
       options[editedFrom + i].clear();
       for (const Partner& partner : stretchOptions[i])
-        options[editedFrom + i].push_back(inWhole(partner));
+        options[editedFrom + i].add(inWhole(partner));
     }
   }
 
   std::vector<Partner> one;
-  std::vector<std::vector<Partner>> options;
+  std::vector<PartnerOptions> options;
 };
 
 }  // namespace zanfo::document_editor

@@ -56,17 +56,10 @@ std::optional<bool> BestEnds::classify() {
   std::map<std::vector<std::size_t>, std::size_t> kinds;
   kindOfEnd_.clear();
   kindEnd_.clear();
-  // What an element set aside may stand for differs from end to end only for the kinds an end
-  // pairs, and for a value standing more often edited whether one may be kept.
-  std::vector<int> keyed;
-  for (std::size_t kind = 0; kind < part_.editedKindValue.size(); ++kind) {
-    const auto v = static_cast<std::size_t>(part_.editedKindValue[kind]);
-    if (keys_.ofOneKind(static_cast<int>(kind)) && part_.editedTimes[v] > part_.storedTimes[v]) {
-      keyed.push_back(static_cast<int>(kind));
-    }
-  }
   for (std::size_t e = 0; e < ends_.size(); ++e) {
-    std::vector<int> editedKinds = keyed;
+    // What an element set aside may stand for differs from end to end only for the kinds an end
+    // pairs, and for a value standing more often edited whether one may be kept.
+    std::vector<int> editedKinds = keys_.keptWhenAsideKinds(ends_[e].key);
     for (const auto& [kind, count] : ends_[e].aside.edited)
       editedKinds.push_back(kind);
     std::sort(editedKinds.begin(), editedKinds.end());
@@ -117,11 +110,11 @@ const std::vector<Partner>* BestEnds::firstPartners(int editedKind) const {
   return nullptr;
 }
 
-const std::vector<Partner>& BestEnds::optionsOf(std::size_t e, int editedKind) {
+const PartnerOptions& BestEnds::optionsOf(std::size_t e, int editedKind) {
   End& end = ends_[e];
   auto [found, added] = end.optionsOfKind.try_emplace(editedKind);
   if (!added) return found->second;
-  std::vector<Partner>& options = found->second;
+  PartnerOptions& options = found->second;
   if (keys_.keptWhenAside(end.key, editedKind)) addPartner(options, keptOfOneKind(editedKind));
   for (std::size_t entry = 0; entry < end.aside.edited.size(); ++entry) {
     if (end.aside.edited[entry].first != editedKind) continue;

@@ -39,7 +39,7 @@ class BestEnds {
   const std::vector<Partner>* firstPartners(int editedKind) const;
 
   // What an edited element of `editedKind` set aside may stand for at best ends of `kind`.
-  const std::vector<Partner>& optionsAt(std::size_t kind, int editedKind) {
+  const PartnerOptions& optionsAt(std::size_t kind, int editedKind) {
     return optionsOf(kindEnd_[kind], editedKind);
   }
   // The stored element an edited element of a value of one kind on each side is kept with.
@@ -54,7 +54,7 @@ class BestEnds {
     std::uint32_t key = 0;
     SetAside aside;
     SetAsidePairing pairing;
-    std::map<int, std::vector<Partner>> optionsOfKind;  // filled as asked
+    std::map<int, PartnerOptions> optionsOfKind;  // filled as asked
   };
 
   std::optional<bool> classify();
@@ -63,7 +63,7 @@ class BestEnds {
     taken_ += bytes;
     return true;
   }
-  const std::vector<Partner>& optionsOf(std::size_t end, int editedKind);
+  const PartnerOptions& optionsOf(std::size_t end, int editedKind);
 
   const ReadingPart& part_;
   ReadingKeys& keys_;

@@ -14,9 +14,9 @@ namespace zanfo::document_editor {
 // stored element of its kind, which stores as any of them would.
 struct BestReadings {
   bool pastTheBound = false;
-  std::int64_t outside = 0;                   // elements outside the run in a best reading
-  std::vector<Partner> one;                   // for each edited element, in one best reading
-  std::vector<std::vector<Partner>> options;  // for each edited element, in every best reading
+  std::int64_t outside = 0;             // elements outside the run in a best reading
+  std::vector<Partner> one;             // for each edited element, in one best reading
+  std::vector<PartnerOptions> options;  // for each edited element, in every best reading
 };
 
 // How much of the search is held at once. Past these (or half of what the budget has left), rows

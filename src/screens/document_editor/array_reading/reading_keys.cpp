@@ -5,6 +5,10 @@
 namespace zanfo::document_editor {
 namespace {
 
+// The most steps remembered: past them the memory of steps starts again, so that a path whose
+// every step makes a key anew holds no more than this.
+constexpr std::size_t kMostStepsRemembered = std::size_t{1} << 16;
+
 // Operations past the counters: passing a value's last element, on one side or the other.
 constexpr std::uint32_t kPassedEdited = 1u << 31;
 constexpr std::uint32_t kPassedStored = 3u << 30;
@@ -38,7 +42,7 @@ ReadingKeys::ReadingKeys(const ReadingPart& part, ReadingBudget& budget)
     const auto spare = static_cast<std::uint32_t>(e > s ? e - s : s - e);
     if (e > s) {
       replacing_[v] = addCounter(spare, false, Counts::kInRun, v);
-      storedAside_[v] = addCounter(1, true, Counts::kInRun, v);
+      storedAside_[v] = addCounter(1, true, Counts::kStoredSetAside, v);
       passedAside_[v] = addCounter(spare, false, Counts::kEditedPassed, v);
     } else if (s > e) {
       replaced_[v] = addCounter(spare, false, Counts::kInRun, v);
@@ -80,6 +84,7 @@ std::uint32_t ReadingKeys::step(std::uint32_t key, std::uint32_t operation, Take
   const std::uint64_t from = (std::uint64_t{key} << 32) | operation;
   if (const std::optional<std::uint32_t> known = steps_.find(from)) return *known;
   const std::uint32_t to = take();
+  if (steps_.size() >= kMostStepsRemembered) steps_.clear();
   if (!steps_.add(from, to)) return kBarred;
   return to;
 }
@@ -127,6 +132,12 @@ std::optional<std::uint32_t> ReadingKeys::Table::find(std::uint64_t from) const 
   const std::size_t slot = slotOf(from);
   if (from_[slot] != from) return std::nullopt;
   return to_[slot];
+}
+
+void ReadingKeys::Table::clear() {
+  for (std::size_t k = 0; k < from_.size(); ++k)
+    from_[k] = kEmpty;
+  count_ = 0;
 }
 
 bool ReadingKeys::Table::add(std::uint64_t from, std::uint32_t to) {
@@ -208,6 +219,7 @@ SetAside ReadingKeys::setAsideAt(std::uint32_t key) const {
     const Counter& of = counters_[counter];
     switch (of.counts) {
       case Counts::kInRun:
+      case Counts::kStoredSetAside:
         return;
       case Counts::kEditedPassed:
         aside.edited.emplace_back(part_.editedKindOfValue[of.of], count);
@@ -224,6 +236,15 @@ SetAside ReadingKeys::setAsideAt(std::uint32_t key) const {
     }
   });
   return aside;
+}
+
+std::vector<int> ReadingKeys::keptWhenAsideKinds(std::uint32_t key) const {
+  std::vector<int> kinds;
+  maps_->forEach(roots_[key], [&](std::uint32_t counter, std::uint32_t) {
+    const Counter& of = counters_[counter];
+    if (of.counts == Counts::kStoredSetAside) kinds.push_back(part_.editedKindOfValue[of.of]);
+  });
+  return kinds;
 }
 
 bool ReadingKeys::ofOneKind(int editedKind) const {

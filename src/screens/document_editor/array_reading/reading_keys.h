@@ -58,6 +58,10 @@ class ReadingKeys {
   // has one kind on each side; such an element that may not is changed).
   bool keptWhenAside(std::uint32_t key, int editedKind) const;
 
+  // At the end: the edited kinds of values standing more often edited of which a stored element
+  // was set aside, so that one set aside may be kept.
+  std::vector<int> keptWhenAsideKinds(std::uint32_t key) const;
+
   // Whether the value of `editedKind` has one kind on each side.
   bool ofOneKind(int editedKind) const;
 
@@ -68,11 +72,12 @@ class ReadingKeys {
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
   // What a counter counts, for the balance and the elements set aside at the end.
   enum class Counts : std::uint8_t {
-    kInRun,         // replaced in the run, or a stored one set aside: steps only
-    kEditedPassed,  // changed edited elements of a value passed, set aside
-    kStoredPassed,  // left-overs of a value passed, set aside
-    kEditedKind,    // edited elements of a kind set aside
-    kStoredKind,    // stored elements of a kind set aside
+    kInRun,           // replaced in the run: steps only
+    kStoredSetAside,  // a stored element set aside, of a value standing more often edited
+    kEditedPassed,    // changed edited elements of a value passed, set aside
+    kStoredPassed,    // left-overs of a value passed, set aside
+    kEditedKind,      // edited elements of a kind set aside
+    kStoredKind,      // stored elements of a kind set aside
   };
   struct Counter {
     std::uint32_t most = 0;  // the count it may reach
@@ -117,6 +122,9 @@ class ReadingKeys {
     explicit Table(ReadingBudget& budget);
     std::optional<std::uint32_t> find(std::uint64_t from) const;
     bool add(std::uint64_t from, std::uint32_t to);
+    std::size_t size() const { return count_; }
+    // Forgets every number, keeping its room.
+    void clear();
 
    private:
     std::size_t slotOf(std::uint64_t from) const;

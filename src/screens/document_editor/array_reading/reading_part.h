@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,21 +21,99 @@ enum class Role : std::uint8_t {
 };
 
 // What an edited element is in a reading: kept with a stored element, replacing one, or new.
+// Eight bytes: an array holds fewer than 2^32 elements.
 struct Partner {
   enum class Kind : std::uint8_t { kKept, kReplaced, kNew };
+  Partner() = default;
+  Partner(Kind how, std::size_t storedElement)
+      : stored(static_cast<std::uint32_t>(storedElement)), kind(how) {}
+
+  std::uint32_t stored = 0;  // the stored element, unless kNew
   Kind kind = Kind::kNew;
-  std::size_t stored = 0;  // the stored element, unless kNew
 
   bool operator==(const Partner&) const = default;
 };
 
-// Adds `partner` to `options` unless they hold it already.
-inline void addPartner(std::vector<Partner>& options, const Partner& partner) {
-  // Mostly the partner added last comes again.
-  if (!options.empty() && options.back() == partner) return;
-  if (std::find(options.begin(), options.end(), partner) == options.end()) {
-    options.push_back(partner);
+// The partners an edited element has over the best readings, each once: the first held in
+// place, so that the many elements with one partner allocate nothing.
+class PartnerOptions {
+ public:
+  PartnerOptions() = default;
+  explicit PartnerOptions(const Partner& only) : first_(only), count_(1) {}
+  PartnerOptions(const PartnerOptions& other) { *this = other; }
+  PartnerOptions& operator=(const PartnerOptions& other) {
+    if (this == &other) return *this;
+    first_ = other.first_;
+    count_ = other.count_;
+    more_ = other.more_ ? std::make_unique<std::vector<Partner>>(*other.more_) : nullptr;
+    return *this;
   }
+  PartnerOptions(PartnerOptions&&) noexcept = default;
+  PartnerOptions& operator=(PartnerOptions&&) noexcept = default;
+
+  // Adds `partner` unless it is held already.
+  void add(const Partner& partner) {
+    if (count_ == 0) {
+      first_ = partner;
+      count_ = 1;
+      return;
+    }
+    // Mostly the partner added last comes again.
+    if ((*this)[count_ - 1] == partner) return;
+    for (std::size_t k = 0; k < count_; ++k) {
+      if ((*this)[k] == partner) return;
+    }
+    if (!more_) more_ = std::make_unique<std::vector<Partner>>();
+    more_->push_back(partner);
+    ++count_;
+  }
+  void clear() {
+    count_ = 0;
+    more_.reset();
+  }
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const Partner& operator[](std::size_t k) const { return k == 0 ? first_ : (*more_)[k - 1]; }
+
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Partner;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Partner*;
+    using reference = const Partner&;
+
+    Iterator() = default;
+    Iterator(const PartnerOptions* options, std::size_t at) : options_(options), at_(at) {}
+    const Partner& operator*() const { return (*options_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const PartnerOptions* options_ = nullptr;
+    std::size_t at_ = 0;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, count_}; }
+
+ private:
+  Partner first_;
+  std::uint32_t count_ = 0;
+  std::unique_ptr<std::vector<Partner>> more_;
+};
+
+// Adds `partner` to `options` unless they hold it already.
+inline void addPartner(PartnerOptions& options, const Partner& partner) {
+  options.add(partner);
 }
 
 // Members or elements that a changed element has in common with a left-over it would replace

@@ -28,7 +28,7 @@ ElementPairing verdictOf(ArrayPartners& partners, StoredOutcomes& outcomes, std:
   // The first element whose best readings store it differently, and two of them.
   std::optional<UntoldElement> untold;
   for (std::size_t i = 0; i < n && !untold; ++i) {
-    const std::vector<Partner>& options = partners.options[i];
+    const PartnerOptions& options = partners.options[i];
     for (std::size_t w = 1; w < options.size(); ++w) {
       if (outcomes.same(i, options[0], options[w])) continue;
       const std::optional<std::string> first = outcomes.of(i, options[0]);
@@ -59,7 +59,7 @@ ElementPairing verdictOf(ArrayPartners& partners, StoredOutcomes& outcomes, std:
       return pairingOf(partners.one);
     }
   }
-  const std::vector<Partner>& options = partners.options[untold->edited];
+  const PartnerOptions& options = partners.options[untold->edited];
   const bool lookAlikes = std::all_of(options.begin(), options.end(), [](const Partner& p) {
     return p.kind == Partner::Kind::kKept;
   });

@@ -27,7 +27,7 @@ struct SetAsidePairing {
   // For each entry of SetAside::edited: the partners of its elements in one best way, kept ones
   // first; and every partner one of them has in some best way.
   std::vector<std::vector<Partner>> one;
-  std::vector<std::vector<Partner>> options;
+  std::vector<PartnerOptions> options;
 };
 
 SetAsidePairing pairSetAside(const ReadingPart& part, const SetAside& aside);

@@ -1,11 +1,13 @@
 #include "screens/document_editor/array_reading/shown_kinds.h"
 
+#include <algorithm>
 #include <functional>
-#include <unordered_map>
+#include <string_view>
 
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "screens/document_editor/array_reading/element_resemblance.h"
+#include "screens/document_editor/array_reading/hashed_numbers.h"
 #include "screens/document_editor/array_reading/value_classes.h"
 #include "screens/document_editor/built_against.h"
 #include "screens/document_editor/shown_value.h"
@@ -15,31 +17,54 @@ namespace {
 
 using platform::JsonNode;
 
-// The stored elements at `at` as the editor shows them, in that order: written and read back
-// together, which costs far less than one by one when they are many.
-std::vector<JsonNode> shownElements(const StoredMembers& stored,
-                                    const std::vector<std::size_t>& at) {
-  std::vector<JsonNode> shown(at.size());
+// Stored elements as the editor shows them, written and read back together, a few thousand at a
+// time: far less than one by one when they are many, and little more held than those shown.
+constexpr std::size_t kShownTogether = 4096;
+
+std::vector<JsonNode> shownElements(const StoredMembers& stored, const std::size_t* at,
+                                    std::size_t count) {
+  std::vector<JsonNode> shown(count);
   platform::BsonDocument together(bson_new());
   bool copied = true;
-  for (std::size_t k = 0; k < at.size() && copied; ++k) {
+  for (std::size_t k = 0; k < count && copied; ++k) {
     bson_iter_t element;
     copied = stored.at(at[k], element) && platform::appendExactly(*together.get(), "v", element);
   }
   std::string written;
   if (copied && platform::appendRelaxedJson(written, *together.get())) {
     platform::JsonTreeReading read = platform::readJsonTree(written);
-    if (read.value && read.value->members.size() == at.size()) {
-      for (std::size_t k = 0; k < at.size(); ++k)
+    if (read.value && read.value->members.size() == count) {
+      for (std::size_t k = 0; k < count; ++k)
         shown[k] = std::move(read.value->members[k].value);
       return shown;
     }
   }
-  for (std::size_t k = 0; k < at.size(); ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     bson_iter_t element;
     if (stored.at(at[k], element)) shown[k] = shownJsonOf(element);
   }
   return shown;
+}
+
+// A stored element's type and value bytes, as they stand in the stored array.
+struct StoredBytes {
+  std::uint8_t type = 0;
+  std::string_view value;
+  bool operator==(const StoredBytes&) const = default;
+};
+
+StoredBytes storedBytesAt(const StoredMembers& stored, std::size_t j) {
+  bson_iter_t element;
+  if (!stored.at(j, element)) return {};
+  return {static_cast<std::uint8_t>(bson_iter_type(&element)),
+          std::string_view(reinterpret_cast<const char*>(element.raw + element.d1),
+                           element.next_off - element.d1)};
+}
+
+std::size_t hashOfBytes(const StoredBytes& bytes) {
+  std::size_t hash = bytes.type;
+  mixHash(hash, std::hash<std::string_view>{}(bytes.value));
+  return hash;
 }
 
 // Whether two edited values were typed alike, to the letter: then each is stored as the other
@@ -89,69 +114,96 @@ ShownKinds::ShownKinds(const std::vector<JsonNode>& edited, const StoredMembers&
   editedKind.assign(n, -1);
   storedKind.assign(m, -1);
   std::vector<std::size_t> editedKindFirst;
-  std::unordered_map<std::size_t, std::vector<int>> editedKindsByHash;
+  HashedNumbers editedKindTable(n - front - back);
   for (std::size_t i = front; i < n - back; ++i) {
-    std::vector<int>& kinds = editedKindsByHash[typedHashOf(edited[i])];
-    for (const int kind : kinds) {
-      if (typedAlike(edited[i], edited[editedKindFirst[static_cast<std::size_t>(kind)]])) {
-        editedKind[i] = kind;
-        break;
-      }
+    const std::size_t hash = typedHashOf(edited[i]);
+    const std::optional<std::uint32_t> kind = editedKindTable.find(
+        hash, [&](std::uint32_t k) { return typedAlike(edited[i], edited[editedKindFirst[k]]); });
+    if (kind) {
+      editedKind[i] = static_cast<int>(*kind);
+      continue;
     }
-    if (editedKind[i] < 0) {
-      editedKind[i] = static_cast<int>(editedKindFirst.size());
-      kinds.push_back(editedKind[i]);
-      editedKindFirst.push_back(i);
-    }
+    editedKind[i] = static_cast<int>(editedKindFirst.size());
+    editedKindTable.add(hash, static_cast<std::uint32_t>(editedKindFirst.size()));
+    editedKindFirst.push_back(i);
   }
   std::vector<std::size_t> storedKindFirst;
-  std::unordered_map<std::string, int> storedKindByBytes;
+  HashedNumbers storedKindTable(m - front - back);
   for (std::size_t j = front; j < m - back; ++j) {
-    const auto [kind, added] = storedKindByBytes.try_emplace(
-        storedElementBytes(stored, j), static_cast<int>(storedKindFirst.size()));
-    if (added) {
-      storedKindFirst.push_back(j);
-      storedKindBytes_.push_back(kind->first);
+    const StoredBytes bytes = storedBytesAt(stored, j);
+    const std::size_t hash = hashOfBytes(bytes);
+    const std::optional<std::uint32_t> kind = storedKindTable.find(
+        hash, [&](std::uint32_t k) { return storedBytesAt(stored, storedKindFirst[k]) == bytes; });
+    if (kind) {
+      storedKind[j] = static_cast<int>(*kind);
+      continue;
     }
-    storedKind[j] = kind->second;
+    storedKind[j] = static_cast<int>(storedKindFirst.size());
+    storedKindTable.add(hash, static_cast<std::uint32_t>(storedKindFirst.size()));
+    storedKindFirst.push_back(j);
   }
-  storedKindShown = shownElements(stored, storedKindFirst);
-  std::vector<const JsonNode*> values;
-  values.reserve(editedKindFirst.size() + storedKindShown.size());
-  for (const std::size_t i : editedKindFirst)
-    values.push_back(&edited[i]);
-  for (const JsonNode& shown : storedKindShown)
-    values.push_back(&shown);
-  const ValueClasses classes = classesOf(values);
+  // Values: each kind's shown value, alike values one number; a value is shown by an edited
+  // element where one shows it, else by the first stored element that does, kept shown.
   const std::size_t editedKinds = editedKindFirst.size();
-  const auto count = static_cast<std::size_t>(classes.count);
+  editedKindCount_ = editedKinds;
+  storedKindFirst_ = storedKindFirst;
+  HashedNumbers valueTable(editedKinds + storedKindFirst.size());
+  std::vector<int> kindValue(editedKinds + storedKindFirst.size(), -1);
+  // The value `node` shows, where one was numbered already.
+  const auto valueOf = [&](const JsonNode& node, std::size_t hash) -> std::optional<int> {
+    const std::optional<std::uint32_t> found =
+        valueTable.find(hash, [&](std::uint32_t v) { return sameJson(node, *shownOf_[v]); });
+    if (!found) return std::nullopt;
+    return static_cast<int>(*found);
+  };
+  // A value numbered anew, shown by `node`.
+  const auto newValue = [&](const JsonNode* node, std::size_t hash) {
+    const auto v = static_cast<std::uint32_t>(shownOf_.size());
+    shownOf_.push_back(node);
+    valueTable.add(hash, v);
+    return static_cast<int>(v);
+  };
+  for (std::size_t k = 0; k < editedKinds; ++k) {
+    const JsonNode& node = edited[editedKindFirst[k]];
+    const std::size_t hash = hashOf(node);
+    kindValue[k] = valueOf(node, hash).value_or(-1);
+    if (kindValue[k] < 0) kindValue[k] = newValue(&node, hash);
+  }
+  storedKindIsContainer.assign(storedKindFirst.size(), false);
+  for (std::size_t from = 0; from < storedKindFirst.size(); from += kShownTogether) {
+    const std::size_t count = std::min(kShownTogether, storedKindFirst.size() - from);
+    std::vector<JsonNode> shown = shownElements(stored, storedKindFirst.data() + from, count);
+    for (std::size_t k = 0; k < count; ++k) {
+      storedKindIsContainer[from + k] = shown[k].isObject() || shown[k].isArray();
+      const std::size_t hash = hashOf(shown[k]);
+      int& value = kindValue[editedKinds + from + k];
+      value = valueOf(shown[k], hash).value_or(-1);
+      if (value >= 0) continue;
+      storedOnly_.push_back(std::move(shown[k]));
+      value = newValue(&storedOnly_.back(), hash);
+    }
+  }
+  const std::size_t count = shownOf_.size();
   editedTimes_.assign(count, 0);
   storedTimes_.assign(count, 0);
-  firstEdited_.assign(count, nullptr);
-  firstShown_.assign(count, nullptr);
-  firstBytes_.assign(count, nullptr);
+  firstStored_.assign(count, SIZE_MAX);
   storedAlike.assign(count, true);
   editedValue.assign(n, -1);
   storedValue.assign(m, -1);
   for (std::size_t i = front; i < n - back; ++i) {
-    const int v = classes.of[static_cast<std::size_t>(editedKind[i])];
+    const int v = kindValue[static_cast<std::size_t>(editedKind[i])];
     editedValue[i] = v;
     ++editedTimes_[static_cast<std::size_t>(v)];
   }
-  for (std::size_t k = 0; k < editedKinds; ++k) {
-    const auto v = static_cast<std::size_t>(classes.of[k]);
-    if (firstEdited_[v] == nullptr) firstEdited_[v] = &edited[editedKindFirst[k]];
-  }
   for (std::size_t j = front; j < m - back; ++j) {
-    const int v = classes.of[editedKinds + static_cast<std::size_t>(storedKind[j])];
+    const int v = kindValue[editedKinds + static_cast<std::size_t>(storedKind[j])];
     storedValue[j] = v;
     ++storedTimes_[static_cast<std::size_t>(v)];
   }
   for (std::size_t k = 0; k < storedKindFirst.size(); ++k) {
-    const auto v = static_cast<std::size_t>(classes.of[editedKinds + k]);
-    if (firstShown_[v] == nullptr) {
-      firstShown_[v] = &storedKindShown[k];
-      firstBytes_[v] = &storedKindBytes_[k];
+    const auto v = static_cast<std::size_t>(kindValue[editedKinds + k]);
+    if (firstStored_[v] == SIZE_MAX) {
+      firstStored_[v] = storedKindFirst[k];
     } else {
       storedAlike[v] = false;  // two kinds of one value: alike in shown value, not in bytes
     }
@@ -169,25 +221,22 @@ bool ShownKinds::endsStandApart() {
   // An element of an equal end shows what its edited element is: where that value also stands
   // between the ends, its stored elements must be alike in bytes, and none of its edited
   // elements changed, for the ends to stand apart.
-  const auto firstOf = [&](std::size_t v) -> const JsonNode& {
-    return firstEdited_[v] != nullptr ? *firstEdited_[v] : *firstShown_[v];
-  };
-  std::unordered_map<std::size_t, std::vector<std::size_t>> valueByHash;
+  const auto firstOf = [&](std::size_t v) -> const JsonNode& { return *shownOf_[v]; };
+  HashedNumbers values(count);
   for (std::size_t v = 0; v < count; ++v)
-    valueByHash[hashOf(firstOf(v))].push_back(v);
+    values.add(hashOf(firstOf(v)), static_cast<std::uint32_t>(v));
   const auto standsApart = [&](std::size_t i, std::size_t j) {
-    const auto found = valueByHash.find(hashOf(edited_[i]));
-    if (found == valueByHash.end()) return true;
-    for (const std::size_t v : found->second) {
-      if (!sameJson(edited_[i], firstOf(v))) continue;
-      if (firstBytes_[v] != nullptr && storedElementBytes(stored_, j) != *firstBytes_[v]) {
-        storedAlike[v] = false;
-      }
-      // Where edited elements of the value outnumber stored ones, one of them is changed, and
-      // which one it is tells the bytes at its place: the end is not apart.
-      return storedAlike[v] && editedTimes_[v] <= storedTimes_[v];
+    const std::optional<std::uint32_t> value = values.find(
+        hashOf(edited_[i]), [&](std::uint32_t v) { return sameJson(edited_[i], firstOf(v)); });
+    if (!value) return true;
+    const std::size_t v = *value;
+    if (firstStored_[v] != SIZE_MAX &&
+        !(storedBytesAt(stored_, j) == storedBytesAt(stored_, firstStored_[v]))) {
+      storedAlike[v] = false;
     }
-    return true;
+    // Where edited elements of the value outnumber stored ones, one of them is changed, and
+    // which one it is tells the bytes at its place: the end is not apart.
+    return storedAlike[v] && editedTimes_[v] <= storedTimes_[v];
   };
   for (std::size_t k = 0; k < front_; ++k) {
     if (!standsApart(k, k)) return false;
@@ -202,33 +251,39 @@ ReadingPart ShownKinds::partOf(std::size_t editedFrom, std::size_t editedEnd,
                                std::size_t storedFrom, std::size_t storedEnd,
                                ReadingBudget& budget) const {
   ReadingPart part;
-  std::unordered_map<int, int> local;
-  const auto number = [&](int value) {
-    return local.try_emplace(value, static_cast<int>(local.size())).first->second;
-  };
-  std::unordered_map<int, int> editedKinds;
+  // Numbered anew in the order they come: by what they are numbered in the whole, each taken
+  // back once the part is made.
+  Renumbering& values = renumbering_[0];
+  Renumbering& editedKinds = renumbering_[1];
+  Renumbering& storedKinds = renumbering_[2];
+  values.reset(storedAlike.size());
+  editedKinds.reset(editedKindCount_);
+  storedKinds.reset(storedKindFirst_.size());
+  part.editedValue.reserve(editedEnd - editedFrom);
+  part.editedKind.reserve(editedEnd - editedFrom);
   for (std::size_t i = editedFrom; i < editedEnd; ++i) {
-    part.editedValue.push_back(number(editedValue[i]));
-    const auto [kind, added] =
-        editedKinds.try_emplace(editedKind[i], static_cast<int>(editedKinds.size()));
+    part.editedValue.push_back(values.of(editedValue[i]));
+    const auto [kind, added] = editedKinds.add(editedKind[i]);
     if (added) {
       part.editedKindValue.push_back(part.editedValue.back());
       part.editedKindFirst.push_back(i - editedFrom);
     }
-    part.editedKind.push_back(kind->second);
+    part.editedKind.push_back(kind);
   }
-  std::unordered_map<int, int> storedKinds;
+  part.storedValue.reserve(storedEnd - storedFrom);
+  part.storedKind.reserve(storedEnd - storedFrom);
   for (std::size_t j = storedFrom; j < storedEnd; ++j) {
-    part.storedValue.push_back(number(storedValue[j]));
-    const auto [kind, added] =
-        storedKinds.try_emplace(storedKind[j], static_cast<int>(storedKinds.size()));
+    part.storedValue.push_back(values.of(storedValue[j]));
+    const auto [kind, added] = storedKinds.add(storedKind[j]);
     if (added) {
       part.storedKindValue.push_back(part.storedValue.back());
       part.storedKindFirst.push_back(j - storedFrom);
     }
-    part.storedKind.push_back(kind->second);
+    part.storedKind.push_back(kind);
   }
-  part.countRoles(local.size());
+  part.countRoles(values.count());
+  for (Renumbering& renumbering : renumbering_)
+    renumbering.takeBack();
   // Only an object over an object, or an array over an array, has anything in common.
   const auto holdsContainers = [](const JsonNode& node) {
     return node.isObject() || node.isArray();
@@ -240,13 +295,17 @@ ReadingPart ShownKinds::partOf(std::size_t editedFrom, std::size_t editedEnd,
   for (const std::size_t first : part.storedKindFirst) {
     storedContainers =
         storedContainers ||
-        holdsContainers(storedKindShown[static_cast<std::size_t>(storedKind[storedFrom + first])]);
+        storedKindIsContainer[static_cast<std::size_t>(storedKind[storedFrom + first])];
   }
   part.mayHaveInCommon = editedContainers && storedContainers;
   part.inCommon = [this, editedFrom, storedFrom, &budget](
                       std::size_t i, std::size_t j) -> std::optional<std::int64_t> {
     const JsonNode& edited = edited_[editedFrom + i];
-    const JsonNode& shown = storedKindShown[static_cast<std::size_t>(storedKind[storedFrom + j])];
+    if (!edited.isObject() && !edited.isArray()) return 0;
+    bson_iter_t element;
+    if (!stored_.at(storedFrom + j, element)) return 0;
+    // Shown again: only containers, each pair of values asked once by the search.
+    const JsonNode shown = shownJsonOf(element);
     // Comparing two arrays holds a few words for each of their elements while it counts.
     const std::size_t bytes = 64 * (edited.elements.size() + shown.elements.size() + 1);
     if (!budget.take(bytes)) return std::nullopt;

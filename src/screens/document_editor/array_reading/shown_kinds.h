@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/json_tree.h"
@@ -37,26 +39,58 @@ class ShownKinds {
   std::vector<int> storedValue;
   std::vector<int> editedKind;
   std::vector<int> storedKind;
-  // By stored kind: its first element as the editor showed it.
-  std::vector<platform::JsonNode> storedKindShown;
+  // By stored kind: whether the editor shows it as an object or an array.
+  std::vector<bool> storedKindIsContainer;
   // By value: whether its stored elements are alike in bytes.
   std::vector<bool> storedAlike;
   // Elements kept in every reading: the equal ends, and for each value the fewer of its counts.
   std::size_t keptInAll = 0;
 
  private:
+  // Numbers of the whole (values or kinds) numbered anew from 0 in the order they come, with
+  // nothing allocated for each part once the largest is made.
+  class Renumbering {
+   public:
+    void reset(std::size_t numbers) {
+      if (anew_.size() < numbers) anew_.resize(numbers, -1);
+    }
+    // The number anew of `number`, and whether it was numbered now.
+    std::pair<int, bool> add(int number) {
+      int& anew = anew_[static_cast<std::size_t>(number)];
+      if (anew >= 0) return {anew, false};
+      anew = static_cast<int>(numbered_.size());
+      numbered_.push_back(number);
+      return {anew, true};
+    }
+    int of(int number) { return add(number).first; }
+    std::size_t count() const { return numbered_.size(); }
+    void takeBack() {
+      for (const int number : numbered_)
+        anew_[static_cast<std::size_t>(number)] = -1;
+      numbered_.clear();
+    }
+
+   private:
+    std::vector<int> anew_;
+    std::vector<int> numbered_;
+  };
+
   const std::vector<platform::JsonNode>& edited_;
   const StoredMembers& stored_;
   std::size_t front_;
   std::size_t back_;
-  // By value: how often it stands on each side, its first edited element and first shown stored
-  // kind, and the first stored kind's bytes.
+  // By value: how often it stands on each side, an element that shows it (an edited one where
+  // one does), and its first stored element. The values that only stored elements show are kept
+  // shown, one element each.
   std::vector<std::size_t> editedTimes_;
   std::vector<std::size_t> storedTimes_;
-  std::vector<const platform::JsonNode*> firstEdited_;
-  std::vector<const platform::JsonNode*> firstShown_;
-  std::vector<std::string> storedKindBytes_;
-  std::vector<const std::string*> firstBytes_;
+  std::vector<const platform::JsonNode*> shownOf_;
+  std::deque<platform::JsonNode> storedOnly_;
+  std::vector<std::size_t> firstStored_;
+  std::vector<std::size_t> storedKindFirst_;
+  std::size_t editedKindCount_ = 0;
+  // Values, edited kinds and stored kinds, numbered anew for a part.
+  mutable Renumbering renumbering_[3];
 };
 
 // A stored element's type and value bytes (built_against.h), "" where it cannot be read.
