@@ -122,17 +122,22 @@ bool holdsAsAWord(std::string_view text, std::string_view word) {
 
 // The words of a refusal of `uri` quote no piece of `secrets` that the driver could cut out of
 // one at a separator: none stands in a quoted part, unless it stands in what the string shows
-// masked as well (then it is no telling piece: "h" of a password "h" beside the host "h").
+// masked, or in the words that refuse that, as well (then it is no telling piece: "h" of a
+// password "h" beside the host "h", "mongodb" of a secret beside the driver's "expecting
+// 'mongodb://'").
 void checkQuotesNoPiece(const std::string& refusal, std::string_view uri,
                         const std::vector<std::string>& secrets) {
   const std::string shown = workspace::maskConnectionString(uri);
+  const std::string shownRefusal = connections::connectionStringRefusal(shown).value_or("");
   const std::vector<std::string_view> quoted = quotedParts(refusal);
   for (const std::string& secret : secrets) {
     for (std::size_t begin = 0; begin < secret.size();) {
       const std::size_t stop = std::min(secret.find_first_of("&=;:@/?,", begin), secret.size());
       const std::string_view piece = std::string_view(secret).substr(begin, stop - begin);
       begin = stop + 1;
-      if (piece.empty() || holdsAsAWord(shown, piece)) continue;
+      if (piece.empty() || holdsAsAWord(shown, piece) || holdsAsAWord(shownRefusal, piece)) {
+        continue;
+      }
       for (const std::string_view part : quoted) {
         check(!holdsAsAWord(part, piece), "a refusal quotes no piece of a secret");
       }
