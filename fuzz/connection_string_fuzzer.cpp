@@ -3,17 +3,22 @@
 // is stored or shown holds no secret; for every string libmongoc accepts, the stored copy reads
 // to the same hosts, user, database and options as the string itself; what is refused as
 // misread is what libmongoc would read otherwise, and what is not refused it reads as written;
-// and the option names taken for the driver's are the ones libmongoc knows.
+// every string that Save, Connect and session restore let through libmongoc reads, and their
+// words of refusal quote no piece of a secret; and the option names taken for the driver's are
+// the ones libmongoc knows.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/ascii_case.h"
 #include "driver_uri_reading.h"
 #include "fuzz_check.h"
+#include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
 #include "screens/workspace/connection_mask.h"
@@ -23,9 +28,6 @@ namespace {
 using namespace zanfo;
 
 using fuzzing::check;
-
-// The words beside the typed string; the masked ones refuse the same strings (checked below).
-constexpr connections::MisreadWords kWords = connections::MisreadWords::kBesideTheTypedString;
 
 // What is shown keeps no secret: where the masked text has a password or a secret option
 // value, it is the mask.
@@ -90,6 +92,88 @@ bool showsAPiece(const std::string& message, std::string_view uri, std::string_v
   return false;
 }
 
+// The parts of `text` that stand between quotes ("...", '...') or brackets ([...]), as the
+// driver's messages quote what they read.
+std::vector<std::string_view> quotedParts(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (const auto& [open, close] : {std::pair{'"', '"'}, {'\'', '\''}, {'[', ']'}}) {
+    for (std::size_t begin = text.find(open); begin != std::string_view::npos;) {
+      const std::size_t end = text.find(close, begin + 1);
+      if (end == std::string_view::npos) break;
+      parts.push_back(text.substr(begin + 1, end - begin - 1));
+      begin = text.find(open, end + 1);
+    }
+  }
+  return parts;
+}
+
+// Whether `word` stands in `text` (ASCII case aside) with no letter or digit right before or after.
+bool holdsAsAWord(std::string_view text, std::string_view word) {
+  for (std::size_t at = findIgnoringAsciiCase(text, word); at != std::string_view::npos;
+       at = findIgnoringAsciiCase(text, word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !isAsciiAlphanumeric(text[at - 1])) &&
+        (end == text.size() || !isAsciiAlphanumeric(text[end]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The words of a refusal of `uri` quote no piece of `secrets` that the driver could cut out of
+// one at a separator: none stands in a quoted part, unless it stands in what the string shows
+// masked, or in the words that refuse that, as well (then it is no telling piece: "h" of a
+// password "h" beside the host "h", "mongodb" of a secret beside the driver's "expecting
+// 'mongodb://'").
+void checkQuotesNoPiece(const std::string& refusal, std::string_view uri,
+                        const std::vector<std::string>& secrets) {
+  const std::string shown = workspace::maskConnectionString(uri);
+  const std::string shownRefusal = connections::connectionStringRefusal(shown).value_or("");
+  const std::vector<std::string_view> quoted = quotedParts(refusal);
+  for (const std::string& secret : secrets) {
+    for (std::size_t begin = 0; begin < secret.size();) {
+      const std::size_t stop = std::min(secret.find_first_of("&=;:@/?,", begin), secret.size());
+      const std::string_view piece = std::string_view(secret).substr(begin, stop - begin);
+      begin = stop + 1;
+      if (piece.empty() || holdsAsAWord(shown, piece) || holdsAsAWord(shownRefusal, piece)) {
+        continue;
+      }
+      for (const std::string_view part : quoted) {
+        check(!holdsAsAWord(part, piece), "a refusal quotes no piece of a secret");
+      }
+    }
+  }
+}
+
+// The secrets of `uri` as the program reads them, whole and as the driver cuts them.
+std::vector<std::string> secretsOf(std::string_view uri) {
+  std::vector<std::string> secrets = connections::connectionSecrets(uri);
+  for (connections::SecretPiece& piece : connections::secretPieces(uri))
+    secrets.push_back(std::move(piece.text));
+  return secrets;
+}
+
+// What Save, Connect and session restore let through, libmongoc reads; their words of refusal
+// quote no piece of a secret, neither of the program's reading nor of `knownSecret` (the fuzz
+// input where it is written into the string as a password or a secret option's value). Answers
+// the refusal.
+std::optional<std::string> checkRefusal(const std::string& uri, std::string_view knownSecret = {}) {
+  std::optional<std::string> refusal = connections::connectionStringRefusal(uri);
+  if (!refusal) {
+    check(testsupport::driverUriReading(uri).has_value(),
+          "every string that is let through is one libmongoc reads");
+    return refusal;
+  }
+  std::vector<std::string> secrets = secretsOf(uri);
+  if (!knownSecret.empty()) secrets.emplace_back(knownSecret);
+  checkQuotesNoPiece(*refusal, uri, secrets);
+  // Where the port is blamed, the driver refuses the string too.
+  if (*refusal == connections::kPortOutOfRange) {
+    check(!testsupport::driverUriReading(uri), "a port is refused only where libmongoc refuses it");
+  }
+  return refusal;
+}
+
 // The fuzz input as a password written raw in front of the last "@" before a host: nothing of
 // it is stored or shown, nor in the driver's word for a host it reads out of it, and a raw "@",
 // ":" or "/" in it is named. Left out: backslashes, which escape; a "?" that an "=" follows
@@ -119,9 +203,11 @@ void checkRawPassword(std::string_view password) {
   check(workspace::maskConnectionString(uri) ==
             "mongodb://user" + std::string(workspace::kPasswordMask) + "@127.0.0.1:1/",
         "a raw password is shown masked whole");
-  check(connections::misreadByTheDriver(uri, kWords).has_value() ==
-            (password.find_first_of("@:/") != std::string_view::npos),
+  const bool raw = password.find_first_of("@:/") != std::string_view::npos;
+  check(connections::misreadByTheDriver(uri).has_value() == raw,
         "a raw \"@\", \":\" or \"/\" in the password is named");
+  check(checkRefusal(uri, password).has_value() || !raw,
+        "a password the driver misreads is refused");
   if (const auto reading = testsupport::driverUriReading(uri)) {
     for (const std::string& host : reading->hostNames) {
       check(!showsAPiece("Failed to resolve '" + host + "'", uri, password, "@/?:,", "",
@@ -132,34 +218,37 @@ void checkRawPassword(std::string_view password) {
 }
 
 // The fuzz input as a proxy password whose raw "&"s the driver cuts at: nothing of it is stored
-// or shown, nor in the driver's word for an option name it reads out of it, and a part after
-// such an "&" that the driver would read as an option (with "=", under a name it does not know)
-// is named. Left out: a backslash or ";", which change how the value splits, and a part after
-// "&" that holds "=" under a name the program reads as an option's or a secret's, which is one.
+// or shown, nor in the driver's word for an option name it reads out of it, nor in the words of
+// its refusal; and a part after such an "&" that the driver refuses (without "=") or would read
+// as an option (with "=", under a name it does not know) is named and refused. Left out: a
+// backslash or ";", which change how the value splits, and a part after "&" that holds "=" under
+// a name the program reads as an option's or a secret's, which is one.
 void checkRawOptionValue(std::string_view value) {
   if (value.find_first_of("\\;") != std::string_view::npos) return;
-  bool readAsAnOption = false;
+  bool cutByTheDriver = false;
   for (std::size_t amp = value.find('&'); amp != std::string_view::npos;
        amp = value.find('&', amp + 1)) {
     const std::size_t next = value.find('&', amp + 1);
     const std::string_view part =
         value.substr(amp + 1, next == std::string_view::npos ? next : next - amp - 1);
-    const std::size_t equals = part.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view name = part.substr(0, equals);
-    if (!isUnknownToTheDriver(name) ||
-        connections::isSecretOption(name, connections::percentDecoded(part.substr(equals + 1)))) {
-      return;
+    if (const std::size_t equals = part.find('='); equals != std::string_view::npos) {
+      const std::string_view name = part.substr(0, equals);
+      if (!isUnknownToTheDriver(name) ||
+          connections::isSecretOption(name, connections::percentDecoded(part.substr(equals + 1)))) {
+        return;
+      }
     }
-    readAsAnOption = true;
+    cutByTheDriver = true;
   }
   const std::string uri = "mongodb://h/?proxyPassword=" + std::string(value) + "&w=1";
   check(connections::stripPassword(uri) == "mongodb://h/?w=1", "a raw option value goes whole");
   check(workspace::maskConnectionString(uri) ==
             "mongodb://h/?proxyPassword=" + std::string(workspace::kSecretMask) + "&w=1",
         "a raw option value is shown masked whole");
-  check(connections::misreadByTheDriver(uri, kWords).has_value() == readAsAnOption,
-        "a raw \"&\" before a part the driver would read as an option is named");
+  check(connections::misreadByTheDriver(uri).has_value() == cutByTheDriver,
+        "a raw \"&\" before a part that the driver refuses or reads as an option is named");
+  check(checkRefusal(uri, value).has_value() || !cutByTheDriver,
+        "a value the driver cuts is refused");
   const std::string error = testsupport::driverUriError(uri);
   check(!showsAPiece(error, uri, value, "&", "\"", R"(URI option "" contains no "=" sign)"),
         "the driver's word for an option hides every piece of the value");
@@ -229,10 +318,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libmongoc's own reading, where the application's agrees with it: not where the driver reads
   // a secret option after a ";" as part of the value before it, which the copy leaves out.
   const auto original = testsupport::driverUriReading(uri);
-  const std::optional<std::string> misread = connections::misreadByTheDriver(uri, kWords);
-  check(connections::misreadByTheDriver(uri, connections::MisreadWords::kQuotingNothing)
-                .has_value() == misread.has_value(),
-        "the words do not change what is refused");
+  const std::optional<std::string> misread = connections::misreadByTheDriver(uri);
+  checkRefusal(std::string(uri));
+  // The same input typed into the form's Port, Host or Password field.
+  checkRefusal(connections::composeConnectionString("", "localhost", uri, "", ""));
+  checkRefusal(connections::composeConnectionString("", uri, "27017", "", ""));
+  checkRefusal(connections::composeConnectionString("", "h", "1", "u", uri), uri);
   checkMisreadCredentials(uri, original, misread);
   if (!original || original->severalAtsBeforeHosts || misread) return 0;
   if (const auto layout = connections::layoutOf(uri)) {

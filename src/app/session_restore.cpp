@@ -8,7 +8,7 @@
 #include "app/screen_switching.h"
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
-#include "screens/connections/connection_string.h"
+#include "screens/connections/connection_refusal.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/status_line.h"
 #include "screens/workspace/connection_mask.h"
@@ -29,11 +29,10 @@ void showReconnectFailure(const std::string& message, const std::string& uri) {
 // Answers whether the client is connected; every way of failing has replaced "Reconnecting..."
 // by the time it returns false.
 bool reconnect(const std::string& uri) {
-  // A string saved before such strings were refused: the driver would take a piece of a secret
-  // for a host or an option, so it is told before anything is sent.
-  if (const std::optional<std::string> misread =
-          connections::misreadByTheDriver(uri, connections::MisreadWords::kQuotingNothing)) {
-    connections::setStatus("Reconnect failed: " + *misread, true);  // holds nothing of a secret
+  // A string saved before such strings were refused: the driver refuses it, or would take a
+  // piece of a secret for a host or an option, so it is told before anything is sent.
+  if (const std::optional<std::string> refusal = connections::connectionStringRefusal(uri)) {
+    connections::setStatus("Reconnect failed: " + *refusal, true);  // holds nothing of a secret
     return false;
   }
   bool connected = false;

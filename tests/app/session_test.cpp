@@ -116,7 +116,7 @@ TEST_F(SessionTest, AFailedReconnectStaysOnTheConnectionsScreenAndSaysWhy) {
   EXPECT_EQ(data::getState("lastConnId"), "conn1");
 }
 
-TEST_F(SessionTest, AReconnectWithAStringTheDriverWouldMisreadSaysSoAndSendsNothing) {
+TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAndSendsNothing) {
   const std::string port = std::to_string(server_.port());
   struct Case {
     std::string full;
@@ -127,6 +127,15 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverWouldMisreadSaysSoAndSendsNoth
        R"(Reconnect failed: The password holds a raw "@": write it as %40)"},
       {"mongodb://127.0.0.1:" + port + "/?proxyPassword=PrOx&Y5ecret=Zz9q",
        R"(Reconnect failed: The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)"},
+      {"mongodb://u:pw5Zq9@127.0.0.1:" + port +
+           "/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
+       R"(Reconnect failed: The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)"},
+      {"mongodb://u:pw5Zq9@127.0.0.1:65536/",
+       "Reconnect failed: The port must be a number from 1 to 65535"},
+      {"mongodb://127.0.0.1:" + port + "/?proxyPassword=PrOx&Y5ecret",
+       R"(Reconnect failed: The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)"},
+      {"mongodb://u:pw5Zq9@127.0.0.1:" + port + "/?tls=maybe",
+       R"(Reconnect failed: Failed to parse URI: Unsupported value for "tls": "maybe")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
@@ -135,6 +144,8 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverWouldMisreadSaysSoAndSendsNoth
     start();
     EXPECT_TRUE(shown(shell().connectionsScreen));
     EXPECT_EQ(ui::textOf(shell().statusLabel), c.message);
+    for (const char* piece : {"pw5Zq9", "PrOx", "Y5ecret"})
+      EXPECT_EQ(ui::textOf(shell().statusLabel).find(piece), std::string::npos) << piece;
     EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
                   server_.commandCount("ismaster"),
               0);

@@ -128,10 +128,13 @@ TEST(BadFilters, AreAnsweredAsBadValue) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"a": {"$regexish": 1}})",
        "unsupported operator $regexish: this server matches $eq, $ne, $gt, $gte, $lt, $lte, $in, "
-       "$nin, $exists, $not and $regex only"},
+       "$nin, $exists, $not and $regex, and $and, $or and $nor at the top level, only"},
       {R"({"a": {"$size": 1}})",
        "unsupported operator $size: this server matches $eq, $ne, $gt, $gte, $lt, $lte, $in, "
-       "$nin, $exists, $not and $regex only"},
+       "$nin, $exists, $not and $regex, and $and, $or and $nor at the top level, only"},
+      {R"({"$or": [{"a": 1}, {"a": {"$and": [{"a": 1}]}}]})",
+       "unsupported operator $and: this server matches $eq, $ne, $gt, $gte, $lt, $lte, $in, "
+       "$nin, $exists, $not and $regex, and $and, $or and $nor at the top level, only"},
       {R"({"$where": "1"})",
        "unsupported top-level operator $where: this server matches $and, $or and $nor only"},
       {R"({"a": {"$regex": "^a", "$options": "l"}})",

@@ -60,4 +60,11 @@ void setThreadConnectionString(std::string connectionString) {
   threadConnectionString = std::move(connectionString);
 }
 
+ThreadConnectionString::ThreadConnectionString(std::string connectionString)
+    : previous_(std::exchange(threadConnectionString, std::move(connectionString))) {}
+
+ThreadConnectionString::~ThreadConnectionString() {
+  threadConnectionString = std::move(previous_);
+}
+
 }  // namespace zanfo::platform

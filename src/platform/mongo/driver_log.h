@@ -35,4 +35,17 @@ void routeDriverLog();
 // client's worker sets it before it parses the string. Thread-local.
 void setThreadConnectionString(std::string connectionString);
 
+// The calling thread's connection string while it lives (a string parsed on the main thread);
+// then the one before.
+class ThreadConnectionString {
+ public:
+  explicit ThreadConnectionString(std::string connectionString);
+  ~ThreadConnectionString();
+  ThreadConnectionString(const ThreadConnectionString&) = delete;
+  ThreadConnectionString& operator=(const ThreadConnectionString&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 }  // namespace zanfo::platform

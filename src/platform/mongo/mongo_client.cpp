@@ -5,6 +5,7 @@
 #include "platform/mongo/driver_log.h"
 #include "platform/mongo/name_list.h"
 #include "platform/mongo/uri_defaults.h"
+#include "platform/mongo/uri_parsing.h"
 
 namespace zanfo::platform {
 namespace {
@@ -15,16 +16,14 @@ constexpr const char* kAppName = "Zanfo";
 Outcome<bool> openClient(const std::string& uri, MongocClientPtr& slot) {
   // What libmongoc logs on this thread from now on may quote the string's secrets.
   setThreadConnectionString(uri);
-  if (uri.find('\0') != std::string::npos) {
-    return Outcome<bool>::failure("Failed to parse URI: the connection string holds a NUL byte");
-  }
-  bson_error_t error;
-  MongocUriPtr parsed(mongoc_uri_new_with_error(uri.c_str(), &error));
-  if (!parsed) return Outcome<bool>::failure("Failed to parse URI: " + describe(error));
+  std::string failure;
+  MongocUriPtr parsed = parseConnectionString(uri, failure);
+  if (!parsed) return Outcome<bool>::failure(failure);
   if (mongoc_uri_get_appname(parsed.get()) == nullptr) {
     mongoc_uri_set_appname(parsed.get(), kAppName);
   }
   applyUriDefaults(parsed.get());
+  bson_error_t error;
   MongocClientPtr client(mongoc_client_new_from_uri_with_error(parsed.get(), &error));
   if (!client) {
     // For "mongodb+srv://" the DNS look-ups happen here; their failure is one of the string.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "data/connection_store/app_state.h"
+#include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/status_line.h"
@@ -42,11 +43,10 @@ void onConnectPressed(const ConnectCard& card) {
   const std::string& name = card.lists->names[i];
   const std::string uri = connectUriOf(card);
 
-  // Said before anything is sent: the driver would take a piece of a secret for a host or an
-  // option.
-  if (const std::optional<std::string> misread =
-          misreadByTheDriver(uri, MisreadWords::kQuotingNothing)) {
-    setStatus("Connection failed: " + *misread, true);
+  // Said before anything is sent, in the words Save uses: the driver refuses the string, or
+  // would take a piece of a secret for a host or an option.
+  if (const std::optional<std::string> refusal = connectionStringRefusal(uri)) {
+    setStatus("Connection failed: " + *refusal, true);
     return;
   }
 

@@ -127,31 +127,29 @@ constexpr RawCharacter kAt{'@', "%40"};
 constexpr RawCharacter kColon{':', "%3A"};
 constexpr RawCharacter kSlash{'/', "%2F"};
 
-// What to say of a value that a raw "&" cuts before a part the driver would read as an option:
-// that part may belong to the value, or be an option written after it, so both ways out are given.
-std::string rawAmpersandClause(std::string_view uri, const ConnectionOption& option,
-                               MisreadWords words) {
+// What to say of a value that a raw "&" cuts: the part after it may belong to the value, or be
+// an option written after it, so both ways out are given, naming only the option.
+std::string rawAmpersandClause(std::string_view uri, const ConnectionOption& option) {
   // The value's option as written: its own key, or the secret's after its ";".
   const std::size_t nameBegin = option.secretAfterSemicolon() ? option.cutBegin + 1 : option.begin;
   const std::size_t nameEnd =
       option.secretAfterSemicolon() ? option.secretBegin - 1 : option.keyEnd;
   const std::string name(uri.substr(nameBegin, nameEnd - nameBegin));
-  if (words == MisreadWords::kQuotingNothing) {
+  if (option.rawAmpersand == ConnectionOption::RawAmpersand::kBeforeAPartWithoutEquals) {
     return "value of " + name +
-           R"( holds a raw "&" before a part that the driver would read as an option: write & as )"
+           R"( holds a raw "&" before a part without "=", which the driver refuses: write & as )"
            "%26 if that part belongs to " +
-           name + ", or put that option before " + name;
+           name + R"(, or write that option with its "=" before )" + name;
   }
-  const ConnectionOption::Name& part = *option.nameReadAsAnOption;
-  const std::string partName(uri.substr(part.begin, part.end - part.begin));
-  return "value of " + name + R"( holds a raw "&" before ")" + partName +
-         R"(=": write & as %26 if that part belongs to )" + name + ", or put the option " +
-         partName + " before " + name;
+  return "value of " + name +
+         R"( holds a raw "&" before a part that the driver would read as an option: write & as )"
+         "%26 if that part belongs to " +
+         name + ", or put that option before " + name;
 }
 
 }  // namespace
 
-std::optional<std::string> misreadByTheDriver(std::string_view uri, MisreadWords words) {
+std::optional<std::string> misreadByTheDriver(std::string_view uri) {
   const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
   if (!layout) return std::nullopt;
   std::vector<std::string> clauses;
@@ -179,8 +177,8 @@ std::optional<std::string> misreadByTheDriver(std::string_view uri, MisreadWords
         " without it");
   }
   for (const ConnectionOption& option : layout->options) {
-    if (!option.nameReadAsAnOption) continue;
-    clauses.push_back(rawAmpersandClause(uri, option, words));
+    if (option.rawAmpersand == ConnectionOption::RawAmpersand::kNone) continue;
+    clauses.push_back(rawAmpersandClause(uri, option));
   }
   if (clauses.empty()) return std::nullopt;
   std::string message = "The " + clauses.front();

@@ -42,15 +42,6 @@ HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 // 64-bit integer.
 double portFromText(std::string_view portText);
 
-// Where the words of misreadByTheDriver are shown.
-enum class MisreadWords {
-  // Beside the string as it was typed, unmasked (the form's field): they name the option that
-  // the driver would read after a raw "&" in a secret.
-  kBesideTheTypedString,
-  // Where the string shows masked (a saved connection): they quote nothing of it.
-  kQuotingNothing,
-};
-
 // What the driver would misread in `uri` as it is written, as the message to show, or nothing.
 // The user name and password are those layoutOf reads, which are the driver's own wherever the
 // string is well-formed as the driver reads it; a raw "@" or "/" in that user name, or a raw
@@ -58,14 +49,15 @@ enum class MisreadWords {
 // libmongoc ends the user information at its first "@" and reads the rest as hosts, refuses a raw
 // ":" in it, and ends it at a raw "/". So are options after a "?" that no "/" precedes, which the
 // driver reads as part of the host list (an SRV host "c.example.com?appName=x@y"), and the value
-// of a secret option or of authMechanismProperties that a raw "&" cuts before a part whose name
-// the driver does not know (ConnectionOption::nameReadAsAnOption), which the driver would read as
-// an option of that name. Both ways out are given, since that part may belong to the value or be
-// an option of its own: "The value of proxyPassword holds a raw "&" before "appTag=": write & as
-// %26 if that part belongs to proxyPassword, or put the option appTag before proxyPassword".
-// Only kBesideTheTypedString names that part; otherwise the message names characters and
-// options, never a piece of a secret.
-std::optional<std::string> misreadByTheDriver(std::string_view uri, MisreadWords words);
+// of a secret option or of authMechanismProperties that a raw "&" cuts
+// (ConnectionOption::rawAmpersand): the driver refuses the string when the part after it holds
+// no "=", and reads it as an option of its own when it names one the driver does not know. That
+// part may belong to the value or be an option of its own, so both ways out are given: "The
+// value of proxyPassword holds a raw "&" before a part that the driver would read as an option:
+// write & as %26 if that part belongs to proxyPassword, or put that option before
+// proxyPassword". The words name characters and options and quote nothing else of the string:
+// any part of a secret's value may be a piece of the secret.
+std::optional<std::string> misreadByTheDriver(std::string_view uri);
 
 // `uri` without its secrets, for every place that keeps a connection string outside the
 // keychain: the password goes together with its ":" (the user name stays), every secret option

@@ -283,9 +283,10 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
     if (restOfAValue) {
       ConnectionOption& cut = layout.options.back();
       cut.end = option.end;
-      // The driver refuses a part without "=" itself; the other it would read as an option.
-      if (equals != kNone && !cut.nameReadAsAnOption) {
-        cut.nameReadAsAnOption = ConnectionOption::Name{begin, equals};
+      if (cut.rawAmpersand == ConnectionOption::RawAmpersand::kNone) {
+        cut.rawAmpersand = equals == kNone
+                               ? ConnectionOption::RawAmpersand::kBeforeAPartWithoutEquals
+                               : ConnectionOption::RawAmpersand::kBeforeAnOption;
       }
     } else {
       markSecret(uri, option);
@@ -312,6 +313,25 @@ std::optional<ConnectionStringLayout> layoutOf(std::string_view uri) {
   }
   readOptions(uri, layout);
   return layout;
+}
+
+bool holdsAPortOutOfRange(std::string_view uri) {
+  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
+  if (!layout) return false;
+  const std::string_view hosts =
+      uri.substr(layout->hostsBegin, layout->hostsEnd - layout->hostsBegin);
+  for (std::size_t start = 0; start <= hosts.size();) {
+    const std::size_t comma = std::min(hosts.find(',', start), hosts.size());
+    const std::string_view host = hosts.substr(start, comma - start);
+    const std::size_t close = host.starts_with('[') ? host.find(']') : kNone;
+    // A bracketed address's port follows its "]"; a name's, its first ":".
+    const std::size_t colon = close != kNone ? close + 1 : host.find(':');
+    if (colon > 0 && colon < host.size() && host[colon] == ':' && !isPort(host.substr(colon + 1))) {
+      return true;
+    }
+    start = comma + 1;
+  }
+  return false;
 }
 
 bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) {

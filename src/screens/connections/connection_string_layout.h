@@ -50,14 +50,11 @@ struct ConnectionOption {
   // What removing the secret removes, up to `end`: the whole option (`begin`) when its own key
   // names a secret, else from the ";" in front of the secret option written inside it.
   std::size_t cutBegin = 0;
-  // Where the value runs on past a raw "&" into a part with "=" whose name the driver does not
-  // know, the name of the first such part (from its first byte up to its "="): the driver would
-  // end the value at that "&" and read the part as an option of that name.
-  struct Name {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-  };
-  std::optional<Name> nameReadAsAnOption;
+  // Where the value runs on past a raw "&", what the driver makes of the first part after it,
+  // since it ends the value at that "&": it refuses a part without "=", and reads one whose name
+  // it does not know as an option of that name.
+  enum class RawAmpersand { kNone, kBeforeAPartWithoutEquals, kBeforeAnOption };
+  RawAmpersand rawAmpersand = RawAmpersand::kNone;
 
   bool secretAfterSemicolon() const { return secret && cutBegin > begin; }
 };
@@ -75,6 +72,11 @@ struct ConnectionStringLayout {
 // Nothing for a text without "://" (a plain connection name). Any other text has a layout,
 // also one that libmongoc would refuse.
 std::optional<ConnectionStringLayout> layoutOf(std::string_view uri);
+
+// Whether a host of the host list names a port that libmongoc refuses: anything but a number
+// from 1 to 65535 as it reads one ("h:0", "h:99999", "h:", "[::1]:x"). The driver's own words
+// for it blame the host.
+bool holdsAPortOutOfRange(std::string_view uri);
 
 // Whether an option (its key %-decoded and compared without regard to case, and its %-decoded
 // value) carries a secret: the password of the TLS client key file under either of its names,

@@ -9,6 +9,7 @@
 #include "data/connection_store/saved_connections.h"
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_list.h"
+#include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/status_line.h"
@@ -75,11 +76,10 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const std::string given = firstNonEmpty(fields.connectionString, state.formConnectionString);
 
   const std::string fullUri = composeConnectionString(given, host, portText, username, password);
-  // The driver would misread such a string, so the connection could never work as written, and
-  // a piece of a secret could pass for a host, a path or an option: nothing of it is stored.
-  if (std::optional<std::string> misread =
-          misreadByTheDriver(fullUri, MisreadWords::kBesideTheTypedString)) {
-    throw SaveFailure(std::move(*misread));
+  // A string the driver refuses or would misread could never connect as written, and a piece of
+  // a secret could pass for a host, a path or an option: nothing of it is stored.
+  if (std::optional<std::string> refusal = connectionStringRefusal(fullUri)) {
+    throw SaveFailure(std::move(*refusal));
   }
   // Outside the web build the store never sees a password; host and port are read from the
   // stripped text too, so a raw "@" inside a password cannot end up in the host.

@@ -10,11 +10,12 @@ namespace zanfo::connections {
 // the form values, closes the form and rebuilds the list. When the keychain cannot keep the
 // item, a string with secrets is saved without them and the status line says "Saved without the
 // password: the system keychain is unavailable (reason)"; one without secrets is saved as if
-// nothing had happened. A record that cannot be written, or a given string that the driver would
-// misread (misreadByTheDriver: a raw "@", ":" or "/" in the user name or password, options
-// after a "?" with no "/" before it, a raw "&" in a secret option's value or in
-// authMechanismProperties), shows "Error saving: " and the reason, keeps the form open, and
-// leaves nothing stored. A successful save takes away the message of a failed one.
+// nothing had happened. A record that cannot be written, or a connection string that the driver
+// refuses or would misread (connectionStringRefusal: a raw "@", ":" or "/" in the user name or
+// password, options after a "?" with no "/" before it, a raw "&" in a secret option's value or in
+// authMechanismProperties, a port outside 1 to 65535, whatever else libmongoc refuses), shows
+// "Error saving: " and the reason, keeps the form open, and leaves nothing stored. A successful
+// save takes away the message of a failed one.
 void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb);
 
 }  // namespace zanfo::connections

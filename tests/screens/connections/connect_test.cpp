@@ -158,7 +158,7 @@ std::string lowerCased(std::string text) {
   return text;
 }
 
-TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
+TEST_F(Connect, StringsTheDriverRefusesOrWouldMisreadFailBeforeAnythingIsSent) {
   data::saveState("lastConnUri", "mongodb://before:1");
   const std::string port = std::to_string(server_.port());
   struct Case {
@@ -180,10 +180,29 @@ TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
       {"mongodb://dave:pa:ss-W0rd@127.0.0.1:" + port,
        R"(The password holds a raw ":": write it as %3A)",
        {"ss-W0rd"}},
-      // The driver would end the value at the raw "&" and read the rest as an option.
+      // The driver would end the value at the raw "&" and read the rest as an option, or refuse
+      // a rest without "=".
       {"mongodb://127.0.0.1:" + port + "/?proxyPassword=Qv7Rt&Y5ecret=Zz9q",
        R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)",
        {"Qv7Rt", "Y5ecret", "Zz9q"}},
+      {"mongodb://127.0.0.1:" + port + "/?PROXYPASSWORD=ZQ9A&YX8B&w=1",
+       R"(The value of PROXYPASSWORD holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to PROXYPASSWORD, or write that option with its "=" before PROXYPASSWORD)",
+       {"ZQ9A", "YX8B"}},
+      {"mongodb://u:pw5Zq9@127.0.0.1:" + port +
+           "/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
+       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
+       {"pw5Zq9"}},
+      // A string saved before such ports were refused.
+      {"mongodb://u:pw5Zq9@127.0.0.1:99999/",
+       "The port must be a number from 1 to 65535",
+       {"pw5Zq9"}},
+      // Whatever else the driver refuses, in its words, with the secrets it quotes masked.
+      {"mongodb://127.0.0.1:" + port +
+           "/?tlsCertificateKeyFilePassword=Zq9a&sslClientCertificateKeyPassword=Yx8b",
+       std::string("Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=") +
+           kBullets + "' conflicts with canonical name 'tlscertificatekeyfilepassword=" + kBullets +
+           "'",
+       {"Zq9a", "Yx8b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
@@ -223,21 +242,14 @@ TEST_F(Connect, AStringWhoseDatabaseNameHoldsAnAtIsSent) {
       << statusText();
 }
 
-TEST_F(Connect, ADriverMessageQuotingAPieceOfASecretOptionsValueShowsItMasked) {
-  // libmongoc cuts the value at a raw "&" and names the rest as an option without "=".
-  for (const std::string options : {"proxyPassword=Zq9a&Yx8b", "PROXYPASSWORD=ZQ9A&YX8B&w=1"}) {
-    SCOPED_TRACE(options);
-    const std::string id = storeConnection("Raw amp", "127.0.0.1", server_.port(), "");
-    keychain_->write("zanfo-conn-" + id,
-                     "mongodb://127.0.0.1:" + std::to_string(server_.port()) + "/?" + options);
-    startScreens();
-    pressConnectOf("Raw amp");
-    EXPECT_EQ(statusText(), std::string(R"(Connection failed: Failed to parse URI: URI option ")") +
-                                kBullets + R"(" contains no "=" sign)");
-    EXPECT_EQ(lowerCased(statusText()).find("yx8b"), std::string::npos);
-    EXPECT_EQ(lowerCased(statusText()).find("zq9a"), std::string::npos);
-    data::deleteConnection(id);
-  }
+// A card saved from host and port before such ports were refused connects with neither.
+TEST_F(Connect, AHostAndPortOutsideThePortRangeFailBeforeAnythingIsSent) {
+  storeConnection("Old", "127.0.0.1", 99999, "");
+  startScreens();
+  pressConnectOf("Old");
+  EXPECT_EQ(statusText(), "Connection failed: The port must be a number from 1 to 65535");
+  EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
+  EXPECT_EQ(services::serviceState().mongoClient, nullptr);
 }
 
 // The test server refuses every login, so a connect that succeeds cannot carry a password;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "screens/connections/connection_string_layout.h"
 #include "support/turkish_locale.h"
 
 namespace zanfo::connections {
@@ -239,8 +240,7 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
 TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
   struct Case {
     const char* uri;
-    const char* expected;          // beside the typed string; nullptr: nothing to say
-    const char* masked = nullptr;  // where the string shows masked, when the words differ
+    const char* expected;  // nullptr: nothing to say
   };
   const Case cases[] = {
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
@@ -264,25 +264,27 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
       {"mongodb://u:p@h/d@b", nullptr},
       {"mongodb://alice:secret@db.example.com:27017/team@2024", nullptr},
       // A raw "&" in a secret option's value, before a name the driver does not know: that part
-      // may belong to the value or be an option of its own, so both ways out are given; only
-      // beside the typed string do the words name it.
+      // may belong to the value or be an option of its own, so both ways out are given, and
+      // nothing of it is named, since it may be a piece of the secret.
       {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q",
-       R"(The value of proxyPassword holds a raw "&" before "Y5ecret=": write & as %26 if that part belongs to proxyPassword, or put the option Y5ecret before proxyPassword)",
        R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)"},
       {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=K3y&uuidRepresentation=standard",
-       R"(The value of tlsCertificateKeyFilePassword holds a raw "&" before "uuidRepresentation=": write & as %26 if that part belongs to tlsCertificateKeyFilePassword, or put the option uuidRepresentation before tlsCertificateKeyFilePassword)",
        R"(The value of tlsCertificateKeyFilePassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to tlsCertificateKeyFilePassword, or put that option before tlsCertificateKeyFilePassword)"},
       {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
-       R"(The value of authMechanismProperties holds a raw "&" before "En=": write & as %26 if that part belongs to authMechanismProperties, or put the option En before authMechanismProperties)",
        R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)"},
       // The driver cuts authMechanismProperties at a raw "&" whatever property it names.
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&b=c",
-       R"(The value of authMechanismProperties holds a raw "&" before "b=": write & as %26 if that part belongs to authMechanismProperties, or put the option b before authMechanismProperties)",
        R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)"},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&authMechanism=GSSAPI", nullptr},
+      // A part without "=" after a raw "&" the driver refuses, and the whole string with it.
+      {"mongodb://u:pw@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
+       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)"},
+      {"mongodb://h/?proxyPassword=Zq9a&Yx8b",
+       R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)"},
+      {"mongodb://h/?proxyPassword=Zq9a&&w=1",
+       R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)"},
       {"mongodb://a@b:c@h/?appName=x;PROXYPASSWORD=y&z&Zz=9",
-       R"(The user name holds a raw "@": write it as %40; the value of PROXYPASSWORD holds a raw "&" before "Zz=": write & as %26 if that part belongs to PROXYPASSWORD, or put the option Zz before PROXYPASSWORD)",
-       R"(The user name holds a raw "@": write it as %40; the value of PROXYPASSWORD holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to PROXYPASSWORD, or put that option before PROXYPASSWORD)"},
+       R"(The user name holds a raw "@": write it as %40; the value of PROXYPASSWORD holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to PROXYPASSWORD, or write that option with its "=" before PROXYPASSWORD)"},
       // Without a "/" before the "?", libmongoc reads the options as part of the host list: an
       // SRV host "c.example.com?appName=x@y", sent with the password.
       {"mongodb+srv://u:pw5@c.example.com?appName=x@y",
@@ -295,29 +297,51 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
       {"mongodb://u:p@h/?appName=me@corp&tlsCertificateKeyFile=/k/a@b.pem", nullptr},
       {"mongodb://host:1/db@x", nullptr},
       {"mongodb://alice@h/d@b", nullptr},
-      {"mongodb://h/?proxyPassword=Zq9a&Yx8b", nullptr},
+      // Another option's raw "&" before a part without "=" is the driver's to refuse.
+      {"mongodb://h/?appName=x&go", nullptr},
       {"mongodb://localhost", nullptr},
       {"Production: main", nullptr},
       {"", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uri);
-    const std::optional<std::string> said =
-        misreadByTheDriver(c.uri, MisreadWords::kBesideTheTypedString);
+    const std::optional<std::string> said = misreadByTheDriver(c.uri);
     ASSERT_EQ(said.has_value(), c.expected != nullptr) << said.value_or("");
-    const std::optional<std::string> masked =
-        misreadByTheDriver(c.uri, MisreadWords::kQuotingNothing);
-    ASSERT_EQ(masked.has_value(), said.has_value());
     if (said) {
       EXPECT_EQ(*said, c.expected);
-      EXPECT_EQ(*masked, c.masked != nullptr ? c.masked : c.expected);
     }
   }
   // A composed string has every such character %-encoded.
   EXPECT_EQ(
-      misreadByTheDriver(composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?"),
-                         MisreadWords::kBesideTheTypedString),
+      misreadByTheDriver(composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?")),
       std::nullopt);
+}
+
+// The driver reads a port %-decoded, leniently (blanks, a "+", whatever follows the digits), and
+// refuses every one outside 1 to 65535 with words that blame the host.
+TEST(PortOutOfRange, IsWhatTheDriverRefusesAsAPort) {
+  const std::pair<const char*, bool> cases[] = {
+      {"mongodb://h:99999", true},
+      {"mongodb://h:0", true},
+      {"mongodb://h:65536", true},
+      {"mongodb://h:-3", true},
+      {"mongodb://h:abc", true},
+      {"mongodb://h:", true},
+      {"mongodb://u:pw@h:1,k:99999/db?w=1", true},
+      {"mongodb://[::1]:70000/", true},
+      {"mongodb://h:65535", false},
+      {"mongodb://h:1", false},
+      {"mongodb://h:27017x", false},
+      {"mongodb://h:%2027017", false},
+      {"mongodb://h:+27017", false},
+      {"mongodb://h", false},
+      {"mongodb://[::1]/", false},
+      {"mongodb://h/?proxyPort=99999", false},
+      {"no scheme:99999", false},
+      {"", false},
+  };
+  for (const auto& [uri, outOfRange] : cases)
+    EXPECT_EQ(holdsAPortOutOfRange(uri), outOfRange) << uri;
 }
 
 TEST(StripPassword, LeavesNoPasswordOfAComposedString) {

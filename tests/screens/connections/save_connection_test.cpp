@@ -14,6 +14,7 @@
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/status_line.h"
+#include "screens/workspace/connection_mask.h"
 #include "shell_state/module_state.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
@@ -27,6 +28,11 @@ namespace {
 struct FormInput {
   std::string name, host, port, username, password, connectionString;
 };
+
+// A connection string typed into its field, the other fields left empty.
+FormInput given(std::string connectionString) {
+  return {"", "", "", "", "", std::move(connectionString)};
+}
 
 class SaveConnection : public ScreenFixture {
  protected:
@@ -129,15 +135,18 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        27018,
        "mongodb://al%20ice@h.example:27018",
        "mongodb://al%20ice:p%40ss%3Aw%2Frd@h.example:27018"},
-      {{"", "h", "0", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:0", "mongodb://h:0"},
-      {{"", "h", "-3", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:-3", "mongodb://h:-3"},
-      {{"", "h", "abc", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:abc", "mongodb://h:abc"},
-      {{"Srv", "ignored", "29000", "x", "y", "mongodb+srv://u:pw@cluster.example/app"},
+      {{"", "h", "65535", "", "", ""},
+       "Untitled",
+       "h",
+       65535,
+       "mongodb://h:65535",
+       "mongodb://h:65535"},
+      {{"Srv", "ignored", "29000", "x", "y", "mongodb+srv://u:pw@c0.cluster.example/app"},
        "Srv",
-       "cluster.example",
+       "c0.cluster.example",
        29000,
-       "mongodb+srv://u@cluster.example/app",
-       "mongodb+srv://u:pw@cluster.example/app"},
+       "mongodb+srv://u@c0.cluster.example/app",
+       "mongodb+srv://u:pw@c0.cluster.example/app"},
       {{"", "", "", "", "", "mongodb://a:1,b:2,c:3/db"},
        "Untitled",
        "a:1,b:2,c",
@@ -150,12 +159,6 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        27019,
        "mongodb://[::1]:27019/admin",
        "mongodb://[::1]:27019/admin"},
-      {{"", "fh", "4444", "", "", "no scheme here"},
-       "Untitled",
-       "fh",
-       4444,
-       "no scheme here",
-       "no scheme here"},
       // A password %-encoded as it must be: the host comes from behind the host's "@".
       {{"", "", "", "", "", "mongodb://u:p%40ss@real.example:5/db"},
        "Untitled",
@@ -210,61 +213,110 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
   }
 }
 
-TEST_F(SaveConnection, StringsTheDriverWouldMisreadAreRefusedAndNothingIsStored) {
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  return text;
+}
+
+TEST_F(SaveConnection, StringsTheDriverRefusesOrWouldMisreadAreRefusedAndNothingIsStored) {
   struct Case {
-    std::string given;
+    FormInput input;
     std::string message;
     std::vector<std::string> secretPieces;
   };
+  const std::string proxyAmpersand =
+      R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)";
   const Case cases[] = {
-      {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
+      {given("mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/"),
        R"(The password holds a raw "@" and "/": write them as %40 and %2F)",
        {"Zq9aB", "Yx8c", "Wv7d"}},
-      {"mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/",
+      {given("mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/"),
        R"(The password holds a raw "@": write it as %40)",
        {"Qr5tU", "Mn3pK", "Lo2jH"}},
-      {"MONGODB://BOB:P@SSW0RDXQ@127.0.0.1:27461/",
+      {given("MONGODB://BOB:P@SSW0RDXQ@127.0.0.1:27461/"),
        R"(The password holds a raw "@": write it as %40)",
        {"SSW0RDXQ"}},
-      {"mongodb://u:Pa55-w0rd:x@real.example:5/db",
+      {given("mongodb://u:Pa55-w0rd:x@real.example:5/db"),
        R"(The password holds a raw ":": write it as %3A)",
        {"Pa55-w0rd"}},
-      {"mongodb://al@ice:s3cret-pw@h.example",
+      {given("mongodb://al@ice:s3cret-pw@h.example"),
        R"(The user name holds a raw "@": write it as %40)",
        {"s3cret-pw"}},
-      // The driver would end these values at the raw "&" and read the rest as an option.
-      {"mongodb://h.example/?proxyPassword=Qv7Rt&Y5ecret=Zz9q",
-       R"(The value of proxyPassword holds a raw "&" before "Y5ecret=": write & as %26 if that part belongs to proxyPassword, or put the option Y5ecret before proxyPassword)",
+      // The driver would end these values at the raw "&" and read the rest as an option, or
+      // refuse a rest without "=": no part of it is quoted, since it may belong to the secret.
+      {given("mongodb://h.example/?proxyPassword=Qv7Rt&Y5ecret=Zz9q"),
+       proxyAmpersand,
        {"Qv7Rt", "Y5ecret", "Zz9q"}},
-      {"mongodb://h.example/?tls=true&tlsCertificateKeyFilePassword=K3y&Pa=SSw9",
-       R"(The value of tlsCertificateKeyFilePassword holds a raw "&" before "Pa=": write & as %26 if that part belongs to tlsCertificateKeyFilePassword, or put the option Pa before tlsCertificateKeyFilePassword)",
+      {given("mongodb://h.example/?tls=true&tlsCertificateKeyFilePassword=K3y&Pa=SSw9"),
+       R"(The value of tlsCertificateKeyFilePassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to tlsCertificateKeyFilePassword, or put that option before tlsCertificateKeyFilePassword)",
        {"K3y", "SSw9"}},
-      {"mongodb://h.example/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
-       R"(The value of authMechanismProperties holds a raw "&" before "En=": write & as %26 if that part belongs to authMechanismProperties, or put the option En before authMechanismProperties)",
+      {given("mongodb://h.example/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX"),
+       R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)",
        {"T0k", "S3cX"}},
+      {given("mongodb://u:pw5Zq9@h/"
+             "?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go"),
+       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
+       {"pw5Zq9"}},
+      {given("mongodb://h.example/?proxyPassword=PR0XQ&PW30xq"),
+       R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)",
+       {"PR0XQ", "PW30xq"}},
       // The driver would read the options as part of the SRV host, and send the password there.
-      {"mongodb+srv://u:pw5Zq9@c.example.com?appName=x@y",
+      {given("mongodb+srv://u:pw5Zq9@c.example.com?appName=x@y"),
        R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)",
        {"pw5Zq9"}},
+      // A port outside 1 to 65535, which the driver's own words blame on the host.
+      {{"", "h.example", "99999", "u", "pw5Zq9", ""},
+       "The port must be a number from 1 to 65535",
+       {"pw5Zq9"}},
+      {{"", "", "0", "", "", ""}, "The port must be a number from 1 to 65535", {}},
+      {{"", "", "-3", "", "", ""}, "The port must be a number from 1 to 65535", {}},
+      {{"", "", "abc", "", "", ""}, "The port must be a number from 1 to 65535", {}},
+      {given("mongodb://u:pw5Zq9@a.example:1,b.example:65536/"),
+       "The port must be a number from 1 to 65535",
+       {"pw5Zq9"}},
+      // Whatever else the driver refuses, in its words, with the secrets it quotes masked.
+      {{"", "fh", "4444", "", "", "no scheme here"},
+       "Failed to parse URI: Invalid URI Schema, expecting 'mongodb://' or 'mongodb+srv://'",
+       {}},
+      {given("mongodb+srv://u:pw5Zq9@c.example.com:27017/"),
+       "Failed to parse URI: Port numbers are prohibited in an SRV URI",
+       {"pw5Zq9"}},
+      {given("mongodb://h/?appName=x&go"),
+       R"(Failed to parse URI: URI option "go" contains no "=" sign)",
+       {}},
+      {given("mongodb://u:S3c%zzret@h/"),
+       "Failed to parse URI: Incorrect URI escapes in password",
+       {"S3c%zzret"}},
+      {given("mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&"
+             "sslClientCertificateKeyPassword=Zq9aB"),
+       std::string("Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=") +
+           std::string(workspace::kSecretMask) +
+           "' conflicts with canonical name 'tlscertificatekeyfilepassword=" +
+           std::string(workspace::kSecretMask) + "'",
+       {"K3yQ7", "Zq9aB"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.given);
+    SCOPED_TRACE(c.input.connectionString + " port " + c.input.port);
     usePlatform(4);
     startScreens();
-    saveWith({"Named", "", "", "", "", c.given});
+    saveWith(c.input);
     EXPECT_EQ(statusText(), "Error saving: " + c.message);
     EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
     EXPECT_FALSE(ui::isHidden(formBox())) << "the form stays open with what was typed";
-    EXPECT_EQ(ui::textOf(connectionWidgets().formFields.connectionString), c.given);
+    EXPECT_EQ(ui::textOf(connectionWidgets().formFields.connectionString),
+              c.input.connectionString);
     EXPECT_TRUE(data::getAllConnections().empty());
     EXPECT_TRUE(keychain_->items().empty());
-    std::string stored = everythingIn(data::storeFile()) + bytesOf(data::storeFile());
-    std::transform(stored.begin(), stored.end(), stored.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    for (std::string piece : c.secretPieces) {
-      std::transform(piece.begin(), piece.end(), piece.begin(),
-                     [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-      EXPECT_EQ(stored.find(piece), std::string::npos) << piece;
+    const std::string stored =
+        lowerCased(everythingIn(data::storeFile()) + bytesOf(data::storeFile()));
+    // The status line keeps its words once the form is closed: they hold no piece of a secret.
+    test_support::pressButton(probe::withText(formBox(), "Cancel"));
+    EXPECT_TRUE(ui::isHidden(formBox()));
+    EXPECT_EQ(statusText(), "Error saving: " + c.message);
+    for (const std::string& piece : c.secretPieces) {
+      EXPECT_EQ(stored.find(lowerCased(piece)), std::string::npos) << piece;
+      EXPECT_EQ(lowerCased(statusText()).find(lowerCased(piece)), std::string::npos) << piece;
     }
   }
 }

@@ -122,7 +122,7 @@ void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accept
   // The driver reads a secret after ";" as part of the option before it; the copy leaves it out.
   // User information that the driver would misread is never stored or connected with.
   if (original->severalAtsBeforeHosts || holdsASecretAfterASemicolon(uri) ||
-      misreadByTheDriver(uri, MisreadWords::kQuotingNothing)) {
+      misreadByTheDriver(uri)) {
     return;
   }
   ++accepted;
@@ -146,7 +146,7 @@ TEST(StoredConnectionString, KeepsWhatTheDriverReadsForEveryCombination) {
   const std::vector<std::string> all = combinedStrings();
   for (const std::string& uri : all) {
     expectStoredCopyKeepsWhatTheDriverReads(uri, accepted);
-    if (misreadByTheDriver(uri, MisreadWords::kQuotingNothing)) ++refused;
+    if (misreadByTheDriver(uri)) ++refused;
   }
   EXPECT_GT(accepted, static_cast<int>(all.size()) / 3 - refused) << "the table tests too little";
 }

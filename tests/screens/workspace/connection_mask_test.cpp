@@ -156,6 +156,12 @@ TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
       {"a piece that is one byte of the mask's own character, many times over",
        "Failed for " BULLETS, "mongodb://u:pw@\xE2/\xE2/\xE2/\xE2/\xE2/\xE2/x@h",
        "Failed for " BULLETS},
+      {"the driver's words for two secret options that conflict, each quoted with its name",
+       "Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=Zq9aB' conflicts "
+       "with canonical name 'tlscertificatekeyfilepassword=K3yQ7'",
+       "mongodb://db/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
+       "Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=" BULLETS
+       "' conflicts with canonical name 'tlscertificatekeyfilepassword=" BULLETS "'"},
       {"no secrets", "Connection refused", "mongodb://db", "Connection refused"},
       {"empty password hides nothing else", "Connection refused", "mongodb://u:@db",
        "Connection refused"},

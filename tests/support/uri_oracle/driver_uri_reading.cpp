@@ -73,10 +73,9 @@ std::string withoutKeys(const bson_t* document, const char* const* keys, std::si
 
 void initialiseDriver() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    mongoc_init();
-    mongoc_log_set_handler(collectWarnings, nullptr);
-  });
+  std::call_once(once, [] { mongoc_init(); });
+  // Set for every parse: the program installs its own handler when it first parses a string.
+  mongoc_log_set_handler(collectWarnings, nullptr);
 }
 
 // libmongoc's parse of `text` on the calling thread by the "C" locale, collecting its warnings

@@ -181,7 +181,7 @@ bool matchOperator(const Candidates& found, std::string_view op, const bson_iter
   // An operator this server does not evaluate is answered, never matched as nothing.
   throw FilterError("unsupported operator " + std::string(op) +
                     ": this server matches $eq, $ne, $gt, $gte, $lt, $lte, $in, $nin, $exists, "
-                    "$not and $regex only");
+                    "$not and $regex, and $and, $or and $nor at the top level, only");
 }
 
 bool matchOperators(const Candidates& found, const bson_iter_t& operators) {

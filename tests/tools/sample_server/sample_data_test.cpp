@@ -86,6 +86,24 @@ TEST_F(SampleDataTest, OrdersReferToExistingCustomers) {
   }
 }
 
+// The operators the server matches are the ones its message for any other names, the top-level
+// $and, $or and $nor among them.
+TEST_F(SampleDataTest, AnUnsupportedOperatorIsAnsweredWithWhatTheServerMatches) {
+  const auto orders = collectionOf(client.get(), "sample_shop", "orders");
+  for (const char* filter : {R"({"$and": [{"status": "paid"}, {"orderNumber": {"$gte": 50000}}]})",
+                             R"({"$or": [{"status": "paid"}, {"status": "pending"}]})",
+                             R"({"$nor": [{"status": "paid"}]})"}) {
+    const Outcome found = findAll(orders.get(), filter);
+    EXPECT_TRUE(found.ok) << found.message;
+    EXPECT_FALSE(found.documents.empty()) << filter;
+  }
+  const Outcome refused = findAll(orders.get(), R"({"items": {"$size": 2}})");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message,
+            "unsupported operator $size: this server matches $eq, $ne, $gt, $gte, $lt, $lte, $in, "
+            "$nin, $exists, $not and $regex, and $and, $or and $nor at the top level, only");
+}
+
 TEST(SampleData, IsTheSameOnEveryStart) {
   testsupport::WireServer first;
   testsupport::WireServer second;

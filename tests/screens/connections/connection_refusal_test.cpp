@@ -1,0 +1,101 @@
+#include "screens/connections/connection_refusal.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "driver_uri_reading.h"
+#include "support/turkish_locale.h"
+
+namespace zanfo::connections {
+namespace {
+
+constexpr const char* kBullets =
+    "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
+
+struct Case {
+  std::string uri;
+  std::optional<std::string> refusal;  // nothing: the string is let through
+};
+
+// What Save, Connect and session restore refuse, in the words each shows after its own prefix;
+// every string let through is one libmongoc reads.
+void expectRefusals(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri);
+    EXPECT_EQ(connectionStringRefusal(c.uri), c.refusal);
+    if (!c.refusal) {
+      EXPECT_TRUE(testsupport::driverUriReading(c.uri).has_value());
+    }
+  }
+}
+
+TEST(ConnectionStringRefusal, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
+  const std::string port(kPortOutOfRange);
+  expectRefusals({
+      {"mongodb://localhost:27017", std::nullopt},
+      {"mongodb+srv://u:pw@c0.cluster.example/app?appName=x", std::nullopt},
+      {"mongodb://h:27017x", std::nullopt},  // the driver reads the port 27017
+      // What the driver would misread comes first, in words that name characters and options.
+      {"mongodb://u:p@ss@h:99999/", R"(The password holds a raw "@": write it as %40)"},
+      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q",
+       R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)"},
+      // Ports outside 1 to 65535, which the driver's words blame on the host.
+      {"mongodb://h:99999", port},
+      {"mongodb://h:0", port},
+      {"mongodb://h:", port},
+      {"mongodb://a:1,b:65536/db", port},
+      {"mongodb://[::1]:99999/", port},
+      // Everything else the driver refuses, in its words.
+      {"no scheme here",
+       "Failed to parse URI: Invalid URI Schema, expecting 'mongodb://' or 'mongodb+srv://'"},
+      {"mongodb://", "Failed to parse URI: Invalid host string in URI"},
+      {"mongodb+srv://c.example.com:27017",
+       "Failed to parse URI: Port numbers are prohibited in an SRV URI"},
+      {"mongodb://h/?appName=x&go", R"(Failed to parse URI: URI option "go" contains no "=" sign)"},
+      {"mongodb://h/db.x", "Failed to parse URI: Invalid database name in URI"},
+      {"mongodb://h/?readPreference=bogus",
+       "Failed to parse URI: Unsupported readPreference value [readPreference=bogus]"},
+      {"mongodb://h/?replicaSet=",
+       R"(Failed to parse URI: Value for URI option "replicaset" cannot be empty string)"},
+      {"mongodb://a,b/?directConnection=true",
+       "Failed to parse URI: Multiple seeds not allowed with directConnection option"},
+      {"mongodb://h/?authMechanism=PLAIN",
+       "Failed to parse URI: 'PLAIN' authentication mechanism requires username"},
+      {"mongodb://u:S3cretPw@h/?authMechanism=MONGODB-X509",
+       "Failed to parse URI: 'MONGODB-X509' authentication mechanism does not accept a password"},
+      {"mongodb://u:S3c%zzret@h/", "Failed to parse URI: Incorrect URI escapes in password"},
+      {"mongodb://h/?proxyPassword=%zzS3cret",
+       R"(Failed to parse URI: Value for URI option "proxyPassword" contains invalid UTF-8)"},
+      // The driver's words quote the secrets themselves here: they show masked.
+      {"mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
+       std::string("Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=") +
+           kBullets + "' conflicts with canonical name 'tlscertificatekeyfilepassword=" + kBullets +
+           "'"},
+      {"mongodb://h/?maxPoolSize=5;tlsCertificateKeyFilePassword=S3cretQ",
+       std::string(
+           R"(Failed to parse URI: Unsupported value for "maxpoolsize": "5;tlsCertificateKeyFilePassword=)") +
+           kBullets + "\""},
+  });
+}
+
+// libmongoc lower-cases option names by the C library's locale; the program reads them by the
+// "C" locale's rules, as a client does, whatever the user's locale says.
+TEST(ConnectionStringRefusal, IsTheSameUnderEveryLocale) {
+  for (const char* name : {testsupport::kTurkishLocale, testsupport::kTurkishUtf8Locale}) {
+    SCOPED_TRACE(name);
+    const testsupport::TurkishLocale turkish(name);
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    expectRefusals({
+        {"mongodb://h/?tlsInsecure=true&tlsAllowInvalidCertificates=true",
+         "Failed to parse URI: tlsinsecure may not be specified with tlsallowinvalidcertificates, "
+         "tlsallowinvalidhostnames, tlsdisableocspendpointcheck, or "
+         "tlsdisablecertificaterevocationcheck"},
+        {"mongodb://h/?directConnection=true&replicaSet=rs0", std::nullopt},
+    });
+  }
+}
+
+}  // namespace
+}  // namespace zanfo::connections
