@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 
+#include "screens/document_editor/array_reading/reading_work.h"
+
 namespace zanfo::document_editor {
 
 CountMaps::CountMaps(std::uint32_t counters, ReadingBudget& budget)
@@ -91,6 +93,7 @@ bool CountMaps::sameNode(std::uint32_t at, const std::uint32_t* node, std::uint3
 }
 
 std::optional<std::uint32_t> CountMaps::intern(const std::uint32_t* node, std::uint32_t size) {
+  readingWork().keyWords += size;
   if (2 * (used_ + 1) > table_.size() && !grow()) return std::nullopt;
   const std::size_t mask = table_.size() - 1;
   std::size_t slot = static_cast<std::size_t>(hashOf(node, size)) & mask;

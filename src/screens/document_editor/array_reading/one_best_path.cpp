@@ -69,7 +69,7 @@ void OneBestPath::follow(const std::vector<ReadingRow>& rows, std::int64_t first
 bool OneBestPath::pairAside(BestReadings& best) const {
   std::map<int, std::vector<std::size_t>> byKind;
   for (auto at = aside_.rbegin(); at != aside_.rend(); ++at)
-    byKind[part_.editedKind[*at]].push_back(*at);
+    byKind[part_.asideKindOf(*at)].push_back(*at);
   for (const auto& [kind, elements] : byKind) {
     const std::vector<Partner>* partners = ends_.firstPartners(kind);
     const std::size_t paired = partners == nullptr ? 0 : partners->size();

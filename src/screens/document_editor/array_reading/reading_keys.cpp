@@ -51,9 +51,11 @@ ReadingKeys::ReadingKeys(const ReadingPart& part, ReadingBudget& budget)
   }
   const auto most = static_cast<std::uint32_t>(part.editedCount() + part.storedCount());
   for (std::size_t k = 0; k < part.editedKindValue.size(); ++k) {
-    if (!simple_[static_cast<std::size_t>(part.editedKindValue[k])]) {
-      editedKindAside_[k] = addCounter(most, false, Counts::kEditedKind, k);
-    }
+    const auto stands = static_cast<std::size_t>(part.editedAsideKind[k]);
+    if (simple_[static_cast<std::size_t>(part.editedKindValue[k])]) continue;
+    // Kinds set aside together share the counter of the one that stands for them.
+    editedKindAside_[k] =
+        stands == k ? addCounter(most, false, Counts::kEditedKind, k) : editedKindAside_[stands];
   }
   for (std::size_t k = 0; k < part.storedKindValue.size(); ++k) {
     if (!simple_[static_cast<std::size_t>(part.storedKindValue[k])]) {

@@ -40,7 +40,7 @@ bool ReadingMarks::mark(BestReadings& best, OneBestPath& path) {
     for (std::size_t i = 0; i < n; ++i) {
       for (std::size_t c = 0; c < kindsAPass_; ++c) {
         if ((asideEnds_[i] >> c & 1) == 0) continue;
-        for (const Partner& partner : ends_.optionsAt(passFirst_ + c, part_.editedKind[i]))
+        for (const Partner& partner : ends_.optionsAt(passFirst_ + c, part_.asideKindOf(i)))
           addPartner(best.options[i], partner);
       }
     }

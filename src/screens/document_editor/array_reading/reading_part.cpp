@@ -43,6 +43,11 @@ void ReadingPart::countRoles(std::size_t values) {
     const auto u = static_cast<std::size_t>(v);
     editedRole.push_back(roleOf(editedTimes[u], storedTimes[u]));
   }
+  if (editedAsideKind.size() != editedKindValue.size()) {
+    editedAsideKind.resize(editedKindValue.size());
+    for (std::size_t k = 0; k < editedAsideKind.size(); ++k)
+      editedAsideKind[k] = static_cast<int>(k);
+  }
   storedRole.clear();
   for (const int v : storedValue) {
     const auto u = static_cast<std::size_t>(v);

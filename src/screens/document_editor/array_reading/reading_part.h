@@ -149,6 +149,11 @@ struct ReadingPart {
   std::vector<int> storedKindOfValue;
   std::vector<bool> storedAlike;
   std::vector<bool> editedAlike;
+  // By edited kind: the kind that stands for it among the elements a search sets aside. Changed
+  // elements that are no object or array, of values that stand on the edited side only, pair
+  // alike with every left-over (nothing in common, no value kept): a search counts them together
+  // and never tells them apart. Filled by countRoles where it is not given (each kind itself).
+  std::vector<int> editedAsideKind;
   InCommon inCommon;  // indexes within the stretch; the same for elements of one value
   // False where no two elements could have anything in common (no object or array on one side):
   // then inCommon need not be asked.
@@ -167,6 +172,11 @@ struct ReadingPart {
   bool mayPair(std::size_t i, std::size_t j) const {
     return editedValue[i] == storedValue[j] ||
            (editedRole[i] != Role::kKept && storedRole[j] != Role::kKept);
+  }
+
+  // The kind that stands for edited element i among those set aside.
+  int asideKindOf(std::size_t i) const {
+    return editedAsideKind[static_cast<std::size_t>(editedKind[i])];
   }
 
   // The partner that stands for stored element j's kind.

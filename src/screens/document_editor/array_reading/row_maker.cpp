@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "screens/document_editor/array_reading/reading_work.h"
+
 namespace zanfo::document_editor {
 namespace {
 
@@ -225,6 +227,7 @@ bool RowMaker::gather() {
     row.firstLink[k] = link;
     if (!row.links.push_back(candidate.link)) return false;
   }
+  readingWork().waysMade += row.ways.size() - first;
   if (remaking_) return true;
   waysMade_ += row.ways.size() - first;
   return waysMade_ <= mostWays_;

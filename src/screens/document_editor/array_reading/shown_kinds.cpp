@@ -175,6 +175,7 @@ ShownKinds::ShownKinds(const std::vector<JsonNode>& edited, const StoredMembers&
     std::vector<JsonNode> shown = shownElements(stored, storedKindFirst.data() + from, count);
     for (std::size_t k = 0; k < count; ++k) {
       storedKindIsContainer[from + k] = shown[k].isObject() || shown[k].isArray();
+      notePartsOf(shown[k]);
       const std::size_t hash = hashOf(shown[k]);
       int& value = kindValue[editedKinds + from + k];
       value = valueOf(shown[k], hash).value_or(-1);
@@ -183,6 +184,8 @@ ShownKinds::ShownKinds(const std::vector<JsonNode>& edited, const StoredMembers&
       value = newValue(&storedOnly_.back(), hash);
     }
   }
+  std::sort(storedParts_.begin(), storedParts_.end());
+  storedParts_.erase(std::unique(storedParts_.begin(), storedParts_.end()), storedParts_.end());
   const std::size_t count = shownOf_.size();
   editedTimes_.assign(count, 0);
   storedTimes_.assign(count, 0);
@@ -282,6 +285,16 @@ ReadingPart ShownKinds::partOf(std::size_t editedFrom, std::size_t editedEnd,
     part.storedKind.push_back(kind);
   }
   part.countRoles(values.count());
+  // Changed elements of values only edited that have nothing in common with any stored element
+  // are set aside as one kind (reading_part.h).
+  int scalarsOnlyEdited = -1;
+  for (std::size_t k = 0; k < part.editedKindValue.size(); ++k) {
+    const JsonNode& node = edited_[editedFrom + part.editedKindFirst[k]];
+    const auto v = static_cast<std::size_t>(part.editedKindValue[k]);
+    if (part.storedTimes[v] != 0 || !resemblesNoStored(node)) continue;
+    if (scalarsOnlyEdited < 0) scalarsOnlyEdited = static_cast<int>(k);
+    part.editedAsideKind[k] = scalarsOnlyEdited;
+  }
   for (Renumbering& renumbering : renumbering_)
     renumbering.takeBack();
   // Only an object over an object, or an array over an array, has anything in common.
@@ -314,6 +327,42 @@ ReadingPart ShownKinds::partOf(std::size_t editedFrom, std::size_t editedEnd,
     return common;
   };
   return part;
+}
+
+namespace {
+
+// What a member counts in common (its name and shown value), or an element (its shown value).
+std::uint64_t memberPart(const platform::JsonMember& member) {
+  std::size_t hash = std::hash<std::string>{}(member.name);
+  mixHash(hash, hashOf(member.value));
+  return hash;
+}
+
+}  // namespace
+
+void ShownKinds::notePartsOf(const JsonNode& shown) {
+  for (const platform::JsonMember& member : shown.members)
+    storedParts_.push_back(memberPart(member));
+  for (const JsonNode& element : shown.elements)
+    storedParts_.push_back(hashOf(element));
+}
+
+bool ShownKinds::resemblesNoStored(const JsonNode& edited) const {
+  // Counted as resemblance counts: members of an object by name and value, elements of an array
+  // by value; a scalar resembles nothing. A hash that matches counts as a part in common.
+  const auto stored = [&](std::uint64_t part) {
+    return std::binary_search(storedParts_.begin(), storedParts_.end(), part);
+  };
+  if (edited.isObject()) {
+    return std::none_of(
+        edited.members.begin(), edited.members.end(),
+        [&](const platform::JsonMember& member) { return stored(memberPart(member)); });
+  }
+  if (edited.isArray()) {
+    return std::none_of(edited.elements.begin(), edited.elements.end(),
+                        [&](const JsonNode& element) { return stored(hashOf(element)); });
+  }
+  return true;
 }
 
 }  // namespace zanfo::document_editor

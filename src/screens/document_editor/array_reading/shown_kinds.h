@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <utility>
@@ -89,6 +90,12 @@ class ShownKinds {
   std::vector<std::size_t> firstStored_;
   std::vector<std::size_t> storedKindFirst_;
   std::size_t editedKindCount_ = 0;
+  // The parts of every stored object or array (members by name and value, elements by value),
+  // hashed and sorted: an edited container none of whose parts is among them has nothing in
+  // common with any stored element.
+  std::vector<std::uint64_t> storedParts_;
+  void notePartsOf(const platform::JsonNode& shown);
+  bool resemblesNoStored(const platform::JsonNode& edited) const;
   // Values, edited kinds and stored kinds, numbered anew for a part.
   mutable Renumbering renumbering_[3];
 };
