@@ -38,6 +38,13 @@ void checkCursors(const EditorViewModel& viewModel) {
   }
 }
 
+// A press or a drag puts the first cursor on a character boundary, counted in cells of wide
+// and joining characters alike.
+void checkPointedCursor(const EditorViewModel& viewModel) {
+  const CursorState& first = *viewModel.cursors().front();
+  check(isCharacterBoundary(viewModel.document.buffer.getLineView(first.line), first.column));
+}
+
 }  // namespace
 
 // Input: the document's text up to the first zero byte, then the events, one byte each followed
@@ -84,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event.altKey = (op & 0x40) != 0;
         event.shiftKey = (op & 0x80) != 0;
         viewModel.onMouseDown(event);
+        checkPointedCursor(viewModel);
         break;
       }
       case 4: {
@@ -92,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event.y = static_cast<double>(script.next()) * 2;
         event.button = op / 8 % 2;
         viewModel.onMouseMove(event);
+        checkPointedCursor(viewModel);
         break;
       }
       case 5:
