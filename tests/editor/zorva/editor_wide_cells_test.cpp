@@ -8,15 +8,12 @@
 
 #include <QImage>
 #include <QTest>
-#include <memory>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/text_cells.h"
-#include "editor/zorva/native_editor_ffi.h"
-#include "editor/zorva/widget.h"
-#include "native_view/src/editor_view/editor_view.h"
-#include "native_view/src/lib/live_editors.h"
-#include "tests/editor/zorva/editor_host_fixture.h"
+#include "tests/editor/zorva/real_view_fixture.h"
 
 namespace zanfo::editor::zorva {
 namespace {
@@ -42,51 +39,25 @@ const Row kRows[] = {
     {"Turkish letters", "\xC4\xB1\xC4\xB0\xC4\x9F\xC5\x9F", 4},  // ıİğş
 };
 
-class WideCells : public testing::EditorHost {
+class WideCells : public testing::RealView {
  protected:
-  WideCells() { resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), timers); }
-  ~WideCells() override { widget_.reset(); }
+  WideCells() : RealView(kWidth, kHeight) {}
 
-  void open(std::string content) {
-    widget_.reset();
-    EditorOptions options = jsonDocumentOptions(std::move(content));
-    options.fontFamily = "DejaVu Sans Mono";
-    widget_ = std::make_unique<KoltCodeEditorWidget>(kWidth, kHeight, options);
-    tick();
-  }
-  Editor& editor() { return widget_->editor(); }
-  QWidget& view() { return *widget_->widget(); }
-  const native_view::EditorView& state() {
-    return *native_view::live_editors::find(editor().nativeHandle());
-  }
-  double cw() { return editor().getCharWidth(); }
-  double gutter() { return editor().viewModel().gutterWidth(); }
-  double scrollLeft() { return editor().viewModel().viewport.scroll.scrollLeft(); }
   double caretX() {
     EXPECT_TRUE(state().primary_cursor);
     return state().primary_cursor ? state().primary_cursor->x : -1;
   }
   // Where the view model puts the left edge of a column of line 0.
   double columnX(std::int64_t column) {
-    return gutter() + static_cast<double>(editor().viewModel().cellOf(0, column)) * cw() -
+    return gutter() + static_cast<double>(editor().viewModel().cellOf(0, column)) * charWidth() -
            scrollLeft();
-  }
-
-  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&view(), key, modifiers);
-    tick();
-  }
-  void click(QPointF at) {
-    QTest::mouseClick(&view(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
-    tick();
   }
 
   // The columns of the first line's row where glyphs are painted: pixels that differ from the
   // row's own background, read at the view's right edge, where no text reaches. The caret's two
   // pixels are left out.
   std::vector<bool> inkOfFirstRow() {
-    QImage image(view().size(), QImage::Format_ARGB32);
-    view().render(&image);
+    const QImage image = paint();
     const double caret = caretX();
     const QColor background = image.pixelColor(image.width() - 2, 2);
     std::vector<bool> ink(static_cast<std::size_t>(image.width()), false);
@@ -109,11 +80,9 @@ class WideCells : public testing::EditorHost {
   // nothing is drawn in the cells after the caret.
   void expectGlyphEndsAtCaret(const std::vector<bool>& ink, int cells) {
     const double x = caretX();
-    EXPECT_TRUE(inked(ink, x - cells * cw(), x)) << "the glyph before the caret, at " << x;
-    EXPECT_FALSE(inked(ink, x + 3, x + 3 * cw())) << "nothing after the line's end at " << x;
+    EXPECT_TRUE(inked(ink, x - cells * charWidth(), x)) << "the glyph before the caret, at " << x;
+    EXPECT_FALSE(inked(ink, x + 3, x + 3 * charWidth())) << "nothing after the line's end at " << x;
   }
-
-  std::unique_ptr<KoltCodeEditorWidget> widget_;
 };
 
 // The row's unit repeated to at least the given length.
@@ -135,7 +104,7 @@ TEST_F(WideCells, CaretsSelectionsAndClicksStandAtTheEdgesOfTheGlyphs) {
     // End: after the last glyph, as many cells in as the line takes.
     key(Qt::Key_End);
     EXPECT_EQ(editor().getCursorColumn(), static_cast<std::int64_t>(line.size()));
-    EXPECT_DOUBLE_EQ(caretX(), gutter() + static_cast<double>(cells) * cw());
+    EXPECT_DOUBLE_EQ(caretX(), gutter() + static_cast<double>(cells) * charWidth());
     expectGlyphEndsAtCaret(inkOfFirstRow(), 2);
     const double endX = caretX();
 
@@ -143,7 +112,7 @@ TEST_F(WideCells, CaretsSelectionsAndClicksStandAtTheEdgesOfTheGlyphs) {
     key(Qt::Key_Home);
     EXPECT_DOUBLE_EQ(caretX(), gutter());
     const std::vector<bool> ink = inkOfFirstRow();
-    EXPECT_TRUE(inked(ink, gutter() + 2, gutter() + 2 * cw())) << "the first glyph";
+    EXPECT_TRUE(inked(ink, gutter() + 2, gutter() + 2 * charWidth())) << "the first glyph";
 
     // Shift+End: the selection runs from the line's start to the edge the caret stood at.
     key(Qt::Key_End, Qt::ShiftModifier);
@@ -164,7 +133,7 @@ TEST_F(WideCells, CaretsSelectionsAndClicksStandAtTheEdgesOfTheGlyphs) {
         continue;
       }
       const double left = columnX(at);
-      click({left + width * cw() * 0.3, kLineHeight / 2});
+      click({left + width * charWidth() * 0.3, kLineHeight / 2});
       EXPECT_EQ(editor().getCursorColumn(), at) << "left part of the glyph at byte " << at;
       EXPECT_DOUBLE_EQ(caretX(), left);
       // Marks after the character stay with it.
@@ -174,10 +143,10 @@ TEST_F(WideCells, CaretsSelectionsAndClicksStandAtTheEdgesOfTheGlyphs) {
         after +=
             static_cast<std::int64_t>(decodeUtf8At(line, static_cast<std::size_t>(after)).length);
       }
-      click({left + width * cw() * 0.7, kLineHeight / 2});
+      click({left + width * charWidth() * 0.7, kLineHeight / 2});
       EXPECT_EQ(editor().getCursorColumn(), after) << "right part of the glyph at byte " << at;
-      EXPECT_DOUBLE_EQ(caretX(), left + width * cw());
-      EXPECT_TRUE(inked(inkOfFirstRow(), left, left + width * cw())) << "drawn in its cells";
+      EXPECT_DOUBLE_EQ(caretX(), left + width * charWidth());
+      EXPECT_TRUE(inked(inkOfFirstRow(), left, left + width * charWidth())) << "drawn in its cells";
       at = next;
     }
   }
@@ -193,18 +162,18 @@ TEST_F(WideCells, EndOnATwoMegabyteLineScrollsToTheCaretAndTypingLandsThere) {
     EXPECT_EQ(editor().getCursorColumn(), static_cast<std::int64_t>(line.size()));
     const double x = caretX();
     EXPECT_GT(scrollLeft(), 0);
-    EXPECT_DOUBLE_EQ(x, gutter() + static_cast<double>(cellsOf(line)) * cw() - scrollLeft());
+    EXPECT_DOUBLE_EQ(x, gutter() + static_cast<double>(cellsOf(line)) * charWidth() - scrollLeft());
     EXPECT_GE(x, gutter());
-    EXPECT_LE(x + 2 * cw(), kWidth) << "two cells of room after the caret";
+    EXPECT_LE(x + 2 * charWidth(), kWidth) << "two cells of room after the caret";
     expectGlyphEndsAtCaret(inkOfFirstRow(), 2);
 
     // A typed letter is drawn in the cell after the glyphs, where the caret stood, and the caret
     // goes one cell on (the view may follow it by a cell).
     QTest::keyClick(&view(), Qt::Key_Q, Qt::ShiftModifier);
     tick();
-    const double q = caretX() - cw();
-    EXPECT_DOUBLE_EQ(q, gutter() + static_cast<double>(cellsOf(line)) * cw() - scrollLeft());
-    EXPECT_TRUE(inked(inkOfFirstRow(), q, q + cw())) << "Q at the caret";
+    const double q = caretX() - charWidth();
+    EXPECT_DOUBLE_EQ(q, gutter() + static_cast<double>(cellsOf(line)) * charWidth() - scrollLeft());
+    EXPECT_TRUE(inked(inkOfFirstRow(), q, q + charWidth())) << "Q at the caret";
 
     key(Qt::Key_Home);
     EXPECT_EQ(scrollLeft(), 0);
