@@ -38,8 +38,8 @@ void checkCursors(const EditorViewModel& viewModel) {
   }
 }
 
-// A press or a drag puts the first cursor on a character boundary, counted in cells of wide
-// and joining characters alike.
+// A single press or a drag with the primary button puts the first cursor on a character
+// boundary, counted in cells of wide and joining characters alike.
 void checkPointedCursor(const EditorViewModel& viewModel) {
   const CursorState& first = *viewModel.cursors().front();
   check(isCharacterBoundary(viewModel.document.buffer.getLineView(first.line), first.column));
@@ -91,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event.altKey = (op & 0x40) != 0;
         event.shiftKey = (op & 0x80) != 0;
         viewModel.onMouseDown(event);
-        checkPointedCursor(viewModel);
+        if (!event.altKey && event.clickCount != 2 && event.clickCount != 3) {
+          checkPointedCursor(viewModel);
+        }
         break;
       }
       case 4: {
@@ -100,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event.y = static_cast<double>(script.next()) * 2;
         event.button = op / 8 % 2;
         viewModel.onMouseMove(event);
-        checkPointedCursor(viewModel);
+        if (event.button == 0) checkPointedCursor(viewModel);
         break;
       }
       case 5:

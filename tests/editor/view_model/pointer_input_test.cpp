@@ -278,21 +278,26 @@ TEST(CaretInView, TheViewFollowsTheCaretSideways) {
   EXPECT_EQ(left(), 60 * 8 + 52 + 2 * 8 - 400) << "a drag past the edge does";
 }
 
-// End on a line of wide characters scrolls to the cells they take, two each.
+// End, Shift+End and the move to the document's end on a line of wide characters scroll to the
+// cells they take, two each.
 TEST(CaretInView, EndOnALineOfWideCharactersScrollsToItsCells) {
-  std::string marked = "|";
+  std::string marked = "|short\n";
   for (int i = 0; i < 150; ++i)
     marked += "\xE5\x90\x8D";  // 名
-  marked += "x\nshort";
+  marked += "x";
   ViewModelFixture fixture(marked);
   EditorViewModel& vm = fixture.viewModel;
   vm.onResize(400, 200);
-  vm.onKeyDown(key("End"));
-  EXPECT_EQ(vm.viewport.scroll.scrollLeft(), 301 * 8 + 52 + 2 * 8 - 400);
+  const double atTheEnd = 301 * 8 + 52 + 2 * 8 - 400;
+  vm.executeCommand("editor.action.moveCursorToDocumentEnd");
+  EXPECT_EQ(vm.viewport.scroll.scrollLeft(), atTheEnd);
   vm.onKeyDown(key("Home"));
   EXPECT_EQ(vm.viewport.scroll.scrollLeft(), 0);
+  vm.onKeyDown(key("End"));
+  EXPECT_EQ(vm.viewport.scroll.scrollLeft(), atTheEnd);
+  vm.onKeyDown(key("Home"));
   vm.onKeyDown(key("End", true));
-  EXPECT_EQ(vm.viewport.scroll.scrollLeft(), 301 * 8 + 52 + 2 * 8 - 400) << "Shift+End";
+  EXPECT_EQ(vm.viewport.scroll.scrollLeft(), atTheEnd) << "Shift+End";
 }
 
 // With a long line scrolled to its end, a click on a short line puts the caret at that line's
