@@ -1,6 +1,7 @@
 #include "native_view/src/text_renderer/text_drawing.h"
 
 #include <QColor>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -213,7 +214,33 @@ PreparedLine::PreparedLine(std::string_view text, const std::vector<RenderToken>
       place_in_cells(decoded.text, *layout, fonts.char_width);
   // QTextLayout::draw looks up every span's format and font on every draw; the glyphs of each
   // span, taken once and moved into their cells, draw without that. Spans and placements both
-  // run from the line's start to its end.
+  // run from the line's start to its end. The glyphs are taken placement by placement, and
+  // joined again into one run where they draw alike, so a line costs as many runs to draw as it
+  // has spans and fonts.
+  struct Joined {
+    QColor colour;
+    QRawFont font;
+    QGlyphRun::GlyphRunFlags flags;
+    double scale = 1;
+    double offset = 0;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+  };
+  std::vector<Joined> joined;
+  const auto add = [&](const QColor& colour, const QGlyphRun& glyphs, const CellPlacement& p) {
+    // Glyphs that keep their width are moved here; narrowed ones through the painter.
+    const double offset = p.scale == 1 ? 0 : p.place(0);
+    const double shift = p.scale == 1 ? p.place(0) : 0;
+    if (joined.empty() || joined.back().colour != colour ||
+        joined.back().font != glyphs.rawFont() || joined.back().flags != glyphs.flags() ||
+        joined.back().scale != p.scale || joined.back().offset != offset) {
+      joined.push_back({colour, glyphs.rawFont(), glyphs.flags(), p.scale, offset, {}, {}});
+    }
+    Joined& into = joined.back();
+    into.indexes.append(glyphs.glyphIndexes());
+    for (const QPointF& position : glyphs.positions())
+      into.positions.append({position.x() + shift, position.y()});
+  };
   auto placement = placements.begin();
   for (const QTextLayout::FormatRange& range : layout->formats()) {
     const QColor colour = range.format.foreground().color();
@@ -223,19 +250,17 @@ PreparedLine::PreparedLine(std::string_view text, const std::vector<RenderToken>
     for (auto p = placement; p != placements.end() && p->start < range_end; ++p) {
       const int from = std::max(range.start, p->start);
       const int to = std::min(range_end, p->end);
-      for (QGlyphRun& glyphs : layout->glyphRuns(from, to - from)) {
-        if (p->scale != 1) {
-          runs_.push_back(ColouredRun{colour, std::move(glyphs), p->scale, p->place(0)});
-          continue;
-        }
-        QList<QPointF> positions = glyphs.positions();
-        const double shift = p->place(0);
-        for (QPointF& position : positions)
-          position.rx() += shift;
-        glyphs.setPositions(positions);
-        runs_.push_back(ColouredRun{colour, std::move(glyphs)});
-      }
+      for (const QGlyphRun& glyphs : layout->glyphRuns(from, to - from))
+        add(colour, glyphs, *p);
     }
+  }
+  for (Joined& j : joined) {
+    QGlyphRun run;
+    run.setRawFont(j.font);
+    run.setGlyphIndexes(j.indexes);
+    run.setPositions(j.positions);
+    run.setFlags(j.flags);
+    runs_.push_back(ColouredRun{j.colour, std::move(run), j.scale, j.offset});
   }
 }
 
