@@ -38,6 +38,13 @@ void checkCursors(const EditorViewModel& viewModel) {
   }
 }
 
+// A single press or a drag with the primary button puts the first cursor on a character
+// boundary, counted in cells of wide and joining characters alike.
+void checkPointedCursor(const EditorViewModel& viewModel) {
+  const CursorState& first = *viewModel.cursors().front();
+  check(isCharacterBoundary(viewModel.document.buffer.getLineView(first.line), first.column));
+}
+
 }  // namespace
 
 // Input: the document's text up to the first zero byte, then the events, one byte each followed
@@ -84,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event.altKey = (op & 0x40) != 0;
         event.shiftKey = (op & 0x80) != 0;
         viewModel.onMouseDown(event);
+        if (!event.altKey && event.clickCount != 2 && event.clickCount != 3) {
+          checkPointedCursor(viewModel);
+        }
         break;
       }
       case 4: {
@@ -92,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event.y = static_cast<double>(script.next()) * 2;
         event.button = op / 8 % 2;
         viewModel.onMouseMove(event);
+        if (event.button == 0) checkPointedCursor(viewModel);
         break;
       }
       case 5:

@@ -3,7 +3,9 @@
 // (counters x_baseline, baseline_us):
 //   End, then Home: each key with its frame, the poll tick and a paint of the view
 //                                                  against copying the line once
-//   a paint of the view scrolled to the line's end against a paint of a short line's view
+//   End, then Home, on a line whose names are CJK and emoji (wide characters, two cells each)
+//                                                  against the same on a line of ASCII names
+//                                                  of the same length (<= 2x)
 // Arguments: the line's length, 50 KB, 500 KB and 5 MB: 1x, 10x and 100x.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bench/editor/paired_timing.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
@@ -25,23 +28,35 @@ namespace {
 using namespace editor;
 using namespace editor::zorva;
 
-// A minified JSON array of about the given size, on one line.
-std::string jsonLine(std::int64_t bytes) {
+// A minified JSON array of about the given size, on one line, each element's name starting
+// with the given text.
+std::string jsonLine(std::int64_t bytes, std::string_view name = "item ") {
   std::string line = "[";
   for (std::int64_t i = 0; static_cast<std::int64_t>(line.size()) < bytes; ++i) {
     if (i > 0) line += ',';
-    line += R"({"_id":")" + std::to_string(100000 + i) + R"(","name":"item )" + std::to_string(i) +
-            R"(","n":)" + std::to_string(i * 7) + R"(,"ok":true})";
+    line += R"({"_id":")" + std::to_string(100000 + i) + R"(","name":")";
+    line += name;
+    line += std::to_string(i) + R"(","n":)" + std::to_string(i * 7) + R"(,"ok":true})";
   }
   return line + "]";
 }
 
+// Names of as many bytes as "名前 山田 😀 " takes: ASCII, or ideographs and an emoji.
+constexpr std::string_view kAsciiName = "name item numbered ";
+constexpr std::string_view kWideName =
+    "\xE5\x90\x8D\xE5\x89\x8D \xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\x98\x80 ";
+static_assert(kAsciiName.size() == kWideName.size());
+
+enum class ModuleSetUp { Fresh, Shared };
+
 // The only editor of the module, on the real native view, after its first tick.
 class ShownEditor {
  public:
-  explicit ShownEditor(std::string content) {
+  // A Shared editor joins the module the Fresh one set up, and must go first.
+  explicit ShownEditor(std::string content, ModuleSetUp setUp = ModuleSetUp::Fresh)
+      : setUp_(setUp) {
     initCoreTokenizerKeywordSyntaxEngine();
-    resetZorvaEditorComponent(ffi, nullptr);
+    if (setUp == ModuleSetUp::Fresh) resetZorvaEditorComponent(ffi, nullptr);
     EditorOptions options;
     options.content = std::move(content);
     options.language = "json";
@@ -53,7 +68,7 @@ class ShownEditor {
   }
   ~ShownEditor() {
     editor.reset();
-    resetZorvaEditorComponent(nullptr, nullptr);
+    if (setUp_ == ModuleSetUp::Fresh) resetZorvaEditorComponent(nullptr, nullptr);
   }
 
   native_view::EditorView& view() {
@@ -63,10 +78,21 @@ class ShownEditor {
     QPainter painter(&image);
     view().draw(painter, QRectF(0, 0, 1200, 800));
   }
+  // End, then Home, each key with its frame and a paint.
+  void endThenHome() {
+    for (const char* key : {"End", "Home"}) {
+      editor->onKeyDown(key);
+      editor->flushEvents();
+      paint();
+    }
+  }
 
   std::shared_ptr<NativeEditorFFI> ffi = std::make_shared<NativeEditorFFI>();
   std::unique_ptr<Editor> editor;
   QImage image{1200, 800, QImage::Format_ARGB32_Premultiplied};
+
+ private:
+  ModuleSetUp setUp_;
 };
 
 void BM_LongLine_EndThenHome(benchmark::State& state) {
@@ -78,15 +104,21 @@ void BM_LongLine_EndThenHome(benchmark::State& state) {
       std::string copy = line;
       benchmark::DoNotOptimize(copy.data());
     });
-    timing.subject(state, [&] {
-      for (const char* key : {"End", "Home"}) {
-        shown.editor->onKeyDown(key);
-        shown.editor->flushEvents();
-        shown.paint();
-      }
-    });
+    timing.subject(state, [&] { shown.endThenHome(); });
   }
   if (shown.editor->getCursorColumn() != 0) state.SkipWithError("Home did not go back");
+  timing.report(state);
+}
+
+void BM_LongLine_WideEndThenHome(benchmark::State& state) {
+  ShownEditor ascii(jsonLine(state.range(0), kAsciiName));
+  ShownEditor wide(jsonLine(state.range(0), kWideName), ModuleSetUp::Shared);
+  PairedTiming timing;
+  for (auto _ : state) {
+    timing.baseline([&] { ascii.endThenHome(); });
+    timing.subject(state, [&] { wide.endThenHome(); });
+  }
+  if (wide.editor->getCursorColumn() != 0) state.SkipWithError("Home did not go back");
   timing.report(state);
 }
 
@@ -96,6 +128,7 @@ void lineLengths(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_LongLine_EndThenHome)->Apply(lineLengths);
+BENCHMARK(BM_LongLine_WideEndThenHome)->Apply(lineLengths);
 
 }  // namespace
 }  // namespace zanfo::bench

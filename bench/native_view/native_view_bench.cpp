@@ -4,6 +4,7 @@
 //   fallback tokenizer: the same scan over the line
 //   painting a frame: Qt drawing the same lines in one colour with one text layout each
 //   painting a frame after one changed line, and an unchanged frame: the same
+//   painting forty lines new to the view whose values are CJK and emoji: the same with ASCII
 //   painting a view scrolled far right on a long line (a new part of it laid out each time):
 //     the same view with a short line laid out anew each time
 //   native scroll step: the host's own way, rebuilding the frame from the cache
@@ -215,6 +216,35 @@ void BM_PaintFrame_AfterOneKey(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 40);
 }
 BENCHMARK(BM_PaintFrame_AfterOneKey)->Arg(80)->Arg(800)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Forty lines new to the view at every paint, as after a scroll to text not shown before, each
+// laid out and its glyphs placed in their cells: JSON members whose values are ideographs and an
+// emoji (arg 1) against the same with ASCII values of as many bytes (arg 0, the baseline).
+void BM_PaintFrame_NewLines(benchmark::State& state) {
+  const std::string unit = state.range(0) == 0 ? "name item numbered "
+                                               : "\xE5\x90\x8D\xE5\x89\x8D \xE5\xB1\xB1"
+                                                 "\xE7\x94\xB0 \xF0\x9F\x98\x80 ";
+  std::string value;
+  for (int i = 0; i < 4; ++i)
+    value += unit;
+  const KoltEditorHandle handle = kolt_editor_create(1100, 800);
+  EditorView& view = *live_editors::find(handle);
+  QImage image(1100, 800, QImage::Format_ARGB32_Premultiplied);
+  int round = 0;
+  for (auto _ : state) {
+    for (int i = 1; i <= 40; ++i) {
+      const std::string line = "  \"name" + std::to_string(round % 1000) + "\": \"" + value + "\",";
+      kolt_editor_cache_line(handle, i, line, "");
+    }
+    kolt_editor_set_viewport(handle, 1, 40, 0, 40, 20);
+    QPainter painter(&image);
+    view.draw(painter, QRectF(0, 0, 1100, 800));
+    ++round;
+  }
+  state.SetItemsProcessed(state.iterations() * 40);
+  kolt_editor_destroy(handle);
+}
+BENCHMARK(BM_PaintFrame_NewLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One long line among 39 short ones, in a view scrolled to the long line's end. Each paint comes
 // after a sideways jump to another part of it, which is laid out anew; the baseline lays out a

@@ -40,7 +40,8 @@ class FrameSource {
   virtual void setCharWidth(double width) = 0;
   virtual std::int64_t lineCount() = 0;
   virtual std::int64_t lineLength(std::int64_t line) = 0;
-  // The cells a column of a line takes on screen: the characters before it, each one cell.
+  // The cells a column of a line takes on screen: those of the characters before it
+  // (base/text_cells.h).
   virtual std::int64_t cellOf(std::int64_t line, std::int64_t column) = 0;
   // The lines folding takes off the screen: they have no row, and every other line stands on the
   // row that counts the shown lines above it.

@@ -25,10 +25,11 @@ struct NativeRenderConfig {
 // when they changed, the ghost text, end the frame.
 //
 // Every length of a frame uses the source's one line height and its rows, which folded lines
-// do not take, and every column one cell per character, moved left by the sideways offset: so
-// lines, cursors and selections land where the editor scrolls and hit-tests. The view empties
-// its cursors at every frame's begin, so every frame sends them; its lines, folds, offset and
-// selections stay, so those are sent only when they changed.
+// do not take, and every column in the cells its characters take, moved left by the sideways
+// offset: so lines, cursors and selections land where the editor scrolls and hit-tests, and
+// where the view draws each glyph. The view empties its cursors at every frame's begin, so every
+// frame sends them; its lines, folds, offset and selections stay, so those are sent only when
+// they changed.
 class NativeRenderCoordinator {
  public:
   // The view keeps every line it is sent. From this many on, the next frame empties the view's

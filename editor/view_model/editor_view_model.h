@@ -28,6 +28,7 @@
 #include "editor/view_model/gutter.h"
 #include "editor/view_model/input_events.h"
 #include "editor/view_model/interval_timers.h"
+#include "editor/view_model/line_cells.h"
 #include "editor/view_model/line_layout.h"
 #include "editor/view_model/line_start_states.h"
 #include "editor/view_model/overlays.h"
@@ -196,9 +197,8 @@ class EditorViewModel {
   // The lines in view, folded ones left out, from the row at the scroll position on, with
   // kViewportOverscanLines rows more on each side; ascending.
   std::vector<std::int64_t> shownLineNumbers() const;
-  // The cells a column of a line takes on screen: the characters before it, each one cell. The
-  // last answer is kept while the text stays, as the caret's column is asked for several times
-  // a frame and a long line costs a pass to count.
+  // The cells a column of a line takes on screen: those of the characters before it, two for a
+  // wide character, none for a joining mark (base/text_cells.h).
   std::int64_t cellOf(std::int64_t line, std::int64_t column) const;
 
  private:
@@ -310,13 +310,8 @@ class EditorViewModel {
   // hence mutable.
   mutable LineStartStateCache _lineStarts;
   mutable RenderedLineMemo _renderedLines;
-  struct CellMemo {
-    std::int64_t line = -1;
-    std::int64_t column = -1;
-    LineChangeJournal::Mark seen;
-    std::int64_t cells = 0;
-  };
-  mutable CellMemo _cellMemo;
+  // Where columns stand in cells, kept per line; a cache, hence mutable.
+  mutable LineCells _lineCells;
 };
 
 // The fast path's module functions for the host. Without a view model they act on the active

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "editor/core/cursor/character_boundary.h"
 #include "editor/core/viewport/shown_rows.h"
 #include "editor/view_model/editor_view_model.h"
 #include "editor/view_model/visible_lines.h"
@@ -52,12 +51,7 @@ std::vector<RenderedLine> EditorViewModel::visibleLines() const {
 }
 
 std::int64_t EditorViewModel::cellOf(std::int64_t line, std::int64_t column) const {
-  const LineChangeJournal::Mark seen = document.buffer.changes().mark();
-  if (_cellMemo.line != line || _cellMemo.column != column ||
-      _cellMemo.seen.journal != seen.journal || _cellMemo.seen.version != seen.version) {
-    _cellMemo = {line, column, seen, charactersBefore(document.buffer.getLineView(line), column)};
-  }
-  return _cellMemo.cells;
+  return _lineCells.cellOf(document.buffer, line, column);
 }
 
 }  // namespace zanfo::editor

@@ -2,23 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/core/cursor/character_boundary.h"
 #include "editor/view_model/direct_path_state.h"
 #include "editor/view_model/editor_view_model.h"
 
 namespace zanfo::editor {
-
-namespace {
-
-// The byte offset behind the first `cells` characters of the line (each character one cell),
-// at most the line's length.
-std::int64_t columnOfCell(std::string_view line, double cells) {
-  if (!(cells > 0)) return 0;
-  if (cells >= static_cast<double>(line.size())) return static_cast<std::int64_t>(line.size());
-  return offsetAfterCharacters(line, static_cast<std::int64_t>(cells));
-}
-
-}  // namespace
 
 TextPosition EditorViewModel::pixelToPosition(double x, double y) const {
   return pixelToPosition(x + viewport.scroll.scrollLeft(), y, gutterWidth(), _charWidth);
@@ -32,10 +19,8 @@ TextPosition EditorViewModel::pixelToPosition(double x, double y, double gutter,
   const double clampedRow =
       std::isnan(row) ? 0 : std::clamp(std::floor(row), 0.0, static_cast<double>(lastRow));
   const std::int64_t line = lineAtVisualRow(static_cast<std::int64_t>(clampedRow));
-  const double cell = (x - gutter) / charWidth;
-  // An exact half goes to the even neighbour (the default rounding mode).
-  const double nearest = std::isnan(cell) ? 0 : std::nearbyint(cell);
-  return TextPosition{line, columnOfCell(document.buffer.getLineView(line), nearest)};
+  return TextPosition{line,
+                      _lineCells.columnNearCell(document.buffer, line, (x - gutter) / charWidth)};
 }
 
 void EditorViewModel::onMouseDown(const MouseEvent& event) {

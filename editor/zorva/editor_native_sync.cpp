@@ -18,8 +18,8 @@ double rowTop(const EditorViewModel& viewModel, std::int64_t row) {
   return static_cast<double>(row) * lineHeightOf(viewModel) - viewModel.viewport.scroll.scrollTop();
 }
 
-// Where a column of a line starts in view pixels: one cell per character, after the gutter,
-// less the sideways scroll.
+// Where a column of a line starts in view pixels: in the cells its characters take, after the
+// gutter, less the sideways scroll.
 double columnLeft(const EditorViewModel& viewModel, std::int64_t line, std::int64_t column) {
   return static_cast<double>(viewModel.cellOf(line, column)) * viewModel.getCharWidth() +
          viewModel.gutterWidth() - viewModel.viewport.scroll.scrollLeft();

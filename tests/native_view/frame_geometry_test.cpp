@@ -17,27 +17,30 @@ TEST(GutterWidth, MakesRoomForTheDigitsOfTheLineCount) {
   EXPECT_DOUBLE_EQ(gutter_width_for(52.5, 100000, cw), 52.5);
 }
 
-TEST(HighlightColumns, CountCharactersWhereTheRangeLiesInTheText) {
+TEST(HighlightColumns, CountCellsWhereTheRangeLiesInTheText) {
+  // é 中 a b: seven bytes, five cells (the ideograph takes two)
   const std::string line =
-      "\xc3\xa9"
-      "ab";  // é a b: four bytes, three characters
+      "\xc3\xa9\xe4\xb8\xad"
+      "ab";
+  const CellIndex cells(line);
   const struct {
     int col;
     int len;
     double start;
     double length;
   } cases[] = {
-      {2, 1, 1, 1},    // the second character
+      {5, 1, 3, 1},    // a
+      {2, 3, 1, 2},    // the wide character
       {0, 2, 0, 1},    // é alone
-      {0, 4, 0, 3},    // the whole line
-      {4, 0, 3, 0},    // at the end
+      {0, 7, 0, 5},    // the whole line
+      {7, 0, 5, 0},    // at the end
       {20, 3, 20, 3},  // beyond the text: byte numbers as they are
       {2, 9, 1, 9},    // the end beyond the text keeps its byte length
       {-1, 3, -1, 3},  // negative numbers are drawn unconverted
       {1, -1, 1, -1},
   };
   for (const auto& c : cases) {
-    const ColumnSpan span = highlight_columns(line, c.col, c.len);
+    const ColumnSpan span = highlight_columns(line, cells, c.col, c.len);
     EXPECT_DOUBLE_EQ(span.start, c.start) << c.col << "," << c.len;
     EXPECT_DOUBLE_EQ(span.length, c.length) << c.col << "," << c.len;
   }

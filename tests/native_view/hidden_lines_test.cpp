@@ -1,5 +1,4 @@
-// The lines folding hides, as the host sends them, and the rows of the lines left; and where
-// the characters of a long line start.
+// The lines folding hides, as the host sends them, and the rows of the lines left.
 #include "native_view/src/editor_view/hidden_lines.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +6,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "native_view/src/text_renderer/utf8_decoding.h"
 
 namespace zanfo::native_view {
 namespace {
@@ -72,27 +69,6 @@ TEST(HiddenLines, ShownLinesStandOneRowBelowTheOther) {
   const HiddenLines from_the_first = read("1:3");
   EXPECT_EQ(from_the_first.shown_before(4), std::nullopt);
   EXPECT_EQ(from_the_first.row_of(4), 0);
-}
-
-TEST(CharacterIndex, FindsWhereEachCharacterStarts) {
-  std::string mixed;
-  for (int i = 0; i < 300; ++i)
-    mixed += i % 7 == 0    ? "\xC3\xA9"
-             : i % 11 == 0 ? "\xF0\x9F\x98\x80"
-             : i % 13 == 0 ? "\xFF"
-                           : "a";
-  for (const std::string& text : {std::string(), std::string(1000, 'x'), mixed}) {
-    const text_renderer::CharacterIndex index(text);
-    std::vector<std::size_t> starts;
-    for (std::size_t at = 0; at < text.size(); at += text_renderer::decode_utf8_at(text, at).length)
-      starts.push_back(at);
-    ASSERT_EQ(index.character_count(), starts.size());
-    EXPECT_EQ(text_renderer::count_characters(text), starts.size());
-    for (std::size_t i = 0; i < starts.size(); ++i)
-      ASSERT_EQ(index.byte_of(text, i), starts[i]) << i;
-    EXPECT_EQ(index.byte_of(text, starts.size()), text.size());
-    EXPECT_EQ(index.byte_of(text, starts.size() + 5), text.size());
-  }
 }
 
 }  // namespace

@@ -24,14 +24,6 @@ std::int64_t characterStart(std::string_view text, std::int64_t index);
 // The offset just behind the character that holds byte `index`; `index + 1` outside the text.
 std::int64_t characterEnd(std::string_view text, std::int64_t index);
 
-// The number of characters that start in text[0, column): the cells a column takes on screen,
-// where every character is one cell. column is held to [0, size].
-std::int64_t charactersBefore(std::string_view text, std::int64_t column);
-
-// The offset behind the first `count` characters of the text, at most its size; 0 for a count
-// of 0 or less. The way back from cells to a column.
-std::int64_t offsetAfterCharacters(std::string_view text, std::int64_t count);
-
 // True at 0, at the end and beyond it, and before the first byte of every character.
 inline bool isCharacterBoundary(std::string_view text, std::int64_t column) {
   return characterStart(text, column) == column;

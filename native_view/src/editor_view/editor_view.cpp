@@ -90,10 +90,10 @@ bool EditorView::render_decorations(std::string_view json) {
 void EditorView::on_text_input(std::string_view text) {
   if (read_only) return;
   for (std::size_t at = 0; at < text.size();) {
-    const text_renderer::Utf8Step step = text_renderer::decode_utf8_at(text, at);
+    const Utf8Character step = decodeUtf8At(text, at);
     EditorEvent event;
     event.type = static_cast<std::int32_t>(EditorEventType::TextInput);
-    event.character = static_cast<std::uint32_t>(step.code_point);
+    event.character = static_cast<std::uint32_t>(step.codePoint);
     queue_event(event);
     at += step.length;
   }

@@ -130,15 +130,13 @@ class FramePainter {
     p_.drawPolygon(triangle);
   }
 
-  // How much of a text starting at x can show before the canvas's right edge, in string units:
-  // four per column, for characters that combine with the one before them.
-  std::size_t units_from(double x) const {
+  // How many cells of a text starting at x can show before the canvas's right edge, with a few
+  // to spare for glyphs that reach back over their cells.
+  std::int64_t cells_from(double x) const {
     const double columns = std::ceil((canvas_.right() - x) / std::max(cw_, 1.0));
-    if (!(columns < kMostColumns)) return static_cast<std::size_t>(kMostColumns) * 4;
-    return static_cast<std::size_t>(std::max(columns, 0.0)) * 4 + 64;
+    if (!(columns < kMostColumns)) return static_cast<std::int64_t>(kMostColumns);
+    return static_cast<std::int64_t>(std::max(columns, 0.0)) + 8;
   }
-
-  double width_from(double x) const { return canvas_.right() - x; }
 
   // Paints with everything outside the text area cut away.
   template <typename Paint>
@@ -205,40 +203,48 @@ class FramePainter {
 
     for (const FindHighlight& match : s_.find_highlights) {
       if (static_cast<std::int64_t>(match.line) + 1 != line.line) continue;
-      const ColumnSpan span = highlight_columns(content.text, match.col, match.len);
+      const ColumnSpan span = highlight_columns(content.text, content.cells, match.col, match.len);
       fill({x0 + cw_ * span.start, y, cw_ * span.length, lh_},
            qcolor(match.current > 0 ? kCurrentMatchColour : kOtherMatchColour));
     }
 
-    const double text_x = x0 + cw_ * static_cast<double>(window_.first_column);
+    const std::size_t from = part_start(content);
+    const double text_x = x0 + cw_ * static_cast<double>(content.cells.cellsBefore(
+                                         content.text, static_cast<std::int64_t>(from)));
     if (text_may_show(text_x, y)) {
       s_.line_layouts
           .layout_of({line.content, window_.first_column}, line_settings_,
-                     [&] { return lay_out_part(content); })
+                     [&] { return lay_out_part(content, from); })
           .draw(p_, text_x, y, fonts_.ascent);
     }
 
     if (const auto diagnostic = s_.diagnostics.find(line.line);
         diagnostic != s_.diagnostics.end()) {
-      const double x = x0 + cw_ * static_cast<double>(content.characters.character_count()) + 16;
+      const double x = x0 + cw_ * static_cast<double>(content.cells.cellCount()) + 16;
       if (text_may_show(x, y)) {
         text_renderer::draw_text(p_, diagnostic->second.message, fonts_,
                                  text_renderer::parse_color(diagnostic->second.color), x, y,
-                                 fonts_.ascent, units_from(x), width_from(x));
+                                 fonts_.ascent, cells_from(x));
       }
     }
   }
 
+  // Where the part of the line in the paint's window starts: at the character that covers the
+  // window's first cell (a wide one may begin a cell before it). The marks before that character
+  // take no cell and stand out of view, left of the window's first cell in view; those at the
+  // line's start are drawn with it.
+  std::size_t part_start(const LineContent& content) const {
+    if (window_.first_column == 0) return 0;
+    return static_cast<std::size_t>(
+        content.cells.characterAtCell(content.text, window_.first_column));
+  }
+
   // The part of the line in the paint's window: a long line is laid out only where it shows.
-  text_renderer::PreparedLine lay_out_part(const LineContent& content) const {
-    const auto first = static_cast<std::size_t>(window_.first_column);
-    // Four string units a column, for characters that combine with the one before them.
-    const std::size_t units = static_cast<std::size_t>(window_.columns) * 4 + 64;
-    const std::size_t from = content.characters.byte_of(content.text, first);
-    const std::size_t to = content.characters.byte_of(content.text, first + units);
+  text_renderer::PreparedLine lay_out_part(const LineContent& content, std::size_t from) const {
+    const auto to = static_cast<std::size_t>(
+        content.cells.characterAtCell(content.text, window_.first_column + window_.columns));
     const auto [first_token, end_token] = content.tokens_meeting(from, to);
-    const text_renderer::LinePart part{from, first_token, end_token, units,
-                                       cw_ * static_cast<double>(window_.columns)};
+    const text_renderer::LinePart part{from, to, first_token, end_token};
     return text_renderer::PreparedLine(content.text, content.tokens, fonts_, s_.fg_color, part);
   }
 
@@ -278,7 +284,7 @@ class FramePainter {
     const GhostText& ghost = *s_.ghost_text;
     if (!text_may_show(ghost.x, ghost.y)) return;
     text_renderer::draw_text(p_, ghost.text, fonts_, ghost.colour, ghost.x, ghost.y, fonts_.ascent,
-                             units_from(ghost.x), width_from(ghost.x));
+                             cells_from(ghost.x));
   }
 
   // Cursors take the font's line height, not the frame's. Style 1 is a block, 2 an underline,

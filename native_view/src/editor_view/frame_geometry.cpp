@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "native_view/src/text_renderer/utf8_decoding.h"
-
 namespace zanfo::native_view {
 namespace {
 
@@ -35,19 +33,17 @@ double gutter_width_for(std::optional<double> fixed, std::int32_t total_lines, d
   return gutter_digits(total_lines) * char_width + 36;
 }
 
-ColumnSpan highlight_columns(std::string_view text, std::int32_t col, std::int32_t len) {
+ColumnSpan highlight_columns(std::string_view text, const CellIndex& cells, std::int32_t col,
+                             std::int32_t len) {
   const auto size = static_cast<std::int64_t>(text.size());
   const std::int64_t start = col;
   const std::int64_t end = start + len;
   ColumnSpan span{static_cast<double>(col), static_cast<double>(len)};
   // Negative numbers never come from the host; they are drawn unconverted.
-  if (start >= 0 && start <= size) {
-    span.start = static_cast<double>(
-        text_renderer::count_characters(text.substr(0, static_cast<std::size_t>(start))));
-  }
+  if (start >= 0 && start <= size) span.start = static_cast<double>(cells.cellsBefore(text, start));
   if (start >= 0 && len >= 0 && end <= size) {
-    span.length = static_cast<double>(text_renderer::count_characters(
-        text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(len))));
+    span.length =
+        static_cast<double>(cells.cellsBefore(text, end) - cells.cellsBefore(text, start));
   }
   return span;
 }

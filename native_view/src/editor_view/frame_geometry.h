@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_cells.h"
+
 namespace zanfo::native_view {
 
 // The arithmetic of a frame, apart from the painting so that it can be checked on its own.
@@ -15,18 +17,20 @@ int gutter_digits(std::int32_t total_lines);
 // The fixed width when set, else digits x char_width + 36.
 double gutter_width_for(std::optional<double> fixed, std::int32_t total_lines, double char_width);
 
-// Where a find highlight lies on its line, in characters (columns of the grid). A byte range
-// inside the text is counted in characters; a start or end beyond the text keeps its byte number.
+// Where a find highlight lies on its line, in cells of the grid (base/text_cells.h), cells being
+// the index of text. A byte range inside the text is counted in cells; a start or end beyond the
+// text keeps its byte number.
 struct ColumnSpan {
   double start = 0;
   double length = 0;
 };
-ColumnSpan highlight_columns(std::string_view text, std::int32_t col, std::int32_t len);
+ColumnSpan highlight_columns(std::string_view text, const CellIndex& cells, std::int32_t col,
+                             std::int32_t len);
 
-// The columns of a line to lay out while the text area, area_width wide, starts scroll_left
-// into the lines: from a multiple of kLineWindowStep at or a few columns before the first
-// column in view, for as many columns as keep the area covered until the view scrolls past the
-// next multiple. So a long line costs what shows, and scrolling within a step lays out nothing.
+// The columns (cells) of a line to lay out while the text area, area_width wide, starts
+// scroll_left into the lines: from a multiple of kLineWindowStep at or a few columns before the
+// first column in view, for as many columns as keep the area covered until the view scrolls past
+// the next multiple. So a long line costs what shows, and scrolling within a step lays out nothing.
 inline constexpr std::int64_t kLineWindowStep = 64;
 struct LineWindow {
   std::int64_t first_column = 0;

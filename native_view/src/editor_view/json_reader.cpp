@@ -110,8 +110,8 @@ bool JsonReader::read_escape(std::string& out) {
 
 // One multi-byte UTF-8 character; a malformed sequence fails the text.
 bool JsonReader::read_utf8_sequence(std::string& out) {
-  const text_renderer::Utf8Step step = text_renderer::decode_utf8_at(text_, at_);
-  if (step.code_point == text_renderer::kReplacementCharacter && step.length == 1) return false;
+  const Utf8Character step = decodeUtf8At(text_, at_);
+  if (step.codePoint == kReplacementCharacter && step.length == 1) return false;
   out.append(text_.substr(at_, step.length));
   at_ += step.length;
   return true;

@@ -22,7 +22,7 @@ CachedLine make_line_content(std::string text, std::vector<RenderToken> tokens,
                              std::optional<Rgb> background) {
   auto content = std::make_shared<LineContent>();
   content->background = background;
-  content->characters = text_renderer::CharacterIndex(text);
+  content->cells = CellIndex(text);
   content->text = std::move(text);
   content->tokens = std::move(tokens);
   const std::vector<RenderToken>& t = content->tokens;

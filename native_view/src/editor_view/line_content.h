@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_cells.h"
 #include "native_view/src/editor_view/records.h"
 #include "native_view/src/text_renderer/colour.h"
-#include "native_view/src/text_renderer/utf8_decoding.h"
 
 namespace zanfo::native_view {
 
@@ -20,8 +20,9 @@ struct LineContent {
   std::optional<Rgb> background;  // from a "BG:" entry of the line's packed tokens
   std::string text;
   std::vector<RenderToken> tokens;
-  // Where the characters of the text start, so that a part of a long line is found at once.
-  text_renderer::CharacterIndex characters;
+  // Where the characters of the text stand in cells, so that a part of a long line is found at
+  // once.
+  CellIndex cells;
   // Every token starts at or after the end of the one before (the host sends them so): the
   // tokens over a part of the line are then found by halving instead of a walk over all.
   bool tokens_in_order = true;
@@ -32,7 +33,7 @@ struct LineContent {
 };
 using CachedLine = std::shared_ptr<const LineContent>;
 
-// A line's content, with its character index and token order worked out once, here.
+// A line's content, with its cell index and token order worked out once, here.
 CachedLine make_line_content(std::string text, std::vector<RenderToken> tokens,
                              std::optional<Rgb> background = std::nullopt);
 

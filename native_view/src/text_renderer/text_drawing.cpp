@@ -1,6 +1,7 @@
 #include "native_view/src/text_renderer/text_drawing.h"
 
 #include <QColor>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/text_cells.h"
+#include "native_view/src/text_renderer/cell_placement.h"
 #include "native_view/src/text_renderer/utf8_text.h"
 
 namespace zanfo::native_view::text_renderer {
@@ -133,14 +136,13 @@ QList<QTextLayout::FormatRange> line_formats(const DecodedText& decoded,
 
 namespace {
 
-std::unique_ptr<QTextLayout> lay_out(const DecodedText& decoded,
-                                     const std::vector<RenderToken>& tokens, const FontSet& fonts,
-                                     Rgb color, const LinePart& part) {
-  auto layout = std::make_unique<QTextLayout>(decoded.text, fonts.regular);
+std::unique_ptr<QTextLayout> lay_out(const QString& text, const QFont& font,
+                                     const QList<QTextLayout::FormatRange>& formats) {
+  auto layout = std::make_unique<QTextLayout>(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout->setTextOption(option);
-  layout->setFormats(line_formats(decoded, tokens, fonts, color, part));
+  layout->setFormats(formats);
   // Without the cache the shaped glyphs are dropped at the end of the layout and every draw
   // shapes the text again.
   layout->setCacheEnabled(true);
@@ -150,34 +152,115 @@ std::unique_ptr<QTextLayout> lay_out(const DecodedText& decoded,
   return layout;
 }
 
-// Characters laid out beyond the right edge, so that glyphs reaching back over it still show.
-constexpr int kUnitsBeyondTheEdge = 8;
+// Moves every span's start that falls inside a grapheme cluster to the cluster's end, so that
+// the cluster takes the span of its first character: a letter and its accent coloured apart
+// would be shaped apart, the accent away from its letter and the cluster wider than its cells.
+// False when every start stands between clusters already.
+bool keep_clusters_whole(QList<QTextLayout::FormatRange>& ranges, const QTextLayout& layout) {
+  bool moved = false;
+  const auto length = static_cast<int>(layout.text().size());
+  // The last span that kept some of its text: the one before the cluster.
+  qsizetype kept = 0;
+  for (qsizetype i = 1; i < ranges.size(); ++i) {
+    int start = ranges[i].start;
+    while (start < length && !layout.isValidCursorPosition(start))
+      ++start;
+    if (start != ranges[i].start) {
+      moved = true;
+      const int end = ranges[i].start + ranges[i].length;
+      ranges[kept].length += std::min(start, end) - ranges[i].start;
+      ranges[i].length = std::max(0, end - start);
+      ranges[i].start = std::min(start, end);
+    }
+    if (ranges[i].length > 0) kept = i;
+  }
+  ranges.removeIf([](const QTextLayout::FormatRange& r) { return r.length == 0; });
+  return moved;
+}
+
+std::unique_ptr<QTextLayout> lay_out(const DecodedText& decoded,
+                                     const std::vector<RenderToken>& tokens, const FontSet& fonts,
+                                     Rgb color, const LinePart& part) {
+  QList<QTextLayout::FormatRange> formats = line_formats(decoded, tokens, fonts, color, part);
+  std::unique_ptr<QTextLayout> layout = lay_out(decoded.text, fonts.regular, formats);
+  if (keep_clusters_whole(formats, *layout)) layout = lay_out(decoded.text, fonts.regular, formats);
+  return layout;
+}
+
+// The byte after the characters whose cells begin within the first max_cells of text: a text
+// far longer than the view costs what shows.
+std::size_t end_of_cells(std::string_view text, std::int64_t max_cells) {
+  std::size_t at = 0;
+  for (std::int64_t cells = 0; at < text.size() && cells < max_cells;) {
+    const Utf8Character c = decodeUtf8At(text, at);
+    cells += cellWidth(c.codePoint);
+    at += c.length;
+  }
+  return at;
+}
 
 }  // namespace
 
 PreparedLine::PreparedLine(std::string_view text, const std::vector<RenderToken>& tokens,
                            const FontSet& fonts, Rgb color, const LinePart& part) {
   if (part.from_byte >= text.size()) return;
-  DecodedText decoded = decode_text(text.substr(part.from_byte), part.max_units);
-  std::unique_ptr<QTextLayout> layout = lay_out(decoded, tokens, fonts, color, part);
-  QTextLine line = layout->lineAt(0);
-  // Each coloured span is drawn on its own, so the part beyond the edge is laid out again
-  // without it rather than drawn for nothing.
-  if (line.isValid() && line.naturalTextWidth() > part.max_width) {
-    const int edge = line.xToCursor(part.max_width, QTextLine::CursorOnCharacter);
-    if (keep_units(decoded, edge + kUnitsBeyondTheEdge)) {
-      layout = lay_out(decoded, tokens, fonts, color, part);
-      line = layout->lineAt(0);
-    }
-  }
+  const DecodedText decoded = decode_text(
+      text.substr(part.from_byte, part.to_byte - std::min(part.to_byte, part.from_byte)));
+  const std::unique_ptr<QTextLayout> layout = lay_out(decoded, tokens, fonts, color, part);
+  const QTextLine line = layout->lineAt(0);
   if (!line.isValid()) return;
   line_ascent_ = line.ascent();
+  const std::vector<CellPlacement> placements =
+      place_in_cells(decoded.text, *layout, fonts.char_width);
   // QTextLayout::draw looks up every span's format and font on every draw; the glyphs of each
-  // span, taken once, draw the same pixels without that.
+  // span, taken once and moved into their cells, draw without that. Spans and placements both
+  // run from the line's start to its end. The glyphs are taken placement by placement, and
+  // joined again into one run where they draw alike, so a line costs as many runs to draw as it
+  // has spans and fonts.
+  struct Joined {
+    QColor colour;
+    QRawFont font;
+    QGlyphRun::GlyphRunFlags flags;
+    double scale = 1;
+    double offset = 0;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+  };
+  std::vector<Joined> joined;
+  const auto add = [&](const QColor& colour, const QGlyphRun& glyphs, const CellPlacement& p) {
+    // Glyphs that keep their width are moved here; narrowed ones through the painter.
+    const double offset = p.scale == 1 ? 0 : p.place(0);
+    const double shift = p.scale == 1 ? p.place(0) : 0;
+    if (joined.empty() || joined.back().colour != colour ||
+        joined.back().font != glyphs.rawFont() || joined.back().flags != glyphs.flags() ||
+        joined.back().scale != p.scale || joined.back().offset != offset) {
+      joined.push_back({colour, glyphs.rawFont(), glyphs.flags(), p.scale, offset, {}, {}});
+    }
+    Joined& into = joined.back();
+    into.indexes.append(glyphs.glyphIndexes());
+    for (const QPointF& position : glyphs.positions())
+      into.positions.append({position.x() + shift, position.y()});
+  };
+  auto placement = placements.begin();
   for (const QTextLayout::FormatRange& range : layout->formats()) {
     const QColor colour = range.format.foreground().color();
-    for (QGlyphRun& glyphs : layout->glyphRuns(range.start, range.length))
-      runs_.push_back(ColouredRun{colour, std::move(glyphs)});
+    const int range_end = range.start + range.length;
+    while (placement != placements.end() && placement->end <= range.start)
+      ++placement;
+    for (auto p = placement; p != placements.end() && p->start < range_end; ++p) {
+      const int from = std::max(range.start, p->start);
+      const int to = std::min(range_end, p->end);
+      for (const QGlyphRun& glyphs : layout->glyphRuns(from, to - from))
+        add(colour, glyphs, *p);
+    }
+  }
+  for (Joined& j : joined) {
+    QGlyphRun run;
+    run.setRawFont(j.font);
+    run.setGlyphIndexes(j.indexes);
+    run.setPositions(j.positions);
+    run.setFlags(j.flags);
+    runs_.push_back(ColouredRun{j.colour, std::move(run), j.scale, j.offset});
   }
 }
 
@@ -186,20 +269,27 @@ void PreparedLine::draw(QPainter& painter, double x, double y, double ascent) co
   const QPointF origin(x, y + ascent - line_ascent_);
   for (const ColouredRun& run : runs_) {
     painter.setPen(run.colour);
-    painter.drawGlyphRun(origin, run.glyphs);
+    if (run.scale == 1) {
+      painter.drawGlyphRun(origin, run.glyphs);
+      continue;
+    }
+    painter.save();
+    painter.translate(origin.x() + run.offset, origin.y());
+    painter.scale(run.scale, 1);
+    painter.drawGlyphRun(QPointF(0, 0), run.glyphs);
+    painter.restore();
   }
 }
 
 void draw_line(QPainter& painter, std::string_view text, const std::vector<RenderToken>& tokens,
-               const FontSet& fonts, Rgb color, double x, double y, std::size_t max_units,
-               double max_width) {
-  const LinePart part{.max_units = max_units, .max_width = max_width};
+               const FontSet& fonts, Rgb color, double x, double y, std::int64_t max_cells) {
+  const LinePart part{.to_byte = end_of_cells(text, max_cells)};
   PreparedLine(text, tokens, fonts, color, part).draw(painter, x, y, fonts.ascent);
 }
 
 void draw_text(QPainter& painter, std::string_view text, const FontSet& fonts, Rgb color, double x,
-               double y, double ascent, std::size_t max_units, double max_width) {
-  const LinePart part{.max_units = max_units, .max_width = max_width};
+               double y, double ascent, std::int64_t max_cells) {
+  const LinePart part{.to_byte = end_of_cells(text, max_cells)};
   PreparedLine(text, {}, fonts, color, part).draw(painter, x, y, ascent);
 }
 

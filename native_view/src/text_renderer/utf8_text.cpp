@@ -16,13 +16,13 @@ std::size_t decode(std::string_view bytes, std::size_t max_units, QString& text,
   text.reserve(static_cast<qsizetype>(std::min(bytes.size(), max_units)));
   std::size_t at = 0;
   while (at < bytes.size() && static_cast<std::size_t>(text.size()) < max_units) {
-    const Utf8Step step = decode_utf8_at(bytes, at);
+    const Utf8Character step = decodeUtf8At(bytes, at);
     on_character(at, step.length, static_cast<int>(text.size()));
-    if (QChar::requiresSurrogates(step.code_point)) {
-      text.append(QChar(QChar::highSurrogate(step.code_point)));
-      text.append(QChar(QChar::lowSurrogate(step.code_point)));
+    if (QChar::requiresSurrogates(step.codePoint)) {
+      text.append(QChar(QChar::highSurrogate(step.codePoint)));
+      text.append(QChar(QChar::lowSurrogate(step.codePoint)));
     } else {
-      text.append(QChar(static_cast<char16_t>(step.code_point)));
+      text.append(QChar(static_cast<char16_t>(step.codePoint)));
     }
     at += step.length;
   }
@@ -44,20 +44,6 @@ DecodedText decode_text(std::string_view bytes, std::size_t max_units) {
   decoded.index_at_byte.resize(decoded.byte_count + 1);
   decoded.index_at_byte[decoded.byte_count] = static_cast<int>(decoded.text.size());
   return decoded;
-}
-
-bool keep_units(DecodedText& decoded, int units) {
-  if (units < 0 || units >= decoded.text.size()) return false;
-  // The first byte whose character starts at or after the cut.
-  const auto cut = std::lower_bound(
-      decoded.index_at_byte.begin(),
-      decoded.index_at_byte.begin() + static_cast<std::ptrdiff_t>(decoded.byte_count), units);
-  decoded.byte_count = static_cast<std::size_t>(cut - decoded.index_at_byte.begin());
-  const int length = decoded.index_at_byte[decoded.byte_count];
-  decoded.text.truncate(length);
-  decoded.index_at_byte.resize(decoded.byte_count + 1);
-  decoded.index_at_byte[decoded.byte_count] = length;
-  return true;
 }
 
 QString qstring_of(std::string_view bytes, std::size_t max_units) {

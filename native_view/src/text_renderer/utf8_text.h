@@ -28,10 +28,6 @@ struct DecodedText {
 // what it shows.
 DecodedText decode_text(std::string_view bytes, std::size_t max_units = kWholeText);
 
-// Cuts the decoded text to its first units string units, at the start of the character that
-// holds unit units; false when it is not longer than that.
-bool keep_units(DecodedText& decoded, int units);
-
 // The same decoding without the index table.
 QString qstring_of(std::string_view bytes, std::size_t max_units = kWholeText);
 

@@ -127,6 +127,50 @@ TEST(PointerInput, ClicksPlaceAddExtendAndSelect) {
   }
 }
 
+// A wide character takes two cells and a joining mark none: a click lands on the nearer edge of
+// the character under it, the middle of a wide one going to its start, and an edge after a
+// letter is taken behind its marks.
+TEST(PointerInput, ClicksCountTheCellsEachCharacterTakes) {
+  const char* const ideographs = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
+  const struct {
+    const char* name;
+    std::string before;
+    double cell;
+    int clicks;
+    std::string after;
+  } cases[] = {
+      {"the left part of a wide character", std::string(ideographs) + "ab|", 0.9, 1,
+       std::string("|") + ideographs + "ab"},
+      {"its middle", std::string(ideographs) + "ab|", 1.0, 1, std::string("|") + ideographs + "ab"},
+      {"its right part", std::string(ideographs) + "ab|", 1.2, 1,
+       "\xE4\xB8\xAD|\xE6\x96\x87"
+       "ab"},
+      {"between two wide characters", std::string(ideographs) + "ab|", 2.5, 1,
+       "\xE4\xB8\xAD|\xE6\x96\x87"
+       "ab"},
+      {"after them, one cell each", std::string(ideographs) + "ab|", 4.5, 1,
+       std::string(ideographs) + "|ab"},
+      {"past the end", std::string("|") + ideographs + "ab", 5.7, 1,
+       std::string(ideographs) + "ab|"},
+      {"an emoji",
+       "\xF0\x9F\x98\x80"
+       "a|",
+       1.7, 1, "\xF0\x9F\x98\x80|a"},
+      {"behind the accent of a letter", "e\xCC\x81x|", 0.6, 1, "e\xCC\x81|x"},
+      {"before a letter after an accent", "|e\xCC\x81xy", 1.2, 1, "e\xCC\x81|xy"},
+      {"inside a malformed sequence, a cell a byte: before it", "\xE0\x80\x80x|", 1.2, 1,
+       "|\xE0\x80\x80x"},
+      {"after a malformed sequence", "\xE0\x80\x80x|", 2.6, 1, "\xE0\x80\x80|x"},
+      {"a double click selects the word under the point", "|ab " + std::string(ideographs), 4.2, 2,
+       "ab <" + std::string(ideographs) + ">|"},
+  };
+  for (const auto& c : cases) {
+    ViewModelFixture fixture(c.before);
+    fixture.viewModel.onMouseDown(click(52 + 8 * c.cell, 1, c.clicks));
+    EXPECT_EQ(fixture.print(), c.after) << c.name;
+  }
+}
+
 TEST(PointerInput, DragsExtendTheFirstCursorWithThePrimaryButtonOnly) {
   ViewModelFixture fixture("a|bcd\nefgh");
   MouseEvent move = click(52 + 8 * 2, 22);
@@ -232,6 +276,28 @@ TEST(CaretInView, TheViewFollowsTheCaretSideways) {
   MouseEvent drag = click(52 + 60 * 8, 1);
   vm.onMouseMove(drag);
   EXPECT_EQ(left(), 60 * 8 + 52 + 2 * 8 - 400) << "a drag past the edge does";
+}
+
+// End, Shift+End and the move to the document's end on a line of wide characters scroll to the
+// cells they take, two each.
+TEST(CaretInView, EndOnALineOfWideCharactersScrollsToItsCells) {
+  std::string marked = "|short\n";
+  for (int i = 0; i < 150; ++i)
+    marked += "\xE5\x90\x8D";  // 名
+  marked += "x";
+  ViewModelFixture fixture(marked);
+  EditorViewModel& vm = fixture.viewModel;
+  vm.onResize(400, 200);
+  const double atTheEnd = 301 * 8 + 52 + 2 * 8 - 400;
+  vm.executeCommand("editor.action.moveCursorToDocumentEnd");
+  EXPECT_EQ(vm.viewport.scroll.scrollLeft(), atTheEnd);
+  vm.onKeyDown(key("Home"));
+  EXPECT_EQ(vm.viewport.scroll.scrollLeft(), 0);
+  vm.onKeyDown(key("End"));
+  EXPECT_EQ(vm.viewport.scroll.scrollLeft(), atTheEnd);
+  vm.onKeyDown(key("Home"));
+  vm.onKeyDown(key("End", true));
+  EXPECT_EQ(vm.viewport.scroll.scrollLeft(), atTheEnd) << "Shift+End";
 }
 
 // With a long line scrolled to its end, a click on a short line puts the caret at that line's

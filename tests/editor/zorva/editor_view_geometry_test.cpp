@@ -17,7 +17,7 @@
 #include "editor/zorva/widget.h"
 #include "native_view/src/editor_view/editor_view.h"
 #include "native_view/src/lib/live_editors.h"
-#include "tests/editor/zorva/editor_host_fixture.h"
+#include "tests/editor/zorva/real_view_fixture.h"
 
 namespace zanfo::editor::zorva {
 namespace {
@@ -26,46 +26,15 @@ constexpr double kWidth = 600;
 constexpr double kHeight = 400;
 constexpr double kLineHeight = 19.5;  // font size 13
 
-class ViewGeometry : public testing::EditorHost {
+class ViewGeometry : public testing::RealView {
  protected:
-  ViewGeometry() { resetZorvaEditorComponent(std::make_shared<NativeEditorFFI>(), timers); }
-  ~ViewGeometry() override { widget_.reset(); }
+  ViewGeometry() : RealView(kWidth, kHeight) {}
 
-  // A JSON editor on the real view, in a font every test machine has, after its first tick.
-  KoltCodeEditorWidget& open(std::string content) {
-    EditorOptions options = jsonDocumentOptions(std::move(content));
-    options.fontFamily = "DejaVu Sans Mono";
-    widget_ = std::make_unique<KoltCodeEditorWidget>(kWidth, kHeight, options);
-    tick();
-    return *widget_;
-  }
-  Editor& editor() { return widget_->editor(); }
-  QWidget& view() { return *widget_->widget(); }
-  const native_view::EditorView& state() {
-    return *native_view::live_editors::find(editor().nativeHandle());
-  }
-  double charWidth() { return editor().getCharWidth(); }
-  double gutter() { return editor().viewModel().gutterWidth(); }
-  double scrollLeft() { return editor().viewModel().viewport.scroll.scrollLeft(); }
-
-  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&view(), key, modifiers);
-    tick();
-  }
   void wheel(QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWheelEvent event({100, 100}, view().mapToGlobal(QPointF(100, 100)), {}, angle, Qt::NoButton,
                       modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view(), &event);
     tick();
-  }
-  void click(QPointF at) {
-    QTest::mouseClick(&view(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
-    tick();
-  }
-  QImage paint() {
-    QImage image(view().size(), QImage::Format_ARGB32);
-    view().render(&image);
-    return image;
   }
   // The frame line of a document line counted from 0, as the view holds it.
   std::optional<native_view::RenderLine> frameLine(std::int64_t line) {
@@ -85,8 +54,6 @@ class ViewGeometry : public testing::EditorHost {
     }
     return false;
   }
-
-  std::unique_ptr<KoltCodeEditorWidget> widget_;
 };
 
 // A string member far wider than the view, then a short line.

@@ -1,0 +1,51 @@
+#include "editor/view_model/line_cells.h"
+
+#include <cmath>
+
+#include "editor/core/cursor/character_boundary.h"
+
+namespace zanfo::editor {
+
+const CellIndex& LineCells::indexOf(const TextBuffer& buffer, std::int64_t line) {
+  const LineChangeJournal::Mark now = buffer.changes().mark();
+  if (now.journal != seen_.journal || now.version != seen_.version) {
+    // Lines above the first one an edit touched kept their text and their number.
+    if (const auto first = buffer.changes().firstChangedLineSince(seen_)) {
+      std::erase_if(lines_, [&](const auto& entry) { return entry.first >= *first; });
+    }
+    seen_ = now;
+  }
+  if (const auto kept = lines_.find(line); kept != lines_.end()) return kept->second;
+  if (lines_.size() >= kMostLines) lines_.clear();
+  return lines_.emplace(line, CellIndex(buffer.getLineView(line))).first->second;
+}
+
+std::int64_t LineCells::cellOf(const TextBuffer& buffer, std::int64_t line, std::int64_t column) {
+  if (column <= 0) return 0;
+  return indexOf(buffer, line).cellsBefore(buffer.getLineView(line), column);
+}
+
+std::int64_t LineCells::columnNearCell(const TextBuffer& buffer, std::int64_t line, double cell) {
+  if (!(cell > 0)) return 0;
+  const std::string_view text = buffer.getLineView(line);
+  const CellIndex& index = indexOf(buffer, line);
+  // An exact half goes to the even neighbour (the default rounding mode).
+  const double nearest = std::nearbyint(cell);
+  if (nearest >= static_cast<double>(index.cellCount())) {
+    return static_cast<std::int64_t>(text.size());
+  }
+  const auto boundary = static_cast<std::int64_t>(nearest);
+  std::int64_t column = index.characterAtCell(text, boundary);
+  const std::int64_t start = index.cellsBefore(text, column);
+  if (start < boundary) {
+    // The nearest cell edge lies inside a wide character: the nearer of its own edges.
+    const int width = cellWidth(decodeUtf8At(text, static_cast<std::size_t>(column)).codePoint);
+    if (cell > static_cast<double>(start) + width / 2.0) {
+      column = index.characterAtCell(text, start + width);
+    }
+  }
+  // Bytes of a malformed sequence take a cell each, but the caret passes them as one character.
+  return characterStart(text, column);
+}
+
+}  // namespace zanfo::editor

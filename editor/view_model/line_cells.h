@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "base/text_cells.h"
+#include "editor/core/buffer/line_change_journal.h"
+#include "editor/core/buffer/text_buffer.h"
+
+namespace zanfo::editor {
+
+// Where the columns of a buffer's lines stand on screen, in cells (base/text_cells.h), and back:
+// the cell index of each line asked about is kept until an edit reaches the line, so the caret,
+// a click or End on a line of megabytes walks a stretch of it, not the whole line, on every key
+// and tick. A line's index is made once per text of the line.
+class LineCells {
+ public:
+  // The cells of the characters before byte `column` of the line.
+  std::int64_t cellOf(const TextBuffer& buffer, std::int64_t line, std::int64_t column);
+
+  // The column nearest to a point `cell` cells into the line: the nearer edge of the character
+  // under it, an exact half going to the even cell beside a one-cell character and to the start
+  // of a wider one. An edge is taken behind the marks that join the character before it; a point
+  // before the line gives 0, one past its end the line's length.
+  std::int64_t columnNearCell(const TextBuffer& buffer, std::int64_t line, double cell);
+
+ private:
+  // Past this many lines kept, the next new one starts the memo afresh: what a frame asks about
+  // is the lines in view.
+  static constexpr std::size_t kMostLines = 256;
+
+  const CellIndex& indexOf(const TextBuffer& buffer, std::int64_t line);
+
+  std::unordered_map<std::int64_t, CellIndex> lines_;
+  LineChangeJournal::Mark seen_;
+};
+
+}  // namespace zanfo::editor
