@@ -1,7 +1,8 @@
 // Array edits over values that repeat, saved through the editor screen against the wire-protocol
 // test server and compared byte for byte: each is read by the one reading of an array edit as
 // it is over distinct values, saved exactly or refused in the rule's own words, never refused as
-// too many changes inside the bound.
+// too many changes inside the bound: copies typed beside their value, edits scattered between
+// doubles that stand once on each side, runs, alternations and look-alikes among them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -229,6 +230,83 @@ const Row kRows[] = {
                            static_cast<std::int64_t>(i) * 1000 + v);
        bson_append_array_end(a, &nested);
      }},
+    // Each value standing twice edited and once stored: every double typed as the number before
+    // it, which one reading without a move stores over the double in its place.
+    {"copies typed beside their value", 2000,
+     [](bson_t* a, const char* k, std::size_t i) {
+       if (i % 2 == 0) {
+         bson_append_int32(a, k, -1, static_cast<std::int32_t>(i / 2));
+       } else {
+         bson_append_double(a, k, -1, static_cast<double>(i / 2) + 0.5);
+       }
+     },
+     [](std::size_t n) {
+       std::vector<Item> items = unchanged(n);
+       for (std::size_t j = 1; j < n; j += 2)
+         items[j].kind = Item::Kind::kTyped;
+       return items;
+     },
+     "0", zeroCopy, [](std::size_t i) { return std::to_string(i / 2); },
+     [](bson_t* a, const char* k, std::size_t i) {
+       bson_append_double(a, k, -1, static_cast<double>(i / 2));
+     }},
+    {"objects typed beside their value", 2000,
+     [](bson_t* a, const char* k, std::size_t i) {
+       bson_t object;
+       bson_append_document_begin(a, k, -1, &object);
+       if (i % 2 == 0) {
+         bson_append_int32(&object, "n", -1, static_cast<std::int32_t>(i / 2));
+       } else {
+         bson_append_double(&object, "n", -1, static_cast<double>(i / 2) + 0.5);
+       }
+       bson_append_document_end(a, &object);
+     },
+     [](std::size_t n) {
+       std::vector<Item> items = unchanged(n);
+       for (std::size_t j = 1; j < n; j += 2)
+         items[j].kind = Item::Kind::kTyped;
+       return items;
+     },
+     "0", zeroCopy, [](std::size_t i) { return R"({"n": )" + std::to_string(i / 2) + "}"; },
+     [](bson_t* a, const char* k, std::size_t i) {
+       objectOf(a, k, false, static_cast<double>(i / 2));
+     }},
+    // 17 edits 250 apart, each between doubles that stand once on each side: 4 doubles typed
+    // anew, 5 zeros inserted, 4 removed, 4 zeros typed anew. The zeros lean one way in some
+    // stretches and the other way in others, so the array is read whole; every best reading
+    // stores each edit in place.
+    {"zeros with a double every 50, 17 edits scattered", 5000, zerosAndDoubles<50>,
+     [](std::size_t n) {
+       std::vector<Item> items;
+       std::vector<int> edit(n, -1);
+       for (std::size_t t = 0; t < 17; ++t)
+         edit[75 + 250 * t + (t < 4 ? 0 : 2)] = static_cast<int>(t);
+       for (std::size_t j = 0; j < n; ++j) {
+         const int t = edit[j];
+         if (t >= 4 && t < 9) items.push_back({Item::Kind::kCopy, 0});
+         if (t >= 9 && t < 13) continue;
+         items.push_back(
+             {t >= 0 && (t < 4 || t >= 13) ? Item::Kind::kTyped : Item::Kind::kKept, j});
+       }
+       return items;
+     },
+     "0", zeroCopy, numberTyped,
+     [](bson_t* a, const char* k, std::size_t i) {
+       if (i % 50 == 25) {
+         doubleTyped(a, k, i);
+       } else {
+         int32Typed(a, k, i);
+       }
+     }},
+    // A zero inserted before a double typed anew: the copy could replace the double, or be kept
+    // while the typed number replaces it. The words name the copy nearest the element and what
+    // each reading would store.
+    {"a copy inserted before a double typed anew", 400, zerosAndDoubles<400>,
+     [](std::size_t n) { return edited(n, 200, 1, {200}); }, "0", zeroCopy, numberTyped,
+     doubleTyped,
+     "element [200] could keep stored element [199] or replace stored element [200], which would "
+     "store it as Int32 0 or as Double 0.0; change elements in place in one save, and insert, "
+     "remove or move elements in another"},
     // Strings that are not UTF-8 show alike: which one the first element keeps, no split of the
     // save can tell, a change can.
     {"strings that show alike, one removed", 300,
