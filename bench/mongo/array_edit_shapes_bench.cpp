@@ -17,11 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "array_text_spans.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
-#include "screens/document_editor/document_update.h"
+#include "save_measure.h"
 
 namespace zanfo::bench {
 namespace {
@@ -73,30 +72,6 @@ std::string editedText(const std::string& opened, const std::vector<ElementEdit>
   return edited + opened.substr(copiedTo);
 }
 
-void measure(benchmark::State& state, const std::string& opened, const std::string& edited) {
-  const std::optional<platform::BsonBytes> read = bsonOfText(opened);
-  if (!read) {
-    state.SkipWithError("the opened document does not read");
-    return;
-  }
-  const platform::BsonBytes& openedBson = *read;
-  bool sends = false;
-  std::size_t peak = 0;
-  for (auto _ : state) {
-    resetPeak();
-    const std::size_t before = liveBytes();
-    const document_editor::DocumentUpdate update =
-        document_editor::setUpdateFor(edited, openedBson);
-    sends = update.sends();
-    benchmark::DoNotOptimize(update.update.bytes.data());
-    peak = std::max(peak, peakBytes() - before);
-  }
-  state.counters["saved"] = sends ? 1 : 0;
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-  state.counters["bson_MB"] = static_cast<double>(openedBson.bytes.size()) / 1e6;
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(opened.size()));
-}
-
 enum class Copies { kTypedBeside, kTwin };
 enum class Values { kNumbers, kObjects };
 
@@ -127,7 +102,7 @@ void measureCopiesTypedBeside(benchmark::State& state, Values values, Copies cop
         std::to_string(copies == Copies::kTypedBeside ? i / 2 : 7'000'000 + i);
     edits[static_cast<std::size_t>(i)].typed = objects ? R"({"n":)" + number + "}" : number;
   }
-  measure(state, opened, editedText(opened, edits));
+  measureSave(state, opened, editedText(opened, edits));
 }
 
 enum class Anchored { kRepeated, kTwin };
@@ -164,7 +139,7 @@ void measureScatteredBetweenAnchors(benchmark::State& state, Anchored anchored) 
       at[place + 2].typed = typed;
     }
   }
-  measure(state, opened, editedText(opened, at));
+  measureSave(state, opened, editedText(opened, at));
 }
 
 void pairCounts(benchmark::internal::Benchmark* bench) {

@@ -16,11 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "array_text_spans.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
-#include "screens/document_editor/document_update.h"
+#include "save_measure.h"
 
 namespace zanfo::bench {
 namespace {
@@ -217,29 +216,7 @@ void measureShape(benchmark::State& state, Shape shape, Apart apart) {
     changed.push_back(marked ? from / 100 * 100 + 50 + 100 * k : from + 7 * k);
   // Far: inserts past the middle; near: right after the last change.
   const std::size_t insertAt = apart == Apart::kFar ? n * 6 / 10 : changed.back() + 1;
-  const std::string edited = editedText(shape, opened, changed, insertAt, edits);
-  const std::optional<platform::BsonBytes> read = bsonOfText(opened);
-  if (!read) {
-    state.SkipWithError("the opened document does not read");
-    return;
-  }
-  const platform::BsonBytes& openedBson = *read;
-  bool sends = false;
-  std::size_t peak = 0;
-  for (auto _ : state) {
-    resetPeak();
-    const std::size_t before = liveBytes();
-    const document_editor::DocumentUpdate update =
-        document_editor::setUpdateFor(edited, openedBson);
-    sends = update.sends();
-    benchmark::DoNotOptimize(update.update.bytes.data());
-    peak = std::max(peak, peakBytes() - before);
-  }
-  state.counters["saved"] = sends ? 1 : 0;
-  // The most the save held at once, against the array's own bytes.
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-  state.counters["bson_MB"] = static_cast<double>(openedBson.bytes.size()) / 1e6;
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(opened.size()));
+  measureSave(state, opened, editedText(shape, opened, changed, insertAt, edits));
 }
 
 void sizes(benchmark::internal::Benchmark* bench) {

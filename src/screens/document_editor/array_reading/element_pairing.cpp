@@ -11,6 +11,7 @@
 #include "screens/document_editor/array_reading/reading_verdict.h"
 #include "screens/document_editor/array_reading/shown_kinds.h"
 #include "screens/document_editor/array_reading/stored_outcomes.h"
+#include "screens/document_editor/array_reading/stretch_parts.h"
 #include "screens/document_editor/shown_value.h"
 
 namespace zanfo::document_editor {
@@ -41,7 +42,8 @@ class ArrayReading {
     for (std::size_t k = 0; k < back; ++k)
       partners.keep(n - 1 - k, m - 1 - k);
     StoredOutcomes outcomes(edited_, stored_, trials_, kinds->editedKind, budget_);
-    if (!readMiddle(*kinds, outcomes, partners, front, n - back, front, m - back)) {
+    StretchParts parts(*kinds, edited_, stored_);
+    if (!readMiddle(*kinds, parts, outcomes, partners, front, n - back, front, m - back)) {
       return ElementPairing{{}, kTooManyChangesToPair};
     }
     return verdictOf(partners, outcomes, kinds->keptInAll, m, kinds->storedKind);
@@ -68,13 +70,13 @@ class ArrayReading {
 
   // Reads edited[editedFrom, editedEnd) against stored[storedFrom, storedEnd): false past the
   // bound where what the elements store could differ.
-  bool readMiddle(const ShownKinds& kinds, StoredOutcomes& outcomes, ArrayPartners& partners,
-                  std::size_t editedFrom, std::size_t editedEnd, std::size_t storedFrom,
-                  std::size_t storedEnd) {
+  bool readMiddle(const ShownKinds& kinds, StretchParts& parts, StoredOutcomes& outcomes,
+                  ArrayPartners& partners, std::size_t editedFrom, std::size_t editedEnd,
+                  std::size_t storedFrom, std::size_t storedEnd) {
     if (editedFrom == editedEnd && storedFrom == storedEnd) return true;
-    const ReadingPart part = kinds.partOf(editedFrom, editedEnd, storedFrom, storedEnd, budget_);
+    const ReadingPart part = parts.partOf(editedFrom, editedEnd, storedFrom, storedEnd, budget_);
     if (readByCounts(part, editedFrom, storedFrom, edited_, outcomes, partners)) return true;
-    if (readInStretches(kinds, partners, editedFrom, editedEnd, storedFrom, storedEnd)) {
+    if (readInStretches(kinds, parts, partners, editedFrom, editedEnd, storedFrom, storedEnd)) {
       return true;
     }
     const BestReadings best = readBest(part, budget_);
@@ -85,8 +87,9 @@ class ArrayReading {
 
   // Stretch by stretch (array_stretches.h), where every changed stretch has a best reading
   // without a move; false where the whole must be read at once.
-  bool readInStretches(const ShownKinds& kinds, ArrayPartners& partners, std::size_t editedFrom,
-                       std::size_t editedEnd, std::size_t storedFrom, std::size_t storedEnd) {
+  bool readInStretches(const ShownKinds& kinds, StretchParts& parts, ArrayPartners& partners,
+                       std::size_t editedFrom, std::size_t editedEnd, std::size_t storedFrom,
+                       std::size_t storedEnd) {
     const std::vector<Stretch> stretches =
         stretchesOf(kinds.editedValue, kinds.storedValue, kinds.storedAlike.size(), editedFrom,
                     editedEnd, storedFrom, storedEnd);
@@ -96,7 +99,7 @@ class ArrayReading {
       if (stretch.unchanged) {
         for (std::size_t t = 0; t < stretch.editedEnd - stretch.editedFrom; ++t)
           partners.keep(stretch.editedFrom + t, stretch.storedFrom + t);
-      } else if (!readStretch(kinds, partners, stretch)) {
+      } else if (!readStretch(parts, partners, stretch)) {
         return false;
       }
       // The separator after it.
@@ -106,7 +109,7 @@ class ArrayReading {
   }
 
   // A changed stretch's best readings, where one has no move; false where none has.
-  bool readStretch(const ShownKinds& kinds, ArrayPartners& partners, const Stretch& stretch) {
+  bool readStretch(StretchParts& parts, ArrayPartners& partners, const Stretch& stretch) {
     const std::size_t n = stretch.editedEnd - stretch.editedFrom;
     const std::size_t m = stretch.storedEnd - stretch.storedFrom;
     // Nothing on one side, or one element over one other: the reading is plain, without a move.
@@ -117,7 +120,7 @@ class ArrayReading {
       }
       return true;
     }
-    const ReadingPart part = kinds.partOf(stretch.editedFrom, stretch.editedEnd, stretch.storedFrom,
+    const ReadingPart part = parts.partOf(stretch.editedFrom, stretch.editedEnd, stretch.storedFrom,
                                           stretch.storedEnd, budget_);
     const BestReadings best = readBest(part, budget_);
     const std::size_t lengthsApart = n > m ? n - m : m - n;

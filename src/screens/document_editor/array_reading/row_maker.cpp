@@ -77,6 +77,17 @@ bool RowMaker::followsOnly(const ReadingRow& above, std::int64_t i) const {
                   c + 1);
 }
 
+template <typename After>
+void RowMaker::offerAside(const ReadingWay& from, std::size_t k, WayLink::Step step,
+                          std::int32_t cost, std::int64_t i, std::size_t c, After after) {
+  const std::int32_t tilted = from.tilted + cost;
+  if (!reaches(from.outside + 1, tilted, i, c)) return;
+  const std::uint32_t key = after(from.key);
+  if (key == ReadingKeys::kBarred) return;
+  candidates_.push_back(Candidate{{key, from.outside + 1, tilted, from.common},
+                                  WayLink(static_cast<std::uint32_t>(k), step)});
+}
+
 bool RowMaker::offerFromAbove(const ReadingRow& above, std::int64_t i, std::size_t c) {
   const std::int64_t j = band_.placeAt(i, c);
   const auto edited = static_cast<std::size_t>(i - 1);
@@ -102,14 +113,8 @@ bool RowMaker::offerFromAbove(const ReadingRow& above, std::int64_t i, std::size
   }
   if (c + 1 < band_.width) {
     for (std::size_t k = above.begin(c + 1); k < above.end(c + 1); ++k) {
-      const ReadingWay& from = above.way(k);
-      const std::int32_t tilted = from.tilted + costs.edited[edited];
-      if (!reaches(from.outside + 1, tilted, i, c)) continue;
-      const std::uint32_t key = keys_.afterEditedAside(from.key, edited);
-      if (key == ReadingKeys::kBarred) continue;
-      candidates_.push_back(
-          Candidate{{key, from.outside + 1, tilted, from.common},
-                    WayLink(static_cast<std::uint32_t>(k), WayLink::Step::kEditedAside)});
+      offerAside(above.way(k), k, WayLink::Step::kEditedAside, costs.edited[edited], i, c,
+                 [&](std::uint32_t key) { return keys_.afterEditedAside(key, edited); });
     }
   }
   return true;
@@ -139,14 +144,8 @@ std::optional<ReadingRow> RowMaker::rowAt(const ReadingRow* above, std::int64_t 
     if (c > 0 && j > 0) {
       const auto stored = static_cast<std::size_t>(j - 1);
       for (std::size_t k = made_.starts[c - 1]; k < made_.starts[c]; ++k) {
-        const ReadingWay& from = made_.ways[k];
-        const std::int32_t tilted = from.tilted + costs.stored[stored];
-        if (!reaches(from.outside + 1, tilted, i, c)) continue;
-        const std::uint32_t key = keys_.afterStoredAside(from.key, stored);
-        if (key == ReadingKeys::kBarred) continue;
-        candidates_.push_back(
-            Candidate{{key, from.outside + 1, tilted, from.common},
-                      WayLink(static_cast<std::uint32_t>(k), WayLink::Step::kStoredAside)});
+        offerAside(made_.ways[k], k, WayLink::Step::kStoredAside, costs.stored[stored], i, c,
+                   [&](std::uint32_t key) { return keys_.afterStoredAside(key, stored); });
       }
     }
     if (!gather()) return std::nullopt;

@@ -60,6 +60,11 @@ class RowMaker {
   // Whether a way with these tallies can still reach the end from column c of row i.
   bool reaches(std::int64_t outside, std::int64_t tilted, std::int64_t i, std::size_t c) const;
   bool offerFromAbove(const ReadingRow& above, std::int64_t i, std::size_t c);
+  // Offers way k (`from`) to column c of row i with one more element set aside, at `cost` in
+  // the tilted tally, its key after the step `after` makes of it.
+  template <typename After>
+  void offerAside(const ReadingWay& from, std::size_t k, WayLink::Step step, std::int32_t cost,
+                  std::int64_t i, std::size_t c, After after);
   bool gather();
   // The row made, put in `into`.
   std::optional<ReadingRow> commit(RowStore& into) const;

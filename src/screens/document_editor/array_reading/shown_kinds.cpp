@@ -6,7 +6,7 @@
 
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
-#include "screens/document_editor/array_reading/element_resemblance.h"
+#include "screens/document_editor/array_reading/element_bytes.h"
 #include "screens/document_editor/array_reading/hashed_numbers.h"
 #include "screens/document_editor/array_reading/value_classes.h"
 #include "screens/document_editor/built_against.h"
@@ -46,65 +46,7 @@ std::vector<JsonNode> shownElements(const StoredMembers& stored, const std::size
   return shown;
 }
 
-// A stored element's type and value bytes, as they stand in the stored array.
-struct StoredBytes {
-  std::uint8_t type = 0;
-  std::string_view value;
-  bool operator==(const StoredBytes&) const = default;
-};
-
-StoredBytes storedBytesAt(const StoredMembers& stored, std::size_t j) {
-  bson_iter_t element;
-  if (!stored.at(j, element)) return {};
-  return {static_cast<std::uint8_t>(bson_iter_type(&element)),
-          std::string_view(reinterpret_cast<const char*>(element.raw + element.d1),
-                           element.next_off - element.d1)};
-}
-
-std::size_t hashOfBytes(const StoredBytes& bytes) {
-  std::size_t hash = bytes.type;
-  mixHash(hash, std::hash<std::string_view>{}(bytes.value));
-  return hash;
-}
-
-// Whether two edited values were typed alike, to the letter: then each is stored as the other
-// would be wherever it stands.
-bool typedAlike(const JsonNode& a, const JsonNode& b) {
-  if (a.kind != b.kind || a.text != b.text || a.elements.size() != b.elements.size() ||
-      a.members.size() != b.members.size()) {
-    return false;
-  }
-  for (std::size_t k = 0; k < a.elements.size(); ++k) {
-    if (!typedAlike(a.elements[k], b.elements[k])) return false;
-  }
-  for (std::size_t k = 0; k < a.members.size(); ++k) {
-    if (a.members[k].name != b.members[k].name ||
-        !typedAlike(a.members[k].value, b.members[k].value)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// A hash that agrees with typedAlike.
-std::size_t typedHashOf(const JsonNode& node) {
-  std::size_t hash = static_cast<std::size_t>(node.kind);
-  mixHash(hash, std::hash<std::string>{}(node.text));
-  for (const JsonNode& element : node.elements)
-    mixHash(hash, typedHashOf(element));
-  for (const platform::JsonMember& member : node.members) {
-    mixHash(hash, std::hash<std::string>{}(member.name));
-    mixHash(hash, typedHashOf(member.value));
-  }
-  return hash;
-}
-
 }  // namespace
-
-std::string storedElementBytes(const StoredMembers& stored, std::size_t j) {
-  bson_iter_t element;
-  return stored.at(j, element) ? storedValueBytes(element) : std::string();
-}
 
 ShownKinds::ShownKinds(const std::vector<JsonNode>& edited, const StoredMembers& stored,
                        std::size_t front, std::size_t back)
@@ -248,85 +190,6 @@ bool ShownKinds::endsStandApart() {
     if (!standsApart(n - 1 - k, m - 1 - k)) return false;
   }
   return true;
-}
-
-ReadingPart ShownKinds::partOf(std::size_t editedFrom, std::size_t editedEnd,
-                               std::size_t storedFrom, std::size_t storedEnd,
-                               ReadingBudget& budget) const {
-  ReadingPart part;
-  // Numbered anew in the order they come: by what they are numbered in the whole, each taken
-  // back once the part is made.
-  Renumbering& values = renumbering_[0];
-  Renumbering& editedKinds = renumbering_[1];
-  Renumbering& storedKinds = renumbering_[2];
-  values.reset(storedAlike.size());
-  editedKinds.reset(editedKindCount_);
-  storedKinds.reset(storedKindFirst_.size());
-  part.editedValue.reserve(editedEnd - editedFrom);
-  part.editedKind.reserve(editedEnd - editedFrom);
-  for (std::size_t i = editedFrom; i < editedEnd; ++i) {
-    part.editedValue.push_back(values.of(editedValue[i]));
-    const auto [kind, added] = editedKinds.add(editedKind[i]);
-    if (added) {
-      part.editedKindValue.push_back(part.editedValue.back());
-      part.editedKindFirst.push_back(i - editedFrom);
-    }
-    part.editedKind.push_back(kind);
-  }
-  part.storedValue.reserve(storedEnd - storedFrom);
-  part.storedKind.reserve(storedEnd - storedFrom);
-  for (std::size_t j = storedFrom; j < storedEnd; ++j) {
-    part.storedValue.push_back(values.of(storedValue[j]));
-    const auto [kind, added] = storedKinds.add(storedKind[j]);
-    if (added) {
-      part.storedKindValue.push_back(part.storedValue.back());
-      part.storedKindFirst.push_back(j - storedFrom);
-    }
-    part.storedKind.push_back(kind);
-  }
-  part.countRoles(values.count());
-  // Changed elements of values only edited that have nothing in common with any stored element
-  // are set aside as one kind (reading_part.h).
-  int scalarsOnlyEdited = -1;
-  for (std::size_t k = 0; k < part.editedKindValue.size(); ++k) {
-    const JsonNode& node = edited_[editedFrom + part.editedKindFirst[k]];
-    const auto v = static_cast<std::size_t>(part.editedKindValue[k]);
-    if (part.storedTimes[v] != 0 || !resemblesNoStored(node)) continue;
-    if (scalarsOnlyEdited < 0) scalarsOnlyEdited = static_cast<int>(k);
-    part.editedAsideKind[k] = scalarsOnlyEdited;
-  }
-  for (Renumbering& renumbering : renumbering_)
-    renumbering.takeBack();
-  // Only an object over an object, or an array over an array, has anything in common.
-  const auto holdsContainers = [](const JsonNode& node) {
-    return node.isObject() || node.isArray();
-  };
-  bool editedContainers = false;
-  for (const std::size_t first : part.editedKindFirst)
-    editedContainers = editedContainers || holdsContainers(edited_[editedFrom + first]);
-  bool storedContainers = false;
-  for (const std::size_t first : part.storedKindFirst) {
-    storedContainers =
-        storedContainers ||
-        storedKindIsContainer[static_cast<std::size_t>(storedKind[storedFrom + first])];
-  }
-  part.mayHaveInCommon = editedContainers && storedContainers;
-  part.inCommon = [this, editedFrom, storedFrom, &budget](
-                      std::size_t i, std::size_t j) -> std::optional<std::int64_t> {
-    const JsonNode& edited = edited_[editedFrom + i];
-    if (!edited.isObject() && !edited.isArray()) return 0;
-    bson_iter_t element;
-    if (!stored_.at(storedFrom + j, element)) return 0;
-    // Shown again: only containers, each pair of values asked once by the search.
-    const JsonNode shown = shownJsonOf(element);
-    // Comparing two arrays holds a few words for each of their elements while it counts.
-    const std::size_t bytes = 64 * (edited.elements.size() + shown.elements.size() + 1);
-    if (!budget.take(bytes)) return std::nullopt;
-    const std::optional<std::int64_t> common = resemblance(edited, shown);
-    budget.giveBack(bytes);
-    return common;
-  };
-  return part;
 }
 
 namespace {

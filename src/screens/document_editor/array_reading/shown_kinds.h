@@ -29,11 +29,11 @@ class ShownKinds {
   // stored ones (none of them is changed, so nothing could tell an end's element from another).
   bool endsStandApart();
 
-  // The stretch edited[editedFrom, editedEnd) over stored[storedFrom, storedEnd) as the search
-  // reads it, its values and kinds numbered anew from 0; what its elements have in common is
-  // counted within `budget`.
-  ReadingPart partOf(std::size_t editedFrom, std::size_t editedEnd, std::size_t storedFrom,
-                     std::size_t storedEnd, ReadingBudget& budget) const;
+  std::size_t editedKindCount() const { return editedKindCount_; }
+  std::size_t storedKindCount() const { return storedKindFirst_.size(); }
+  // Whether an edited element has nothing in common with any stored object or array: none of
+  // its members (by name and value) or elements (by value) stands in one.
+  bool resemblesNoStored(const platform::JsonNode& edited) const;
 
   // By element, -1 in the equal ends.
   std::vector<int> editedValue;
@@ -48,34 +48,6 @@ class ShownKinds {
   std::size_t keptInAll = 0;
 
  private:
-  // Numbers of the whole (values or kinds) numbered anew from 0 in the order they come, with
-  // nothing allocated for each part once the largest is made.
-  class Renumbering {
-   public:
-    void reset(std::size_t numbers) {
-      if (anew_.size() < numbers) anew_.resize(numbers, -1);
-    }
-    // The number anew of `number`, and whether it was numbered now.
-    std::pair<int, bool> add(int number) {
-      int& anew = anew_[static_cast<std::size_t>(number)];
-      if (anew >= 0) return {anew, false};
-      anew = static_cast<int>(numbered_.size());
-      numbered_.push_back(number);
-      return {anew, true};
-    }
-    int of(int number) { return add(number).first; }
-    std::size_t count() const { return numbered_.size(); }
-    void takeBack() {
-      for (const int number : numbered_)
-        anew_[static_cast<std::size_t>(number)] = -1;
-      numbered_.clear();
-    }
-
-   private:
-    std::vector<int> anew_;
-    std::vector<int> numbered_;
-  };
-
   const std::vector<platform::JsonNode>& edited_;
   const StoredMembers& stored_;
   std::size_t front_;
@@ -95,12 +67,6 @@ class ShownKinds {
   // common with any stored element.
   std::vector<std::uint64_t> storedParts_;
   void notePartsOf(const platform::JsonNode& shown);
-  bool resemblesNoStored(const platform::JsonNode& edited) const;
-  // Values, edited kinds and stored kinds, numbered anew for a part.
-  mutable Renumbering renumbering_[3];
 };
-
-// A stored element's type and value bytes (built_against.h), "" where it cannot be read.
-std::string storedElementBytes(const StoredMembers& stored, std::size_t j);
 
 }  // namespace zanfo::document_editor

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "screens/document_editor/array_reading/shown_kinds.h"
+#include "screens/document_editor/array_reading/element_bytes.h"
 #include "screens/document_editor/built_against.h"
 
 namespace zanfo::document_editor {
