@@ -113,6 +113,33 @@ std::optional<SentArray> readSentArray(const bson_iter_t& sent) {
 
 }  // namespace
 
+// Whether two edited values read alike to the letter: the same kinds, texts and names all the way
+// down, so that either stands for the other wherever it is.
+bool sameToTheLetter(const JsonNode& a, const JsonNode& b) {
+  if (a.kind != b.kind || a.text != b.text || a.elements.size() != b.elements.size() ||
+      a.members.size() != b.members.size()) {
+    return false;
+  }
+  for (std::size_t k = 0; k < a.elements.size(); ++k) {
+    if (!sameToTheLetter(a.elements[k], b.elements[k])) return false;
+  }
+  for (std::size_t k = 0; k < a.members.size(); ++k) {
+    if (a.members[k].name != b.members[k].name ||
+        !sameToTheLetter(a.members[k].value, b.members[k].value)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether another element of the edited array reads alike to the letter to element i.
+bool typedAlikeElsewhere(const JsonNode& edited, std::size_t i) {
+  for (std::size_t k = 0; k < edited.elements.size(); ++k) {
+    if (k != i && sameToTheLetter(edited.elements[k], edited.elements[i])) return true;
+  }
+  return false;
+}
+
 std::string sentBytes(const bson_iter_t& sent) {
   std::string bytes(1, static_cast<char>(bson_iter_type(&sent)));
   bytes.append(reinterpret_cast<const char*>(sent.raw + sent.d1), sent.next_off - sent.d1);
@@ -280,13 +307,16 @@ bool SentCheck::bounded(const Expectation& expected, const bson_iter_t& sent) {
     const bson_iter_t sentElement = array->at(i);
     const StoredNode* own = view.origin[i];
     if (view.kept[i]) {
-      // Its bytes went to an element typed alike: it still holds its type and its value.
+      // Its bytes went to an element typed alike: it still holds its type and its value, or, as
+      // copies typed alike stand for each other, it is the copy that was changed.
       const std::optional<JsonNode> shown = shownOf(sentElement);
-      if (bson_iter_type(&sentElement) != own->type || !shown || !sameShown(*shown, *own->shown)) {
+      if (bson_iter_type(&sentElement) == own->type && shown && sameShown(*shown, *own->shown)) {
+        continue;
+      }
+      if (!typedAlikeElsewhere(edited, i)) {
         return fail("an element left as shown keeps its type and value wherever it moves",
                     storedAs(sentElement));
       }
-      continue;
     }
     std::string firstFailure;
     bool paired = false;
