@@ -134,14 +134,14 @@ class Edit {
 
   static void numberKinds(const std::vector<int>& values, const std::vector<int>& variants,
                           std::vector<int>& kinds, std::vector<int>& kindValue,
-                          std::vector<std::size_t>& kindFirst) {
+                          std::vector<std::uint32_t>& kindFirst) {
     std::map<std::pair<int, int>, int> numbers;
     for (std::size_t k = 0; k < values.size(); ++k) {
       const auto [found, added] =
           numbers.try_emplace({values[k], variants[k]}, static_cast<int>(numbers.size()));
       if (added) {
         kindValue.push_back(values[k]);
-        kindFirst.push_back(k);
+        kindFirst.push_back(static_cast<std::uint32_t>(k));
       }
       kinds.push_back(found->second);
     }

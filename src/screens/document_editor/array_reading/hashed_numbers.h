@@ -9,11 +9,11 @@
 namespace zanfo::document_editor {
 
 // Numbers (kinds, values) found by a hash of what they stand for, with no allocation for each:
-// open addressing over a table twice the size of what it may hold.
+// open addressing over a table half as large again as what it may hold.
 class HashedNumbers {
  public:
   explicit HashedNumbers(std::size_t most)
-      : slots_(std::bit_ceil(2 * most + 2), kEmpty),
+      : slots_(std::bit_ceil(most + most / 2 + 2), kEmpty),
         hashes_(slots_.size(), 0),
         shift_(64 - std::countr_zero(slots_.size())) {}
 
@@ -22,7 +22,9 @@ class HashedNumbers {
   std::optional<std::uint32_t> find(std::size_t hash, Same same) const {
     for (std::size_t slot = slotOf(hash); slots_[slot] != kEmpty;
          slot = (slot + 1) & (slots_.size() - 1)) {
-      if (hashes_[slot] == hash && same(slots_[slot])) return slots_[slot];
+      if (hashes_[slot] == static_cast<std::uint32_t>(hash) && same(slots_[slot])) {
+        return slots_[slot];
+      }
     }
     return std::nullopt;
   }
@@ -32,7 +34,7 @@ class HashedNumbers {
     while (slots_[slot] != kEmpty)
       slot = (slot + 1) & (slots_.size() - 1);
     slots_[slot] = number;
-    hashes_[slot] = hash;
+    hashes_[slot] = static_cast<std::uint32_t>(hash);
   }
 
  private:
@@ -47,7 +49,7 @@ class HashedNumbers {
   }
 
   std::vector<std::uint32_t> slots_;
-  std::vector<std::size_t> hashes_;
+  std::vector<std::uint32_t> hashes_;  // the low bits of each slot's hash, to skip most compares
   int shift_;
 };
 

@@ -43,7 +43,7 @@ LeastToEnd::LeastToEnd(const ReadingPart& part, const ReadingBand& band, const R
       rows_(&budget) {
   storedToEnd_.assign(part.storedCount() + 1, 0);
   for (std::size_t j = part.storedCount(); j-- > 0;)
-    storedToEnd_[j] = storedToEnd_[j + 1] + costs_.stored[j];
+    storedToEnd_[j] = std::min<std::int32_t>(storedToEnd_[j + 1] + costs_.stored[j], kMostTally);
   const auto rows = static_cast<std::size_t>(band.n + 1);
   const std::size_t wholeBytes = rows * band.width * sizeof(std::int16_t);
   heldWhole_ = wholeBytes <= mostHeldBytes && wholeBytes <= budget.left() / 2;

@@ -58,7 +58,7 @@ class LeastToEnd {
   const ReadingBand& band_;
   const RowBlocks& blocks_;
   AsideCosts costs_;
-  std::vector<std::int64_t> storedToEnd_;  // the cost of setting aside stored j and all after it
+  std::vector<std::int32_t> storedToEnd_;  // the cost of setting aside stored j and all after it
   bool heldWhole_ = false;
   bool ready_ = true;
   BudgetedVector<std::int16_t> firstRows_;  // each block's first row, when not held whole

@@ -19,12 +19,14 @@ ReadingKeys::ReadingKeys(const ReadingPart& part, ReadingBudget& budget)
     : part_(part), budget_(budget), roots_(&budget), keyOfRoot_(budget), steps_(budget) {
   const std::size_t values = part.valueCount();
   simple_.assign(values, false);
-  lastEdited_.assign(values, SIZE_MAX);
-  lastStored_.assign(values, SIZE_MAX);
+  lastEdited_.assign(values, UINT32_MAX);
+  lastStored_.assign(values, UINT32_MAX);
   for (std::size_t i = 0; i < part.editedCount(); ++i)
-    lastEdited_[static_cast<std::size_t>(part.editedValue[i])] = i;
+    lastEdited_[static_cast<std::size_t>(part.editedValue[i])] = static_cast<std::uint32_t>(i);
   for (std::size_t j = 0; j < part.storedCount(); ++j)
-    lastStored_[static_cast<std::size_t>(part.storedValue[j])] = j;
+    lastStored_[static_cast<std::size_t>(part.storedValue[j])] = static_cast<std::uint32_t>(j);
+  // Three counters at most for each value, one for each kind.
+  counters_.reserve(3 * values + part.editedKindValue.size() + part.storedKindValue.size());
   replacing_.assign(values, kNone);
   replaced_.assign(values, kNone);
   storedAside_.assign(values, kNone);
@@ -69,7 +71,7 @@ ReadingKeys::ReadingKeys(const ReadingPart& part, ReadingBudget& budget)
 
 std::uint32_t ReadingKeys::addCounter(std::uint32_t most, bool saturates, Counts counts,
                                       std::size_t of) {
-  counters_.push_back(Counter{most, saturates, counts, of});
+  counters_.push_back(Counter{most, static_cast<std::uint32_t>(of), saturates, counts});
   return static_cast<std::uint32_t>(counters_.size() - 1);
 }
 

@@ -81,9 +81,9 @@ class ReadingKeys {
   };
   struct Counter {
     std::uint32_t most = 0;  // the count it may reach
+    std::uint32_t of = 0;    // its value, or its kind
     bool saturates = false;  // then stays there, else a step past it is barred
     Counts counts = Counts::kInRun;
-    std::size_t of = 0;  // its value, or its kind
   };
 
   std::uint32_t addCounter(std::uint32_t most, bool saturates, Counts counts, std::size_t of);
@@ -104,8 +104,8 @@ class ReadingKeys {
   // By value: whether it has one kind on each side, its last element on each side, and its
   // counters (kNone where it needs none).
   std::vector<bool> simple_;
-  std::vector<std::size_t> lastEdited_;
-  std::vector<std::size_t> lastStored_;
+  std::vector<std::uint32_t> lastEdited_;
+  std::vector<std::uint32_t> lastStored_;
   std::vector<std::uint32_t> replacing_;    // edited elements that replaced in the run
   std::vector<std::uint32_t> replaced_;     // stored elements replaced in the run
   std::vector<std::uint32_t> storedAside_;  // a stored element set aside (0 or 1)

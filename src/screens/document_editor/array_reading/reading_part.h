@@ -136,15 +136,15 @@ struct ReadingPart {
   // all in a partner.
   std::vector<int> editedKindValue;
   std::vector<int> storedKindValue;
-  std::vector<std::size_t> editedKindFirst;
-  std::vector<std::size_t> storedKindFirst;
+  std::vector<std::uint32_t> editedKindFirst;
+  std::vector<std::uint32_t> storedKindFirst;
   // Filled by countRoles: each element's role, and by value how often it stands on each side,
   // its first kind there (-1 where it stands on the other side only) and whether that side
   // holds one kind of it.
   std::vector<Role> editedRole;
   std::vector<Role> storedRole;
-  std::vector<std::size_t> editedTimes;
-  std::vector<std::size_t> storedTimes;
+  std::vector<std::uint32_t> editedTimes;
+  std::vector<std::uint32_t> storedTimes;
   std::vector<int> editedKindOfValue;
   std::vector<int> storedKindOfValue;
   std::vector<bool> storedAlike;

@@ -27,15 +27,18 @@ ReadingPart StretchParts::partOf(std::size_t editedFrom, std::size_t editedEnd,
   const auto number = [&](std::size_t from, std::size_t end, const std::vector<int>& value,
                           const std::vector<int>& kind, Renumbering& kinds,
                           std::vector<int>& partValue, std::vector<int>& partKind,
-                          std::vector<int>& kindValue, std::vector<std::size_t>& kindFirst) {
+                          std::vector<int>& kindValue, std::vector<std::uint32_t>& kindFirst) {
     partValue.reserve(end - from);
     partKind.reserve(end - from);
+    // As many kinds as elements at the most: held at once, not by doubling.
+    kindValue.reserve(end - from);
+    kindFirst.reserve(end - from);
     for (std::size_t at = from; at < end; ++at) {
       partValue.push_back(values.of(value[at]));
       const auto [anew, added] = kinds.add(kind[at]);
       if (added) {
         kindValue.push_back(partValue.back());
-        kindFirst.push_back(at - from);
+        kindFirst.push_back(static_cast<std::uint32_t>(at - from));
       }
       partKind.push_back(anew);
     }
