@@ -30,9 +30,6 @@ ReadingPart StretchParts::partOf(std::size_t editedFrom, std::size_t editedEnd,
                           std::vector<int>& kindValue, std::vector<std::uint32_t>& kindFirst) {
     partValue.reserve(end - from);
     partKind.reserve(end - from);
-    // As many kinds as elements at the most: held at once, not by doubling.
-    kindValue.reserve(end - from);
-    kindFirst.reserve(end - from);
     for (std::size_t at = from; at < end; ++at) {
       partValue.push_back(values.of(value[at]));
       const auto [anew, added] = kinds.add(kind[at]);
