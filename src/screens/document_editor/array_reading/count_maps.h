@@ -30,9 +30,6 @@ class CountMaps {
     visitNode(map, 0, 0, visit);
   }
 
-  // How far the numbers of maps reach: each map is below it.
-  std::uint32_t numberEnd() const { return static_cast<std::uint32_t>(words_.size()); }
-
  private:
   static constexpr int kBits = 4;
   static constexpr std::uint32_t kFan = 1u << kBits;

@@ -43,9 +43,7 @@ class HashedNumbers {
   // The top bits of a multiplicative hash: hashes that differ only in their high bits (those of
   // doubles do) spread as well as any.
   std::size_t slotOf(std::size_t hash) const {
-    return shift_ >= 64
-               ? 0
-               : static_cast<std::size_t>((std::uint64_t{hash} * 0x9e3779b97f4a7c15u) >> shift_);
+    return static_cast<std::size_t>((std::uint64_t{hash} * 0x9e3779b97f4a7c15u) >> shift_);
   }
 
   std::vector<std::uint32_t> slots_;

@@ -150,9 +150,10 @@ struct ReadingPart {
   std::vector<bool> storedAlike;
   std::vector<bool> editedAlike;
   // By edited kind: the kind that stands for it among the elements a search sets aside. Changed
-  // elements that are no object or array, of values that stand on the edited side only, pair
-  // alike with every left-over (nothing in common, no value kept): a search counts them together
-  // and never tells them apart. Filled by countRoles where it is not given (each kind itself).
+  // elements of values that stand on the edited side only and have nothing in common with any
+  // stored element pair alike with every left-over (nothing in common, no value kept): a search
+  // counts them together and never tells them apart. Filled by countRoles where it is not given
+  // (each kind itself).
   std::vector<int> editedAsideKind;
   InCommon inCommon;  // indexes within the stretch; the same for elements of one value
   // False where no two elements could have anything in common (no object or array on one side):
