@@ -355,7 +355,7 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   // "ink": the server refuses the save; the edits stay in the editor.
   click(buttonTitled(workspace::documentCardAt(1), "Edit"));
   click(editorView());
-  pressKey(Qt::Key_Home, Qt::ControlModifier);
+  pressKey(Qt::Key_Up, Qt::ControlModifier);  // to the document's start
   pressKey(Qt::Key_Down);
   pressKey(Qt::Key_End);
   pressKey(Qt::Key_Left);
