@@ -194,8 +194,10 @@ void typeAndTakeBack(KeyTimes& times, Workspace& workspace) {
   }
 }
 
+// Ctrl+Up and Ctrl+Down go to the document's start and end (Ctrl+Home and Ctrl+End act as Home
+// and End in this editor).
 void placeCursor(bool atEnd) {
-  Workspace::key(atEnd ? Qt::Key_End : Qt::Key_Home, {}, Qt::ControlModifier);
+  Workspace::key(atEnd ? Qt::Key_Down : Qt::Key_Up, {}, Qt::ControlModifier);
   // At the end of the second line, near the start of the text, or at the end of the text.
   if (!atEnd) {
     Workspace::key(Qt::Key_Down);
@@ -262,7 +264,7 @@ void BM_ScrollTopToEnd(benchmark::State& state) {
   std::int64_t frames = 0;
   std::int64_t overFrame = 0;
   for (auto _ : state) {
-    Workspace::key(Qt::Key_Home, {}, Qt::ControlModifier);
+    Workspace::key(Qt::Key_Up, {}, Qt::ControlModifier);
     workspace.paintFrame();
     double thisPass = 0;
     while (editor.getViewportRange().endLine < lines && frames < 1'000'000) {

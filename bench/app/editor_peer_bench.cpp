@@ -12,9 +12,9 @@
 //                the text, each from its event to the end of the paint that shows it
 //   first key    the first of the keys near the start, the first change after opening, and
 //                its time over their median
-//   jump to end  Ctrl+End right after the keys near the start, to the end of the paint that
-//                shows the end
-//   PageDown     from 200 pages above the end (Ctrl+End, then 200 PageUp at once) down to the
+//   jump to end  the key to the document's end (Ctrl+Down for Zanfo, Ctrl+End for the peers)
+//                right after the keys near the start, to the end of the paint that shows the end
+//   PageDown     from 200 pages above the end (200 PageUp at once) down to the
 //                end, each PageDown to the end of the paint that shows the caret's new page
 //   key at the top, key above a fold
 //                200 keys on an empty first line put above the document, then as many with
@@ -137,10 +137,19 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
+// A key with the modifiers held for it.
+struct KeyChord {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+};
+
 // One editor under test, as the bench drives it.
 class BenchedEditor {
  public:
   virtual ~BenchedEditor() = default;
+  // The keys that move the caret to the document's start and end.
+  virtual KeyChord documentStartKey() { return {Qt::Key_Home, Qt::ControlModifier}; }
+  virtual KeyChord documentEndKey() { return {Qt::Key_End, Qt::ControlModifier}; }
   // Creates the editor in `slot` with the text, taken over where the editor's interface lets it.
   virtual void load(QWidget* slot, std::string text) = 0;
   // The widget that takes the keys; its paints (and its children's) are the editor's frames.
@@ -168,6 +177,10 @@ class ZanfoEditor final : public BenchedEditor {
     // The application's run loop: its service timer drives the editors' poll interval.
     runtime::startServiceTimer();
   }
+
+  // Ctrl+Home and Ctrl+End act as Home and End in Zanfo's editor.
+  KeyChord documentStartKey() override { return {Qt::Key_Up, Qt::ControlModifier}; }
+  KeyChord documentEndKey() override { return {Qt::Key_Down, Qt::ControlModifier}; }
 
   void load(QWidget* slot, std::string text) override {
     editor::zorva::EditorOptions options;
@@ -362,6 +375,11 @@ void keysAndSettle(BenchedEditor& editor, Qt::Key key, int times = 1,
   settle(editor);
 }
 
+void toDocumentStart(BenchedEditor& editor) {
+  const KeyChord toTheStart = editor.documentStartKey();
+  keysAndSettle(editor, toTheStart.key, 1, toTheStart.modifiers);
+}
+
 struct Times {
   std::vector<double> ms;
 
@@ -412,11 +430,13 @@ void addFirstKey(Figures& figures, const Times& keysNearTheStart) {
   figures["first_key_over_median"] = first / keysNearTheStart.median();
 }
 
-// Ctrl+End right after typing near the start, to the end of the frame that shows the end: the
-// colouring of the last lines must not have to read every line above them again.
+// The key to the document's end right after typing near the start, to the end of the frame that
+// shows the end: the colouring of the last lines must not have to read every line above them
+// again.
 void measureJumpToTheEnd(BenchedEditor& editor, Figures& figures) {
+  const KeyChord toTheEnd = editor.documentEndKey();
   figures["jump_to_end_ms"] =
-      keyToFrame(editor, Qt::Key_End, {}, Qt::ControlModifier).value_or(kFrameDeadlineMs);
+      keyToFrame(editor, toTheEnd.key, {}, toTheEnd.modifiers).value_or(kFrameDeadlineMs);
   settle(editor);
 }
 
@@ -438,7 +458,7 @@ constexpr double kCursorPhaseBudgetMs = 300'000;
 // first key. Afterwards the fold is opened and the line removed.
 void measureTypingBesideAFold(BenchedEditor& editor, Figures& figures, std::mt19937& pauses) {
   if (!editor.folds()) return;
-  keysAndSettle(editor, Qt::Key_Home, 1, Qt::ControlModifier);
+  toDocumentStart(editor);
   keysAndSettle(editor, Qt::Key_Return);
   keysAndSettle(editor, Qt::Key_Up);
   addTimes(figures, "key_top", typeKeys(editor, pauses));
@@ -456,7 +476,7 @@ void measureTypingBesideAFold(BenchedEditor& editor, Figures& figures, std::mt19
 // from its first key to the end of the first paint after its last one took effect.
 void measureAddingCursors(BenchedEditor& editor, Figures& figures, std::int64_t lineCount) {
   if (!editor.addsCursors()) return;
-  keysAndSettle(editor, Qt::Key_Home, 1, Qt::ControlModifier);
+  toDocumentStart(editor);
   const std::int64_t most = std::min(kMostCursors, lineCount);
   std::map<std::int64_t, double> perAddAt;  // the cursors after a batch -> ms per addition
   double firstHalfMs = 0;
@@ -522,7 +542,7 @@ int runOneEditor(int argc, char** argv, const std::string& name, std::int64_t me
 
   std::mt19937 pauses(30);
   // Near the start: the end of the second line.
-  keysAndSettle(*editor, Qt::Key_Home, 1, Qt::ControlModifier);
+  toDocumentStart(*editor);
   keysAndSettle(*editor, Qt::Key_Down);
   keysAndSettle(*editor, Qt::Key_End);
   const Times keysNearTheStart = typeKeys(*editor, pauses);

@@ -11,7 +11,8 @@
 // second), and baseline_median_ms, the same measured in the same run on a text of 1 KB
 // (x_baseline = median over baseline).
 //
-// And the first key after opening (at the end of the second line) with Ctrl+End right after it,
+// And the first key after opening (at the end of the second line) with the key to the document's
+// end (Ctrl+Down; Ctrl+End acts as End in this editor) right after it,
 // on the same texts bare, under a block comment over their first lines, and with a comment
 // opener inside a string on every line: first_key_ms and jump_to_end_ms, the median of three
 // openings, against the same on a text of 1 KB with the same marks.
@@ -191,7 +192,7 @@ struct KeyTimes {
 // kKeys keys at the start or the end of text, alternately typing "x" and taking it back.
 KeyTimes typeKeys(const std::string& text, bool atEnd, benchmark::State& state) {
   ShownEditor shown(text);
-  shown.press(atEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+  shown.press(atEnd ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
   if (!atEnd) {
     shown.press(Qt::Key_Down);
     shown.press(Qt::Key_End);
@@ -278,7 +279,7 @@ struct OpeningKeys {
 };
 
 // Opens the text, puts the caret at the end of its second line, then times the first change
-// after opening ("x") and Ctrl+End right after it.
+// after opening ("x") and the key to the document's end right after it.
 OpeningKeys firstKeyThenJumpToEnd(const std::string& text) {
   ShownEditor shown(text);
   shown.press(Qt::Key_Down);
@@ -286,12 +287,12 @@ OpeningKeys firstKeyThenJumpToEnd(const std::string& text) {
   OpeningKeys keys;
   keys.firstKey = shown.timeKey(Qt::Key_X, QStringLiteral("x"));
   runEventLoopFor(kGapMs);
-  keys.jumpToEnd = shown.timeKey(Qt::Key_End, {}, Qt::ControlModifier);
+  keys.jumpToEnd = shown.timeKey(Qt::Key_Down, {}, Qt::ControlModifier);
   return keys;
 }
 
-// The first key after opening and Ctrl+End after it, each from its event to the end of the
-// paint that shows it: the median of three openings, against the same on a text of 1 KB with
+// The first key after opening and the jump to the end after it, each from its event to the end of
+// the paint that shows it: the median of three openings, against the same on a text of 1 KB with
 // the same marks in the same run (x_baseline).
 void BM_FirstKeyThenJumpToEnd(benchmark::State& state) {
   constexpr int kOpenings = 3;
