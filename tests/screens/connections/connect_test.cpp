@@ -32,6 +32,12 @@ ui::Widget titleOf(const ui::Widget& card) {
   return ui::childrenOf(info).at(0);
 }
 
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
 class Connect : public ScreenFixture {
  protected:
   void TearDown() override {
@@ -57,6 +63,26 @@ class Connect : public ScreenFixture {
     });
     test_support::pressButton(probe::withText(card, "Connect"));
     runtime::setWaitRepaintHook(nullptr);
+  }
+
+  // Presses the card's "Connect" and checks that it failed at once with `message`, in words that
+  // hold none of `secretPieces`, and that nothing reached the server or was remembered.
+  void expectRefusedBeforeSending(const std::string& name, const std::string& message,
+                                  const std::vector<std::string>& secretPieces) {
+    pressConnectOf(name);
+    EXPECT_EQ(statusText(), "Connection failed: " + message);
+    EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
+    EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
+    EXPECT_EQ(ui::textOf(title_), name);
+    for (const std::string& piece : secretPieces) {
+      EXPECT_EQ(lowerCased(statusText()).find(lowerCased(piece)), std::string::npos) << piece;
+    }
+    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
+                  server_.commandCount("ismaster"),
+              0);
+    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
+    EXPECT_EQ(data::getState("lastConnUri"), "mongodb://before:1");
+    EXPECT_TRUE(shownScreens_.empty());
   }
 
   testsupport::WireServer server_;
@@ -152,12 +178,6 @@ TEST_F(Connect, CredentialsStayOutOfTheStateTitlesAndStatusLine) {
       << "the full string from the keychain was used";
 }
 
-std::string lowerCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // Strings saved before Save refused them.
 TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
   data::saveState("lastConnUri", "mongodb://before:1");
@@ -196,20 +216,7 @@ TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
         storeConnection("Raw", "127.0.0.1", server_.port(), stripPassword(c.full));
     keychain_->write("zanfo-conn-" + id, c.full);
     startScreens();
-    pressConnectOf("Raw");
-    EXPECT_EQ(statusText(), "Connection failed: " + c.message);
-    EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
-    EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
-    EXPECT_EQ(ui::textOf(title_), "Raw");
-    for (const std::string& piece : c.secretPieces) {
-      EXPECT_EQ(lowerCased(statusText()).find(lowerCased(piece)), std::string::npos) << piece;
-    }
-    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
-                  server_.commandCount("ismaster"),
-              0);
-    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
-    EXPECT_EQ(data::getState("lastConnUri"), "mongodb://before:1");
-    EXPECT_TRUE(shownScreens_.empty());
+    expectRefusedBeforeSending("Raw", c.message, c.secretPieces);
     data::deleteConnection(id);
   }
 }
@@ -270,19 +277,7 @@ TEST_F(Connect, StringsSaveKeptThatTheDriverCannotUseFailBeforeAnythingIsSent) {
     startScreens();
     saveWith(c.input);
     ASSERT_EQ(data::getAllConnections().size(), 1u) << statusText();
-    pressConnectOf("Untitled");
-    EXPECT_EQ(statusText(), "Connection failed: " + c.message);
-    EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
-    EXPECT_EQ(ui::textOf(title_), "Untitled");
-    for (const std::string& piece : c.secretPieces) {
-      EXPECT_EQ(lowerCased(statusText()).find(lowerCased(piece)), std::string::npos) << piece;
-    }
-    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
-                  server_.commandCount("ismaster"),
-              0);
-    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
-    EXPECT_EQ(data::getState("lastConnUri"), "mongodb://before:1");
-    EXPECT_TRUE(shownScreens_.empty());
+    expectRefusedBeforeSending("Untitled", c.message, c.secretPieces);
   }
 }
 
