@@ -9,6 +9,7 @@
 // ignore; their words of refusal quote no piece of a secret; and the option names taken for the
 // driver's are the ones libmongoc knows.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -236,12 +237,18 @@ std::optional<std::size_t> pathBegin(std::string_view uri) {
   return std::nullopt;
 }
 
-// Ways of breaking a string that leave its user information where it stands: an option without
-// "=" after the others, and a database name with a ".". The driver refuses what they make.
-std::vector<std::string> brokenForms(const std::string& uri) {
-  std::vector<std::string> forms{uri + (uri.find('?') != std::string::npos ? "&zq" : "/?zq")};
+// Ways of breaking a string that leave its user information as it stands: an option without "="
+// after the others, a database name with a ".", the scheme left out and its "://" written ":/".
+// The driver refuses what they make; a way that does not fit the string makes nothing.
+std::array<std::optional<std::string>, 4> brokenForms(const std::string& uri) {
+  std::array<std::optional<std::string>, 4> forms;
+  forms[0] = uri + (uri.find('?') != std::string::npos ? "&zq" : "/?zq");
   if (const std::optional<std::size_t> path = pathBegin(uri)) {
-    forms.push_back(uri.substr(0, *path) + "." + uri.substr(*path));
+    forms[1] = uri.substr(0, *path) + "." + uri.substr(*path);
+  }
+  if (const std::size_t scheme = uri.find("://"); scheme != std::string::npos) {
+    forms[2] = uri.substr(scheme + 3);
+    forms[3] = uri.substr(0, scheme) + ":/" + uri.substr(scheme + 3);
   }
   return forms;
 }
@@ -252,13 +259,12 @@ void checkBrokenFormsKeepNoSecret(const std::string& uri,
                                   const testsupport::DriverUriReading& reading) {
   std::vector<std::string> secrets = reading.secretOptionValues;
   if (reading.password) secrets.push_back(*reading.password);
-  const std::vector<std::string> broken = brokenForms(uri);
-  const std::vector<std::string> brokenCopies =
-      brokenForms(connections::storedConnectionString(uri));
-  for (std::size_t i = 0; i < broken.size() && i < brokenCopies.size(); ++i) {
-    if (!checkSave(broken[i])) continue;
-    const std::string stored = decodedByTheOracle(connections::storedConnectionString(broken[i]));
-    const std::string shownAnyway = decodedByTheOracle(brokenCopies[i]);
+  const auto broken = brokenForms(uri);
+  const auto brokenCopies = brokenForms(connections::storedConnectionString(uri));
+  for (std::size_t i = 0; i < broken.size(); ++i) {
+    if (!broken[i] || !brokenCopies[i] || !checkSave(*broken[i])) continue;
+    const std::string stored = decodedByTheOracle(connections::storedConnectionString(*broken[i]));
+    const std::string shownAnyway = decodedByTheOracle(*brokenCopies[i]);
     for (const std::string& secret : secrets) {
       if (secret.size() < 4 || shownAnyway.find(secret) != std::string::npos) continue;
       check(stored.find(secret) == std::string::npos,
