@@ -2,11 +2,14 @@
 // removing the secrets and masking must take any bytes; stripping and masking are stable; what
 // is stored or shown holds no secret; for every string libmongoc accepts, the stored copy reads
 // to the same hosts, user, database and options as the string itself; what is refused as
-// misread is what libmongoc would read otherwise, and what is not refused it reads as written;
-// every string that Save, Connect and session restore let through libmongoc reads, and their
-// words of refusal quote no piece of a secret; and the option names taken for the driver's are
-// the ones libmongoc knows.
+// misread is what libmongoc would read otherwise, and what is not refused it reads as written.
+// Save keeps every other string, also one the driver refuses, and its copy outside the keychain
+// keeps no more of a secret than the copy of a string the driver reads does. Every string that
+// Connect and session restore let through libmongoc reads, with no proxy option that it would
+// ignore; their words of refusal quote no piece of a secret; and the option names taken for the
+// driver's are the ones libmongoc knows.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -128,7 +131,7 @@ bool holdsAsAWord(std::string_view text, std::string_view word) {
 void checkQuotesNoPiece(const std::string& refusal, std::string_view uri,
                         const std::vector<std::string>& secrets) {
   const std::string shown = workspace::maskConnectionString(uri);
-  const std::string shownRefusal = connections::connectionStringRefusal(shown).value_or("");
+  const std::string shownRefusal = connections::refusalToConnect(shown).value_or("");
   const std::vector<std::string_view> quoted = quotedParts(refusal);
   for (const std::string& secret : secrets) {
     for (std::size_t begin = 0; begin < secret.size();) {
@@ -153,15 +156,39 @@ std::vector<std::string> secretsOf(std::string_view uri) {
   return secrets;
 }
 
-// What Save, Connect and session restore let through, libmongoc reads; their words of refusal
-// quote no piece of a secret, neither of the program's reading nor of `knownSecret` (the fuzz
-// input where it is written into the string as a password or a secret option's value). Answers
-// the refusal.
-std::optional<std::string> checkRefusal(const std::string& uri, std::string_view knownSecret = {}) {
-  std::optional<std::string> refusal = connections::connectionStringRefusal(uri);
+// %XX sequences decoded, as the oracle reads what a copy shows: a "%" that starts none stays.
+std::string decodedByTheOracle(std::string_view text) {
+  const auto hex = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      decoded.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+      i += 2;
+    } else {
+      decoded.push_back(text[i]);
+    }
+  }
+  return decoded;
+}
+
+// What Connect and session restore let through, libmongoc reads, and it ignores no proxy option
+// of it (it would connect around the proxy); their words of refusal quote no piece of a secret,
+// neither of the program's reading nor of `knownSecret` (the fuzz input where it is written into
+// the string as a password or a secret option's value). Answers the refusal.
+std::optional<std::string> checkConnectRefusal(const std::string& uri,
+                                               std::string_view knownSecret = {}) {
+  std::optional<std::string> refusal = connections::refusalToConnect(uri);
   if (!refusal) {
-    check(testsupport::driverUriReading(uri).has_value(),
-          "every string that is let through is one libmongoc reads");
+    const auto reading = testsupport::driverUriReading(uri);
+    check(reading.has_value(), "every string that is let through is one libmongoc reads");
+    for (const std::string& ignored : reading->ignoredOptions) {
+      check(!isProxyOptionName(ignored), "no string is let through with a proxy option");
+    }
     return refusal;
   }
   std::vector<std::string> secrets = secretsOf(uri);
@@ -171,7 +198,79 @@ std::optional<std::string> checkRefusal(const std::string& uri, std::string_view
   if (*refusal == connections::kPortOutOfRange) {
     check(!testsupport::driverUriReading(uri), "a port is refused only where libmongoc refuses it");
   }
+  // Where proxy options are named, the string writes them.
+  if (refusal->rfind("This build's MongoDB driver cannot connect through a proxy (", 0) == 0) {
+    check(findIgnoringAsciiCase(decodedByTheOracle(uri), "proxy") != std::string_view::npos,
+          "proxy options are named only where the string writes one");
+  }
   return refusal;
+}
+
+// Save refuses in words that quote no piece of a secret; what it keeps, its copy outside the
+// keychain holds no secret that the program reads. Answers whether it keeps `uri`.
+bool checkSave(const std::string& uri, std::string_view knownSecret = {}) {
+  if (const std::optional<std::string> refusal = connections::refusalToSave(uri)) {
+    std::vector<std::string> secrets = secretsOf(uri);
+    if (!knownSecret.empty()) secrets.emplace_back(knownSecret);
+    checkQuotesNoPiece(*refusal, uri, secrets);
+    check(connections::refusalToConnect(uri).has_value(), "Connect refuses what Save refuses");
+    return false;
+  }
+  const std::string stored = connections::storedConnectionString(uri);
+  check(connections::connectionSecrets(stored).empty(), "the stored copy holds no secret");
+  check(connections::storedConnectionString(stored) == stored, "the stored copy is stable");
+  return true;
+}
+
+// Where the path of `uri` begins: after the first "/" that no backslash escapes behind its
+// "://", or nothing.
+std::optional<std::size_t> pathBegin(std::string_view uri) {
+  const std::size_t scheme = uri.find("://");
+  if (scheme == std::string_view::npos) return std::nullopt;
+  for (std::size_t i = scheme + 3; i < uri.size(); ++i) {
+    if (uri[i] == '\\') {
+      ++i;
+    } else if (uri[i] == '/') {
+      return i + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+// Ways of breaking a string that leave its user information as it stands: an option without "="
+// after the others, a database name with a ".", the scheme left out and its "://" written ":/".
+// The driver refuses what they make; a way that does not fit the string makes nothing.
+std::array<std::optional<std::string>, 4> brokenForms(const std::string& uri) {
+  std::array<std::optional<std::string>, 4> forms;
+  forms[0] = uri + (uri.find('?') != std::string::npos ? "&zq" : "/?zq");
+  if (const std::optional<std::size_t> path = pathBegin(uri)) {
+    forms[1] = uri.substr(0, *path) + "." + uri.substr(*path);
+  }
+  if (const std::size_t scheme = uri.find("://"); scheme != std::string::npos) {
+    forms[2] = uri.substr(scheme + 3);
+    forms[3] = uri.substr(0, scheme) + ":/" + uri.substr(scheme + 3);
+  }
+  return forms;
+}
+
+// A string the driver reads, broken so that the driver refuses it, is kept by Save with no more
+// of the secrets the driver reads than the copy of the whole string shows, broken alike.
+void checkBrokenFormsKeepNoSecret(const std::string& uri,
+                                  const testsupport::DriverUriReading& reading) {
+  std::vector<std::string> secrets = reading.secretOptionValues;
+  if (reading.password) secrets.push_back(*reading.password);
+  const auto broken = brokenForms(uri);
+  const auto brokenCopies = brokenForms(connections::storedConnectionString(uri));
+  for (std::size_t i = 0; i < broken.size(); ++i) {
+    if (!broken[i] || !brokenCopies[i] || !checkSave(*broken[i])) continue;
+    const std::string stored = decodedByTheOracle(connections::storedConnectionString(*broken[i]));
+    const std::string shownAnyway = decodedByTheOracle(*brokenCopies[i]);
+    for (const std::string& secret : secrets) {
+      if (secret.size() < 4 || shownAnyway.find(secret) != std::string::npos) continue;
+      check(stored.find(secret) == std::string::npos,
+            "a broken string's stored copy keeps no secret the driver reads");
+    }
+  }
 }
 
 // The fuzz input as a password written raw in front of the last "@" before a host: nothing of
@@ -204,10 +303,12 @@ void checkRawPassword(std::string_view password) {
             "mongodb://user" + std::string(workspace::kPasswordMask) + "@127.0.0.1:1/",
         "a raw password is shown masked whole");
   const bool raw = password.find_first_of("@:/") != std::string_view::npos;
-  check(connections::misreadByTheDriver(uri).has_value() == raw,
+  check(connections::misreadByTheDriver(uri, connections::Misreadings::kExposingASecret)
+                .has_value() == raw,
         "a raw \"@\", \":\" or \"/\" in the password is named");
-  check(checkRefusal(uri, password).has_value() || !raw,
-        "a password the driver misreads is refused");
+  check(!checkSave(uri, password) || !raw, "a password the driver misreads is refused at Save");
+  check(checkConnectRefusal(uri, password).has_value() || !raw,
+        "a password the driver misreads is refused at Connect");
   if (const auto reading = testsupport::driverUriReading(uri)) {
     for (const std::string& host : reading->hostNames) {
       check(!showsAPiece("Failed to resolve '" + host + "'", uri, password, "@/?:,", "",
@@ -245,10 +346,11 @@ void checkRawOptionValue(std::string_view value) {
   check(workspace::maskConnectionString(uri) ==
             "mongodb://h/?proxyPassword=" + std::string(workspace::kSecretMask) + "&w=1",
         "a raw option value is shown masked whole");
-  check(connections::misreadByTheDriver(uri).has_value() == cutByTheDriver,
+  check(connections::misreadByTheDriver(uri, connections::Misreadings::kExposingASecret)
+                .has_value() == cutByTheDriver,
         "a raw \"&\" before a part that the driver refuses or reads as an option is named");
-  check(checkRefusal(uri, value).has_value() || !cutByTheDriver,
-        "a value the driver cuts is refused");
+  check(!checkSave(uri, value) || !cutByTheDriver, "a value the driver cuts is refused at Save");
+  check(checkConnectRefusal(uri, value).has_value(), "a proxy password is refused at Connect");
   const std::string error = testsupport::driverUriError(uri);
   check(!showsAPiece(error, uri, value, "&", "\"", R"(URI option "" contains no "=" sign)"),
         "the driver's word for an option hides every piece of the value");
@@ -304,7 +406,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string stripped = connections::stripPassword(uri);
   check(connections::stripPassword(stripped) == stripped, "stripping is stable");
-  check(connections::connectionSecrets(stripped).empty(), "the stored copy holds no secret");
+  check(connections::connectionSecrets(stripped).empty(), "the stripped copy holds no secret");
 
   const std::string masked = workspace::maskConnectionString(uri);
   check(workspace::maskConnectionString(masked) == masked, "masking is stable");
@@ -318,22 +420,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libmongoc's own reading, where the application's agrees with it: not where the driver reads
   // a secret option after a ";" as part of the value before it, which the copy leaves out.
   const auto original = testsupport::driverUriReading(uri);
-  const std::optional<std::string> misread = connections::misreadByTheDriver(uri);
-  checkRefusal(std::string(uri));
+  const std::optional<std::string> misread =
+      connections::misreadByTheDriver(uri, connections::Misreadings::kAll);
+  const bool kept = checkSave(std::string(uri));
+  checkConnectRefusal(std::string(uri));
   // The same input typed into the form's Port, Host or Password field.
-  checkRefusal(connections::composeConnectionString("", "localhost", uri, "", ""));
-  checkRefusal(connections::composeConnectionString("", uri, "27017", "", ""));
-  checkRefusal(connections::composeConnectionString("", "h", "1", "u", uri), uri);
+  for (const std::string& composed :
+       {connections::composeConnectionString("", "localhost", uri, "", ""),
+        connections::composeConnectionString("", uri, "27017", "", "")}) {
+    checkSave(composed);
+    checkConnectRefusal(composed);
+  }
+  const std::string withPassword = connections::composeConnectionString("", "h", "1", "u", uri);
+  checkSave(withPassword, uri);
+  checkConnectRefusal(withPassword, uri);
   checkMisreadCredentials(uri, original, misread);
-  if (!original || original->severalAtsBeforeHosts || misread) return 0;
+  if (!original || original->severalAtsBeforeHosts || !kept) return 0;
   if (const auto layout = connections::layoutOf(uri)) {
     for (const connections::ConnectionOption& option : layout->options) {
       if (option.secretAfterSemicolon()) return 0;
     }
   }
-  const auto copy = testsupport::driverUriReading(stripped);
+  const std::string stored = connections::storedConnectionString(uri);
+  const auto copy = testsupport::driverUriReading(stored);
   check(copy.has_value(), "the driver accepts the stored copy");
   check(copy->publicPart == original->publicPart, "the driver reads the same from the copy");
   check(!copy->hasPassword && !copy->hasSecretOption, "the driver finds no secret in the copy");
+  checkBrokenFormsKeepNoSecret(std::string(uri), *original);
   return 0;
 }

@@ -29,9 +29,9 @@ void showReconnectFailure(const std::string& message, const std::string& uri) {
 // Answers whether the client is connected; every way of failing has replaced "Reconnecting..."
 // by the time it returns false.
 bool reconnect(const std::string& uri) {
-  // A string saved before such strings were refused: the driver refuses it, or would take a
-  // piece of a secret for a host or an option, so it is told before anything is sent.
-  if (const std::optional<std::string> refusal = connections::connectionStringRefusal(uri)) {
+  // Told before anything is sent, as Connect tells it: the driver refuses the string, would
+  // misread it, or would connect around the proxy it names.
+  if (const std::optional<std::string> refusal = connections::refusalToConnect(uri)) {
     connections::setStatus("Reconnect failed: " + *refusal, true);  // holds nothing of a secret
     return false;
   }

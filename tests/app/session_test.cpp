@@ -136,6 +136,12 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
        R"(Reconnect failed: The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)"},
       {"mongodb://u:pw5Zq9@127.0.0.1:" + port + "/?tls=maybe",
        R"(Reconnect failed: Failed to parse URI: Unsupported value for "tls": "maybe")"},
+      {"mongodb://user:pw5Zq9@[::1/",
+       "Reconnect failed: Failed to parse URI: Invalid host string in URI"},
+      {"mongodb://u:pw5Zq9@127.0.0.1:" + port +
+           "/?proxyHost=127.0.0.1&proxyPort=1&proxyPassword=PrOx",
+       "Reconnect failed: This build's MongoDB driver cannot connect through a proxy (proxyHost, "
+       "proxyPort, proxyPassword); remove the proxy options to connect directly"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);

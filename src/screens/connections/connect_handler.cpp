@@ -28,7 +28,8 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
   data::saveState("lastConnId", id);
   // Outside the web build the full string stays in the keychain only; reconnecting takes it
   // from there by "lastConnId".
-  data::saveState("lastConnUri", shell_state::moduleState().isWeb ? uri : stripPassword(uri));
+  data::saveState("lastConnUri",
+                  shell_state::moduleState().isWeb ? uri : storedConnectionString(uri));
   data::saveState("lastConnName", name);
 }
 
@@ -43,9 +44,9 @@ void onConnectPressed(const ConnectCard& card) {
   const std::string& name = card.lists->names[i];
   const std::string uri = connectUriOf(card);
 
-  // Said before anything is sent, in the words Save uses: the driver refuses the string, or
-  // would take a piece of a secret for a host or an option.
-  if (const std::optional<std::string> refusal = connectionStringRefusal(uri)) {
+  // Said before anything is sent: the driver refuses the string, would misread it, or would
+  // connect around the proxy it names.
+  if (const std::optional<std::string> refusal = refusalToConnect(uri)) {
     setStatus("Connection failed: " + *refusal, true);
     return;
   }

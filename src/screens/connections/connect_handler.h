@@ -37,8 +37,9 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
 
 // "Connect": shows progress, connects (waiting in place), and on success remembers the
 // connection, switches to the workspace and loads its databases; on failure shows
-// "Connection failed: " and the message. A string whose user name or password holds a raw "@",
-// ":" or "/" fails at once with the message that says so, before the driver sees it.
+// "Connection failed: " and the message. A string that the driver refuses, would misread, or
+// would send around its proxy fails at once with the words of refusalToConnect, before anything
+// is sent.
 void onConnectPressed(const ConnectCard& card);
 
 }  // namespace zanfo::connections

@@ -67,7 +67,7 @@ std::shared_ptr<const ConnectionLists> currentLists() {
 }
 
 std::string secondLineOf(const ConnectionLists& lists, std::size_t i) {
-  if (!lists.uris[i].empty()) return workspace::maskConnectionString(lists.uris[i]);
+  if (!lists.uris[i].empty()) return workspace::maskSavedConnectionString(lists.uris[i]);
   return lists.hosts[i] + ":" + lists.ports[i];
 }
 

@@ -1,30 +1,18 @@
 #include "screens/connections/connection_string.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "platform/c_locale.h"
 #include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::connections {
 namespace {
 
-constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
-
 bool isUnreserved(char c) {
   return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kWhiteSpace);
-  return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -73,17 +61,8 @@ HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback) {
   return {std::string(hosts.substr(0, colon)), std::string(hosts.substr(colon + 1))};
 }
 
-double portFromText(std::string_view portText) {
-  const std::string text(trimmed(portText));
-  if (text.empty()) return kDefaultPort;
-  char* end = nullptr;
-  // A port reads with "." whatever the locale, as the driver reads it.
-  const double value = ::strtod_l(text.c_str(), &end, platform::cLocale());
-  const bool wholeText = end == text.c_str() + text.size();
-  // 2^63: larger numbers do not fit the store's 64-bit integer column.
-  constexpr double kLimit = 9223372036854775808.0;
-  if (!wholeText || !std::isfinite(value) || value <= 0 || value >= kLimit) return kDefaultPort;
-  return value;
+std::int64_t portFromText(std::string_view portText) {
+  return portNumber(portText).value_or(kDefaultPort);
 }
 
 namespace {
@@ -149,7 +128,7 @@ std::string rawAmpersandClause(std::string_view uri, const ConnectionOption& opt
 
 }  // namespace
 
-std::optional<std::string> misreadByTheDriver(std::string_view uri) {
+std::optional<std::string> misreadByTheDriver(std::string_view uri, Misreadings which) {
   const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
   if (!layout) return std::nullopt;
   std::vector<std::string> clauses;
@@ -178,6 +157,7 @@ std::optional<std::string> misreadByTheDriver(std::string_view uri) {
   }
   for (const ConnectionOption& option : layout->options) {
     if (option.rawAmpersand == ConnectionOption::RawAmpersand::kNone) continue;
+    if (which == Misreadings::kExposingASecret && !option.secret) continue;
     clauses.push_back(rawAmpersandClause(uri, option));
   }
   if (clauses.empty()) return std::nullopt;
@@ -254,6 +234,25 @@ std::string stripPassword(std::string_view uri) {
     stripped = std::move(again);
   }
   return stripped;
+}
+
+bool hasScheme(std::string_view text) {
+  const std::size_t separator = text.find("://");
+  if (separator == std::string_view::npos || separator == 0 || !isAsciiLetter(text.front())) {
+    return false;
+  }
+  return std::all_of(
+      text.begin(), text.begin() + static_cast<std::ptrdiff_t>(separator),
+      [](char c) { return isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.'; });
+}
+
+bool secretsCannotBeToldApart(std::string_view text) {
+  return !hasScheme(text) && text.find_first_of("@=") != std::string_view::npos;
+}
+
+std::string storedConnectionString(std::string_view uri) {
+  if (hasScheme(uri)) return stripPassword(uri);
+  return secretsCannotBeToldApart(uri) ? std::string() : std::string(uri);
 }
 
 }  // namespace zanfo::connections

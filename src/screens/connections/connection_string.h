@@ -37,10 +37,20 @@ struct HostAndPort {
 // does.
 HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 
-// The port a saved connection gets from a port text: the number it spells (white space around
-// it ignored), or 27017 when it is empty, not a number, not greater than 0 or too large for a
-// 64-bit integer.
-double portFromText(std::string_view portText);
+// The port a saved connection gets from a port text: the one the driver reads from it
+// (portNumber in connection_string_layout.h), or 27017 where it reads none ("", "0", "-3",
+// "abc", "99999").
+std::int64_t portFromText(std::string_view portText);
+
+// Which of the driver's misreadings misreadByTheDriver names.
+enum class Misreadings {
+  // Those that would send a secret to another host or as another value: in the user
+  // information, options that no "/" precedes, and a raw "&" in a value that carries a secret.
+  kExposingASecret,
+  // Those, and a raw "&" in authMechanismProperties that carries none, which the driver cuts at
+  // it all the same.
+  kAll,
+};
 
 // What the driver would misread in `uri` as it is written, as the message to show, or nothing.
 // The user name and password are those layoutOf reads, which are the driver's own wherever the
@@ -57,14 +67,28 @@ double portFromText(std::string_view portText);
 // write & as %26 if that part belongs to proxyPassword, or put that option before
 // proxyPassword". The words name characters and options and quote nothing else of the string:
 // any part of a secret's value may be a piece of the secret.
-std::optional<std::string> misreadByTheDriver(std::string_view uri);
+std::optional<std::string> misreadByTheDriver(std::string_view uri, Misreadings which);
 
-// `uri` without its secrets, for every place that keeps a connection string outside the
-// keychain: the password goes together with its ":" (the user name stays), every secret option
-// goes whole, with its "&", and one written after a ";" inside another option goes from its
-// ";". Everything else stays byte for byte, so the driver reads the same hosts, user, database
-// and options from the result (but the part after such a ";", which it read as a value). A text
-// with no secret comes back unchanged, so stripping twice changes nothing.
+// Whether `text` is written as a connection string: a scheme name (a letter, then letters,
+// digits, "+", "-" or ".") before its first "://". Its secrets are where layoutOf finds them.
+bool hasScheme(std::string_view text);
+
+// Whether no part of `text` can be told apart from a secret: it has no scheme and holds an "@"
+// or an "=", so a password or a secret option may stand anywhere in it
+// ("alice:S3cret@db.example", "mongodb:/u:pw@h").
+bool secretsCannotBeToldApart(std::string_view text);
+
+// `uri` without the secrets its layout shows (a text without "://" has none): the password goes
+// together with its ":" (the user name stays), every secret option goes whole, with its "&", and
+// one written after a ";" inside another option goes from its ";". Everything else stays byte
+// for byte, so the driver reads the same hosts, user, database and options from the result (but
+// the part after such a ";", which it read as a value). A text with no secret comes back
+// unchanged, so stripping twice changes nothing.
 std::string stripPassword(std::string_view uri);
+
+// The copy of a connection string kept outside the keychain: stripPassword of a string with a
+// scheme; the empty text for one whose secrets cannot be told apart, which the keychain alone
+// keeps; any other text unchanged, since it holds neither user information nor options.
+std::string storedConnectionString(std::string_view uri);
 
 }  // namespace zanfo::connections

@@ -26,23 +26,6 @@ std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t t
   return kNone;
 }
 
-// A port as libmongoc reads one, %-decoded and then the way strtol does under the "C" locale,
-// which its client thread reads by: blanks, a "+", digits, and whatever follows the digits
-// ignored ("27017x" and "%2027017" are port 27017); the number must lie in 1..65535.
-bool isPort(std::string_view written) {
-  const std::string text = percentDecoded(written);
-  std::size_t i = 0;
-  while (i < text.size() && std::string_view(" \t\n\v\f\r").find(text[i]) != kNone)
-    ++i;
-  if (i < text.size() && text[i] == '+') ++i;
-  const std::size_t digits = i;
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = std::min(value * 10 + (text[i] - '0'), 65536L);
-  }
-  return i > digits && value > 0 && value <= 65535;
-}
-
 // A host name with an optional port after its first ":", or a bracketed address with an optional
 // port after the "]". A "[" that no "]" closes begins a name, as libmongoc reads it.
 bool isHost(std::string_view host) {
@@ -51,11 +34,11 @@ bool isHost(std::string_view host) {
     const std::size_t close = host.find(']');
     if (close == 1) return false;
     const std::string_view rest = host.substr(close + 1);
-    return rest.empty() || (rest.front() == ':' && isPort(rest.substr(1)));
+    return rest.empty() || (rest.front() == ':' && portNumber(rest.substr(1)));
   }
   const std::size_t colon = host.find(':');
   if (colon == kNone) return true;
-  return colon > 0 && isPort(host.substr(colon + 1));
+  return colon > 0 && portNumber(host.substr(colon + 1));
 }
 
 // Whether `text` reads as a list of hosts: names or bracketed addresses, each with an optional
@@ -288,6 +271,8 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
                                ? ConnectionOption::RawAmpersand::kBeforeAPartWithoutEquals
                                : ConnectionOption::RawAmpersand::kBeforeAnOption;
       }
+      // The rest may name what makes the value a secret ("SERVICE_NAME:a&AWS_SESSION_TOKEN:t").
+      if (!cut.secret) markSecret(uri, cut);
     } else {
       markSecret(uri, option);
       layout.options.push_back(option);
@@ -315,6 +300,21 @@ std::optional<ConnectionStringLayout> layoutOf(std::string_view uri) {
   return layout;
 }
 
+std::optional<int> portNumber(std::string_view written) {
+  const std::string text = percentDecoded(written);
+  std::size_t i = 0;
+  while (i < text.size() && std::string_view(" \t\n\v\f\r").find(text[i]) != kNone)
+    ++i;
+  if (i < text.size() && text[i] == '+') ++i;
+  const std::size_t digits = i;
+  int value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = std::min(value * 10 + (text[i] - '0'), 65536);
+  }
+  if (i == digits || value < 1 || value > 65535) return std::nullopt;
+  return value;
+}
+
 bool holdsAPortOutOfRange(std::string_view uri) {
   const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
   if (!layout) return false;
@@ -323,15 +323,47 @@ bool holdsAPortOutOfRange(std::string_view uri) {
   for (std::size_t start = 0; start <= hosts.size();) {
     const std::size_t comma = std::min(hosts.find(',', start), hosts.size());
     const std::string_view host = hosts.substr(start, comma - start);
+    // A bracketed address writes its port after its "]", and one that no "]" closes writes none
+    // (its colons are the address's); a name writes its port after its first ":".
     const std::size_t close = host.starts_with('[') ? host.find(']') : kNone;
-    // A bracketed address's port follows its "]"; a name's, its first ":".
-    const std::size_t colon = close != kNone ? close + 1 : host.find(':');
-    if (colon > 0 && colon < host.size() && host[colon] == ':' && !isPort(host.substr(colon + 1))) {
+    const std::size_t colon =
+        host.starts_with('[') ? (close == kNone ? kNone : close + 1) : host.find(':');
+    if (colon > 0 && colon < host.size() && host[colon] == ':' &&
+        !portNumber(host.substr(colon + 1))) {
       return true;
     }
     start = comma + 1;
   }
   return false;
+}
+
+std::vector<std::string_view> proxyOptionsOf(std::string_view uri) {
+  static constexpr std::string_view kProxyOptions[] = {"proxyHost", "proxyPort", "proxyUsername",
+                                                       "proxyPassword"};
+  std::vector<std::string_view> found;
+  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
+  if (!layout) return found;
+  const auto note = [&](std::size_t keyBegin, std::size_t end) {
+    const std::size_t equals = findUnescaped(uri, keyBegin, end, "=");
+    const std::string key = percentDecoded(uri.substr(keyBegin, std::min(equals, end) - keyBegin));
+    for (const std::string_view proxy : kProxyOptions) {
+      if (equalsIgnoringAsciiCase(key, proxy) &&
+          std::find(found.begin(), found.end(), proxy) == found.end()) {
+        found.push_back(proxy);
+      }
+    }
+  };
+  // An option's own key, and every one written after a ";" inside it, as secrets are sought.
+  for (const ConnectionOption& option : layout->options) {
+    std::size_t keyBegin = option.begin;
+    for (std::size_t semicolon = findUnescaped(uri, option.begin, option.end, ";");
+         semicolon != kNone; semicolon = findUnescaped(uri, semicolon + 1, option.end, ";")) {
+      note(keyBegin, semicolon);
+      keyBegin = semicolon + 1;
+    }
+    note(keyBegin, option.end);
+  }
+  return found;
 }
 
 bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) {

@@ -31,7 +31,8 @@
 //   part after "&" that holds no "=", or whose name the driver does not know (isKnownOptionName)
 //   and names no secret, is no option of its own but the rest of the value, which held a raw "&"
 //   ("proxyPassword=PROXY&PW30", "proxyPassword=PrOx&Y5ecret=Zz9q",
-//   "authMechanismProperties=SERVICE_NAME:a&b=c").
+//   "authMechanismProperties=SERVICE_NAME:a&b=c"); whether the value carries a secret is
+//   decided over all of it ("SERVICE_NAME:a&AWS_SESSION_TOKEN:t" does).
 // An "@" in an option is never part of the user information.
 
 namespace zanfo::connections {
@@ -73,10 +74,21 @@ struct ConnectionStringLayout {
 // also one that libmongoc would refuse.
 std::optional<ConnectionStringLayout> layoutOf(std::string_view uri);
 
-// Whether a host of the host list names a port that libmongoc refuses: anything but a number
-// from 1 to 65535 as it reads one ("h:0", "h:99999", "h:", "[::1]:x"). The driver's own words
-// for it blame the host.
+// The one reading of a written port, libmongoc's: %-decoded, then as strtoul reads under the
+// "C" locale (blanks, a "+", digits, and whatever follows the digits ignored: "27017x" and
+// "%2027017" are 27017). Nothing unless that is a number from 1 to 65535.
+std::optional<int> portNumber(std::string_view written);
+
+// Whether a host of the host list writes a port that libmongoc refuses (portNumber): "h:0",
+// "h:99999", "h:", "[::1]:x". A bracketed address writes its port after its "]", so one that no
+// "]" closes ("[::1/") writes none. The driver's own words for such a port blame the host.
 bool holdsAPortOutOfRange(std::string_view uri);
+
+// The proxy options `uri` writes, each once under its own name ("proxyHost", "proxyPort",
+// "proxyUsername", "proxyPassword") in the order written: an option's key, or one written after a
+// ";" inside an option, %-decoded and compared without regard to ASCII case, as secret options
+// are found. libmongoc 1.23 reads none of them: it ignores them with a warning.
+std::vector<std::string_view> proxyOptionsOf(std::string_view uri);
 
 // Whether an option (its key %-decoded and compared without regard to case, and its %-decoded
 // value) carries a secret: the password of the TLS client key file under either of its names,

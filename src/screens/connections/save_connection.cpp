@@ -61,8 +61,12 @@ std::optional<std::string> storeConnection(const data::NewConnectionInput& input
                           : platform::KeychainStatus::failure("no keychain is available");
   // Without secrets the record holds the whole string, and nothing is lost.
   if (status.ok || input.connectionString == fullUri) return std::nullopt;
-  return "Saved without the password: the system keychain is unavailable (" +
-         (status.message.empty() ? std::string("it refused the item") : status.message) + ")";
+  const std::string reason =
+      status.message.empty() ? std::string("it refused the item") : status.message;
+  // A text whose secrets cannot be told apart has no copy of it stored at all.
+  const char* without = input.connectionString->empty() ? "the connection string" : "the password";
+  return std::string("Saved without ") + without + ": the system keychain is unavailable (" +
+         reason + ")";
 }
 
 void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
@@ -76,20 +80,21 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const std::string given = firstNonEmpty(fields.connectionString, state.formConnectionString);
 
   const std::string fullUri = composeConnectionString(given, host, portText, username, password);
-  // A string the driver refuses or would misread could never connect as written, and a piece of
-  // a secret could pass for a host, a path or an option: nothing of it is stored.
-  if (std::optional<std::string> refusal = connectionStringRefusal(fullUri)) {
+  // The driver would send a piece of a secret to another host or as another value: nothing of
+  // it is stored. Anything else is kept as given; what the driver refuses fails at Connect.
+  if (std::optional<std::string> refusal = refusalToSave(fullUri)) {
     throw SaveFailure(std::move(*refusal));
   }
-  // Outside the web build the store never sees a password; host and port are read from the
-  // stripped text too, so a raw "@" inside a password cannot end up in the host.
-  const std::string storedUri = isWeb ? fullUri : stripPassword(fullUri);
+  // Outside the web build the store never sees a secret; host and port are read from the
+  // stored copy too, so a raw "@" inside a password cannot end up in the host, and a text whose
+  // secrets cannot be told apart takes the fields' host and port.
+  const std::string storedUri = isWeb ? fullUri : storedConnectionString(fullUri);
   const HostAndPort readBack = readHostAndPort(storedUri, {host, portText});
 
   data::NewConnectionInput input;
   input.name = isWeb ? name : stripPassword(name);
   input.host = readBack.host;
-  input.port = portFromText(readBack.portText);
+  input.port = static_cast<double>(portFromText(readBack.portText));
   input.connectionString = storedUri;
   const std::optional<std::string> warning = storeConnection(input, fullUri, isWeb);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::workspace {
@@ -76,6 +77,8 @@ void widenToWholeCharacters(std::string_view message, std::vector<bool>& hidden)
 // `URI option "Yx8b"`).
 std::vector<Hidden> hiddenIn(std::string_view uri) {
   std::vector<Hidden> hidden;
+  if (connections::secretsCannotBeToldApart(uri))
+    hidden.push_back({std::string(uri), Where::Anywhere});
   for (std::string& secret : connections::connectionSecrets(uri))
     hidden.push_back({std::move(secret), Where::Anywhere});
   for (connections::SecretPiece& piece : connections::secretPieces(uri)) {
@@ -117,6 +120,11 @@ std::string maskConnectionString(std::string_view text) {
     masked = std::move(again);
   }
   return masked;
+}
+
+std::string maskSavedConnectionString(std::string_view uri) {
+  if (connections::secretsCannotBeToldApart(uri)) return std::string(kSecretMask);
+  return maskConnectionString(uri);
 }
 
 std::string maskSecrets(std::string_view message, std::string_view uri) {

@@ -32,6 +32,12 @@ ui::Widget titleOf(const ui::Widget& card) {
   return ui::childrenOf(info).at(0);
 }
 
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
 class Connect : public ScreenFixture {
  protected:
   void TearDown() override {
@@ -57,6 +63,26 @@ class Connect : public ScreenFixture {
     });
     test_support::pressButton(probe::withText(card, "Connect"));
     runtime::setWaitRepaintHook(nullptr);
+  }
+
+  // Presses the card's "Connect" and checks that it failed at once with `message`, in words that
+  // hold none of `secretPieces`, and that nothing reached the server or was remembered.
+  void expectRefusedBeforeSending(const std::string& name, const std::string& message,
+                                  const std::vector<std::string>& secretPieces) {
+    pressConnectOf(name);
+    EXPECT_EQ(statusText(), "Connection failed: " + message);
+    EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
+    EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
+    EXPECT_EQ(ui::textOf(title_), name);
+    for (const std::string& piece : secretPieces) {
+      EXPECT_EQ(lowerCased(statusText()).find(lowerCased(piece)), std::string::npos) << piece;
+    }
+    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
+                  server_.commandCount("ismaster"),
+              0);
+    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
+    EXPECT_EQ(data::getState("lastConnUri"), "mongodb://before:1");
+    EXPECT_TRUE(shownScreens_.empty());
   }
 
   testsupport::WireServer server_;
@@ -152,13 +178,8 @@ TEST_F(Connect, CredentialsStayOutOfTheStateTitlesAndStatusLine) {
       << "the full string from the keychain was used";
 }
 
-std::string lowerCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-TEST_F(Connect, StringsTheDriverRefusesOrWouldMisreadFailBeforeAnythingIsSent) {
+// Strings saved before Save refused them.
+TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
   data::saveState("lastConnUri", "mongodb://before:1");
   const std::string port = std::to_string(server_.port());
   struct Case {
@@ -188,21 +209,6 @@ TEST_F(Connect, StringsTheDriverRefusesOrWouldMisreadFailBeforeAnythingIsSent) {
       {"mongodb://127.0.0.1:" + port + "/?PROXYPASSWORD=ZQ9A&YX8B&w=1",
        R"(The value of PROXYPASSWORD holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to PROXYPASSWORD, or write that option with its "=" before PROXYPASSWORD)",
        {"ZQ9A", "YX8B"}},
-      {"mongodb://u:pw5Zq9@127.0.0.1:" + port +
-           "/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
-       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
-       {"pw5Zq9"}},
-      // A string saved before such ports were refused.
-      {"mongodb://u:pw5Zq9@127.0.0.1:99999/",
-       "The port must be a number from 1 to 65535",
-       {"pw5Zq9"}},
-      // Whatever else the driver refuses, in its words, with the secrets it quotes masked.
-      {"mongodb://127.0.0.1:" + port +
-           "/?tlsCertificateKeyFilePassword=Zq9a&sslClientCertificateKeyPassword=Yx8b",
-       std::string("Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=") +
-           kBullets + "' conflicts with canonical name 'tlscertificatekeyfilepassword=" + kBullets +
-           "'",
-       {"Zq9a", "Yx8b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
@@ -210,21 +216,68 @@ TEST_F(Connect, StringsTheDriverRefusesOrWouldMisreadFailBeforeAnythingIsSent) {
         storeConnection("Raw", "127.0.0.1", server_.port(), stripPassword(c.full));
     keychain_->write("zanfo-conn-" + id, c.full);
     startScreens();
-    pressConnectOf("Raw");
-    EXPECT_EQ(statusText(), "Connection failed: " + c.message);
-    EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
-    EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
-    EXPECT_EQ(ui::textOf(title_), "Raw");
-    for (const std::string& piece : c.secretPieces) {
-      EXPECT_EQ(lowerCased(statusText()).find(lowerCased(piece)), std::string::npos) << piece;
-    }
-    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
-                  server_.commandCount("ismaster"),
-              0);
-    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
-    EXPECT_EQ(data::getState("lastConnUri"), "mongodb://before:1");
-    EXPECT_TRUE(shownScreens_.empty());
+    expectRefusedBeforeSending("Raw", c.message, c.secretPieces);
     data::deleteConnection(id);
+  }
+}
+
+// What Save keeps as given but the driver cannot use fails at Connect, before anything is sent,
+// in words that hold no piece of a secret.
+TEST_F(Connect, StringsSaveKeptThatTheDriverCannotUseFailBeforeAnythingIsSent) {
+  data::saveState("lastConnUri", "mongodb://before:1");
+  const std::string port = std::to_string(server_.port());
+  const std::string proxyWords =
+      "This build's MongoDB driver cannot connect through a proxy (proxyHost, proxyPort, "
+      "proxyUsername, proxyPassword); remove the proxy options to connect directly";
+  struct Case {
+    FormInput input;
+    std::string message;
+    std::vector<std::string> secretPieces;
+  };
+  const Case cases[] = {
+      {{"", "127.0.0.1", "0", "u", "pw5Zq9", ""},
+       "The port must be a number from 1 to 65535",
+       {"pw5Zq9"}},
+      {{"", "", "", "", "", "mongodb://u:pw5Zq9@127.0.0.1:99999/"},
+       "The port must be a number from 1 to 65535",
+       {"pw5Zq9"}},
+      // An address that no "]" closes writes no port: the driver's words say what is wrong.
+      {{"", "", "", "", "", "mongodb://user:pw5Zq9@[::1/"},
+       "Failed to parse URI: Invalid host string in URI",
+       {"pw5Zq9"}},
+      {{"", "", "", "", "", "alice:S3cretQz@127.0.0.1:" + port},
+       "Failed to parse URI: Invalid URI Schema, expecting 'mongodb://' or 'mongodb+srv://'",
+       {"S3cretQz"}},
+      {{"", "", "", "", "",
+        "mongodb://u:pw5Zq9@127.0.0.1:" + port +
+            "/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go"},
+       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
+       {"pw5Zq9"}},
+      {{"", "", "", "", "", "mongodb://u:pw5Zq9@127.0.0.1:" + port + "/?tls=maybe"},
+       R"(Failed to parse URI: Unsupported value for "tls": "maybe")",
+       {"pw5Zq9"}},
+      {{"", "", "", "", "",
+        "mongodb://127.0.0.1:" + port +
+            "/?tlsCertificateKeyFilePassword=Zq9a&sslClientCertificateKeyPassword=Yx8b"},
+       std::string("Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=") +
+           kBullets + "' conflicts with canonical name 'tlscertificatekeyfilepassword=" + kBullets +
+           "'",
+       {"Zq9a", "Yx8b"}},
+      // libmongoc would ignore the proxy and connect to the server directly.
+      {{"", "", "", "", "",
+        "mongodb://u:pw5Zq9@127.0.0.1:" + port +
+            "/?proxyHost=127.0.0.1&proxyPort=1&proxyUsername=pu&proxyPassword=Pr0xyQ"},
+       proxyWords,
+       {"pw5Zq9", "Pr0xyQ"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.connectionString + " port " + c.input.port);
+    for (const auto& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+    startScreens();
+    saveWith(c.input);
+    ASSERT_EQ(data::getAllConnections().size(), 1u) << statusText();
+    expectRefusedBeforeSending("Untitled", c.message, c.secretPieces);
   }
 }
 

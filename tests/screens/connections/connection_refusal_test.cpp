@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "driver_uri_reading.h"
 #include "support/turkish_locale.h"
@@ -19,36 +20,82 @@ struct Case {
   std::optional<std::string> refusal;  // nothing: the string is let through
 };
 
-// What Save, Connect and session restore refuse, in the words each shows after its own prefix;
+// What Connect and session restore refuse, in the words each shows after its own prefix;
 // every string let through is one libmongoc reads.
-void expectRefusals(const std::vector<Case>& cases) {
+void expectRefusalsToConnect(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uri);
-    EXPECT_EQ(connectionStringRefusal(c.uri), c.refusal);
+    EXPECT_EQ(refusalToConnect(c.uri), c.refusal);
     if (!c.refusal) {
       EXPECT_TRUE(testsupport::driverUriReading(c.uri).has_value());
     }
   }
 }
 
-TEST(ConnectionStringRefusal, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
+const std::string kProxyAmpersand =
+    R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)";
+
+// Save refuses only what the driver would misread so that a secret went elsewhere; it keeps
+// every other string as given, also one the driver refuses, which fails at Connect.
+TEST(RefusalToSave, IsWhatWouldSendASecretElsewhere) {
+  const Case cases[] = {
+      {"mongodb://u:p@ss@h:99999/", R"(The password holds a raw "@": write it as %40)"},
+      {"mongodb://al@ice:s3cret@h", R"(The user name holds a raw "@": write it as %40)"},
+      {"mongodb://u:pa:ss@h", R"(The password holds a raw ":": write it as %3A)"},
+      {"mongodb+srv://u:pw@c.example.com?appName=x",
+       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)"},
+      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q", kProxyAmpersand},
+      {"no scheme here", std::nullopt},
+      {"alice:S3cret@db.example", std::nullopt},
+      {"mongodb://h:0", std::nullopt},
+      {"mongodb://h:-3", std::nullopt},
+      {"mongodb://h:abc", std::nullopt},
+      {"mongodb://h:99999", std::nullopt},
+      {"mongodb://u:pw@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
+       std::nullopt},
+      {"mongodb://h/?appName=x&go", std::nullopt},
+      {"mongodb://h/?tls=maybe", std::nullopt},
+      {"mongodb://u:S3c%zzret@h/", std::nullopt},
+      {"mongodb+srv://c.example.com:27017", std::nullopt},
+      {"mongodb://h/?proxyHost=p&proxyPort=1&proxyPassword=s3cret", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(refusalToSave(c.uri), c.refusal) << c.uri;
+}
+
+TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
   const std::string port(kPortOutOfRange);
-  expectRefusals({
+  expectRefusalsToConnect({
       {"mongodb://localhost:27017", std::nullopt},
       {"mongodb+srv://u:pw@c0.cluster.example/app?appName=x", std::nullopt},
       {"mongodb://h:27017x", std::nullopt},  // the driver reads the port 27017
       // What the driver would misread comes first, in words that name characters and options.
       {"mongodb://u:p@ss@h:99999/", R"(The password holds a raw "@": write it as %40)"},
-      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q",
-       R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)"},
+      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q", kProxyAmpersand},
+      {"mongodb://u:pw@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
+       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)"},
+      // Proxy options, which the driver would ignore and connect around, by their names only.
+      {"mongodb://h/?proxyHost=127.0.0.1&proxyPort=1",
+       "This build's MongoDB driver cannot connect through a proxy (proxyHost, proxyPort); remove "
+       "the proxy options to connect directly"},
+      {"mongodb://u:pw@h/?proxy%55sername=Zq9a&PROXYPASSWORD=S3cretQ&w=1",
+       "This build's MongoDB driver cannot connect through a proxy (proxyUsername, "
+       "proxyPassword); remove the proxy options to connect directly"},
+      {"mongodb://h:0/?proxyHost=p",
+       "This build's MongoDB driver cannot connect through a proxy (proxyHost); remove the proxy "
+       "options to connect directly"},
       // Ports outside 1 to 65535, which the driver's words blame on the host.
       {"mongodb://h:99999", port},
       {"mongodb://h:0", port},
       {"mongodb://h:", port},
       {"mongodb://a:1,b:65536/db", port},
       {"mongodb://[::1]:99999/", port},
+      // An address that no "]" closes writes no port: the driver's own words say what is wrong.
+      {"mongodb://user:pw@[::1/", "Failed to parse URI: Invalid host string in URI"},
       // Everything else the driver refuses, in its words.
       {"no scheme here",
+       "Failed to parse URI: Invalid URI Schema, expecting 'mongodb://' or 'mongodb+srv://'"},
+      {"alice:S3cret@db.example",
        "Failed to parse URI: Invalid URI Schema, expecting 'mongodb://' or 'mongodb+srv://'"},
       {"mongodb://", "Failed to parse URI: Invalid host string in URI"},
       {"mongodb+srv://c.example.com:27017",
@@ -66,8 +113,6 @@ TEST(ConnectionStringRefusal, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret)
       {"mongodb://u:S3cretPw@h/?authMechanism=MONGODB-X509",
        "Failed to parse URI: 'MONGODB-X509' authentication mechanism does not accept a password"},
       {"mongodb://u:S3c%zzret@h/", "Failed to parse URI: Incorrect URI escapes in password"},
-      {"mongodb://h/?proxyPassword=%zzS3cret",
-       R"(Failed to parse URI: Value for URI option "proxyPassword" contains invalid UTF-8)"},
       // The driver's words quote the secrets themselves here: they show masked.
       {"mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
        std::string("Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=") +
@@ -82,18 +127,25 @@ TEST(ConnectionStringRefusal, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret)
 
 // libmongoc lower-cases option names by the C library's locale; the program reads them by the
 // "C" locale's rules, as a client does, whatever the user's locale says.
-TEST(ConnectionStringRefusal, IsTheSameUnderEveryLocale) {
+TEST(ConnectionRefusals, AreTheSameUnderEveryLocale) {
   for (const char* name : {testsupport::kTurkishLocale, testsupport::kTurkishUtf8Locale}) {
     SCOPED_TRACE(name);
     const testsupport::TurkishLocale turkish(name);
     ASSERT_TRUE(turkish.entered()) << turkish.missing();
-    expectRefusals({
+    expectRefusalsToConnect({
         {"mongodb://h/?tlsInsecure=true&tlsAllowInvalidCertificates=true",
          "Failed to parse URI: tlsinsecure may not be specified with tlsallowinvalidcertificates, "
          "tlsallowinvalidhostnames, tlsdisableocspendpointcheck, or "
          "tlsdisablecertificaterevocationcheck"},
         {"mongodb://h/?directConnection=true&replicaSet=rs0", std::nullopt},
+        {"mongodb://h/?PROXYHOST=p",
+         "This build's MongoDB driver cannot connect through a proxy (proxyHost); remove the "
+         "proxy options to connect directly"},
     });
+    // A session token named in lower case makes the value a secret all the same.
+    EXPECT_EQ(
+        refusalToSave("mongodb://h/?authMechanismProperties=SERVICE_NAME:a&aws_session_token:t0k"),
+        R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)");
   }
 }
 

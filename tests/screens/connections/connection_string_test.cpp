@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "screens/connections/connection_string_layout.h"
 #include "support/turkish_locale.h"
@@ -101,15 +102,18 @@ TEST(ReadHostAndPort, FollowsTheConnectionStringsShape) {
   }
 }
 
-TEST(PortFromText, TakesPositiveNumbersElseTheDefault) {
+// A saved connection's port is the one the driver reads from the port text, by the one rule
+// that also decides which ports are refused at Connect; where it reads none, 27017.
+TEST(PortFromText, IsThePortTheDriverReadsElseTheDefault) {
   struct Case {
     const char* text;
-    double expected;
+    std::int64_t expected;
   };
   const Case cases[] = {
-      {"28000", 28000}, {" 28000\t", 28000}, {"", 27017},          {"   ", 27017}, {"0", 27017},
-      {"-5", 27017},    {"abc", 27017},      {"12ab", 27017},      {"1e3", 1000},  {"nan", 27017},
-      {"inf", 27017},   {"1e30", 27017},     {"27017.5", 27017.5},
+      {"28000", 28000}, {" 28000\t", 28000}, {"+5", 5},       {"%35", 5},         {"1", 1},
+      {"65535", 65535}, {"12ab", 12},        {"1e3", 1},      {"27017.5", 27017}, {"", 27017},
+      {"   ", 27017},   {"0", 27017},        {"-3", 27017},   {"-0", 27017},      {"abc", 27017},
+      {"99999", 27017}, {"65536", 27017},    {"0x10", 27017},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(portFromText(c.text), c.expected) << '"' << c.text << '"';
@@ -117,10 +121,15 @@ TEST(PortFromText, TakesPositiveNumbersElseTheDefault) {
 }
 
 TEST(PortFromText, ReadsTheSameUnderEveryLocale) {
-  const testsupport::TurkishLocale turkish;
-  ASSERT_TRUE(turkish.entered()) << turkish.missing();
-  EXPECT_EQ(portFromText("27017.5"), 27017.5);
-  EXPECT_EQ(portFromText("1e3"), 1000);
+  for (const char* name : {testsupport::kTurkishLocale, testsupport::kTurkishUtf8Locale}) {
+    const testsupport::TurkishLocale turkish(name);
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    EXPECT_EQ(portFromText("\xA0"
+                           "5"),
+              27017)
+        << name << ": a no-break space is no blank";
+    EXPECT_EQ(portFromText(" 27017.5"), 27017) << name;
+  }
 }
 
 TEST(StripPassword, RemovesThePasswordAndNothingElse) {
@@ -227,6 +236,11 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // with a password, so nothing goes.
       {"mongodb://u:90J/a@sb", "mongodb://u:90J/a@sb"},
       {"mongodb://u:9 0,[::1]:5J/a@sb", "mongodb://u:9 0,[::1]:5J/a@sb"},
+      // Whether authMechanismProperties carries a secret is decided over all of its value.
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&AWS_SESSION_TOKEN:t0k&w=1",
+       "mongodb://h/?w=1"},
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&go&w=1",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&go&w=1"},
       {"Production", "Production"},
       {"", ""},
   };
@@ -238,9 +252,13 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
 }
 
 TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
+  // Which misreadings name the case: every one names a misreading that exposes a secret, only
+  // Misreadings::kAll one that does not.
+  enum class Exposes { kASecret, kNoSecret };
   struct Case {
     const char* uri;
     const char* expected;  // nullptr: nothing to say
+    Exposes exposes = Exposes::kASecret;
   };
   const Case cases[] = {
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
@@ -272,13 +290,18 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
        R"(The value of tlsCertificateKeyFilePassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to tlsCertificateKeyFilePassword, or put that option before tlsCertificateKeyFilePassword)"},
       {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
        R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)"},
-      // The driver cuts authMechanismProperties at a raw "&" whatever property it names.
+      // The driver cuts authMechanismProperties at a raw "&" whatever property it names; without
+      // a secret in it, no secret goes elsewhere.
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&b=c",
-       R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)"},
+       R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)",
+       Exposes::kNoSecret},
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&AWS_SESSION_TOKEN:t0k",
+       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)"},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&authMechanism=GSSAPI", nullptr},
       // A part without "=" after a raw "&" the driver refuses, and the whole string with it.
       {"mongodb://u:pw@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
-       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)"},
+       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
+       Exposes::kNoSecret},
       {"mongodb://h/?proxyPassword=Zq9a&Yx8b",
        R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)"},
       {"mongodb://h/?proxyPassword=Zq9a&&w=1",
@@ -305,15 +328,18 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uri);
-    const std::optional<std::string> said = misreadByTheDriver(c.uri);
+    const std::optional<std::string> said = misreadByTheDriver(c.uri, Misreadings::kAll);
     ASSERT_EQ(said.has_value(), c.expected != nullptr) << said.value_or("");
     if (said) {
       EXPECT_EQ(*said, c.expected);
     }
+    EXPECT_EQ(misreadByTheDriver(c.uri, Misreadings::kExposingASecret),
+              c.exposes == Exposes::kASecret ? said : std::nullopt);
   }
   // A composed string has every such character %-encoded.
   EXPECT_EQ(
-      misreadByTheDriver(composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?")),
+      misreadByTheDriver(composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?"),
+                         Misreadings::kAll),
       std::nullopt);
 }
 
@@ -329,6 +355,8 @@ TEST(PortOutOfRange, IsWhatTheDriverRefusesAsAPort) {
       {"mongodb://h:", true},
       {"mongodb://u:pw@h:1,k:99999/db?w=1", true},
       {"mongodb://[::1]:70000/", true},
+      {"mongodb://[::1]:", true},
+      {"mongodb://a[b:0", true},
       {"mongodb://h:65535", false},
       {"mongodb://h:1", false},
       {"mongodb://h:27017x", false},
@@ -336,12 +364,58 @@ TEST(PortOutOfRange, IsWhatTheDriverRefusesAsAPort) {
       {"mongodb://h:+27017", false},
       {"mongodb://h", false},
       {"mongodb://[::1]/", false},
+      // An address that no "]" closes writes no port: its colons are the address's.
+      {"mongodb://user:pw@[::1/", false},
+      {"mongodb://[::1", false},
+      {"mongodb://[abc:0", false},
       {"mongodb://h/?proxyPort=99999", false},
       {"no scheme:99999", false},
       {"", false},
   };
   for (const auto& [uri, outOfRange] : cases)
     EXPECT_EQ(holdsAPortOutOfRange(uri), outOfRange) << uri;
+}
+
+// Outside the keychain a string with a scheme keeps all but its secrets; a text without one
+// keeps nothing where a secret could stand anywhere in it.
+TEST(StoredConnectionString, KeepsNoPartThatCouldBeASecret) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mongodb://alice:s3cret@h:0/", "mongodb://alice@h:0/"},
+      {"MONGODB://alice:s3cret@h", "MONGODB://alice@h"},
+      {"x-y.z+w://alice:s3cret@h/?proxyPassword=k3y", "x-y.z+w://alice@h/"},
+      {"mongodb://h/?proxyHost=p&proxyPassword=s3cret", "mongodb://h/?proxyHost=p"},
+      {"no scheme here", "no scheme here"},
+      {"localhost:27017/admin", "localhost:27017/admin"},
+      {"alice:S3cret@db.example", ""},
+      {"mongodb:/alice:S3cret@h", ""},
+      {"mongodb//alice:S3cret@h", ""},
+      {"h/?tlsCertificateKeyFilePassword=k3y", ""},
+      // What stands before the first "://" is no scheme: the secret could be there.
+      {"alice:S3cret@h/?appName=mongodb://x", ""},
+      {"1x://alice:S3cret@h", ""},
+      {"://alice:S3cret@h", ""},
+      {"my db://h", "my db://h"},
+      {"", ""},
+  };
+  for (const auto& [uri, stored] : cases)
+    EXPECT_EQ(storedConnectionString(uri), stored) << uri;
+}
+
+TEST(ProxyOptions, AreFoundByTheirDecodedNamesInAnyCase) {
+  using Names = std::vector<std::string_view>;
+  const std::pair<const char*, Names> cases[] = {
+      {"mongodb://h/?proxyHost=127.0.0.1&proxyPort=1", {"proxyHost", "proxyPort"}},
+      {"mongodb://h/?PROXYPASSWORD=s3cret&proxyusername=u&proxyHost=p",
+       {"proxyPassword", "proxyUsername", "proxyHost"}},
+      {"mongodb://h/?proxy%48ost=p&Proxy%70ort=1&proxyHost=q", {"proxyHost", "proxyPort"}},
+      {"mongodb://h/?appName=a;proxyHost=p&w=1", {"proxyHost"}},
+      {"mongodb://u:p@h/?w=1&proxyPort", {"proxyPort"}},
+      {"mongodb://h/?appName=proxyHost&w=1", {}},
+      {"mongodb://h/?proxyHostX=p", {}},
+      {"proxyHost=p", {}},
+  };
+  for (const auto& [uri, names] : cases)
+    EXPECT_EQ(proxyOptionsOf(uri), names) << uri;
 }
 
 TEST(StripPassword, LeavesNoPasswordOfAComposedString) {

@@ -25,10 +25,6 @@
 namespace zanfo::connections {
 namespace {
 
-struct FormInput {
-  std::string name, host, port, username, password, connectionString;
-};
-
 // A connection string typed into its field, the other fields left empty.
 FormInput given(std::string connectionString) {
   return {"", "", "", "", "", std::move(connectionString)};
@@ -39,21 +35,6 @@ class SaveConnection : public ScreenFixture {
   void SetUp() override {
     ScreenFixture::SetUp();
     startScreens();
-  }
-
-  // Opens the form, types the non-empty texts as a user would and presses "Save Connection".
-  void saveWith(const FormInput& input) {
-    showNewConnectionForm();
-    const ConnectionFormFields& f = connectionWidgets().formFields;
-    const std::pair<ui::Widget, std::string> typed[] = {
-        {f.name, input.name},         {f.host, input.host},
-        {f.port, input.port},         {f.username, input.username},
-        {f.password, input.password}, {f.connectionString, input.connectionString}};
-    for (const auto& [field, text] : typed) {
-      if (!text.empty()) test_support::typeInto(field, text);
-    }
-    test_support::pressButton(probe::withText(formBox(), "Save Connection"));
-    test_support::deleteDroppedWidgets();
   }
 
   static data::SavedConnection onlyRecord() {
@@ -102,13 +83,38 @@ std::string bytesOf(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  return text;
+}
+
+// What the store file holds, every text of it and every byte, in lower case.
+std::string storeContents() {
+  return lowerCased(everythingIn(data::storeFile()) + bytesOf(data::storeFile()));
+}
+
+// Every text the list's cards show, in lower case.
+std::string cardTexts(const std::vector<ui::Widget>& cards) {
+  std::string all;
+  for (const ui::Widget& card : cards) {
+    for (const ui::Widget& w : probe::descendants(card))
+      all += lowerCased(ui::textOf(w)) + "\n";
+  }
+  return all;
+}
+
+// Nothing is refused that the driver would not misread so that a secret went elsewhere: a string
+// it refuses is kept as given and fails at Connect. The keychain holds the full string; the
+// store, the status line and the cards hold no piece of a secret.
 TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
   struct Case {
     FormInput input;
     std::string name, host;
     std::int64_t port;
-    std::string stored;  // the record's string: no password
+    std::string stored;  // the record's string: no secret
     std::string full;    // the keychain's
+    std::vector<std::string> secretPieces = {};
   };
   const Case cases[] = {
       {{},
@@ -134,13 +140,88 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        "h.example",
        27018,
        "mongodb://al%20ice@h.example:27018",
-       "mongodb://al%20ice:p%40ss%3Aw%2Frd@h.example:27018"},
+       "mongodb://al%20ice:p%40ss%3Aw%2Frd@h.example:27018",
+       {"p%40ss%3aw%2frd", "p@ss:w/rd"}},
       {{"", "h", "65535", "", "", ""},
        "Untitled",
        "h",
        65535,
        "mongodb://h:65535",
        "mongodb://h:65535"},
+      // A port the driver reads none from gives 27017; the string keeps the port text.
+      {{"", "h", "0", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:0", "mongodb://h:0"},
+      {{"", "h", "-3", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:-3", "mongodb://h:-3"},
+      {{"", "h", "abc", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:abc", "mongodb://h:abc"},
+      {{"", "h.example", "99999", "u", "pw5Zq9", ""},
+       "Untitled",
+       "h.example",
+       27017,
+       "mongodb://u@h.example:99999",
+       "mongodb://u:pw5Zq9@h.example:99999",
+       {"pw5Zq9"}},
+      // A text without "://" keeps the fields' host and port.
+      {{"", "fh", "4444", "", "", "no scheme here"},
+       "Untitled",
+       "fh",
+       4444,
+       "no scheme here",
+       "no scheme here"},
+      // Where a secret could stand anywhere, the keychain alone keeps the text.
+      {{"", "fh", "4444", "", "", "alice:S3cretQz@db.example"},
+       "Untitled",
+       "fh",
+       4444,
+       "",
+       "alice:S3cretQz@db.example",
+       {"S3cretQz"}},
+      {given("mongodb:/bob:Pa55-W0rd@h.example/?tlsCertificateKeyFilePassword=K3yQ7"),
+       "Untitled",
+       "localhost",
+       27017,
+       "",
+       "mongodb:/bob:Pa55-W0rd@h.example/?tlsCertificateKeyFilePassword=K3yQ7",
+       {"Pa55-W0rd", "K3yQ7"}},
+      // Strings the driver refuses, kept without their secrets.
+      {given("mongodb://u:pw5Zq9@h/"
+             "?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go"),
+       "Untitled",
+       "h",
+       27017,
+       "mongodb://u@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
+       "mongodb://u:pw5Zq9@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
+       {"pw5Zq9"}},
+      {given("mongodb://h:8/?appName=x&go"), "Untitled", "h", 8, "mongodb://h:8/?appName=x&go",
+       "mongodb://h:8/?appName=x&go"},
+      {given("mongodb+srv://u:pw5Zq9@c.example.com:27018/?tls=maybe"),
+       "Untitled",
+       "c.example.com",
+       27018,
+       "mongodb+srv://u@c.example.com:27018/?tls=maybe",
+       "mongodb+srv://u:pw5Zq9@c.example.com:27018/?tls=maybe",
+       {"pw5Zq9"}},
+      {given("mongodb://u:S3c%zzret@h/"),
+       "Untitled",
+       "h",
+       27017,
+       "mongodb://u@h/",
+       "mongodb://u:S3c%zzret@h/",
+       {"S3c%zzret"}},
+      {given("mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&"
+             "sslClientCertificateKeyPassword=Zq9aB"),
+       "Untitled",
+       "h",
+       27017,
+       "mongodb://h/?tls=true",
+       "mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
+       {"K3yQ7", "Zq9aB"}},
+      // Proxy options are kept; Connect says why it cannot use them.
+      {given("mongodb://h:9/?proxyHost=p&proxyPort=1&proxyPassword=Pr0xyQ"),
+       "Untitled",
+       "h",
+       9,
+       "mongodb://h:9/?proxyHost=p&proxyPort=1",
+       "mongodb://h:9/?proxyHost=p&proxyPort=1&proxyPassword=Pr0xyQ",
+       {"Pr0xyQ"}},
       {{"Srv", "ignored", "29000", "x", "y", "mongodb+srv://u:pw@c0.cluster.example/app"},
        "Srv",
        "c0.cluster.example",
@@ -210,16 +291,18 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
     EXPECT_EQ(keychainItemOf(record.id), c.full);
     // Loading prefers the keychain, so connecting uses the full string.
     EXPECT_EQ(shell_state::moduleState().connectionUris, std::vector<std::string>{c.full});
+    const std::string stored = storeContents();
+    const std::string shown = cardTexts(cards());
+    for (const std::string& piece : c.secretPieces) {
+      EXPECT_EQ(stored.find(lowerCased(piece)), std::string::npos) << piece;
+      EXPECT_EQ(shown.find(lowerCased(piece)), std::string::npos) << piece;
+    }
   }
 }
 
-std::string lowerCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-  return text;
-}
-
-TEST_F(SaveConnection, StringsTheDriverRefusesOrWouldMisreadAreRefusedAndNothingIsStored) {
+// The driver would send a piece of a secret to another host or as another value: nothing is
+// stored, and the words name what to write instead.
+TEST_F(SaveConnection, StringsTheDriverWouldMisreadAreRefusedAndNothingIsStored) {
   struct Case {
     FormInput input;
     std::string message;
@@ -254,10 +337,9 @@ TEST_F(SaveConnection, StringsTheDriverRefusesOrWouldMisreadAreRefusedAndNothing
       {given("mongodb://h.example/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX"),
        R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)",
        {"T0k", "S3cX"}},
-      {given("mongodb://u:pw5Zq9@h/"
-             "?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go"),
+      {given("mongodb://h.example/?authMechanismProperties=SERVICE_NAME:m&AWS_SESSION_TOKEN:T0kQ"),
        R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
-       {"pw5Zq9"}},
+       {"T0kQ"}},
       {given("mongodb://h.example/?proxyPassword=PR0XQ&PW30xq"),
        R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)",
        {"PR0XQ", "PW30xq"}},
@@ -265,39 +347,9 @@ TEST_F(SaveConnection, StringsTheDriverRefusesOrWouldMisreadAreRefusedAndNothing
       {given("mongodb+srv://u:pw5Zq9@c.example.com?appName=x@y"),
        R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)",
        {"pw5Zq9"}},
-      // A port outside 1 to 65535, which the driver's own words blame on the host.
-      {{"", "h.example", "99999", "u", "pw5Zq9", ""},
-       "The port must be a number from 1 to 65535",
-       {"pw5Zq9"}},
-      {{"", "", "0", "", "", ""}, "The port must be a number from 1 to 65535", {}},
-      {{"", "", "-3", "", "", ""}, "The port must be a number from 1 to 65535", {}},
-      {{"", "", "abc", "", "", ""}, "The port must be a number from 1 to 65535", {}},
-      {given("mongodb://u:pw5Zq9@a.example:1,b.example:65536/"),
-       "The port must be a number from 1 to 65535",
-       {"pw5Zq9"}},
-      // Whatever else the driver refuses, in its words, with the secrets it quotes masked.
-      {{"", "fh", "4444", "", "", "no scheme here"},
-       "Failed to parse URI: Invalid URI Schema, expecting 'mongodb://' or 'mongodb+srv://'",
-       {}},
-      {given("mongodb+srv://u:pw5Zq9@c.example.com:27017/"),
-       "Failed to parse URI: Port numbers are prohibited in an SRV URI",
-       {"pw5Zq9"}},
-      {given("mongodb://h/?appName=x&go"),
-       R"(Failed to parse URI: URI option "go" contains no "=" sign)",
-       {}},
-      {given("mongodb://u:S3c%zzret@h/"),
-       "Failed to parse URI: Incorrect URI escapes in password",
-       {"S3c%zzret"}},
-      {given("mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&"
-             "sslClientCertificateKeyPassword=Zq9aB"),
-       std::string("Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=") +
-           std::string(workspace::kSecretMask) +
-           "' conflicts with canonical name 'tlscertificatekeyfilepassword=" +
-           std::string(workspace::kSecretMask) + "'",
-       {"K3yQ7", "Zq9aB"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.input.connectionString + " port " + c.input.port);
+    SCOPED_TRACE(c.input.connectionString);
     usePlatform(4);
     startScreens();
     saveWith(c.input);
@@ -308,8 +360,7 @@ TEST_F(SaveConnection, StringsTheDriverRefusesOrWouldMisreadAreRefusedAndNothing
               c.input.connectionString);
     EXPECT_TRUE(data::getAllConnections().empty());
     EXPECT_TRUE(keychain_->items().empty());
-    const std::string stored =
-        lowerCased(everythingIn(data::storeFile()) + bytesOf(data::storeFile()));
+    const std::string stored = storeContents();
     // The status line keeps its words once the form is closed: they hold no piece of a secret.
     test_support::pressButton(probe::withText(formBox(), "Cancel"));
     EXPECT_TRUE(ui::isHidden(formBox()));
@@ -411,6 +462,7 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
   struct Case {
     FormInput input;
     std::string stored;
+    std::string without = "the password";
   };
   const Case cases[] = {
       {{"Creds", "h", "1", "u", "p4ss", ""}, "mongodb://u@h:1"},
@@ -420,6 +472,9 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
       {{"Key only", "", "", "", "",
         "mongodb://g.example/?tlsCertificateKeyFile=a.pem&tlsCertificateKeyFilePassword=k3y"},
        "mongodb://g.example/?tlsCertificateKeyFile=a.pem"},
+      // Nothing of a text whose secrets cannot be told apart is kept: the card connects with
+      // the host and port.
+      {{"Bare", "", "", "", "", "alice:S3cret@db.example"}, "", "the connection string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.name);
@@ -428,9 +483,8 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
     keychain_->failWith(kNoCollection);
     startScreens();
     saveWith(c.input);
-    EXPECT_EQ(statusText(), std::string("Saved without the password: the system keychain is "
-                                        "unavailable (") +
-                                kNoCollection + ")");
+    EXPECT_EQ(statusText(), "Saved without " + c.without +
+                                ": the system keychain is unavailable (" + kNoCollection + ")");
     EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
     EXPECT_TRUE(ui::isHidden(formBox())) << "the connection is saved";
     EXPECT_EQ(shell_state::moduleState().formName, "");

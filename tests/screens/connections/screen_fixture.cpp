@@ -2,6 +2,7 @@
 
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
+#include "screens/connections/connection_form.h"
 #include "screens/connections/connection_list.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/load_connections.h"
@@ -13,6 +14,7 @@
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
+#include "widget_probe.h"
 
 namespace zanfo::connections {
 
@@ -74,6 +76,20 @@ std::string ScreenFixture::storeConnection(const std::string& name, const std::s
   const auto created = data::createConnection(input);
   EXPECT_TRUE(created.has_value());
   return created ? created->id : std::string();
+}
+
+void ScreenFixture::saveWith(const FormInput& input) {
+  showNewConnectionForm();
+  const ConnectionFormFields& f = connectionWidgets().formFields;
+  const std::pair<ui::Widget, std::string> typed[] = {
+      {f.name, input.name},         {f.host, input.host},
+      {f.port, input.port},         {f.username, input.username},
+      {f.password, input.password}, {f.connectionString, input.connectionString}};
+  for (const auto& [field, text] : typed) {
+    if (!text.empty()) test_support::typeInto(field, text);
+  }
+  test_support::pressButton(probe::withText(formBox(), "Save Connection"));
+  test_support::deleteDroppedWidgets();
 }
 
 void ScreenFixture::startScreens() {

@@ -15,6 +15,11 @@
 
 namespace zanfo::connections {
 
+// The new-connection form's texts as a user types them; empty ones are left untyped.
+struct FormInput {
+  std::string name, host, port, username, password, connectionString;
+};
+
 // The connection screens on a private store, with a fake keychain and recording screen
 // operations: the status line and both boxes stand in one column, as the shell places them.
 class ScreenFixture : public ::testing::Test {
@@ -28,6 +33,9 @@ class ScreenFixture : public ::testing::Test {
   // Saves a connection straight into the store (as an earlier run would have).
   std::string storeConnection(const std::string& name, const std::string& host, double port,
                               const std::string& connectionString);
+
+  // Opens the form, types the non-empty texts as a user would and presses "Save Connection".
+  void saveWith(const FormInput& input);
 
   // loadConnections() then renderConnectionList(), as start-up does.
   void startScreens();

@@ -120,9 +120,9 @@ void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accept
   }
   if (!original) return;
   // The driver reads a secret after ";" as part of the option before it; the copy leaves it out.
-  // User information that the driver would misread is never stored or connected with.
+  // What the driver would misread so that a secret went elsewhere is never stored.
   if (original->severalAtsBeforeHosts || holdsASecretAfterASemicolon(uri) ||
-      misreadByTheDriver(uri)) {
+      misreadByTheDriver(uri, Misreadings::kExposingASecret)) {
     return;
   }
   ++accepted;
@@ -146,7 +146,7 @@ TEST(StoredConnectionString, KeepsWhatTheDriverReadsForEveryCombination) {
   const std::vector<std::string> all = combinedStrings();
   for (const std::string& uri : all) {
     expectStoredCopyKeepsWhatTheDriverReads(uri, accepted);
-    if (misreadByTheDriver(uri)) ++refused;
+    if (misreadByTheDriver(uri, Misreadings::kExposingASecret)) ++refused;
   }
   EXPECT_GT(accepted, static_cast<int>(all.size()) / 3 - refused) << "the table tests too little";
 }

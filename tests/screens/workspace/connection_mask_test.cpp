@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 
 namespace zanfo::workspace {
 namespace {
@@ -162,6 +163,8 @@ TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
        "mongodb://db/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
        "Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=" BULLETS
        "' conflicts with canonical name 'tlscertificatekeyfilepassword=" BULLETS "'"},
+      {"a text whose secrets cannot be told apart is hidden whole",
+       "cannot read alice:S3cret@db.example", "alice:S3cret@db.example", "cannot read " BULLETS},
       {"no secrets", "Connection refused", "mongodb://db", "Connection refused"},
       {"empty password hides nothing else", "Connection refused", "mongodb://u:@db",
        "Connection refused"},
@@ -170,6 +173,18 @@ TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(maskSecrets(c.message, c.uri), c.expected);
   }
+}
+
+// A card shows a text whose secrets cannot be told apart as the mask alone.
+TEST(MaskSavedConnectionString, HidesWhatCannotBeToldApart) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"mongodb://u:pw@h", "mongodb://u" MASK "@h"},
+      {"alice:S3cret@db.example", BULLETS},
+      {"h/?tlsCertificateKeyFilePassword=k3y", BULLETS},
+      {"no scheme here", "no scheme here"},
+  };
+  for (const auto& [uri, shown] : cases)
+    EXPECT_EQ(maskSavedConnectionString(uri), shown) << uri;
 }
 
 TEST(MaskConnectionString, MaskHidesThePasswordLength) {

@@ -137,11 +137,24 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
   const std::string text(uri);
   if (text.find('\0') != std::string::npos) return std::nullopt;
   bson_error_t error;
-  const std::unique_ptr<mongoc_uri_t, UriDeleter> uriRead = parsed(text, error);
+  std::vector<std::string> warnings;
+  const std::unique_ptr<mongoc_uri_t, UriDeleter> uriRead = parsed(text, error, &warnings);
   if (!uriRead) return std::nullopt;
   const mongoc_uri_t* u = uriRead.get();
 
   DriverUriReading reading;
+  constexpr std::string_view kIgnored = "Unsupported URI option \"";
+  for (const std::string& warning : warnings) {
+    if (warning.rfind(kIgnored, 0) == 0 && warning.size() > kIgnored.size() + 1) {
+      reading.ignoredOptions.push_back(
+          warning.substr(kIgnored.size(), warning.size() - kIgnored.size() - 1));
+    }
+  }
+  for (const char* key : kSecretOptionKeys) {
+    if (const char* value = mongoc_uri_get_option_as_utf8(u, key, nullptr)) {
+      reading.secretOptionValues.emplace_back(value);
+    }
+  }
   reading.severalAtsBeforeHosts = unescapedAtsBeforeTheFirstSlash(text) > 1;
   reading.hasPassword = mongoc_uri_get_password(u) != nullptr;
   reading.username = copyOf(mongoc_uri_get_username(u));
@@ -179,6 +192,10 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
   if (mongoc_uri_get_mechanism_properties(u, &properties)) {
     const char* tokenKey = "AWS_SESSION_TOKEN";
     propertiesJson = withoutKeys(&properties, &tokenKey, 1, sessionToken);
+    bson_iter_t token;
+    if (bson_iter_init_find_case(&token, &properties, tokenKey) && BSON_ITER_HOLDS_UTF8(&token)) {
+      reading.secretOptionValues.emplace_back(bson_iter_utf8(&token, nullptr));
+    }
     // Properties that held nothing but the token read as none at all.
     if (bson_count_keys(&properties) == (sessionToken ? 1u : 0u)) propertiesJson = "none";
     bson_destroy(&properties);

@@ -19,6 +19,11 @@ struct DriverUriReading {
   std::optional<std::string> username;
   std::optional<std::string> password;
   bool hasSecretOption = false;  // a TLS key file password or an AWS session token
+  // The values of those secret options, as the driver reads them (%-decoded).
+  std::vector<std::string> secretOptionValues;
+  // The option names the driver warned it does not support and ignores, as it spells them
+  // (lower-cased, not %-decoded): "proxyhost" among them.
+  std::vector<std::string> ignoredOptions;
   // More than one "@" that no backslash escapes before the first such "/": libmongoc ends the
   // user information at the first, and reads the rest of a password with a raw "@" as hosts
   // (leniently, so the host it answers need not show the "@"), or the options after a "?" as
