@@ -1,7 +1,10 @@
 #include "save_refusals.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <span>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "save_array_view.h"
@@ -53,6 +56,46 @@ void appendShape(std::string& out, const StoredNode& node) {
 
 // The most shapes of stored elements a bounded array's element is typed against for its refusals.
 constexpr std::size_t kMostShapes = 16;
+
+// A stored array's elements numbered by shape, each shape once: thousands of changed elements may
+// each stand for any of thousands of stored ones, and only one of each shape is typed against.
+class ArrayShapes {
+ public:
+  explicit ArrayShapes(const StoredNode& array) {
+    std::unordered_map<std::string, std::size_t> numbers;
+    for (const StoredNode& element : array.children) {
+      std::string shape;
+      appendShape(shape, element);
+      shapeOf_.push_back(numbers.emplace(std::move(shape), numbers.size()).first->second);
+    }
+    count_ = numbers.size();
+  }
+
+  // The number of an element's shape; one of its own for none (a new element).
+  std::size_t of(const StoredNode* element) const {
+    return element != nullptr ? shapeOf_[element->place] : count_;
+  }
+
+  // Of these elements of the array, the first of each shape, in their order.
+  std::span<const StoredNode* const> firstOfEach(std::span<const StoredNode* const> elements) {
+    const auto [found, added] = firsts_.try_emplace(elements.data());
+    if (added) {
+      std::vector<bool> seen(count_, false);
+      for (const StoredNode* element : elements) {
+        if (seen[of(element)]) continue;
+        seen[of(element)] = true;
+        found->second.push_back(element);
+      }
+    }
+    return found->second;
+  }
+
+ private:
+  std::vector<std::size_t> shapeOf_;
+  std::size_t count_ = 0;
+  // By the list they were asked of (a view's lists live as long as it does).
+  std::map<const StoredNode* const*, std::vector<const StoredNode*>> firsts_;
+};
 
 }  // namespace
 
@@ -138,6 +181,7 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
   bool differ = false;
   for (std::size_t v = 0; v < editedTimes.size(); ++v)
     differ = differ || (storedTimes[v] > 0 && editedTimes[v] > storedTimes[v]);
+  ArrayShapes shapes(*expected.at);
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
     if (view.kept[i]) {
       const int number = view.editedClass[i];
@@ -146,25 +190,25 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
     }
     const JsonNode& element = edited.elements[i];
     const Provenance* made = expected.made != nullptr ? &expected.made->children[i] : nullptr;
-    const std::vector<const StoredNode*> candidates = candidatesOf(view, i, element);
+    const Candidates candidates = candidatesOf(view, i, element);
     // Typed over stored elements of one shape, an element refuses alike, but it may still store
     // differently: only those of a shape not seen yet are typed against, and where any is left
     // out, the readings may differ.
-    std::set<std::string> shapes;
+    Candidates firsts = candidates;
+    firsts.others = shapes.firstOfEach(candidates.others);
+    std::vector<std::size_t> tried;
     std::set<std::string> outcomes;
-    for (const StoredNode* stored : candidates) {
-      std::string shape = "new";
-      if (stored != nullptr) {
-        shape.clear();
-        appendShape(shape, *stored);
-      }
-      if (shapes.size() == kMostShapes || !shapes.insert(std::move(shape)).second) continue;
+    firsts.anyOf([&](const StoredNode* stored) {
+      const std::size_t shape = shapes.of(stored);
+      if (std::find(tried.begin(), tried.end(), shape) != tried.end()) return false;
+      tried.push_back(shape);
       const Expectation candidate = typing_.of(element, made, stored, view.sharedPlace);
       outcomes.insert(keyOf(candidate));
       collect(candidate, start);
-    }
+      return tried.size() == kMostShapes;
+    });
     differ = differ || outcomes.size() > 1 ||
-             (candidates.size() > 1 && shapes.size() < candidates.size());
+             (candidates.size() > 1 && tried.size() < candidates.size());
   }
   if (differ) allow(start, {kAmbiguityWords, kLookAlikeStoredWords});
 }
