@@ -97,6 +97,47 @@ class ArrayShapes {
   std::map<const StoredNode* const*, std::vector<const StoredNode*>> firsts_;
 };
 
+// Elements an edit touches (changed and left over) from which the save's reading may pass its
+// bound other than by elements outside the in-order run.
+constexpr std::size_t kManyTouched = 64;
+
+// How many times each value that the stored array shows stands on each side.
+struct ValueTimes {
+  std::vector<std::size_t> edited;
+  std::vector<std::size_t> stored;
+};
+
+ValueTimes timesOf(const ArrayView& view) {
+  ValueTimes times{std::vector<std::size_t>(view.spare.size(), 0),
+                   std::vector<std::size_t>(view.spare.size(), 0)};
+  for (const int number : view.editedClass) {
+    if (number >= 0) ++times.edited[static_cast<std::size_t>(number)];
+  }
+  for (const int number : view.storedClass)
+    ++times.stored[static_cast<std::size_t>(number)];
+  return times;
+}
+
+// Whether the save may read the array past its bound, and refuse it as too many changes: where
+// more than kExactDifferences elements stand outside the in-order run; or where the edit touches
+// kManyTouched elements or more (changed ones and left-overs) in unequal numbers, so that many
+// readings with the fewest moves set aside different elements (which are new or removed), which
+// is how the save's other bounds (the ways it searches, the kinds of its best ends, its memory)
+// are reached. Smaller edits are held to a reading within the bound, as the hunt holds them
+// (save_hunt.h).
+bool mayPassTheBound(const JsonNode& edited, const StoredNode& stored, const ValueTimes& times) {
+  const std::size_t n = edited.elements.size();
+  const std::size_t m = stored.children.size();
+  if ((n > kReferenceSide || m > kReferenceSide) &&
+      differencesOf(edited, stored, kExactDifferences) > kExactDifferences) {
+    return true;
+  }
+  std::size_t kept = 0;
+  for (std::size_t v = 0; v < times.edited.size(); ++v)
+    kept += std::min(times.edited[v], times.stored[v]);
+  return n > kept && m > kept && n != m && (n - kept) + (m - kept) >= kManyTouched;
+}
+
 }  // namespace
 
 bool namesAMemberTwice(const JsonNode& text) {
@@ -158,10 +199,8 @@ void RefusalRules::collect(const Expectation& expected, const std::string& start
 void RefusalRules::collectBounded(const Expectation& expected, const std::string& start) {
   const JsonNode& edited = *expected.edited;
   const ArrayView view = viewOf(edited, expected.made, expected.at);
-  if ((edited.elements.size() > kReferenceSide || expected.at->children.size() > kReferenceSide) &&
-      differencesOf(edited, *expected.at, kExactDifferences) > kExactDifferences) {
-    allow(start, {kBoundWords});
-  }
+  const ValueTimes times = timesOf(view);
+  if (mayPassTheBound(edited, *expected.at, times)) allow(start, {kBoundWords});
   // Kept elements of a value whose stored elements differ in bytes (a NaN and a -NaN, strings
   // with different bytes that are not UTF-8): which one each keeps may differ between readings.
   std::vector<std::set<std::string>> bytesOfClass(view.spare.size());
@@ -171,16 +210,9 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
   }
   // A value that stands more often edited than stored (and stored at all): which of its copies is
   // changed may differ between readings, whichever one was typed or copied.
-  std::vector<std::size_t> editedTimes(view.spare.size(), 0);
-  std::vector<std::size_t> storedTimes(view.spare.size(), 0);
-  for (const int number : view.editedClass) {
-    if (number >= 0) ++editedTimes[static_cast<std::size_t>(number)];
-  }
-  for (const int number : view.storedClass)
-    ++storedTimes[static_cast<std::size_t>(number)];
   bool differ = false;
-  for (std::size_t v = 0; v < editedTimes.size(); ++v)
-    differ = differ || (storedTimes[v] > 0 && editedTimes[v] > storedTimes[v]);
+  for (std::size_t v = 0; v < times.edited.size(); ++v)
+    differ = differ || (times.stored[v] > 0 && times.edited[v] > times.stored[v]);
   ArrayShapes shapes(*expected.at);
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
     if (view.kept[i]) {
