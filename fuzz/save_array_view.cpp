@@ -1,6 +1,7 @@
 #include "save_array_view.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "platform/extended_json_types.h"
@@ -101,11 +102,14 @@ ArrayView viewOf(const JsonNode& edited, const Provenance* made, const StoredNod
     }
   }
   view.differences = n + m - 2 * longestRise(keptPlaces);
+  std::map<bson_type_t, const StoredNode*> spareOfType;
   for (std::size_t j = 0; j < m; ++j) {
     if (view.spare[static_cast<std::size_t>(view.storedClass[j])] == 0) continue;
     view.spareElements.push_back(&stored->children[j]);
-    view.spareOfType.emplace(stored->children[j].type, &stored->children[j]);
+    spareOfType.emplace(stored->children[j].type, &stored->children[j]);
   }
+  for (const auto& [type, spare] : spareOfType)
+    view.spareOfEachType.push_back(spare);
   const std::size_t changed = n - keptPlaces.size();
   // By the rule's counts too: where a value stands more often edited than stored, one of its
   // copies is changed, whichever was typed, and where those outnumber the left-overs, some are
@@ -154,22 +158,14 @@ ArrayView viewOf(const JsonNode& edited, const Provenance* made, const StoredNod
   return view;
 }
 
-std::vector<const StoredNode*> candidatesOf(const ArrayView& view, std::size_t i,
-                                            const JsonNode& element) {
-  std::vector<const StoredNode*> candidates;
-  const StoredNode* own = view.origin[i];
-  if (own != nullptr) candidates.push_back(own);
+Candidates candidatesOf(const ArrayView& view, std::size_t i, const JsonNode& element) {
+  Candidates candidates;
+  candidates.own = view.origin[i];
   if (view.pinned[i]) return candidates;
   // Moves rank before members in common: even an object that resembles its own may be new, or
   // replace another, where that reading has fewer moves.
-  if (view.mayAdd) candidates.push_back(nullptr);
-  if (isScalarValue(element)) {
-    for (const auto& [type, stored] : view.spareOfType)
-      candidates.push_back(stored);
-  } else {
-    for (const StoredNode* stored : view.spareElements)
-      candidates.push_back(stored);
-  }
+  candidates.mayBeNew = view.mayAdd;
+  candidates.others = isScalarValue(element) ? view.spareOfEachType : view.spareElements;
   return candidates;
 }
 

@@ -7,7 +7,7 @@
 #include <bson/bson.h>
 
 #include <cstddef>
-#include <map>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -53,9 +53,9 @@ struct ArrayView {
   // Elements inserted plus removed when those left as shown keep the longest run in their order:
   // no smaller than what a diff of the two arrays counts.
   std::size_t differences = 0;
-  // The stored elements no kept one stands for, and one of each type among them.
+  // The stored elements no kept one stands for, and one of each type among them (by type).
   std::vector<const StoredNode*> spareElements;
-  std::map<bson_type_t, const StoredNode*> spareOfType;
+  std::vector<const StoredNode*> spareOfEachType;
   // Whether a changed element may be new: more are changed than left over, none is kept, or the
   // array is past the exact reading and read in parts.
   bool mayAdd = false;
@@ -68,10 +68,30 @@ struct ArrayView {
 ArrayView viewOf(const platform::JsonNode& edited, const Provenance* made,
                  const StoredNode* stored);
 
-// The stored elements of the view's array that its changed element `i` may stand for, null for
-// none (a new element).
-std::vector<const StoredNode*> candidatesOf(const ArrayView& view, std::size_t i,
-                                            const platform::JsonNode& element);
+// The stored elements of a view's array that a changed element may stand for, in the order they
+// are tried: its own (if it has one), none (a new element, where one may be), then `others`.
+// Held, not listed: thousands of changed elements may each stand for thousands of stored ones.
+struct Candidates {
+  const StoredNode* own = nullptr;
+  bool mayBeNew = false;
+  std::span<const StoredNode* const> others;
+
+  std::size_t size() const { return (own != nullptr ? 1 : 0) + (mayBeNew ? 1 : 0) + others.size(); }
+  // Calls `stop` on each in turn (null for none) until it answers true; whether one did.
+  template <typename Stop>
+  bool anyOf(Stop stop) const {
+    if (own != nullptr && stop(own)) return true;
+    if (mayBeNew && stop(static_cast<const StoredNode*>(nullptr))) return true;
+    for (const StoredNode* other : others) {
+      if (stop(other)) return true;
+    }
+    return false;
+  }
+};
+
+// What the view's changed element `i` may stand for: a pinned one its own alone, a scalar one
+// also a stored element of each spare type, another one every spare stored element.
+Candidates candidatesOf(const ArrayView& view, std::size_t i, const platform::JsonNode& element);
 
 // How many elements of the two arrays stand outside their longest in-order run, where an edited
 // element runs with a stored one that it shows, or that may be left over when it may be changed;

@@ -170,7 +170,10 @@ struct Judged {
 Judged judge(HuntMaker& maker, const std::vector<Edit>& edits, bool twin, const Save& save) {
   Judged judged;
   SaveOracle oracle(maker.stored(twin));
-  if (!oracle.ready()) return judged;
+  if (!oracle.ready()) {
+    judged.failure = "the stored document does not show as JSON: the oracle cannot judge its save";
+    return judged;
+  }
   for (std::size_t t = 0; t < edits.size(); ++t) {
     const Edit& edit = edits[t];
     switch (edit.kind) {
@@ -240,6 +243,10 @@ HuntCase huntCase(HuntFamily family, std::size_t size, std::size_t mostEdits, st
   found.saved = shape.failure.empty() && !shape.refused;
   if (!shape.failure.empty()) {
     found.failure = shape.failure;
+  } else if (!twin.failure.empty()) {
+    // Its work is held to the twin's: a twin the oracle does not pass is no measure.
+    found.failure =
+        "its twin over distinct values failed, so its work has no measure: " + twin.failure;
   } else if (shape.work >
              kMostWorkOverTwin * twin.work + kWorkForEachElement * size + kWorkBesides) {
     found.failure = "its reading worked " + std::to_string(shape.work) + " against the twin's " +

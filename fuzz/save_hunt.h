@@ -5,10 +5,12 @@
 // it, saved and judged by the save oracle (save_oracle.h) beside the same edits made to its twin,
 // the array with every repeated value made distinct. A hunt's case fails where the save breaks
 // the oracle, where it is refused as too many changes (an edit of fewer than 64 elements never
-// is), or where the work of its reading (ways made and words of keys, as the save counts them)
+// is), where the work of its reading (ways made and words of keys, as the save counts them)
 // passes kMostWorkOverTwin times the twin's, kWorkForEachElement for each element and
-// kWorkBesides besides: the twin's reading may be cut into stretches its array's cannot, but
-// neither may cost more than in proportion to its elements and edits.
+// kWorkBesides besides (the twin's reading may be cut into stretches its array's cannot, but
+// neither may cost more than in proportion to its elements and edits), and where it cannot be
+// judged: the oracle cannot read the stored document, or the twin fails, so that its work is no
+// measure. A case never passes unjudged.
 
 #include <cstddef>
 #include <cstdint>

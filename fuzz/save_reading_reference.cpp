@@ -79,10 +79,10 @@ void arrange(const std::vector<int>& fewer, const std::vector<int>& more, std::s
 
 class Reader {
  public:
-  Reader(const JsonNode& edited, const StoredNode& stored, ElementTyping& typing,
-         const StoredNode& whole)
-      : edited_(edited.elements),
-        stored_(stored.children),
+  Reader(std::span<const JsonNode> edited, std::span<const StoredNode> stored,
+         ElementTyping& typing, const StoredNode& whole)
+      : edited_(edited),
+        stored_(stored),
         typing_(typing),
         storedOf_(edited_.size(), kNone),
         editedOf_(stored_.size(), kNone),
@@ -109,8 +109,8 @@ class Reader {
   int outcomeOf(int i);
   int record(Expectation expectation);
 
-  const std::vector<JsonNode>& edited_;
-  const std::vector<StoredNode>& stored_;
+  std::span<const JsonNode> edited_;
+  std::span<const StoredNode> stored_;
   ElementTyping& typing_;
   std::vector<ShownValue> values_;
   std::size_t keptCount_ = 0;  // the same in every reading
@@ -374,9 +374,14 @@ void refuseDiffering(ArrayReading& reading) {
 }
 
 ArrayReading readArray(const JsonNode& edited, const StoredNode& stored, ElementTyping& typing,
-                       std::uint64_t mostReadings, const StoredNode* whole, bool withOptions) {
-  return Reader(edited, stored, typing, whole != nullptr ? *whole : stored)
-      .read(mostReadings, withOptions);
+                       std::uint64_t mostReadings) {
+  return Reader(edited.elements, stored.children, typing, stored).read(mostReadings, false);
+}
+
+ArrayReading readArray(std::span<const JsonNode> edited, std::span<const StoredNode> stored,
+                       const StoredNode& whole, ElementTyping& typing, std::uint64_t mostReadings,
+                       bool withOptions) {
+  return Reader(edited, stored, typing, whole).read(mostReadings, withOptions);
 }
 
 }  // namespace zanfo::fuzzing

@@ -7,6 +7,7 @@
 // then most in common) and says what the best ones store, or that they disagree.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/json_tree.h"
@@ -55,10 +56,16 @@ inline constexpr std::uint64_t kEveryReading = UINT64_MAX;
 void refuseDiffering(ArrayReading& reading);
 
 // Reads `edited` (an array) against the stored array `stored`, when it has at most
-// `mostReadings` readings. A new number takes the numeric type that every element of `whole`
-// has, if one (the stored array itself, unless `stored` is a stretch of it).
+// `mostReadings` readings.
 ArrayReading readArray(const platform::JsonNode& edited, const StoredNode& stored,
-                       ElementTyping& typing, std::uint64_t mostReadings = kEveryReading,
-                       const StoredNode* whole = nullptr, bool withOptions = false);
+                       ElementTyping& typing, std::uint64_t mostReadings = kEveryReading);
+
+// The same for a stretch of edited elements against a stretch of the stored array `whole`, each
+// read where it stands (an element may hold a long array: no copies); a new number takes the
+// numeric type that every element of `whole` has, if one. `withOptions` asks for `options`
+// whether or not the best readings differ.
+ArrayReading readArray(std::span<const platform::JsonNode> edited,
+                       std::span<const StoredNode> stored, const StoredNode& whole,
+                       ElementTyping& typing, std::uint64_t mostReadings, bool withOptions);
 
 }  // namespace zanfo::fuzzing

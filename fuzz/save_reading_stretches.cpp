@@ -1,6 +1,7 @@
 #include "save_reading_stretches.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,45 @@ bool agrees(int& seen, int lean) {
   return seen == lean;
 }
 
+// How the changed stretches lean, value by value and changed against left-over: each the same
+// way in every stretch that holds it. A stretch counts only the values it holds, so that
+// thousands of stretches over thousands of values cost as their elements.
+class Leanings {
+ public:
+  explicit Leanings(std::size_t values)
+      : valueLean_(values, 0), editedHere_(values, 0), storedHere_(values, 0) {}
+
+  // Whether the stretch of these values (edited, stored) leans as those before it.
+  bool agree(std::span<const int> edited, std::span<const int> stored) {
+    for (const int v : edited) {
+      const auto value = static_cast<std::size_t>(v);
+      if (editedHere_[value]++ == 0 && storedHere_[value] == 0) held_.push_back(value);
+    }
+    for (const int v : stored) {
+      const auto value = static_cast<std::size_t>(v);
+      if (storedHere_[value]++ == 0 && editedHere_[value] == 0) held_.push_back(value);
+    }
+    bool agreeing = true;
+    std::size_t kept = 0;
+    for (const std::size_t value : held_) {
+      agreeing =
+          agreeing && agrees(valueLean_[value], leaning(editedHere_[value], storedHere_[value]));
+      kept += std::min(editedHere_[value], storedHere_[value]);
+      editedHere_[value] = 0;
+      storedHere_[value] = 0;
+    }
+    held_.clear();
+    return agreeing && agrees(changedLean_, leaning(edited.size() - kept, stored.size() - kept));
+  }
+
+ private:
+  std::vector<int> valueLean_;
+  int changedLean_ = 0;
+  std::vector<std::size_t> editedHere_;
+  std::vector<std::size_t> storedHere_;
+  std::vector<std::size_t> held_;
+};
+
 }  // namespace
 
 ArrayReading readInStretches(const JsonNode& edited, const StoredNode& stored,
@@ -82,8 +122,7 @@ ArrayReading readInStretches(const JsonNode& edited, const StoredNode& stored,
   separators.emplace_back(editedElements.size(), storedElements.size());
 
   ArrayReading reading;
-  std::vector<int> valueLean(values, 0);
-  int changedLean = 0;
+  Leanings leanings(values);
   std::size_t i = 0;
   std::size_t j = 0;
   for (const auto& [editedEnd, storedEnd] : separators) {
@@ -99,36 +138,18 @@ ArrayReading readInStretches(const JsonNode& edited, const StoredNode& stored,
         reading.allKept.push_back(true);
       }
     } else {
-      if (n > kReferenceSide || m > kReferenceSide) return beyond;
-      JsonNode editedStretch;
-      editedStretch.kind = JsonNode::Kind::kArray;
-      editedStretch.elements.assign(
-          editedElements.begin() + static_cast<std::ptrdiff_t>(i),
-          editedElements.begin() + static_cast<std::ptrdiff_t>(editedEnd));
-      StoredNode storedStretch;
-      storedStretch.type = BSON_TYPE_ARRAY;
-      storedStretch.children.assign(
-          storedElements.begin() + static_cast<std::ptrdiff_t>(j),
-          storedElements.begin() + static_cast<std::ptrdiff_t>(storedEnd));
+      if (n > kReferenceSide || m > kReferenceSide ||
+          !leanings.agree(std::span(editedClass).subspan(i, n),
+                          std::span(storedClass).subspan(j, m))) {
+        return beyond;
+      }
       ArrayReading part =
-          readArray(editedStretch, storedStretch, typing, kEveryReading, &stored, true);
+          readArray(std::span(editedElements).subspan(i, n),
+                    std::span(storedElements).subspan(j, m), stored, typing, kEveryReading, true);
       if (part.verdict == ArrayReading::Verdict::kBeyond || part.bestMoves != 0) return beyond;
       for (std::vector<Expectation>& options : part.options)
         reading.options.push_back(std::move(options));
       reading.allKept.insert(reading.allKept.end(), part.allKept.begin(), part.allKept.end());
-      // How this stretch leans, value by value and changed against left-over.
-      std::vector<std::size_t> editedHere(values, 0);
-      std::vector<std::size_t> storedHere(values, 0);
-      for (std::size_t t = i; t < editedEnd; ++t)
-        ++editedHere[static_cast<std::size_t>(editedClass[t])];
-      for (std::size_t t = j; t < storedEnd; ++t)
-        ++storedHere[static_cast<std::size_t>(storedClass[t])];
-      std::size_t kept = 0;
-      for (std::size_t v = 0; v < values; ++v) {
-        if (!agrees(valueLean[v], leaning(editedHere[v], storedHere[v]))) return beyond;
-        kept += std::min(editedHere[v], storedHere[v]);
-      }
-      if (!agrees(changedLean, leaning(n - kept, m - kept))) return beyond;
     }
     if (editedEnd < editedElements.size()) {
       reading.options.push_back(
@@ -147,7 +168,7 @@ ArrayReading readInStretches(const JsonNode& edited, const StoredNode& stored,
   }
   reading.verdict = ArrayReading::Verdict::kStored;
   for (std::vector<Expectation>& options : reading.options)
-    reading.elements.push_back(options.front());
+    reading.elements.push_back(std::move(options.front()));
   return reading;
 }
 

@@ -1,7 +1,10 @@
 #include "save_refusals.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <span>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "save_array_view.h"
@@ -53,6 +56,87 @@ void appendShape(std::string& out, const StoredNode& node) {
 
 // The most shapes of stored elements a bounded array's element is typed against for its refusals.
 constexpr std::size_t kMostShapes = 16;
+
+// A stored array's elements numbered by shape, each shape once: thousands of changed elements may
+// each stand for any of thousands of stored ones, and only one of each shape is typed against.
+class ArrayShapes {
+ public:
+  explicit ArrayShapes(const StoredNode& array) {
+    std::unordered_map<std::string, std::size_t> numbers;
+    for (const StoredNode& element : array.children) {
+      std::string shape;
+      appendShape(shape, element);
+      shapeOf_.push_back(numbers.emplace(std::move(shape), numbers.size()).first->second);
+    }
+    count_ = numbers.size();
+  }
+
+  // The number of an element's shape; one of its own for none (a new element).
+  std::size_t of(const StoredNode* element) const {
+    return element != nullptr ? shapeOf_[element->place] : count_;
+  }
+
+  // Of these elements of the array, the first of each shape, in their order.
+  std::span<const StoredNode* const> firstOfEach(std::span<const StoredNode* const> elements) {
+    const auto [found, added] = firsts_.try_emplace(elements.data());
+    if (added) {
+      std::vector<bool> seen(count_, false);
+      for (const StoredNode* element : elements) {
+        if (seen[of(element)]) continue;
+        seen[of(element)] = true;
+        found->second.push_back(element);
+      }
+    }
+    return found->second;
+  }
+
+ private:
+  std::vector<std::size_t> shapeOf_;
+  std::size_t count_ = 0;
+  // By the list they were asked of (a view's lists live as long as it does).
+  std::map<const StoredNode* const*, std::vector<const StoredNode*>> firsts_;
+};
+
+// Elements an edit touches (changed and left over) from which the save's reading may pass its
+// bound other than by elements outside the in-order run.
+constexpr std::size_t kManyTouched = 64;
+
+// How many times each value that the stored array shows stands on each side.
+struct ValueTimes {
+  std::vector<std::size_t> edited;
+  std::vector<std::size_t> stored;
+};
+
+ValueTimes timesOf(const ArrayView& view) {
+  ValueTimes times{std::vector<std::size_t>(view.spare.size(), 0),
+                   std::vector<std::size_t>(view.spare.size(), 0)};
+  for (const int number : view.editedClass) {
+    if (number >= 0) ++times.edited[static_cast<std::size_t>(number)];
+  }
+  for (const int number : view.storedClass)
+    ++times.stored[static_cast<std::size_t>(number)];
+  return times;
+}
+
+// Whether the save may read the array past its bound, and refuse it as too many changes: where
+// more than kExactDifferences elements stand outside the in-order run; or where the edit touches
+// kManyTouched elements or more (changed ones and left-overs) in unequal numbers, so that many
+// readings with the fewest moves set aside different elements (which are new or removed), which
+// is how the save's other bounds (the ways it searches, the kinds of its best ends, its memory)
+// are reached. Smaller edits are held to a reading within the bound, as the hunt holds them
+// (save_hunt.h).
+bool mayPassTheBound(const JsonNode& edited, const StoredNode& stored, const ValueTimes& times) {
+  const std::size_t n = edited.elements.size();
+  const std::size_t m = stored.children.size();
+  if ((n > kReferenceSide || m > kReferenceSide) &&
+      differencesOf(edited, stored, kExactDifferences) > kExactDifferences) {
+    return true;
+  }
+  std::size_t kept = 0;
+  for (std::size_t v = 0; v < times.edited.size(); ++v)
+    kept += std::min(times.edited[v], times.stored[v]);
+  return n > kept && m > kept && n != m && (n - kept) + (m - kept) >= kManyTouched;
+}
 
 }  // namespace
 
@@ -115,10 +199,8 @@ void RefusalRules::collect(const Expectation& expected, const std::string& start
 void RefusalRules::collectBounded(const Expectation& expected, const std::string& start) {
   const JsonNode& edited = *expected.edited;
   const ArrayView view = viewOf(edited, expected.made, expected.at);
-  if ((edited.elements.size() > kReferenceSide || expected.at->children.size() > kReferenceSide) &&
-      differencesOf(edited, *expected.at, kExactDifferences) > kExactDifferences) {
-    allow(start, {kBoundWords});
-  }
+  const ValueTimes times = timesOf(view);
+  if (mayPassTheBound(edited, *expected.at, times)) allow(start, {kBoundWords});
   // Kept elements of a value whose stored elements differ in bytes (a NaN and a -NaN, strings
   // with different bytes that are not UTF-8): which one each keeps may differ between readings.
   std::vector<std::set<std::string>> bytesOfClass(view.spare.size());
@@ -128,16 +210,10 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
   }
   // A value that stands more often edited than stored (and stored at all): which of its copies is
   // changed may differ between readings, whichever one was typed or copied.
-  std::vector<std::size_t> editedTimes(view.spare.size(), 0);
-  std::vector<std::size_t> storedTimes(view.spare.size(), 0);
-  for (const int number : view.editedClass) {
-    if (number >= 0) ++editedTimes[static_cast<std::size_t>(number)];
-  }
-  for (const int number : view.storedClass)
-    ++storedTimes[static_cast<std::size_t>(number)];
   bool differ = false;
-  for (std::size_t v = 0; v < editedTimes.size(); ++v)
-    differ = differ || (storedTimes[v] > 0 && editedTimes[v] > storedTimes[v]);
+  for (std::size_t v = 0; v < times.edited.size(); ++v)
+    differ = differ || (times.stored[v] > 0 && times.edited[v] > times.stored[v]);
+  ArrayShapes shapes(*expected.at);
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
     if (view.kept[i]) {
       const int number = view.editedClass[i];
@@ -146,25 +222,25 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
     }
     const JsonNode& element = edited.elements[i];
     const Provenance* made = expected.made != nullptr ? &expected.made->children[i] : nullptr;
-    const std::vector<const StoredNode*> candidates = candidatesOf(view, i, element);
+    const Candidates candidates = candidatesOf(view, i, element);
     // Typed over stored elements of one shape, an element refuses alike, but it may still store
     // differently: only those of a shape not seen yet are typed against, and where any is left
     // out, the readings may differ.
-    std::set<std::string> shapes;
+    Candidates firsts = candidates;
+    firsts.others = shapes.firstOfEach(candidates.others);
+    std::vector<std::size_t> tried;
     std::set<std::string> outcomes;
-    for (const StoredNode* stored : candidates) {
-      std::string shape = "new";
-      if (stored != nullptr) {
-        shape.clear();
-        appendShape(shape, *stored);
-      }
-      if (shapes.size() == kMostShapes || !shapes.insert(std::move(shape)).second) continue;
+    firsts.anyOf([&](const StoredNode* stored) {
+      const std::size_t shape = shapes.of(stored);
+      if (std::find(tried.begin(), tried.end(), shape) != tried.end()) return false;
+      tried.push_back(shape);
       const Expectation candidate = typing_.of(element, made, stored, view.sharedPlace);
       outcomes.insert(keyOf(candidate));
       collect(candidate, start);
-    }
+      return tried.size() == kMostShapes;
+    });
     differ = differ || outcomes.size() > 1 ||
-             (candidates.size() > 1 && shapes.size() < candidates.size());
+             (candidates.size() > 1 && tried.size() < candidates.size());
   }
   if (differ) allow(start, {kAmbiguityWords, kLookAlikeStoredWords});
 }

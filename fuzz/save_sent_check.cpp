@@ -319,15 +319,12 @@ bool SentCheck::bounded(const Expectation& expected, const bson_iter_t& sent) {
       }
     }
     std::string firstFailure;
-    bool paired = false;
-    for (const StoredNode* stored : candidatesOf(view, i, element)) {
+    const bool paired = candidatesOf(view, i, element).anyOf([&](const StoredNode* stored) {
       const Expectation candidate = typing_.of(element, elementMade, stored, view.sharedPlace);
-      if (matches(candidate, sentElement)) {
-        paired = true;
-        break;
-      }
+      if (matches(candidate, sentElement)) return true;
       if (firstFailure.empty()) firstFailure = failure_;
-    }
+      return false;
+    });
     if (!paired && firstFailure.empty()) {
       return fail("a changed element stands for a stored element it may replace, or is new");
     }

@@ -1,5 +1,7 @@
 #include "save_stored_tree.h"
 
+#include <unordered_set>
+
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
@@ -53,6 +55,11 @@ StoredDocument::StoredDocument(platform::BsonBytes bytes) : bytes_(std::move(byt
   root_.shown = &*shown_;
   bson_iter_t members;
   ready_ = bson_iter_init(&members, &view) && this->read(members, *shown_, root_);
+  // Look-alikes alike in bytes are one choice of what a typed value may be kept as: a copy typed
+  // among hundreds of them need not weigh each.
+  std::unordered_set<std::string_view> seen;
+  std::erase_if(lookAlikes_,
+                [&](const StoredNode* lookAlike) { return !seen.insert(lookAlike->value).second; });
 }
 
 // Reads the members `container` iterates over into `node`, each with the JSON shown for it.

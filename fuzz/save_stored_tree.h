@@ -47,7 +47,7 @@ class StoredDocument {
   const platform::BsonBytes& bytes() const { return bytes_; }
   const StoredNode& root() const { return root_; }
   const platform::JsonNode& shown() const { return *shown_; }
-  // The embedded documents, anywhere, that look like typed values.
+  // The embedded documents, anywhere, that look like typed values: one of those alike in bytes.
   const std::vector<const StoredNode*>& lookAlikes() const { return lookAlikes_; }
 
  private:

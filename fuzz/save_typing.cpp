@@ -35,11 +35,9 @@ std::string stringBytes(const std::string& text) {
   return valueBytes(BSON_TYPE_UTF8, value);
 }
 
-// The value as the extended JSON reader reads it, as a type byte and the value's bytes.
-std::optional<std::string> readValue(const JsonNode& value) {
-  std::string text = "{\"v\":";
-  writeJson(text, value);
-  text += '}';
+// The value of `{"v": ...}` as the extended JSON reader reads it, as a type byte and the value's
+// bytes.
+std::optional<std::string> readValue(const std::string& text) {
   platform::JsonObjectParse read = platform::parseJsonObject(text);
   const auto* document = std::get_if<platform::BsonDocument>(&read);
   bson_iter_t iter;
@@ -88,6 +86,17 @@ Expectation numberAt(const std::string& typed, NumberPlace place) {
   }
   if (outcomes.refusable) choices.push_back(refused({{true, {typed}}}, kTypedNumber));
   return eitherOf(std::move(choices));
+}
+
+std::optional<std::string> TypingRules::readOnce(const JsonNode& value) {
+  std::string text = "{\"v\":";
+  writeJson(text, value);
+  text += '}';
+  const auto found = readValues_.find(text);
+  if (found != readValues_.end()) return found->second;
+  std::optional<std::string> read = readValue(text);
+  readValues_.emplace(std::move(text), read);
+  return read;
 }
 
 Expectation TypingRules::of(const JsonNode& edited, const Provenance* made, const StoredNode* at,
@@ -156,7 +165,7 @@ Expectation TypingRules::object(const JsonNode& edited, const Provenance* made,
       return refused({{false, {kLookAlikeWords}}},
                      "a change to an embedded document that looks like a typed value is refused");
     }
-    if (std::optional<std::string> read = readValue(edited)) {
+    if (std::optional<std::string> read = readOnce(edited)) {
       Expectation value =
           exactly(std::move(*read), "a typed value is stored as the extended JSON reader reads it");
       value.kind = Expectation::Kind::kValue;

@@ -7,6 +7,10 @@
 // the same name, an array by the reference reading of its edit (save_reading_reference.h) where
 // that reader reaches, else by looser checks (save_sent_check.h).
 
+#include <optional>
+#include <string>
+#include <unordered_map>
+
 #include "platform/json_tree.h"
 #include "save_edited_tree.h"
 #include "save_expectation.h"
@@ -43,8 +47,12 @@ class TypingRules final : public ElementTyping {
   Expectation codeWithScope(const platform::JsonNode& edited, const Provenance* made,
                             const StoredNode* at);
   Expectation array(const platform::JsonNode& edited, const Provenance* made, const StoredNode* at);
+  // A typed value as the extended JSON reader reads it (a type byte and the value's bytes), read
+  // once however many stored values it is typed against.
+  std::optional<std::string> readOnce(const platform::JsonNode& value);
 
   const StoredDocument& stored_;
+  std::unordered_map<std::string, std::optional<std::string>> readValues_;
 };
 
 // What a number typed at a place is stored as (see outcomesOf).

@@ -143,6 +143,23 @@ const Mutation kFractionsRefused = [](DocumentUpdate& update, std::string_view t
   }
 };
 
+const Mutation kRefusedAsTooManyChanges = [](DocumentUpdate& update, std::string_view,
+                                             const platform::BsonBytes&) {
+  refuse(update,
+         "\"a\": too many changes in one array to tell which elements moved; save it in smaller "
+         "steps");
+};
+
+// {"a": [{"sku": "S0", "qty": 0}, ...]}: an array past what the reference reads.
+platform::BsonBytes objects(std::size_t count) {
+  std::string json = R"({"a":[)";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) json += ',';
+    json += R"({"sku":"S)" + std::to_string(i) + R"(","qty":)" + std::to_string(i) + "}";
+  }
+  return bsonOf(json + "]}");
+}
+
 struct MutationCase {
   const char* name;
   platform::BsonBytes stored;
@@ -203,6 +220,14 @@ std::vector<MutationCase> mutationCases() {
          edited.remove({0}, 0);
        },
        kFractionsRefused},
+      {"forty objects, three qty typed over and one removed, refused as too many changes",
+       objects(40),
+       [](EditedDocument& edited) {
+         for (const std::size_t i : {3, 17, 30})
+           edited.replace({0, i, 1}, typed("99"));
+         edited.remove({0}, 10);
+       },
+       kRefusedAsTooManyChanges},
   };
 }
 
