@@ -21,7 +21,7 @@ using platform::JsonNode;
 
 // What a part being read holds for each of its elements, at most: its numbering by value and kind
 // (reading_part.h) and its best readings' partners and options (best_readings.h).
-constexpr std::size_t kPartBytesForEachElement = 96;
+constexpr std::size_t kPartBytesForEachElement = 64;
 
 // The reading of one array edit, step by step (element_pairing.h).
 class ArrayReading {

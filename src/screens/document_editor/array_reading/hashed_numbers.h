@@ -11,7 +11,7 @@
 namespace zanfo::document_editor {
 
 // Numbers (kinds, values, keys, nodes) found by a hash of what they stand for, with no allocation
-// for each: open addressing, at most half full, its storage taken from a budget (none: of its
+// for each: open addressing, at most two thirds full, its storage taken from a budget (none: of its
 // own). The caller holds what a number stands for and tells whether it is the one looked for.
 class HashedNumbers {
  public:
@@ -37,8 +37,8 @@ class HashedNumbers {
   }
   // Room for `count` numbers in all.
   [[nodiscard]] bool reserve(std::size_t count) {
-    if (2 * count <= slots_.size()) return true;
-    return grow(std::bit_ceil(std::max<std::size_t>(16, 2 * count)));
+    if (3 * count <= 2 * slots_.size()) return true;
+    return grow(std::bit_ceil(std::max<std::size_t>(16, count + count / 2 + 1)));
   }
   // Forgets every number, keeping its room.
   void clear() {

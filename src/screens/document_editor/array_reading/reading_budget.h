@@ -33,9 +33,11 @@ class ReadingBudget {
   // Whether a take has failed: what the reading was making is not whole.
   bool spent() const { return spent_; }
 
-  // A save's budget: a fixed part, and room in proportion to the document it reads.
+  // A save's budget: a fixed part for the search, and room in proportion to the document it
+  // reads: the reading holds some tens of bytes for each element of both arrays, which takes a
+  // few bytes of BSON.
   static std::size_t forDocument(std::size_t documentBytes) {
-    return kFixedBytes + 2 * documentBytes;
+    return kFixedBytes + 32 * documentBytes;
   }
   static constexpr std::size_t kFixedBytes = std::size_t{24} << 20;
 

@@ -67,6 +67,7 @@ bool numberByKind(std::size_t from, std::size_t end, HashAt hashAt, Alike alike,
                   std::vector<int>& kindOf, std::vector<std::size_t>& firsts,
                   ReadingBudget& budget) {
   HashedNumbers kinds(&budget);
+  if (!kinds.reserve(end - from)) return false;
   for (std::size_t at = from; at < end; ++at) {
     const std::size_t hash = hashAt(at);
     std::optional<std::uint32_t> kind =
