@@ -62,11 +62,11 @@ std::optional<std::string> memberNameRefusal(std::string_view name, bool storedT
 }
 
 ValueMerge::ValueMerge(std::string_view name, const bson_iter_t* stored,
-                       StoredLookAlikes& lookAlikes)
+                       StoredLookAlikes& lookAlikes, std::optional<std::size_t> readingBytes)
     : name_(name),
       lookAlikes_(lookAlikes),
-      readingBudget_(ReadingBudget::forDocument(stored != nullptr ? stored->next_off - stored->d1
-                                                                  : std::uint32_t{0})) {
+      readingBudget_(readingBytes.value_or(ReadingBudget::forDocument(
+          stored != nullptr ? stored->next_off - stored->d1 : std::uint32_t{0}))) {
   if (stored != nullptr) {
     stored_ = *stored;
     hasStored_ = true;

@@ -37,7 +37,10 @@ class ValueMerge {
  public:
   // `stored` is the member's value when the document was opened, or null for a new member;
   // `lookAlikes` are the opened document's. Both are read while the merge lives.
-  ValueMerge(std::string_view name, const bson_iter_t* stored, StoredLookAlikes& lookAlikes);
+  // `readingBytes`: what the reading of its arrays may hold at once (see ReadingBudget); none: in
+  // proportion to the stored value.
+  ValueMerge(std::string_view name, const bson_iter_t* stored, StoredLookAlikes& lookAlikes,
+             std::optional<std::size_t> readingBytes = std::nullopt);
 
   // Appends the member under its name, or answers false with the refusal, which says what is
   // wrong in words that follow "Cannot save: ".

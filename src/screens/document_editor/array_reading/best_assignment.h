@@ -26,7 +26,8 @@ using PairWeight = std::function<std::optional<std::int64_t>(std::size_t row, st
 
 // Hungarian method with potentials, O(size^3); the pairs of some best way are those tight under
 // the final potentials that the one found holds, or that lie on a cycle of tight pairs
-// alternating with it.
+// alternating with it. It holds a table of size^2 weights and links between them, which its
+// caller takes from its budget first (best_ends.cpp).
 BestAssignment bestAssignment(std::size_t size, const PairWeight& weight);
 
 }  // namespace zanfo::document_editor

@@ -10,19 +10,30 @@ namespace {
 constexpr std::size_t kEndBytes = 256;
 constexpr std::size_t kEntryBytes = 32;
 
-std::size_t bytesOf(const SetAside& aside, const SetAsidePairing& pairing) {
-  std::size_t entries = aside.edited.size() + aside.stored.size();
-  for (const auto& partners : pairing.one)
-    entries += partners.size();
-  for (const auto& partners : pairing.options)
-    entries += partners.size();
-  return kEndBytes + kEntryBytes * entries;
-}
-
 }  // namespace
 
 BestEnds::BestEnds(const ReadingPart& part, ReadingKeys& keys, ReadingBudget& budget)
-    : part_(part), keys_(keys), budget_(budget) {}
+    : part_(part), keys_(keys), held_(budget) {}
+
+std::optional<BestEnds::End> BestEnds::endAt(std::uint32_t key) {
+  End end{key, keys_.setAsideAt(key), {}, {}, 0};
+  std::size_t size = 0;  // the elements set aside, rows and columns of the pairing
+  for (const auto& entries : {end.aside.edited, end.aside.stored}) {
+    for (const auto& [kind, count] : entries)
+      size += count;
+  }
+  // The pairing keeps a partner for each element and, for each edited entry, one for each stored
+  // entry or none at most; while it pairs, a weight and a partner for each two entries and the
+  // assignment's table of size^2 with its links (best_assignment.h).
+  const std::size_t entries = end.aside.edited.size() * (end.aside.stored.size() + 2);
+  end.bytes = kEndBytes + kEntryBytes * (entries + size);
+  const std::size_t work = kEntryBytes * entries + 16 * size * size + 256 * size;
+  if (!held_.take(end.bytes + work)) return std::nullopt;
+  end.pairing = pairSetAside(part_, end.aside);
+  held_.giveBack(work);
+  if (end.pairing.pastTheBound) return std::nullopt;
+  return end;
+}
 
 std::optional<bool> BestEnds::find(const ReadingRow& last, std::size_t column) {
   std::optional<std::int32_t> fewest;
@@ -33,21 +44,24 @@ std::optional<bool> BestEnds::find(const ReadingRow& last, std::size_t column) {
   if (!fewest) return false;
   std::optional<std::int64_t> most;
   for (std::size_t k = last.begin(column); k < last.end(column); ++k) {
-    const ReadingWay& end = last.way(k);
-    if (end.outside != *fewest || !keys_.complete(end.key)) continue;
-    End best{end.key, keys_.setAsideAt(end.key), {}, {}};
-    best.pairing = pairSetAside(part_, best.aside);
-    if (best.pairing.pastTheBound) return std::nullopt;
-    const std::int64_t common = end.common + best.pairing.inCommon;
-    if (most && common < *most) continue;
+    const ReadingWay& way = last.way(k);
+    if (way.outside != *fewest || !keys_.complete(way.key)) continue;
+    std::optional<End> best = endAt(way.key);
+    if (!best) return std::nullopt;
+    const std::int64_t common = way.common + best->pairing.inCommon;
+    if (most && common < *most) {
+      held_.giveBack(best->bytes);
+      continue;
+    }
     if (!most || common > *most) {
+      for (const End& worse : ends_)
+        held_.giveBack(worse.bytes);
       ends_.clear();
       endOf_.clear();
     }
-    if (!take(bytesOf(best.aside, best.pairing))) return std::nullopt;
     most = common;
-    endOf_[end.key] = ends_.size();
-    ends_.push_back(std::move(best));
+    endOf_[way.key] = ends_.size();
+    ends_.push_back(std::move(*best));
   }
   return classify();
 }
@@ -79,14 +93,14 @@ std::optional<bool> BestEnds::classify() {
         signature.push_back(stored);
       }
     }
-    if (budget_.spent()) return std::nullopt;
+    if (held_.budget().spent()) return std::nullopt;
     const auto found = kinds.find(signature);
     if (found != kinds.end()) {
       kindOfEnd_.push_back(found->second);
       continue;
     }
     if (kindEnd_.size() == kMostKinds ||
-        !take(kEndBytes + signature.size() * sizeof(std::size_t))) {
+        !held_.take(kEndBytes + signature.size() * sizeof(std::size_t))) {
       return std::nullopt;
     }
     kinds.emplace(std::move(signature), kindEnd_.size());
@@ -112,17 +126,25 @@ const std::vector<Partner>* BestEnds::firstPartners(int editedKind) const {
 
 const PartnerOptions& BestEnds::optionsOf(std::size_t e, int editedKind) {
   End& end = ends_[e];
-  auto [found, added] = end.optionsOfKind.try_emplace(editedKind);
-  if (!added) return found->second;
-  PartnerOptions& options = found->second;
-  if (keys_.keptWhenAside(end.key, editedKind)) addPartner(options, keptOfOneKind(editedKind));
+  if (const auto found = end.optionsOfKind.find(editedKind); found != end.optionsOfKind.end()) {
+    return found->second;
+  }
+  const bool keptWhenAside = keys_.keptWhenAside(end.key, editedKind);
+  std::size_t most = keptWhenAside ? 1 : 0;
+  for (std::size_t entry = 0; entry < end.aside.edited.size(); ++entry) {
+    if (end.aside.edited[entry].first == editedKind) most += end.pairing.options[entry].size();
+  }
+  // Where the budget has no room, none: the budget is spent, and the reading refuses.
+  static const PartnerOptions kNone;
+  if (!held_.take(kEntryBytes * (most + 1))) return kNone;
+  end.bytes += kEntryBytes * (most + 1);
+  PartnerOptions& options = end.optionsOfKind[editedKind];
+  if (keptWhenAside) (void)options.add(keptOfOneKind(editedKind), nullptr);
   for (std::size_t entry = 0; entry < end.aside.edited.size(); ++entry) {
     if (end.aside.edited[entry].first != editedKind) continue;
     for (const Partner& partner : end.pairing.options[entry])
-      addPartner(options, partner);
+      (void)options.add(partner, nullptr);
   }
-  // Counted where it is made; a budget spent shows in the next take's refusal.
-  (void)take(kEntryBytes * (options.size() + 1));
   return options;
 }
 

@@ -24,7 +24,6 @@ class BestEnds {
   BestEnds(const ReadingPart& part, ReadingKeys& keys, ReadingBudget& budget);
   BestEnds(const BestEnds&) = delete;
   BestEnds& operator=(const BestEnds&) = delete;
-  ~BestEnds() { budget_.giveBack(taken_); }
 
   // From the ways at the end place (`ways`, of the last row): false where none completes a
   // reading; none past the bound or the budget.
@@ -55,20 +54,17 @@ class BestEnds {
     SetAside aside;
     SetAsidePairing pairing;
     std::map<int, PartnerOptions> optionsOfKind;  // filled as asked
+    std::size_t bytes = 0;                        // taken for it
   };
 
   std::optional<bool> classify();
-  bool take(std::size_t bytes) {
-    if (!budget_.take(bytes)) return false;
-    taken_ += bytes;
-    return true;
-  }
+  // The end whose key is `key`, its elements set aside paired; none past the bound or the budget.
+  std::optional<End> endAt(std::uint32_t key);
   const PartnerOptions& optionsOf(std::size_t end, int editedKind);
 
   const ReadingPart& part_;
   ReadingKeys& keys_;
-  ReadingBudget& budget_;
-  std::size_t taken_ = 0;
+  HeldBytes held_;
   std::vector<End> ends_;
   std::unordered_map<std::uint32_t, std::size_t> endOf_;  // by key
   std::vector<std::size_t> kindOfEnd_;

@@ -50,6 +50,7 @@ class Search {
         maker_(part, keys, band_, SearchBounds{plain_, tilted_}, most, budget),
         rows_(maker_, SearchBounds{plain_, tilted_}, blocks_, holding.mostRowBytes, budget),
         ends_(part, keys, budget),
+        budget_(budget),
         most_(most) {}
 
   // Whether a best reading lies within the bound; none where the search passes its own.
@@ -64,10 +65,10 @@ class Search {
     if (!ended || !*ended) return ended;
     const auto n = static_cast<std::size_t>(band_.n);
     best.one.assign(n, Partner{});
-    best.options.assign(n, {});
+    best.options = std::vector<PartnerOptions>(n);
     best.outside = most_;
     OneBestPath path(part_, band_, ends_, rows_.last());
-    ReadingMarks marks(part_, band_, blocks_, rows_, ends_, holding_.endKindsAPass);
+    ReadingMarks marks(part_, band_, blocks_, rows_, ends_, holding_.endKindsAPass, budget_);
     if (!marks.mark(best, path) || !path.pairAside(best)) return std::nullopt;
     return true;
   }
@@ -82,6 +83,7 @@ class Search {
   RowMaker maker_;
   HeldRows rows_;
   BestEnds ends_;
+  ReadingBudget& budget_;
   std::int64_t most_;
 };
 
@@ -98,7 +100,8 @@ BestReadings readBest(const ReadingPart& part, ReadingBudget& budget,
   // Elements outside the run go in twos but where the arrays differ in length.
   const std::int64_t mostAllowed = kMostOutside - ((kMostOutside - *least) % 2);
   ReadingKeys keys(part, budget);
-  for (std::int64_t most = *least; most <= mostAllowed; most += 2) {
+  // Where the keys had no room, nothing is searched: past the budget.
+  for (std::int64_t most = *least; keys.ready() && most <= mostAllowed; most += 2) {
     Search search(part, keys, most, holding, budget);
     const std::optional<bool> found = search.run(best);
     if (!found) break;

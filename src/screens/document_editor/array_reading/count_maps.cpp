@@ -8,12 +8,10 @@
 namespace zanfo::document_editor {
 
 CountMaps::CountMaps(std::uint32_t counters, ReadingBudget& budget)
-    : budget_(&budget), words_(&budget), table_(&budget) {
+    : words_(&budget), nodes_(&budget) {
   while (levels_ * kBits < 32 && (std::uint64_t{1} << (levels_ * kBits)) < counters)
     ++levels_;
-  // Word 0 is the empty node; a failure here shows as a map that cannot grow.
   (void)words_.push_back(0);
-  (void)table_.assign(64, 0);
 }
 
 std::uint32_t CountMaps::countOf(Map map, std::uint32_t counter) const {
@@ -80,10 +78,6 @@ std::uint64_t CountMaps::hashOf(const std::uint32_t* node, std::uint32_t size) {
   return hash ^ (hash >> 29);
 }
 
-std::uint64_t CountMaps::hashAt(std::uint32_t at) const {
-  return hashOf(&words_[at], 1 + static_cast<std::uint32_t>(std::popcount(bitmapOf(at))));
-}
-
 bool CountMaps::sameNode(std::uint32_t at, const std::uint32_t* node, std::uint32_t size) const {
   if (static_cast<std::uint32_t>(1 + std::popcount(bitmapOf(at))) != size) return false;
   for (std::uint32_t k = 0; k < size; ++k) {
@@ -94,35 +88,20 @@ bool CountMaps::sameNode(std::uint32_t at, const std::uint32_t* node, std::uint3
 
 std::optional<std::uint32_t> CountMaps::intern(const std::uint32_t* node, std::uint32_t size) {
   readingWork().keyWords += size;
-  if (2 * (used_ + 1) > table_.size() && !grow()) return std::nullopt;
-  const std::size_t mask = table_.size() - 1;
-  std::size_t slot = static_cast<std::size_t>(hashOf(node, size)) & mask;
-  while (table_[slot] != 0) {
-    if (sameNode(table_[slot], node, size)) return table_[slot];
-    slot = (slot + 1) & mask;
+  if (words_.empty()) return std::nullopt;
+  const std::uint64_t hash = hashOf(node, size);
+  if (const std::optional<std::uint32_t> found =
+          nodes_.find(hash, [&](std::uint32_t at) { return sameNode(at, node, size); })) {
+    return *found;
   }
   const auto at = static_cast<std::uint32_t>(words_.size());
-  for (std::uint32_t k = 0; k < size; ++k) {
-    if (!words_.push_back(node[k])) return std::nullopt;
+  if (!words_.roomFor(size) || !nodes_.reserve(nodes_.size() + 1)) {
+    return std::nullopt;
   }
-  table_[slot] = at;
-  ++used_;
+  for (std::uint32_t k = 0; k < size; ++k)
+    (void)words_.push_back(node[k]);  // room reserved above
+  (void)nodes_.add(hash, at);
   return at;
-}
-
-bool CountMaps::grow() {
-  BudgetedVector<std::uint32_t> table(budget_);
-  if (!table.assign(2 * table_.size(), 0)) return false;
-  const std::size_t mask = table.size() - 1;
-  for (const std::uint32_t at : table_) {
-    if (at == 0) continue;
-    std::size_t slot = static_cast<std::size_t>(hashAt(at)) & mask;
-    while (table[slot] != 0)
-      slot = (slot + 1) & mask;
-    table[slot] = at;
-  }
-  table_ = std::move(table);
-  return true;
 }
 
 }  // namespace zanfo::document_editor

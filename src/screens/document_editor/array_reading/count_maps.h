@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "screens/document_editor/array_reading/hashed_numbers.h"
 #include "screens/document_editor/array_reading/reading_budget.h"
 
 namespace zanfo::document_editor {
@@ -64,17 +65,14 @@ class CountMaps {
   // The node of these words (a bitmap and its entries): found, or added; none past the budget.
   std::optional<std::uint32_t> intern(const std::uint32_t* node, std::uint32_t size);
   bool sameNode(std::uint32_t at, const std::uint32_t* node, std::uint32_t size) const;
-  bool grow();
-  std::uint64_t hashAt(std::uint32_t at) const;
   static std::uint64_t hashOf(const std::uint32_t* node, std::uint32_t size);
 
-  ReadingBudget* budget_;
   int levels_ = 1;
-  // Every node, one after the other; word 0 stands for the empty node.
+  // Every node, one after the other; word 0 stands for the empty node (none where the budget had
+  // no room for it: then no map grows).
   BudgetedVector<std::uint32_t> words_;
-  // Open addressing over nodes by their words, 0 an empty slot.
-  BudgetedVector<std::uint32_t> table_;
-  std::uint32_t used_ = 0;
+  // Each node by its words.
+  HashedNumbers nodes_;
 };
 
 }  // namespace zanfo::document_editor

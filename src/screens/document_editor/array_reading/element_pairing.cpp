@@ -19,6 +19,10 @@ namespace {
 
 using platform::JsonNode;
 
+// What a part being read holds for each of its elements, at most: its numbering by value and kind
+// (reading_part.h) and its best readings' partners and options (best_readings.h).
+constexpr std::size_t kPartBytesForEachElement = 64;
+
 // The reading of one array edit, step by step (element_pairing.h).
 class ArrayReading {
  public:
@@ -30,13 +34,14 @@ class ArrayReading {
     const std::size_t n = edited_.size();
     const std::size_t m = stored_.size();
     auto [front, back] = equalEnds();
-    std::optional<ShownKinds> kinds(std::in_place, edited_, stored_, front, back);
-    if (!kinds->endsStandApart()) {
+    std::optional<ShownKinds> kinds(std::in_place, edited_, stored_, front, back, budget_);
+    if (kinds->ready() && !kinds->endsStandApart()) {
       front = 0;
       back = 0;
-      kinds.emplace(edited_, stored_, 0, 0);
+      kinds.emplace(edited_, stored_, 0, 0, budget_);
     }
-    ArrayPartners partners(n);
+    ArrayPartners partners(n, budget_);
+    if (!kinds->ready() || !partners.ready) return ElementPairing{{}, kTooManyChangesToPair};
     for (std::size_t k = 0; k < front; ++k)
       partners.keep(k, k);
     for (std::size_t k = 0; k < back; ++k)
@@ -74,6 +79,10 @@ class ArrayReading {
                   ArrayPartners& partners, std::size_t editedFrom, std::size_t editedEnd,
                   std::size_t storedFrom, std::size_t storedEnd) {
     if (editedFrom == editedEnd && storedFrom == storedEnd) return true;
+    HeldBytes held(budget_);
+    if (!held.take(kPartBytesForEachElement * (editedEnd - editedFrom + storedEnd - storedFrom))) {
+      return false;
+    }
     const ReadingPart part = parts.partOf(editedFrom, editedEnd, storedFrom, storedEnd, budget_);
     if (readByCounts(part, editedFrom, storedFrom, edited_, outcomes, partners)) return true;
     if (readInStretches(kinds, parts, partners, editedFrom, editedEnd, storedFrom, storedEnd)) {
@@ -81,8 +90,7 @@ class ArrayReading {
     }
     const BestReadings best = readBest(part, budget_);
     if (best.pastTheBound) return readGapByGap(part, editedFrom, storedFrom, partners);
-    partners.takeStretch(editedFrom, storedFrom, best.one, best.options);
-    return true;
+    return partners.takeStretch(editedFrom, storedFrom, best.one, best.options);
   }
 
   // Stretch by stretch (array_stretches.h), where every changed stretch has a best reading
@@ -120,13 +128,14 @@ class ArrayReading {
       }
       return true;
     }
+    HeldBytes held(budget_);
+    if (!held.take(kPartBytesForEachElement * (n + m))) return false;
     const ReadingPart part = parts.partOf(stretch.editedFrom, stretch.editedEnd, stretch.storedFrom,
                                           stretch.storedEnd, budget_);
     const BestReadings best = readBest(part, budget_);
     const std::size_t lengthsApart = n > m ? n - m : m - n;
     if (best.pastTheBound || best.outside != static_cast<std::int64_t>(lengthsApart)) return false;
-    partners.takeStretch(stretch.editedFrom, stretch.storedFrom, best.one, best.options);
-    return true;
+    return partners.takeStretch(stretch.editedFrom, stretch.storedFrom, best.one, best.options);
   }
 
   const std::vector<JsonNode>& edited_;
@@ -139,9 +148,12 @@ class ArrayReading {
 
 ElementPairing pairElements(const std::vector<JsonNode>& edited, const StoredMembers& stored,
                             const ElementTrials& trials) {
-  if (trials.budget != nullptr) return ArrayReading(edited, stored, trials, *trials.budget).read();
-  ReadingBudget budget(ReadingBudget::kFixedBytes);
-  return ArrayReading(edited, stored, trials, budget).read();
+  ReadingBudget own(ReadingBudget::kFixedBytes);
+  ReadingBudget& budget = trials.budget != nullptr ? *trials.budget : own;
+  ElementPairing pairing = ArrayReading(edited, stored, trials, budget).read();
+  // A take the budget refused left something unread: whatever came of it is not the reading.
+  if (budget.spent()) return ElementPairing{{}, kTooManyChangesToPair};
+  return pairing;
 }
 
 }  // namespace zanfo::document_editor

@@ -38,7 +38,8 @@ struct ElementTrials {
   std::function<std::optional<std::string>(std::size_t edited, std::size_t stored)> storedAs;
   // The numeric type a number new in this array is typed as (numberTypeOfNewElements).
   bson_type_t newNumberType = BSON_TYPE_EOD;
-  // What the reading may hold, shared by every array of a save; null: a budget of its own.
+  // What the reading may hold at once, shared by the arrays of one top-level member of the save,
+  // nested ones included, and sized by that member's stored bytes; null: a budget of its own.
   ReadingBudget* budget = nullptr;
 };
 

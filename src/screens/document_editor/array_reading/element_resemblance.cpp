@@ -67,17 +67,17 @@ std::int64_t commonRunOfClasses(const std::vector<int>& edited, const std::vecto
 }
 
 std::optional<std::int64_t> elementsAlike(const JsonNode& edited, const JsonNode& stored) {
-  std::vector<const JsonNode*> values;
-  values.reserve(edited.elements.size() + stored.elements.size());
-  for (const JsonNode& element : edited.elements)
-    values.push_back(&element);
-  for (const JsonNode& element : stored.elements)
-    values.push_back(&element);
-  const ValueClasses classes = classesOf(values);
-  const std::vector<int> editedClasses(
-      classes.of.begin(), classes.of.begin() + static_cast<std::ptrdiff_t>(edited.elements.size()));
-  const std::vector<int> storedClasses(
-      classes.of.begin() + static_cast<std::ptrdiff_t>(edited.elements.size()), classes.of.end());
+  // Numbered within what the caller took for the comparison (stretch_parts.cpp).
+  ValueNumbers numbers(nullptr);
+  const auto classesOf = [&](const std::vector<JsonNode>& elements) {
+    std::vector<int> classes;
+    classes.reserve(elements.size());
+    for (const JsonNode& element : elements)
+      classes.push_back(static_cast<int>(*numbers.numberOf(element, hashOf(element))));
+    return classes;
+  };
+  const std::vector<int> editedClasses = classesOf(edited.elements);
+  const std::vector<int> storedClasses = classesOf(stored.elements);
   const auto n = static_cast<std::int64_t>(editedClasses.size());
   const auto m = static_cast<std::int64_t>(storedClasses.size());
   const auto script =
@@ -94,7 +94,7 @@ std::optional<std::int64_t> elementsAlike(const JsonNode& edited, const JsonNode
     });
   }
   if (n * m > kMostNestedPairs) return std::nullopt;
-  return commonRunOfClasses(editedClasses, storedClasses, classes.count);
+  return commonRunOfClasses(editedClasses, storedClasses, static_cast<int>(numbers.count()));
 }
 
 }  // namespace

@@ -22,39 +22,17 @@ HeldRows::HeldRows(RowMaker& maker, SearchBounds bounds, const RowBlocks& blocks
       working_{RowStore(budget), RowStore(budget)},
       remade_(budget) {}
 
-std::optional<ReadingRow> HeldRows::copied(const ReadingRow& row, RowStore& into) {
-  ReadingRow copy = row;
-  copy.store = &into;
-  copy.waysAt = static_cast<std::uint32_t>(into.ways.size());
-  copy.linksAt = static_cast<std::uint32_t>(into.links.size());
-  copy.startsAt = static_cast<std::uint32_t>(into.starts.size());
-  const RowStore& from = *row.store;
-  for (std::size_t k = 0; k < row.wayCount; ++k) {
-    if (!into.ways.push_back(from.ways[row.waysAt + k]) ||
-        !into.firstLink.push_back(from.firstLink[row.waysAt + k])) {
-      return std::nullopt;
-    }
-  }
-  for (std::uint32_t l = 0; l < row.linkCount; ++l) {
-    if (!into.links.push_back(from.links[row.linksAt + l])) return std::nullopt;
-  }
-  for (std::size_t c = 0; c < row.columnCount; ++c) {
-    if (!into.starts.push_back(from.starts[row.startsAt + c])) return std::nullopt;
-  }
-  return copy;
-}
-
 bool HeldRows::holdByBlocks(std::int64_t i, ReadingRow& row) {
   holdingWhole_ = false;
   std::vector<ReadingRow> firsts;
   for (std::size_t b = 0; b < blocks_.count && blocks_.first(b) < i; ++b) {
     const std::optional<ReadingRow> first =
-        copied(held_[static_cast<std::size_t>(blocks_.first(b))], firsts_);
+        copiedRow(held_[static_cast<std::size_t>(blocks_.first(b))], firsts_);
     if (!first) return false;
     firsts.push_back(*first);
   }
   held_ = std::move(firsts);
-  const std::optional<ReadingRow> moved = copied(row, working_[workingNow_]);
+  const std::optional<ReadingRow> moved = copiedRow(row, working_[workingNow_]);
   if (!moved) return false;
   row = *moved;
   whole_.release();
@@ -80,7 +58,7 @@ bool HeldRows::make() {
       continue;
     }
     if (i % blocks_.size == 0 && static_cast<std::size_t>(i / blocks_.size) < blocks_.count) {
-      const std::optional<ReadingRow> first = copied(*row, firsts_);
+      const std::optional<ReadingRow> first = copiedRow(*row, firsts_);
       if (!first) return false;
       held_.push_back(*first);
     }
@@ -88,7 +66,7 @@ bool HeldRows::make() {
     if (working_[workingNow_].bytes() > kMostWorkingBytes) {
       RowStore& other = working_[1 - workingNow_];
       other.clear();
-      const std::optional<ReadingRow> moved = copied(*row, other);
+      const std::optional<ReadingRow> moved = copiedRow(*row, other);
       if (!moved) return false;
       row = moved;
       working_[workingNow_].clear();

@@ -29,8 +29,6 @@ class HeldRows {
  private:
   // Past what is held whole: only each block's first row stays, and row i, the one made last.
   bool holdByBlocks(std::int64_t i, ReadingRow& row);
-  // Row `row` put in `into`, where it lives on whatever becomes of the store it was in.
-  static std::optional<ReadingRow> copied(const ReadingRow& row, RowStore& into);
 
   RowMaker& maker_;
   SearchBounds bounds_;

@@ -8,8 +8,17 @@ namespace {
 // Beyond any bound the search keeps, far below where the tallies could overflow.
 constexpr std::int64_t kMostTally = std::int64_t{1} << 14;
 
+// A tilted tally may fall far below 0 along a long array; below -kMostTally it stands as kNear,
+// which bounds nothing, whatever is added to it: a way has set aside at most kMostOutside
+// elements, at most 3 each, so no bound that low could drop it.
 std::int16_t clamped(std::int64_t least) {
-  return least >= kMostTally ? LeastToEnd::kFar : static_cast<std::int16_t>(least);
+  if (least >= kMostTally) return LeastToEnd::kFar;
+  return least <= -kMostTally ? LeastToEnd::kNear : static_cast<std::int16_t>(least);
+}
+
+// `least` with `cost` more; kNear stays kNear.
+std::int64_t plus(std::int16_t least, std::int64_t cost) {
+  return least == LeastToEnd::kNear ? least : least + cost;
 }
 
 }  // namespace
@@ -113,11 +122,12 @@ void LeastToEnd::fill(std::int64_t i, std::int16_t* row, const std::int16_t* bel
   for (std::int64_t c = last; c >= first; --c) {
     // Below: (i + 1, j) is column c - 1 of the next row, (i + 1, j + 1) column c; beside:
     // (i, j + 1) column c + 1.
-    std::int64_t least = c > 0 && below[c - 1] != kFar ? below[c - 1] + editedAside : kMostTally;
+    std::int64_t least =
+        c > 0 && below[c - 1] != kFar ? plus(below[c - 1], editedAside) : kMostTally;
     if (const std::int64_t j = base + c; j < m) {
       const auto stored = static_cast<std::size_t>(j);
       if (c + 1 < width && row[c + 1] != kFar) {
-        least = std::min<std::int64_t>(least, row[c + 1] + costs_.stored[stored]);
+        least = std::min<std::int64_t>(least, plus(row[c + 1], costs_.stored[stored]));
       }
       if (below[c] != kFar && (part_.storedValue[stored] == editedValue ||
                                (!editedKept && part_.storedRole[stored] != Role::kKept))) {

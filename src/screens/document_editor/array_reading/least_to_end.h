@@ -36,6 +36,8 @@ struct AsideCosts {
 class LeastToEnd {
  public:
   static constexpr std::int16_t kFar = std::numeric_limits<std::int16_t>::max();
+  // Lower than any bound tells: no way is dropped for it.
+  static constexpr std::int16_t kNear = std::numeric_limits<std::int16_t>::min();
 
   LeastToEnd(const ReadingPart& part, const ReadingBand& band, const RowBlocks& blocks,
              AsideTally tally, ReadingBudget& budget, std::size_t mostHeldBytes);
@@ -45,7 +47,7 @@ class LeastToEnd {
   // Makes the rows of block b ready (nothing to do when all are held); false past the budget.
   bool load(std::size_t block);
   // The least at column `column` of row i, a row of the loaded block; kFar where the end is out
-  // of reach.
+  // of reach, kNear where it lies too far below 0 to bound anything.
   std::int16_t at(std::int64_t i, std::size_t column) const {
     return rows_[static_cast<std::size_t>(i - firstHeld_) * band_.width + column];
   }

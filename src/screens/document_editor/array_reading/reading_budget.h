@@ -33,15 +33,43 @@ class ReadingBudget {
   // Whether a take has failed: what the reading was making is not whole.
   bool spent() const { return spent_; }
 
-  // A save's budget: a fixed part, and room in proportion to the document it reads.
+  // A save's budget: a fixed part for the search, and room in proportion to the document it
+  // reads: the reading holds some tens of bytes for each element of both arrays, which takes a
+  // few bytes of BSON.
   static std::size_t forDocument(std::size_t documentBytes) {
-    return kFixedBytes + 2 * documentBytes;
+    return kFixedBytes + 32 * documentBytes;
   }
   static constexpr std::size_t kFixedBytes = std::size_t{24} << 20;
 
  private:
   std::size_t left_;
   bool spent_ = false;
+};
+
+// Bytes taken from a budget for storage that is not a BudgetedVector (maps, vectors sized once),
+// before that storage is made; all of them given back when it goes.
+class HeldBytes {
+ public:
+  explicit HeldBytes(ReadingBudget& budget) : budget_(budget) {}
+  HeldBytes(const HeldBytes&) = delete;
+  HeldBytes& operator=(const HeldBytes&) = delete;
+  ~HeldBytes() { budget_.giveBack(bytes_); }
+
+  // False, taking nothing, where the budget has no room.
+  [[nodiscard]] bool take(std::size_t bytes) {
+    if (!budget_.take(bytes)) return false;
+    bytes_ += bytes;
+    return true;
+  }
+  void giveBack(std::size_t bytes) {
+    budget_.giveBack(bytes);
+    bytes_ -= bytes;
+  }
+  ReadingBudget& budget() const { return budget_; }
+
+ private:
+  ReadingBudget& budget_;
+  std::size_t bytes_ = 0;
 };
 
 // A vector whose storage is taken from a budget before it grows and given back when it shrinks
@@ -68,12 +96,15 @@ class BudgetedVector {
   ~BudgetedVector() { release(); }
 
   [[nodiscard]] bool push_back(const T& item) {
-    if (items_.size() == items_.capacity() &&
-        !reserve(std::max<std::size_t>(2, 2 * items_.size()))) {
-      return false;
-    }
+    if (!roomFor(1)) return false;
     items_.push_back(item);
     return true;
+  }
+  // Room for `more` items past those held, the storage at least doubling as it grows.
+  [[nodiscard]] bool roomFor(std::size_t more) {
+    const std::size_t count = items_.size() + more;
+    return count <= items_.capacity() ||
+           reserve(std::max({count, 2 * items_.capacity(), std::size_t{2}}));
   }
   [[nodiscard]] bool reserve(std::size_t count) {
     if (count <= items_.capacity()) return true;
@@ -95,6 +126,10 @@ class BudgetedVector {
     items_.resize(count, item);
     return true;
   }
+  // Counts `bytes`, taken already for what goes with the storage, as held: given back with it.
+  void holdTaken(std::size_t bytes) {
+    if (budget_ != nullptr) held_ += bytes;
+  }
   void clear() { items_.clear(); }
   // Frees the storage and gives it back.
   void release() {
@@ -103,6 +138,7 @@ class BudgetedVector {
     std::vector<T>().swap(items_);
   }
 
+  ReadingBudget* budget() const { return budget_; }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
   T& operator[](std::size_t k) { return items_[k]; }

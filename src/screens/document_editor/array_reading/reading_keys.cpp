@@ -16,8 +16,20 @@ constexpr std::uint32_t kPassedStored = 3u << 30;
 }  // namespace
 
 ReadingKeys::ReadingKeys(const ReadingPart& part, ReadingBudget& budget)
-    : part_(part), budget_(budget), roots_(&budget), keyOfRoot_(budget), steps_(budget) {
+    : part_(part),
+      held_(budget),
+      roots_(&budget),
+      keyOfRoot_(&budget),
+      steps_(&budget),
+      stepOf_(&budget) {
   const std::size_t values = part.valueCount();
+  const std::size_t kinds = part.editedKindValue.size() + part.storedKindValue.size();
+  // Three counters at most for each value, one for each kind.
+  const std::size_t counters = 3 * values + kinds;
+  if (!held_.take(values * (1 + 6 * sizeof(std::uint32_t)) + kinds * sizeof(std::uint32_t) +
+                  counters * sizeof(Counter))) {
+    return;
+  }
   simple_.assign(values, false);
   lastEdited_.assign(values, UINT32_MAX);
   lastStored_.assign(values, UINT32_MAX);
@@ -25,8 +37,7 @@ ReadingKeys::ReadingKeys(const ReadingPart& part, ReadingBudget& budget)
     lastEdited_[static_cast<std::size_t>(part.editedValue[i])] = static_cast<std::uint32_t>(i);
   for (std::size_t j = 0; j < part.storedCount(); ++j)
     lastStored_[static_cast<std::size_t>(part.storedValue[j])] = static_cast<std::uint32_t>(j);
-  // Three counters at most for each value, one for each kind.
-  counters_.reserve(3 * values + part.editedKindValue.size() + part.storedKindValue.size());
+  counters_.reserve(counters);
   replacing_.assign(values, kNone);
   replaced_.assign(values, kNone);
   storedAside_.assign(values, kNone);
@@ -76,20 +87,30 @@ std::uint32_t ReadingKeys::addCounter(std::uint32_t most, bool saturates, Counts
 }
 
 std::uint32_t ReadingKeys::keyOf(CountMaps::Map root) {
-  if (const std::optional<std::uint32_t> known = keyOfRoot_.find(root)) return *known;
+  const std::optional<std::uint32_t> known =
+      keyOfRoot_.find(root, [&](std::uint32_t key) { return roots_[key] == root; });
+  if (known) return *known;
   const auto key = static_cast<std::uint32_t>(roots_.size());
-  if (!roots_.push_back(root) || !keyOfRoot_.add(root, key)) return kBarred;
+  if (!keyOfRoot_.reserve(keyOfRoot_.size() + 1) || !roots_.push_back(root)) return kBarred;
+  (void)keyOfRoot_.add(root, key);  // room reserved above
   return key;
 }
 
 template <typename Take>
 std::uint32_t ReadingKeys::step(std::uint32_t key, std::uint32_t operation, Take take) {
-  if (key == kBarred || roots_.empty()) return kBarred;
+  if (key == kBarred || !ready()) return kBarred;
   const std::uint64_t from = (std::uint64_t{key} << 32) | operation;
-  if (const std::optional<std::uint32_t> known = steps_.find(from)) return *known;
+  const std::optional<std::uint32_t> known =
+      stepOf_.find(from, [&](std::uint32_t step) { return steps_[step].from == from; });
+  if (known) return steps_[*known].to;
   const std::uint32_t to = take();
-  if (steps_.size() >= kMostStepsRemembered) steps_.clear();
-  if (!steps_.add(from, to)) return kBarred;
+  if (steps_.size() >= kMostStepsRemembered) {
+    steps_.clear();
+    stepOf_.clear();
+  }
+  const auto step = static_cast<std::uint32_t>(steps_.size());
+  if (!stepOf_.reserve(steps_.size() + 1) || !steps_.push_back(Step{from, to})) return kBarred;
+  (void)stepOf_.add(from, step);  // room reserved above
   return to;
 }
 
@@ -114,56 +135,6 @@ std::uint32_t ReadingKeys::passed(std::uint32_t key, std::size_t v, bool edited)
     if (root && aside > 0) root = maps_->with(*root, passedAside_[v], aside);
     return root ? keyOf(*root) : kBarred;
   });
-}
-
-ReadingKeys::Table::Table(ReadingBudget& budget) : budget_(&budget), from_(&budget), to_(&budget) {
-  (void)from_.assign(64, kEmpty);
-  (void)to_.assign(64, 0);
-}
-
-std::size_t ReadingKeys::Table::slotOf(std::uint64_t from) const {
-  // The top bits of a multiplicative hash: every bit of the number moves them.
-  const std::size_t mask = from_.size() - 1;
-  const int bits = std::countr_zero(from_.size());
-  std::size_t slot = static_cast<std::size_t>((from * 0x9e3779b97f4a7c15u) >> (64 - bits));
-  while (from_[slot] != kEmpty && from_[slot] != from)
-    slot = (slot + 1) & mask;
-  return slot;
-}
-
-std::optional<std::uint32_t> ReadingKeys::Table::find(std::uint64_t from) const {
-  if (from_.empty()) return std::nullopt;
-  const std::size_t slot = slotOf(from);
-  if (from_[slot] != from) return std::nullopt;
-  return to_[slot];
-}
-
-void ReadingKeys::Table::clear() {
-  for (std::size_t k = 0; k < from_.size(); ++k)
-    from_[k] = kEmpty;
-  count_ = 0;
-}
-
-bool ReadingKeys::Table::add(std::uint64_t from, std::uint32_t to) {
-  if (from_.empty()) return false;
-  if (2 * (count_ + 1) > from_.size()) {
-    BudgetedVector<std::uint64_t> froms(budget_);
-    BudgetedVector<std::uint32_t> tos(budget_);
-    if (!froms.assign(2 * from_.size(), kEmpty) || !tos.assign(2 * from_.size(), 0)) {
-      return false;
-    }
-    std::swap(froms, from_);
-    std::swap(tos, to_);
-    count_ = 0;
-    for (std::size_t k = 0; k < froms.size(); ++k) {
-      if (froms[k] != kEmpty) (void)add(froms[k], tos[k]);
-    }
-  }
-  const std::size_t slot = slotOf(from);
-  if (from_[slot] == kEmpty) ++count_;
-  from_[slot] = from;
-  to_[slot] = to;
-  return true;
 }
 
 std::uint32_t ReadingKeys::afterPair(std::uint32_t key, std::size_t i, std::size_t j) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/document_editor/array_reading/count_maps.h"
+#include "screens/document_editor/array_reading/hashed_numbers.h"
 #include "screens/document_editor/array_reading/reading_budget.h"
 #include "screens/document_editor/array_reading/reading_part.h"
 #include "screens/document_editor/array_reading/set_aside_pairing.h"
@@ -67,6 +68,9 @@ class ReadingKeys {
 
   // How many keys there are so far: each is below it.
   std::size_t count() const { return roots_.size(); }
+  // False where the budget had no room for what the keys hold by value and kind: no key is made
+  // and no step is taken.
+  bool ready() const { return !roots_.empty(); }
 
  private:
   static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
@@ -100,7 +104,7 @@ class ReadingKeys {
   std::uint32_t step(std::uint32_t key, std::uint32_t operation, Take take);
 
   const ReadingPart& part_;
-  ReadingBudget& budget_;
+  HeldBytes held_;  // the vectors by value and kind, and the counters
   // By value: whether it has one kind on each side, its last element on each side, and its
   // counters (kNone where it needs none).
   std::vector<bool> simple_;
@@ -115,30 +119,17 @@ class ReadingKeys {
   std::vector<std::uint32_t> storedKindAside_;
   std::vector<Counter> counters_;
 
-  // Open addressing from 64-bit numbers to keys: the steps taken (a key and an operation), and
-  // the maps numbered.
-  class Table {
-   public:
-    explicit Table(ReadingBudget& budget);
-    std::optional<std::uint32_t> find(std::uint64_t from) const;
-    bool add(std::uint64_t from, std::uint32_t to);
-    std::size_t size() const { return count_; }
-    // Forgets every number, keeping its room.
-    void clear();
-
-   private:
-    std::size_t slotOf(std::uint64_t from) const;
-    static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
-    ReadingBudget* budget_;
-    BudgetedVector<std::uint64_t> from_;
-    BudgetedVector<std::uint32_t> to_;
-    std::size_t count_ = 0;
+  // A step taken: from a key by an operation, and the key it led to.
+  struct Step {
+    std::uint64_t from = 0;
+    std::uint32_t to = 0;
   };
 
   std::optional<CountMaps> maps_;
   BudgetedVector<CountMaps::Map> roots_;  // each key's map
-  Table keyOfRoot_;
-  Table steps_;
+  HashedNumbers keyOfRoot_;               // each key by its map
+  BudgetedVector<Step> steps_;            // the steps remembered
+  HashedNumbers stepOf_;                  // each step remembered by where it starts
 };
 
 }  // namespace zanfo::document_editor

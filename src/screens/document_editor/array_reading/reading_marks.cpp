@@ -7,13 +7,14 @@ namespace zanfo::document_editor {
 
 ReadingMarks::ReadingMarks(const ReadingPart& part, const ReadingBand& band,
                            const RowBlocks& blocks, HeldRows& rows, BestEnds& ends,
-                           std::size_t kindsAPass)
+                           std::size_t kindsAPass, ReadingBudget& budget)
     : part_(part),
       band_(band),
       blocks_(blocks),
       rows_(rows),
       ends_(ends),
-      kindsAPass_(std::clamp<std::size_t>(kindsAPass, 1, 64)) {}
+      kindsAPass_(std::clamp<std::size_t>(kindsAPass, 1, 64)),
+      budget_(budget) {}
 
 bool ReadingMarks::mark(BestReadings& best, OneBestPath& path) {
   const auto n = static_cast<std::size_t>(band_.n);
@@ -41,11 +42,11 @@ bool ReadingMarks::mark(BestReadings& best, OneBestPath& path) {
       for (std::size_t c = 0; c < kindsAPass_; ++c) {
         if ((asideEnds_[i] >> c & 1) == 0) continue;
         for (const Partner& partner : ends_.optionsAt(passFirst_ + c, part_.asideKindOf(i)))
-          addPartner(best.options[i], partner);
+          addOption(best, i, partner);
       }
     }
   }
-  return true;
+  return whole_;
 }
 
 void ReadingMarks::markRow(std::int64_t i, const ReadingRow& row, const ReadingRow* below,
@@ -57,8 +58,7 @@ void ReadingMarks::markRow(std::int64_t i, const ReadingRow& row, const ReadingR
     masks.assign(belowMasks->begin(), belowMasks->end());
     if (std::any_of(masks.begin(), masks.end(), [](std::uint64_t mask) { return mask != 0; })) {
       const std::int64_t j = band_.placeAt(i, row.onlyColumn());
-      addPartner(best.options[edited],
-                 part_.partnerOf(Partner::Kind::kKept, static_cast<std::size_t>(j)));
+      addOption(best, edited, part_.partnerOf(Partner::Kind::kKept, static_cast<std::size_t>(j)));
     }
     return;
   }
@@ -87,8 +87,8 @@ void ReadingMarks::markRow(std::int64_t i, const ReadingRow& row, const ReadingR
             asideEnds_[edited] |= mask;
           } else {
             const bool kept = part_.editedValue[edited] == part_.storedValue[stored];
-            addPartner(
-                best.options[edited],
+            addOption(
+                best, edited,
                 part_.partnerOf(kept ? Partner::Kind::kKept : Partner::Kind::kReplaced, stored));
           }
         }

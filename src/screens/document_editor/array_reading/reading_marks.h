@@ -19,7 +19,7 @@ namespace zanfo::document_editor {
 class ReadingMarks {
  public:
   ReadingMarks(const ReadingPart& part, const ReadingBand& band, const RowBlocks& blocks,
-               HeldRows& rows, BestEnds& ends, std::size_t kindsAPass);
+               HeldRows& rows, BestEnds& ends, std::size_t kindsAPass, ReadingBudget& budget);
 
   // Fills best.options, and best.one by following `path` through the rows of the first pass;
   // false past the budget.
@@ -32,6 +32,10 @@ class ReadingMarks {
   void markRow(std::int64_t i, const ReadingRow& row, const ReadingRow* below,
                std::vector<std::uint64_t>& masks, const std::vector<std::uint64_t>* belowMasks,
                BestReadings& best);
+  // Adds `partner` to edited element i's options, noting where the budget has no room.
+  void addOption(BestReadings& best, std::size_t i, const Partner& partner) {
+    if (!best.options[i].add(partner, &budget_)) whole_ = false;
+  }
 
   const ReadingPart& part_;
   const ReadingBand& band_;
@@ -39,6 +43,8 @@ class ReadingMarks {
   HeldRows& rows_;
   BestEnds& ends_;
   std::size_t kindsAPass_;
+  ReadingBudget& budget_;
+  bool whole_ = true;          // every option noted
   std::size_t passFirst_ = 0;  // the first kind the pass marks
   // By edited element: the bits of the kinds whose best paths set it aside.
   std::vector<std::uint64_t> asideEnds_;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "screens/document_editor/array_reading/reading_budget.h"
+
 namespace zanfo::document_editor {
 
 // What an element may be in a reading of an array edit (element_pairing.h), by how often its
@@ -35,37 +37,35 @@ struct Partner {
 };
 
 // The partners an edited element has over the best readings, each once: the first held in
-// place, so that the many elements with one partner allocate nothing.
+// place, so that the many elements with one partner allocate nothing; the others in storage taken
+// from a budget (none: counted where the options are made).
 class PartnerOptions {
  public:
   PartnerOptions() = default;
   explicit PartnerOptions(const Partner& only) : first_(only), count_(1) {}
-  PartnerOptions(const PartnerOptions& other) { *this = other; }
-  PartnerOptions& operator=(const PartnerOptions& other) {
-    if (this == &other) return *this;
-    first_ = other.first_;
-    count_ = other.count_;
-    more_ = other.more_ ? std::make_unique<std::vector<Partner>>(*other.more_) : nullptr;
-    return *this;
-  }
   PartnerOptions(PartnerOptions&&) noexcept = default;
   PartnerOptions& operator=(PartnerOptions&&) noexcept = default;
 
-  // Adds `partner` unless it is held already.
-  void add(const Partner& partner) {
+  // Adds `partner` unless it is held already; false, adding nothing, where the budget has no room.
+  [[nodiscard]] bool add(const Partner& partner, ReadingBudget* budget) {
     if (count_ == 0) {
       first_ = partner;
       count_ = 1;
-      return;
+      return true;
     }
     // Mostly the partner added last comes again.
-    if ((*this)[count_ - 1] == partner) return;
+    if ((*this)[count_ - 1] == partner) return true;
     for (std::size_t k = 0; k < count_; ++k) {
-      if ((*this)[k] == partner) return;
+      if ((*this)[k] == partner) return true;
     }
-    if (!more_) more_ = std::make_unique<std::vector<Partner>>();
-    more_->push_back(partner);
+    if (!more_) {
+      if (budget != nullptr && !budget->take(sizeof(BudgetedVector<Partner>))) return false;
+      more_ = std::make_unique<BudgetedVector<Partner>>(budget);
+      more_->holdTaken(sizeof(BudgetedVector<Partner>));
+    }
+    if (!more_->push_back(partner)) return false;
     ++count_;
+    return true;
   }
   void clear() {
     count_ = 0;
@@ -108,13 +108,8 @@ class PartnerOptions {
  private:
   Partner first_;
   std::uint32_t count_ = 0;
-  std::unique_ptr<std::vector<Partner>> more_;
+  std::unique_ptr<BudgetedVector<Partner>> more_;
 };
-
-// Adds `partner` to `options` unless they hold it already.
-inline void addPartner(PartnerOptions& options, const Partner& partner) {
-  options.add(partner);
-}
 
 // Members or elements that a changed element has in common with a left-over it would replace
 // (element_resemblance.h), or none where that could not be counted within its bound.

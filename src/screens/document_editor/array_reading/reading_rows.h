@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "screens/document_editor/array_reading/reading_budget.h"
 
@@ -99,5 +100,29 @@ struct ReadingRow {
     return columnCount == 1 && wayCount > 0 ? firstColumn : SIZE_MAX;
   }
 };
+
+// Row `row` put in `into`, where it lives on whatever becomes of the store it was in; none past
+// the budget.
+inline std::optional<ReadingRow> copiedRow(const ReadingRow& row, RowStore& into) {
+  ReadingRow copy = row;
+  copy.store = &into;
+  copy.waysAt = static_cast<std::uint32_t>(into.ways.size());
+  copy.linksAt = static_cast<std::uint32_t>(into.links.size());
+  copy.startsAt = static_cast<std::uint32_t>(into.starts.size());
+  const RowStore& from = *row.store;
+  for (std::size_t k = 0; k < row.wayCount; ++k) {
+    if (!into.ways.push_back(from.ways[row.waysAt + k]) ||
+        !into.firstLink.push_back(from.firstLink[row.waysAt + k])) {
+      return std::nullopt;
+    }
+  }
+  for (std::uint32_t l = 0; l < row.linkCount; ++l) {
+    if (!into.links.push_back(from.links[row.linksAt + l])) return std::nullopt;
+  }
+  for (std::size_t c = 0; c < row.columnCount; ++c) {
+    if (!into.starts.push_back(from.starts[row.startsAt + c])) return std::nullopt;
+  }
+  return copy;
+}
 
 }  // namespace zanfo::document_editor

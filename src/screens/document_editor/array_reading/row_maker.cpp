@@ -21,11 +21,13 @@ RowMaker::RowMaker(const ReadingPart& part, ReadingKeys& keys, const ReadingBand
       bounds_(bounds),
       most_(most),
       budget_(budget),
+      candidates_(&budget),
       made_(budget),
       mostWays_(kWaysForEachPlace * (static_cast<std::size_t>(band.n) + 1) * band.width +
                 kWaysBesides),
       seenAt_(&budget),
-      indexOf_(&budget) {}
+      indexOf_(&budget),
+      commonBytes_(budget) {}
 
 bool RowMaker::reaches(std::int64_t outside, std::int64_t tilted, std::int64_t i,
                        std::size_t c) const {
@@ -39,8 +41,7 @@ std::optional<std::int64_t> RowMaker::commonOf(std::size_t i, std::size_t j) {
   const std::uint64_t pair = (static_cast<std::uint64_t>(part_.editedValue[i]) << 32) |
                              static_cast<std::uint32_t>(part_.storedValue[j]);
   if (const auto found = common_.find(pair); found != common_.end()) return found->second;
-  if (!budget_.take(kCommonEntryBytes)) return std::nullopt;
-  commonBytes_ += kCommonEntryBytes;
+  if (!commonBytes_.take(kCommonEntryBytes)) return std::nullopt;
   const std::optional<std::int64_t> common = part_.inCommon(i, j);
   common_.emplace(pair, common);
   return common;
@@ -78,14 +79,14 @@ bool RowMaker::followsOnly(const ReadingRow& above, std::int64_t i) const {
 }
 
 template <typename After>
-void RowMaker::offerAside(const ReadingWay& from, std::size_t k, WayLink::Step step,
+bool RowMaker::offerAside(const ReadingWay& from, std::size_t k, WayLink::Step step,
                           std::int32_t cost, std::int64_t i, std::size_t c, After after) {
   const std::int32_t tilted = from.tilted + cost;
-  if (!reaches(from.outside + 1, tilted, i, c)) return;
+  if (!reaches(from.outside + 1, tilted, i, c)) return true;
   const std::uint32_t key = after(from.key);
-  if (key == ReadingKeys::kBarred) return;
-  candidates_.push_back(Candidate{{key, from.outside + 1, tilted, from.common},
-                                  WayLink(static_cast<std::uint32_t>(k), step)});
+  if (key == ReadingKeys::kBarred) return true;
+  return candidates_.push_back(Candidate{{key, from.outside + 1, tilted, from.common},
+                                         WayLink(static_cast<std::uint32_t>(k), step)});
 }
 
 bool RowMaker::offerFromAbove(const ReadingRow& above, std::int64_t i, std::size_t c) {
@@ -106,15 +107,19 @@ bool RowMaker::offerFromAbove(const ReadingRow& above, std::int64_t i, std::size
         if (!more) return false;
         common += *more;
       }
-      candidates_.push_back(
-          Candidate{{key, from.outside, from.tilted, common},
-                    WayLink(static_cast<std::uint32_t>(k), WayLink::Step::kPair)});
+      if (!candidates_.push_back(
+              Candidate{{key, from.outside, from.tilted, common},
+                        WayLink(static_cast<std::uint32_t>(k), WayLink::Step::kPair)})) {
+        return false;
+      }
     }
   }
   if (c + 1 < band_.width) {
     for (std::size_t k = above.begin(c + 1); k < above.end(c + 1); ++k) {
-      offerAside(above.way(k), k, WayLink::Step::kEditedAside, costs.edited[edited], i, c,
-                 [&](std::uint32_t key) { return keys_.afterEditedAside(key, edited); });
+      if (!offerAside(above.way(k), k, WayLink::Step::kEditedAside, costs.edited[edited], i, c,
+                      [&](std::uint32_t key) { return keys_.afterEditedAside(key, edited); })) {
+        return false;
+      }
     }
   }
   return true;
@@ -137,15 +142,18 @@ std::optional<ReadingRow> RowMaker::rowAt(const ReadingRow* above, std::int64_t 
       continue;
     }
     candidates_.clear();
-    if (i == 0 && j == 0) {
-      candidates_.push_back(Candidate{{}, WayLink(0, WayLink::Step::kPair), false});
+    if (i == 0 && j == 0 &&
+        !candidates_.push_back(Candidate{{}, WayLink(0, WayLink::Step::kPair), false})) {
+      return std::nullopt;
     }
     if (above != nullptr && !offerFromAbove(*above, i, c)) return std::nullopt;
     if (c > 0 && j > 0) {
       const auto stored = static_cast<std::size_t>(j - 1);
       for (std::size_t k = made_.starts[c - 1]; k < made_.starts[c]; ++k) {
-        offerAside(made_.ways[k], k, WayLink::Step::kStoredAside, costs.stored[stored], i, c,
-                   [&](std::uint32_t key) { return keys_.afterStoredAside(key, stored); });
+        if (!offerAside(made_.ways[k], k, WayLink::Step::kStoredAside, costs.stored[stored], i, c,
+                        [&](std::uint32_t key) { return keys_.afterStoredAside(key, stored); })) {
+          return std::nullopt;
+        }
       }
     }
     if (!gather()) return std::nullopt;
@@ -156,34 +164,21 @@ std::optional<ReadingRow> RowMaker::rowAt(const ReadingRow* above, std::int64_t 
 
 std::optional<ReadingRow> RowMaker::commit(RowStore& into) const {
   ReadingRow row;
-  row.store = &into;
-  row.waysAt = static_cast<std::uint32_t>(into.ways.size());
+  row.store = &made_;
   row.wayCount = static_cast<std::uint32_t>(made_.ways.size());
-  row.linksAt = static_cast<std::uint32_t>(into.links.size());
   row.linkCount = static_cast<std::uint32_t>(made_.links.size());
-  row.startsAt = static_cast<std::uint32_t>(into.starts.size());
-  if (made_.ways.empty()) return row;
-  // The columns from the first that holds a way to the last.
-  std::size_t first = 0;
-  while (made_.starts[first + 1] == 0)
-    ++first;
-  std::size_t last = band_.width - 1;
-  while (made_.starts[last] == made_.ways.size())
-    --last;
-  row.firstColumn = static_cast<std::uint32_t>(first);
-  row.columnCount = static_cast<std::uint32_t>(last - first + 1);
-  for (std::size_t k = 0; k < made_.ways.size(); ++k) {
-    if (!into.ways.push_back(made_.ways[k]) || !into.firstLink.push_back(made_.firstLink[k])) {
-      return std::nullopt;
-    }
+  if (!made_.ways.empty()) {
+    // The columns from the first that holds a way to the last.
+    std::size_t first = 0;
+    while (made_.starts[first + 1] == 0)
+      ++first;
+    std::size_t last = band_.width - 1;
+    while (made_.starts[last] == made_.ways.size())
+      --last;
+    row.startsAt = row.firstColumn = static_cast<std::uint32_t>(first);
+    row.columnCount = static_cast<std::uint32_t>(last - first + 1);
   }
-  for (const WayLink& link : made_.links) {
-    if (!into.links.push_back(link)) return std::nullopt;
-  }
-  for (std::size_t c = first; c <= last; ++c) {
-    if (!into.starts.push_back(made_.starts[c])) return std::nullopt;
-  }
-  return row;
+  return copiedRow(row, into);
 }
 
 bool RowMaker::gather() {

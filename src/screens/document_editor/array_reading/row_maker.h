@@ -33,7 +33,6 @@ class RowMaker {
            std::int64_t most, ReadingBudget& budget);
   RowMaker(const RowMaker&) = delete;
   RowMaker& operator=(const RowMaker&) = delete;
-  ~RowMaker() { budget_.giveBack(commonBytes_); }
 
   // Row i from row i - 1 (none for the first), the bounds loaded for it, its ways put in `into`;
   // none past the bound or the budget.
@@ -61,9 +60,9 @@ class RowMaker {
   bool reaches(std::int64_t outside, std::int64_t tilted, std::int64_t i, std::size_t c) const;
   bool offerFromAbove(const ReadingRow& above, std::int64_t i, std::size_t c);
   // Offers way k (`from`) to column c of row i with one more element set aside, at `cost` in
-  // the tilted tally, its key after the step `after` makes of it.
+  // the tilted tally, its key after the step `after` makes of it; false past the budget.
   template <typename After>
-  void offerAside(const ReadingWay& from, std::size_t k, WayLink::Step step, std::int32_t cost,
+  bool offerAside(const ReadingWay& from, std::size_t k, WayLink::Step step, std::int32_t cost,
                   std::int64_t i, std::size_t c, After after);
   bool gather();
   // The row made, put in `into`.
@@ -76,7 +75,7 @@ class RowMaker {
   SearchBounds bounds_;
   std::int64_t most_;
   ReadingBudget& budget_;
-  std::vector<Candidate> candidates_;
+  BudgetedVector<Candidate> candidates_;
   // The row being made, with a start for every column of the band.
   RowStore made_;
   std::size_t waysMade_ = 0;
@@ -87,7 +86,7 @@ class RowMaker {
   BudgetedVector<std::uint64_t> seenAt_;
   BudgetedVector<std::uint32_t> indexOf_;
   std::unordered_map<std::uint64_t, std::optional<std::int64_t>> common_;
-  std::size_t commonBytes_ = 0;
+  HeldBytes commonBytes_;  // taken for common_
 };
 
 }  // namespace zanfo::document_editor

@@ -87,7 +87,8 @@ SetAsidePairing pairSetAside(const ReadingPart& part, const SetAside& aside) {
     // Rows of one entry are alike: the first tells what they all may stand with.
     if (r > 0 && rowEntry[r - 1] == rowEntry[r]) continue;
     for (std::size_t c = 0; c < size; ++c) {
-      if (best.inSomeBest(r, c)) addPartner(result.options[rowEntry[r]], partnerIn(c));
+      // Counted by the caller before it pairs (best_ends.cpp).
+      if (best.inSomeBest(r, c)) (void)result.options[rowEntry[r]].add(partnerIn(c), nullptr);
     }
   }
   for (std::vector<Partner>& one : result.one) {

@@ -8,7 +8,6 @@
 #include "platform/mongo/bson_json_writer.h"
 #include "screens/document_editor/array_reading/element_bytes.h"
 #include "screens/document_editor/array_reading/hashed_numbers.h"
-#include "screens/document_editor/array_reading/value_classes.h"
 #include "screens/document_editor/built_against.h"
 #include "screens/document_editor/shown_value.h"
 
@@ -46,114 +45,140 @@ std::vector<JsonNode> shownElements(const StoredMembers& stored, const std::size
   return shown;
 }
 
+// What it holds for each element of both arrays, at most: its value and kind (8 bytes), its
+// kind's first element and value (12), and its value's counts, first stored element and likeness
+// (25).
+constexpr std::size_t kBytesForEachElement = 48;
+
+// What a value shown holds: each node with its text, and each member's name.
+std::size_t treeBytes(const JsonNode& node) {
+  std::size_t bytes = sizeof(JsonNode) + node.text.size();
+  for (const JsonNode& element : node.elements)
+    bytes += treeBytes(element);
+  for (const platform::JsonMember& member : node.members)
+    bytes += member.name.size() + treeBytes(member.value);
+  return bytes;
+}
+
+// Numbers the elements [from, end) by kind in `kindOf`, each kind's first in `firsts`: `hashAt`
+// and `alike` tell kinds apart. False past the budget.
+template <typename HashAt, typename Alike>
+bool numberByKind(std::size_t from, std::size_t end, HashAt hashAt, Alike alike,
+                  std::vector<int>& kindOf, std::vector<std::size_t>& firsts,
+                  ReadingBudget& budget) {
+  HashedNumbers kinds(&budget);
+  if (!kinds.reserve(end - from)) return false;
+  for (std::size_t at = from; at < end; ++at) {
+    const std::size_t hash = hashAt(at);
+    std::optional<std::uint32_t> kind =
+        kinds.find(hash, [&](std::uint32_t k) { return alike(at, firsts[k]); });
+    if (!kind) {
+      kind = static_cast<std::uint32_t>(firsts.size());
+      if (!kinds.add(hash, *kind)) return false;
+      firsts.push_back(at);
+    }
+    kindOf[at] = static_cast<int>(*kind);
+  }
+  return true;
+}
+
 }  // namespace
 
 ShownKinds::ShownKinds(const std::vector<JsonNode>& edited, const StoredMembers& stored,
-                       std::size_t front, std::size_t back)
-    : edited_(edited), stored_(stored), front_(front), back_(back) {
-  const std::size_t n = edited.size();
-  const std::size_t m = stored.size();
+                       std::size_t front, std::size_t back, ReadingBudget& budget)
+    : edited_(edited),
+      stored_(stored),
+      front_(front),
+      back_(back),
+      held_(budget),
+      values_(&budget) {
+  ready_ = held_.take(kBytesForEachElement * (edited.size() + stored.size())) && numberKinds() &&
+           numberValues();
+  if (ready_) countValues();
+}
+
+bool ShownKinds::numberKinds() {
+  const std::size_t n = edited_.size();
+  const std::size_t m = stored_.size();
   editedKind.assign(n, -1);
   storedKind.assign(m, -1);
-  std::vector<std::size_t> editedKindFirst;
-  HashedNumbers editedKindTable(n - front - back);
-  for (std::size_t i = front; i < n - back; ++i) {
-    const std::size_t hash = typedHashOf(edited[i]);
-    const std::optional<std::uint32_t> kind = editedKindTable.find(
-        hash, [&](std::uint32_t k) { return typedAlike(edited[i], edited[editedKindFirst[k]]); });
-    if (kind) {
-      editedKind[i] = static_cast<int>(*kind);
-      continue;
-    }
-    editedKind[i] = static_cast<int>(editedKindFirst.size());
-    editedKindTable.add(hash, static_cast<std::uint32_t>(editedKindFirst.size()));
-    editedKindFirst.push_back(i);
-  }
-  std::vector<std::size_t> storedKindFirst;
-  HashedNumbers storedKindTable(m - front - back);
-  for (std::size_t j = front; j < m - back; ++j) {
-    const StoredBytes bytes = storedBytesAt(stored, j);
-    const std::size_t hash = hashOfBytes(bytes);
-    const std::optional<std::uint32_t> kind = storedKindTable.find(
-        hash, [&](std::uint32_t k) { return storedBytesAt(stored, storedKindFirst[k]) == bytes; });
-    if (kind) {
-      storedKind[j] = static_cast<int>(*kind);
-      continue;
-    }
-    storedKind[j] = static_cast<int>(storedKindFirst.size());
-    storedKindTable.add(hash, static_cast<std::uint32_t>(storedKindFirst.size()));
-    storedKindFirst.push_back(j);
-  }
-  // Values: each kind's shown value, alike values one number; a value is shown by an edited
-  // element where one shows it, else by the first stored element that does, kept shown.
-  const std::size_t editedKinds = editedKindFirst.size();
-  editedKindCount_ = editedKinds;
-  storedKindFirst_ = storedKindFirst;
-  HashedNumbers valueTable(editedKinds + storedKindFirst.size());
-  std::vector<int> kindValue(editedKinds + storedKindFirst.size(), -1);
-  // The value `node` shows, where one was numbered already.
-  const auto valueOf = [&](const JsonNode& node, std::size_t hash) -> std::optional<int> {
-    const std::optional<std::uint32_t> found =
-        valueTable.find(hash, [&](std::uint32_t v) { return sameJson(node, *shownOf_[v]); });
-    if (!found) return std::nullopt;
-    return static_cast<int>(*found);
+  const auto editedHash = [&](std::size_t i) { return typedHashOf(edited_[i]); };
+  const auto typedAlikeAt = [&](std::size_t i, std::size_t k) {
+    return typedAlike(edited_[i], edited_[k]);
   };
-  // A value numbered anew, shown by `node`.
-  const auto newValue = [&](const JsonNode* node, std::size_t hash) {
-    const auto v = static_cast<std::uint32_t>(shownOf_.size());
-    shownOf_.push_back(node);
-    valueTable.add(hash, v);
-    return static_cast<int>(v);
+  const auto storedHash = [&](std::size_t j) { return hashOfBytes(storedBytesAt(stored_, j)); };
+  const auto sameBytes = [&](std::size_t j, std::size_t k) {
+    return storedBytesAt(stored_, j) == storedBytesAt(stored_, k);
   };
-  for (std::size_t k = 0; k < editedKinds; ++k) {
-    const JsonNode& node = edited[editedKindFirst[k]];
-    const std::size_t hash = hashOf(node);
-    kindValue[k] = valueOf(node, hash).value_or(-1);
-    if (kindValue[k] < 0) kindValue[k] = newValue(&node, hash);
+  return numberByKind(front_, n - back_, editedHash, typedAlikeAt, editedKind, editedKindFirst_,
+                      held_.budget()) &&
+         numberByKind(front_, m - back_, storedHash, sameBytes, storedKind, storedKindFirst_,
+                      held_.budget());
+}
+
+bool ShownKinds::numberValues() {
+  // Each kind's shown value, alike values one number.
+  const std::size_t editedKinds = editedKindFirst_.size();
+  kindValue_.reserve(editedKinds + storedKindFirst_.size());
+  for (const std::size_t first : editedKindFirst_) {
+    const std::optional<std::uint32_t> value =
+        values_.numberOf(edited_[first], hashOf(edited_[first]));
+    if (!value) return false;
+    kindValue_.push_back(static_cast<int>(*value));
   }
-  storedKindIsContainer.assign(storedKindFirst.size(), false);
-  for (std::size_t from = 0; from < storedKindFirst.size(); from += kShownTogether) {
-    const std::size_t count = std::min(kShownTogether, storedKindFirst.size() - from);
-    std::vector<JsonNode> shown = shownElements(stored, storedKindFirst.data() + from, count);
+  storedKindIsContainer.assign(storedKindFirst_.size(), false);
+  for (std::size_t from = 0; from < storedKindFirst_.size(); from += kShownTogether) {
+    const std::size_t count = std::min(kShownTogether, storedKindFirst_.size() - from);
+    std::vector<JsonNode> shown = shownElements(stored_, storedKindFirst_.data() + from, count);
     for (std::size_t k = 0; k < count; ++k) {
       storedKindIsContainer[from + k] = shown[k].isObject() || shown[k].isArray();
-      notePartsOf(shown[k]);
+      if (!notePartsOf(shown[k])) return false;
       const std::size_t hash = hashOf(shown[k]);
-      int& value = kindValue[editedKinds + from + k];
-      value = valueOf(shown[k], hash).value_or(-1);
-      if (value >= 0) continue;
-      storedOnly_.push_back(std::move(shown[k]));
-      value = newValue(&storedOnly_.back(), hash);
+      std::optional<std::uint32_t> value = values_.find(shown[k], hash);
+      if (!value) {
+        if (!held_.take(treeBytes(shown[k]))) return false;
+        storedOnly_.push_back(std::move(shown[k]));
+        value = values_.add(storedOnly_.back(), hash);
+        if (!value) return false;
+      }
+      kindValue_.push_back(static_cast<int>(*value));
     }
   }
   std::sort(storedParts_.begin(), storedParts_.end());
   storedParts_.erase(std::unique(storedParts_.begin(), storedParts_.end()), storedParts_.end());
-  const std::size_t count = shownOf_.size();
+  return true;
+}
+
+void ShownKinds::countValues() {
+  const std::size_t n = edited_.size();
+  const std::size_t m = stored_.size();
+  const std::size_t editedKinds = editedKindFirst_.size();
+  const std::size_t count = values_.count();
   editedTimes_.assign(count, 0);
   storedTimes_.assign(count, 0);
   firstStored_.assign(count, SIZE_MAX);
   storedAlike.assign(count, true);
   editedValue.assign(n, -1);
   storedValue.assign(m, -1);
-  for (std::size_t i = front; i < n - back; ++i) {
-    const int v = kindValue[static_cast<std::size_t>(editedKind[i])];
+  for (std::size_t i = front_; i < n - back_; ++i) {
+    const int v = kindValue_[static_cast<std::size_t>(editedKind[i])];
     editedValue[i] = v;
     ++editedTimes_[static_cast<std::size_t>(v)];
   }
-  for (std::size_t j = front; j < m - back; ++j) {
-    const int v = kindValue[editedKinds + static_cast<std::size_t>(storedKind[j])];
+  for (std::size_t j = front_; j < m - back_; ++j) {
+    const int v = kindValue_[editedKinds + static_cast<std::size_t>(storedKind[j])];
     storedValue[j] = v;
     ++storedTimes_[static_cast<std::size_t>(v)];
   }
-  for (std::size_t k = 0; k < storedKindFirst.size(); ++k) {
-    const auto v = static_cast<std::size_t>(kindValue[editedKinds + k]);
+  for (std::size_t k = 0; k < storedKindFirst_.size(); ++k) {
+    const auto v = static_cast<std::size_t>(kindValue_[editedKinds + k]);
     if (firstStored_[v] == SIZE_MAX) {
-      firstStored_[v] = storedKindFirst[k];
+      firstStored_[v] = storedKindFirst_[k];
     } else {
       storedAlike[v] = false;  // two kinds of one value: alike in shown value, not in bytes
     }
   }
-  keptInAll = front + back;
+  keptInAll = front_ + back_;
   for (std::size_t v = 0; v < count; ++v)
     keptInAll += std::min(editedTimes_[v], storedTimes_[v]);
 }
@@ -162,17 +187,11 @@ bool ShownKinds::endsStandApart() {
   if (front_ + back_ == 0) return true;
   const std::size_t n = edited_.size();
   const std::size_t m = stored_.size();
-  const std::size_t count = storedAlike.size();
   // An element of an equal end shows what its edited element is: where that value also stands
   // between the ends, its stored elements must be alike in bytes, and none of its edited
   // elements changed, for the ends to stand apart.
-  const auto firstOf = [&](std::size_t v) -> const JsonNode& { return *shownOf_[v]; };
-  HashedNumbers values(count);
-  for (std::size_t v = 0; v < count; ++v)
-    values.add(hashOf(firstOf(v)), static_cast<std::uint32_t>(v));
   const auto standsApart = [&](std::size_t i, std::size_t j) {
-    const std::optional<std::uint32_t> value = values.find(
-        hashOf(edited_[i]), [&](std::uint32_t v) { return sameJson(edited_[i], firstOf(v)); });
+    const std::optional<std::uint32_t> value = values_.find(edited_[i], hashOf(edited_[i]));
     if (!value) return true;
     const std::size_t v = *value;
     if (firstStored_[v] != SIZE_MAX &&
@@ -203,11 +222,16 @@ std::uint64_t memberPart(const platform::JsonMember& member) {
 
 }  // namespace
 
-void ShownKinds::notePartsOf(const JsonNode& shown) {
+bool ShownKinds::notePartsOf(const JsonNode& shown) {
+  const std::size_t parts = shown.members.size() + shown.elements.size();
+  if (parts == 0) return true;
+  // Taken for the room it may grow to: it doubles.
+  if (!held_.take(2 * parts * sizeof(std::uint64_t))) return false;
   for (const platform::JsonMember& member : shown.members)
     storedParts_.push_back(memberPart(member));
   for (const JsonNode& element : shown.elements)
     storedParts_.push_back(hashOf(element));
+  return true;
 }
 
 bool ShownKinds::resemblesNoStored(const JsonNode& edited) const {

@@ -10,6 +10,7 @@
 #include "platform/json_tree.h"
 #include "screens/document_editor/array_reading/reading_budget.h"
 #include "screens/document_editor/array_reading/reading_part.h"
+#include "screens/document_editor/array_reading/value_classes.h"
 #include "screens/document_editor/stored_members.h"
 
 namespace zanfo::document_editor {
@@ -22,14 +23,17 @@ namespace zanfo::document_editor {
 class ShownKinds {
  public:
   ShownKinds(const std::vector<platform::JsonNode>& edited, const StoredMembers& stored,
-             std::size_t front, std::size_t back);
+             std::size_t front, std::size_t back, ReadingBudget& budget);
+
+  // False where the budget had no room for what it holds: then it holds nothing to read.
+  bool ready() const { return ready_; }
 
   // Whether each element of the equal ends stands apart from the other elements of its value:
   // the value's stored elements are alike in bytes and no more edited elements show it than
   // stored ones (none of them is changed, so nothing could tell an end's element from another).
   bool endsStandApart();
 
-  std::size_t editedKindCount() const { return editedKindCount_; }
+  std::size_t editedKindCount() const { return editedKindFirst_.size(); }
   std::size_t storedKindCount() const { return storedKindFirst_.size(); }
   // Whether an edited element has nothing in common with any stored object or array: none of
   // its members (by name and value) or elements (by value) stands in one.
@@ -48,25 +52,35 @@ class ShownKinds {
   std::size_t keptInAll = 0;
 
  private:
+  // Each element by its kind, each kind by its value, and each value's counts; false past the
+  // budget.
+  bool numberKinds();
+  bool numberValues();
+  void countValues();
+  bool notePartsOf(const platform::JsonNode& shown);
+
   const std::vector<platform::JsonNode>& edited_;
   const StoredMembers& stored_;
   std::size_t front_;
   std::size_t back_;
-  // By value: how often it stands on each side, an element that shows it (an edited one where
-  // one does), and its first stored element. The values that only stored elements show are kept
-  // shown, one element each.
+  HeldBytes held_;  // what it holds by element, the stored values kept shown and their parts
+  bool ready_ = false;
+  // By kind: its first element; by edited kind, then by stored kind: its value.
+  std::vector<std::size_t> editedKindFirst_;
+  std::vector<std::size_t> storedKindFirst_;
+  std::vector<int> kindValue_;
+  // Values, each shown by an edited element where one shows it, else by the first stored element
+  // that does, kept shown (one element each).
+  ValueNumbers values_;
+  std::deque<platform::JsonNode> storedOnly_;
+  // By value: how often it stands on each side, and its first stored element.
   std::vector<std::size_t> editedTimes_;
   std::vector<std::size_t> storedTimes_;
-  std::vector<const platform::JsonNode*> shownOf_;
-  std::deque<platform::JsonNode> storedOnly_;
   std::vector<std::size_t> firstStored_;
-  std::vector<std::size_t> storedKindFirst_;
-  std::size_t editedKindCount_ = 0;
   // The parts of every stored object or array (members by name and value, elements by value),
   // hashed and sorted: an edited container none of whose parts is among them has nothing in
   // common with any stored element.
   std::vector<std::uint64_t> storedParts_;
-  void notePartsOf(const platform::JsonNode& shown);
 };
 
 }  // namespace zanfo::document_editor

@@ -16,7 +16,7 @@ constexpr std::size_t kEntryBytes = 96;
 StoredOutcomes::StoredOutcomes(const std::vector<platform::JsonNode>& edited,
                                const StoredMembers& stored, const ElementTrials& trials,
                                const std::vector<int>& editedKind, ReadingBudget& budget)
-    : edited_(edited), stored_(stored), trials_(trials), editedKind_(editedKind), budget_(budget) {}
+    : edited_(edited), stored_(stored), trials_(trials), editedKind_(editedKind), held_(budget) {}
 
 std::optional<std::string> StoredOutcomes::of(std::size_t i, const Partner& partner) {
   if (partner.kind == Partner::Kind::kKept) return storedElementBytes(stored_, partner.stored);
@@ -34,8 +34,7 @@ std::optional<std::string> StoredOutcomes::of(std::size_t i, const Partner& part
   std::optional<std::string> outcome =
       trials_.storedAs(i, over ? partner.stored : ElementPair::kNew);
   const std::size_t bytes = kEntryBytes + key.size() + (outcome ? outcome->size() : 0);
-  if (!budget_.take(bytes)) return std::nullopt;
-  taken_ += bytes;
+  if (!held_.take(bytes)) return std::nullopt;
   known_.emplace(std::move(key), outcome);
   return outcome;
 }

@@ -26,7 +26,6 @@ class StoredOutcomes {
                  ReadingBudget& budget);
   StoredOutcomes(const StoredOutcomes&) = delete;
   StoredOutcomes& operator=(const StoredOutcomes&) = delete;
-  ~StoredOutcomes() { budget_.giveBack(taken_); }
 
   std::optional<std::string> of(std::size_t i, const Partner& partner);
   // Whether edited element i stores the same with either partner (both tried).
@@ -40,8 +39,7 @@ class StoredOutcomes {
   const StoredMembers& stored_;
   const ElementTrials& trials_;
   const std::vector<int>& editedKind_;
-  ReadingBudget& budget_;
-  std::size_t taken_ = 0;
+  HeldBytes held_;  // taken for known_
   std::unordered_map<std::string, std::optional<std::string>> known_;
 };
 

@@ -1,0 +1,176 @@
+// The reading of array edits within what its budget allows: with any budget, from none up, a
+// member is merged exactly as with room to spare, or refused as too many changes; never another
+// reading, never a write past what was taken (the sanitizers watch).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/json_tree.h"
+#include "platform/mongo/bson_document.h"
+#include "screens/document_editor/document_update.h"
+#include "screens/document_editor/look_alikes.h"
+#include "screens/document_editor/value_merge.h"
+
+namespace zanfo::document_editor {
+namespace {
+
+using ::testing::HasSubstr;
+
+// An array of `count` elements, each `element(k)` as extended JSON.
+std::string arrayOf(int count, const std::function<std::string(int)>& element) {
+  std::string text = "[";
+  for (int k = 0; k < count; ++k) {
+    if (k > 0) text += ',';
+    text += element(k);
+  }
+  return text + ']';
+}
+
+// A number stored as a Double, shown as typed.
+std::string double_(int value) {
+  return std::to_string(value) + ".5";
+}
+
+// The member "a" merged from `edited` (the editor's text) over `opened` (extended JSON) with a
+// reading of `readingBytes` (none: as a save sizes it): its bytes, or the refusal.
+struct Merged {
+  bool saved = false;
+  std::string bytesOrRefusal;
+};
+Merged mergeWithin(const std::string& opened, const std::string& edited,
+                   std::optional<std::size_t> readingBytes) {
+  platform::JsonObjectParse parsed = platform::parseJsonObject("{\"a\":" + opened + "}");
+  const auto* document = std::get_if<platform::BsonDocument>(&parsed);
+  const platform::JsonTreeReading text = platform::readJsonTree(edited);
+  if (document == nullptr || !text.value) return {false, "the case does not read"};
+  bson_iter_t stored;
+  if (!bson_iter_init_find(&stored, document->get(), "a")) return {false, "no member"};
+  StoredLookAlikes lookAlikes(document->get());
+  ValueMerge merge("a", &stored, lookAlikes, readingBytes);
+  platform::BsonDocument out(bson_new());
+  if (!merge.append(*out.get(), *text.value)) return {false, merge.refusal()};
+  return {true,
+          std::string(reinterpret_cast<const char*>(bson_get_data(out.get())), out.get()->len)};
+}
+
+// Where two merges part, for a failure's message: the bytes are long.
+std::string whereTheyPart(const std::string& a, const std::string& b) {
+  std::size_t at = 11;  // past the lengths of the document and of its array
+  while (at < a.size() && at < b.size() && a[at] == b[at])
+    ++at;
+  std::string tails;
+  for (const std::string* side : {&a, &b}) {
+    tails += " |";
+    for (std::size_t k = std::min(at, side->size()) - 8; k < std::min(at + 24, side->size()); ++k) {
+      tails += ' ';
+      tails += std::to_string(static_cast<unsigned char>((*side)[k]));
+    }
+  }
+  return "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+         ", first differing byte " + std::to_string(at) + tails;
+}
+
+struct BudgetCase {
+  const char* shape;
+  std::string opened;
+  std::string edited;
+};
+
+std::vector<BudgetCase> budgetCases() {
+  std::vector<BudgetCase> cases;
+  // Values repeating, one of them a Double, with edits scattered among them.
+  const auto repeating = [](int k) { return k % 4 == 3 ? double_(3) : std::to_string(k % 4); };
+  cases.push_back(
+      {"repeated values with scattered edits", arrayOf(80, repeating), arrayOf(80, [&](int k) {
+         if (k == 7 || k == 23 || k == 41 || k == 66) return std::to_string(50 + k);
+         if (k == 30) return std::to_string(9);
+         return repeating(k);
+       })});
+  // A block moved to the end, among doubles and whole numbers, and one element changed.
+  const auto shown = [](int k) { return k % 7 == 0 ? double_(k * 10) : std::to_string(k * 10); };
+  cases.push_back({"a moved block", arrayOf(60, shown), arrayOf(60, [&](int k) {
+                     const int from = k < 38 ? (k < 10 ? k : k + 12) : k - 28;
+                     return from == 40 ? std::string("999") : shown(from);
+                   })});
+  // Nested arrays: two swapped, one changed inside, one grown.
+  const auto inner = [](int k) {
+    return "[" + std::to_string(k) + "," + std::to_string(k + 1) + "," + std::to_string(k + 2) +
+           "]";
+  };
+  cases.push_back({"nested arrays", arrayOf(24, inner), arrayOf(24, [&](int k) {
+                     if (k == 3) return inner(17);
+                     if (k == 17) return inner(3);
+                     if (k == 8) return std::string("[8,100,10]");
+                     if (k == 12) return std::string("[12,13,14,15]");
+                     return inner(k);
+                   })});
+  // Copies typed beside their value, and one element changed.
+  const auto beside = [](int k) { return k % 2 == 0 ? double_(k) : std::to_string(k); };
+  cases.push_back({"copies typed beside their value", arrayOf(40, beside), arrayOf(43, [&](int k) {
+                     static const int kFrom[43] = {0,  1,  2,  3,  4,  5,  5,  6,  7,  8,  9,
+                                                   10, 11, 12, 12, 13, 14, 15, 16, 17, 18, 19,
+                                                   -1, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                                   30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
+                     return kFrom[k] < 0 ? std::string("777") : beside(kFrom[k]);
+                   })});
+  return cases;
+}
+
+TEST(ReadingBudget, AnyBudgetMergesAsRoomToSpareWouldOrRefusesAsTooManyChanges) {
+  constexpr std::size_t kRoomToSpare = std::size_t{1} << 32;
+  for (const BudgetCase& c : budgetCases()) {
+    SCOPED_TRACE(c.shape);
+    const Merged spare = mergeWithin(c.opened, c.edited, kRoomToSpare);
+    ASSERT_TRUE(spare.saved) << spare.bytesOrRefusal;
+    // Every 16 bytes from none to where it merges, then larger steps past it.
+    std::size_t bytes = 0;
+    std::size_t steps = 0;
+    for (std::optional<std::size_t> enough; !enough || bytes < 4 * *enough; ++steps) {
+      const Merged merged = mergeWithin(c.opened, c.edited, bytes);
+      if (merged.saved) {
+        EXPECT_TRUE(merged.bytesOrRefusal == spare.bytesOrRefusal)
+            << "within " << bytes
+            << " bytes: " << whereTheyPart(merged.bytesOrRefusal, spare.bytesOrRefusal);
+        if (!enough) enough = bytes;
+      } else {
+        EXPECT_THAT(merged.bytesOrRefusal, HasSubstr("too many changes in one array"))
+            << "within " << bytes << " bytes";
+      }
+      bytes = enough ? bytes + bytes / 4 : bytes + 16;
+      ASSERT_LT(steps, 100000u) << "still refused within " << bytes << " bytes";
+    }
+  }
+}
+
+// Two values leaning opposite ways over tens of thousands of elements: the tilted tally of what is
+// left to set aside falls far below 0, and must still bound nothing wrongly.
+TEST(ReadingBudget, ALongArrayOfTwoValuesLeaningOppositeWaysIsReadExactly) {
+  constexpr int kPairs = 17000;
+  // Stored: two 0s, then 1 and 2.5 in turn, one more 2.5; edited: the 0s gone, one more 1.
+  const std::string opened = arrayOf(2 * kPairs + 3, [](int k) {
+    if (k < 2) return std::string("0");
+    return k % 2 == 0 && k < 2 * kPairs + 2 ? std::string("1") : double_(2);
+  });
+  const std::string edited =
+      arrayOf(2 * kPairs + 1, [](int k) { return k % 2 == 0 ? std::string("1") : double_(2); });
+  // Every element kept in place but the last 1, which replaces the last 2.5 and takes its type.
+  const std::string expected = arrayOf(2 * kPairs + 1, [](int k) {
+    if (k == 2 * kPairs) return std::string("{\"$numberDouble\":\"1\"}");
+    return k % 2 == 0 ? std::string("1") : double_(2);
+  });
+  const Merged merged = mergeWithin(opened, edited, std::nullopt);
+  ASSERT_TRUE(merged.saved) << merged.bytesOrRefusal;
+  platform::JsonObjectParse parsed = platform::parseJsonObject("{\"a\":" + expected + "}");
+  const auto* document = std::get_if<platform::BsonDocument>(&parsed);
+  ASSERT_NE(document, nullptr);
+  const std::string want(reinterpret_cast<const char*>(bson_get_data(document->get())),
+                         document->get()->len);
+  EXPECT_TRUE(merged.bytesOrRefusal == want) << whereTheyPart(merged.bytesOrRefusal, want);
+}
+
+}  // namespace
+}  // namespace zanfo::document_editor
