@@ -150,8 +150,7 @@ void EditorViewModel::moveCaretOffHiddenLines(std::int64_t cameFrom) {
   // another, so both lines are shown.
   std::int64_t line = run->last + 1;
   if (caret.line <= cameFrom || line > lastLine) line = std::max<std::int64_t>(0, run->first - 1);
-  caret.line = line;
-  caret.column = cursorManager.clampColumn(line, caret.desiredColumn);
+  cursorManager.stepToLine(caret, line);
 }
 
 void EditorViewModel::revealCaretColumn() {
@@ -218,8 +217,8 @@ double EditorViewModel::gutterWidth() const {
 void EditorViewModel::updateScrollWidth() {
   std::int64_t widest = 0;
   for (const std::int64_t line : shownLineNumbers())
-    widest = std::max(widest, document.buffer.getLineLength(line));
-  // Bytes bound the line's cells from above; two cells more leave room for the caret at its end.
+    widest = std::max(widest, cellOf(line, document.buffer.getLineLength(line)));
+  // Two cells more leave room for the caret at the widest line's end.
   const double width = gutterWidth() + static_cast<double>(widest + 2) * _charWidth;
   viewport.scroll.setMaxScrollWidth(width);
 }

@@ -11,17 +11,16 @@ namespace zanfo::editor {
 
 // Where the columns of a buffer's lines stand on screen, in cells (base/text_cells.h), and back:
 // the cell index of each line asked about is kept until an edit reaches the line, so the caret,
-// a click or End on a line of megabytes walks a stretch of it, not the whole line, on every key
-// and tick. A line's index is made once per text of the line.
+// a click, End or a move up or down on a line of megabytes walks a stretch of it, not the whole
+// line, on every key and tick. A line's index is made once per text of the line.
 class LineCells {
  public:
-  // The cells of the characters before byte `column` of the line.
+  // The cells of the clusters that start before byte `column` of the line.
   std::int64_t cellOf(const TextBuffer& buffer, std::int64_t line, std::int64_t column);
 
-  // The column nearest to a point `cell` cells into the line: the nearer edge of the character
-  // under it, an exact half going to the even cell beside a one-cell character and to the start
-  // of a wider one. An edge is taken behind the marks that join the character before it; a point
-  // before the line gives 0, one past its end the line's length.
+  // The cluster boundary nearest to a point `cell` cells into the line: the nearer edge of the
+  // cluster under it, an exact half going to the even cell beside a one-cell cluster and to the
+  // start of a wider one. A point before the line gives 0, one past its end the line's length.
   std::int64_t columnNearCell(const TextBuffer& buffer, std::int64_t line, double cell);
 
  private:

@@ -1,8 +1,6 @@
-#include "editor/view_model/line_cells.h"
+#include "editor/core/cursor/line_cells.h"
 
 #include <cmath>
-
-#include "editor/core/cursor/character_boundary.h"
 
 namespace zanfo::editor {
 
@@ -35,17 +33,13 @@ std::int64_t LineCells::columnNearCell(const TextBuffer& buffer, std::int64_t li
     return static_cast<std::int64_t>(text.size());
   }
   const auto boundary = static_cast<std::int64_t>(nearest);
-  std::int64_t column = index.characterAtCell(text, boundary);
+  const std::int64_t column = index.clusterAtCell(text, boundary);
   const std::int64_t start = index.cellsBefore(text, column);
-  if (start < boundary) {
-    // The nearest cell edge lies inside a wide character: the nearer of its own edges.
-    const int width = cellWidth(decodeUtf8At(text, static_cast<std::size_t>(column)).codePoint);
-    if (cell > static_cast<double>(start) + width / 2.0) {
-      column = index.characterAtCell(text, start + width);
-    }
-  }
-  // Bytes of a malformed sequence take a cell each, but the caret passes them as one character.
-  return characterStart(text, column);
+  if (start == boundary) return column;
+  // The nearest cell edge lies inside a wide cluster: the nearer of its own edges.
+  const std::int64_t end = clusterEnd(text, column);
+  const auto width = static_cast<double>(index.cellsBefore(text, end) - start);
+  return cell > static_cast<double>(start) + width / 2 ? end : column;
 }
 
 }  // namespace zanfo::editor
