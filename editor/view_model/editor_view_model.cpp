@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "editor/core/commands/editor_commands.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
@@ -215,9 +217,17 @@ double EditorViewModel::gutterWidth() const {
 }
 
 void EditorViewModel::updateScrollWidth() {
-  std::int64_t widest = 0;
+  // A line takes no more cells than it has bytes: the longest lines are counted first, and once
+  // no line left is longer in bytes than the widest is in cells, the rest cannot be wider.
+  std::vector<std::pair<std::int64_t, std::int64_t>> lengths;
   for (const std::int64_t line : shownLineNumbers())
-    widest = std::max(widest, cellOf(line, document.buffer.getLineLength(line)));
+    lengths.emplace_back(document.buffer.getLineLength(line), line);
+  std::sort(lengths.begin(), lengths.end(), std::greater<>());
+  std::int64_t widest = 0;
+  for (const auto& [length, line] : lengths) {
+    if (length <= widest) break;
+    widest = std::max(widest, cellOf(line, length));
+  }
   // Two cells more leave room for the caret at the widest line's end.
   const double width = gutterWidth() + static_cast<double>(widest + 2) * _charWidth;
   viewport.scroll.setMaxScrollWidth(width);

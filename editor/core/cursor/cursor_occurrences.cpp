@@ -16,8 +16,16 @@ bool sameMark(LineChangeJournal::Mark a, LineChangeJournal::Mark b) {
   return a.journal == b.journal && a.version == b.version;
 }
 
-// Whether a cluster of its line begins or ends at the buffer's offset.
-bool isClusterBoundaryAt(const TextBuffer& buffer, std::int64_t offset) {
+// Whether a cluster of its line begins or ends at the offset of the buffer's text. Between two
+// ASCII characters, and at a line's edge, one always does, which spares finding the line for
+// most occurrences.
+bool isClusterBoundaryAt(const TextBuffer& buffer, std::string_view text, std::int64_t offset) {
+  const auto at = static_cast<std::size_t>(offset);
+  if (at == 0 || at >= text.size() || text[at] == '\n' || text[at - 1] == '\n') return true;
+  if (static_cast<unsigned char>(text[at - 1]) < 0x80 &&
+      static_cast<unsigned char>(text[at]) < 0x80) {
+    return true;
+  }
   const std::int64_t line = buffer.getOffsetLine(offset);
   return isClusterBoundary(buffer.getLineView(line), offset - buffer.getLineOffset(line));
 }
@@ -34,7 +42,9 @@ std::optional<std::int64_t> findOccurrence(const TextBuffer& buffer, std::string
     if (found == std::string_view::npos) return std::nullopt;
     const auto start = static_cast<std::int64_t>(found);
     const auto end = start + static_cast<std::int64_t>(needle.size());
-    if (isClusterBoundaryAt(buffer, start) && isClusterBoundaryAt(buffer, end)) return start;
+    if (isClusterBoundaryAt(buffer, text, start) && isClusterBoundaryAt(buffer, text, end)) {
+      return start;
+    }
     at = found + 1;
   }
   return std::nullopt;
