@@ -29,9 +29,9 @@ struct Boundary {
   std::int64_t cell;
 };
 
-class ClusterMoves : public testing::RealView {
+class ClustersOnScreen : public testing::RealView {
  protected:
-  ClusterMoves() : RealView(700, 200) {}
+  ClustersOnScreen() : RealView(700, 200) {}
 
   // The row's unit twice over an ASCII line as wide, and the boundaries of the first line.
   void openRow(const Row& row) {
@@ -63,7 +63,7 @@ class ClusterMoves : public testing::RealView {
   std::vector<Boundary> boundaries_;
 };
 
-TEST_F(ClusterMoves, RightAndLeftStepOverWholeClustersToTheEdgesOfTheirGlyphs) {
+TEST_F(ClustersOnScreen, RightAndLeftStepOverWholeClustersToTheEdgesOfTheirGlyphs) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     openRow(row);
@@ -86,7 +86,7 @@ TEST_F(ClusterMoves, RightAndLeftStepOverWholeClustersToTheEdgesOfTheirGlyphs) {
   }
 }
 
-TEST_F(ClusterMoves, BackspaceAndDeleteTakeWholeClustersButAnAccentAloneFromItsLetter) {
+TEST_F(ClustersOnScreen, BackspaceAndDeleteTakeWholeClustersButAnAccentAloneFromItsLetter) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     for (std::size_t k = 0; k < row.pieces.size(); ++k) {
@@ -113,7 +113,7 @@ TEST_F(ClusterMoves, BackspaceAndDeleteTakeWholeClustersButAnAccentAloneFromItsL
   }
 }
 
-TEST_F(ClusterMoves, UpAndDownKeepTheCellTheCaretStoodAt) {
+TEST_F(ClustersOnScreen, UpAndDownKeepTheCellTheCaretStoodAt) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     openRow(row);
