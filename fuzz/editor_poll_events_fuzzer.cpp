@@ -8,17 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "editor/core/cursor/character_boundary.h"
+#include "base/utf8.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
 #include "editor/native/noop_ffi.h"
 #include "editor/view_model/direct_tokenizer_state.h"
 #include "editor/zorva/editor_component.h"
 #include "fuzz/fuzz_check.h"
-#include "native_view/src/text_renderer/utf8_decoding.h"
 
 namespace {
 
 using namespace zanfo::editor;
+using zanfo::isCharacterBoundary;
 using namespace zanfo::editor::zorva;
 using zanfo::fuzzing::check;
 
@@ -35,7 +35,7 @@ T read(const std::uint8_t* at) {
 void checkEditor(Editor& editor, const std::string& before, bool readOnly) {
   const TextBuffer& buffer = editor.document().buffer;
   const std::string text = buffer.getText();
-  check(zanfo::native_view::text_renderer::is_valid_utf8(text), "the text stays valid UTF-8");
+  check(zanfo::isValidUtf8(text), "the text stays valid UTF-8");
   check(!readOnly || text == before, "a read-only editor's text does not change");
   for (const auto& cursor : editor.viewModel().cursors()) {
     check(cursor->line >= 0 && cursor->line < buffer.getLineCount(), "cursors stay on a line");

@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/cursor/character_boundary.h"
+#include "base/text_clusters.h"
 #include "editor/view_model/editor_view_model.h"
 #include "fuzz_script.h"
 
 namespace {
 
 using namespace zanfo::editor;
+using zanfo::isClusterBoundary;
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -38,11 +39,11 @@ void checkCursors(const EditorViewModel& viewModel) {
   }
 }
 
-// A single press or a drag with the primary button puts the first cursor on a character
-// boundary, counted in cells of wide and joining characters alike.
+// A single press or a drag with the primary button puts the first cursor between clusters (the
+// characters as the user sees them), counted in cells of wide ones and narrow ones alike.
 void checkPointedCursor(const EditorViewModel& viewModel) {
   const CursorState& first = *viewModel.cursors().front();
-  check(isCharacterBoundary(viewModel.document.buffer.getLineView(first.line), first.column));
+  check(isClusterBoundary(viewModel.document.buffer.getLineView(first.line), first.column));
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/cursor/character_boundary.h"
+#include "base/utf8.h"
 #include "editor/view_model/ghost_text.h"
 
 namespace {
 
 using namespace zanfo::editor;
+using zanfo::isCharacterBoundary;
 
 void check(bool condition) {
   if (!condition) std::abort();

@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/cursor/character_boundary.h"
+#include "base/utf8.h"
 #include "editor/core/search/incremental.h"
 #include "editor/core/search/search_engine.h"
 
 namespace {
 
 using namespace zanfo::editor;
+using zanfo::isCharacterBoundary;
 
 void check(bool condition) {
   if (!condition) std::abort();

@@ -98,7 +98,7 @@ LiveCursorList spreadCursors(const std::string& text, std::int64_t count) {
     const std::int64_t line = 1 + i * (lines - 2) / count;
     const std::int64_t column = buffer.getLineLength(line) / 2;
     cursors.push_back(
-        std::make_shared<CursorState>(CursorState{line, column, std::nullopt, column}));
+        std::make_shared<CursorState>(CursorState{line, column, std::nullopt, std::nullopt}));
   }
   return cursors;
 }

@@ -186,7 +186,7 @@ editor::LiveCursorList makeAndSortRecords(const std::vector<editor::TextPosition
   records.reserve(places.size());
   for (const editor::TextPosition& place : places) {
     records.push_back(std::make_shared<editor::CursorState>(
-        editor::CursorState{place.line, place.column, std::nullopt, place.column}));
+        editor::CursorState{place.line, place.column, std::nullopt, std::nullopt}));
   }
   std::stable_sort(records.begin(), records.end(),
                    [](const auto& a, const auto& b) { return editor::comesBefore(*a, *b); });
@@ -286,7 +286,7 @@ void addToAStack(benchmark::State& state) {
     editor::LiveCursorList records;
     for (std::int64_t i = 0; i < stack; ++i) {
       records.push_back(std::make_shared<editor::CursorState>(
-          editor::CursorState{firstLine + i, 45, std::nullopt, 45}));
+          editor::CursorState{firstLine + i, 45, std::nullopt, std::nullopt}));
     }
     manager->setCursors(std::move(records));
     const auto press = [&] {

@@ -6,6 +6,9 @@
 //   End, then Home, on a line whose names are CJK and emoji (wide characters, two cells each)
 //                                                  against the same on a line of ASCII names
 //                                                  of the same length (<= 2x)
+//   a key typed at the end of the line, with its frame, the poll tick and a paint, on the line
+//   of CJK and emoji names (each key indexes the line's clusters anew, in the view model and
+//   in the view)                                   against the same on the line of ASCII names
 // Arguments: the line's length, 50 KB, 500 KB and 5 MB: 1x, 10x and 100x.
 #include <benchmark/benchmark.h>
 
@@ -86,6 +89,12 @@ class ShownEditor {
       paint();
     }
   }
+  // A letter typed where the caret stands, with its frame and a paint.
+  void typeALetter() {
+    editor->onTextInput("a");
+    editor->flushEvents();
+    paint();
+  }
 
   std::shared_ptr<NativeEditorFFI> ffi = std::make_shared<NativeEditorFFI>();
   std::unique_ptr<Editor> editor;
@@ -122,6 +131,22 @@ void BM_LongLine_WideEndThenHome(benchmark::State& state) {
   timing.report(state);
 }
 
+void BM_LongLine_WideTyping(benchmark::State& state) {
+  ShownEditor ascii(jsonLine(state.range(0), kAsciiName));
+  ShownEditor wide(jsonLine(state.range(0), kWideName), ModuleSetUp::Shared);
+  for (ShownEditor* shown : {&ascii, &wide}) {
+    shown->editor->onKeyDown("End");
+    shown->editor->flushEvents();
+  }
+  PairedTiming timing;
+  for (auto _ : state) {
+    timing.baseline([&] { ascii.typeALetter(); });
+    timing.subject(state, [&] { wide.typeALetter(); });
+  }
+  if (wide.editor->getContent().back() != 'a') state.SkipWithError("the letters went elsewhere");
+  timing.report(state);
+}
+
 void lineLengths(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->UseManualTime()->Unit(
       benchmark::kMillisecond);
@@ -129,6 +154,7 @@ void lineLengths(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_LongLine_EndThenHome)->Apply(lineLengths);
 BENCHMARK(BM_LongLine_WideEndThenHome)->Apply(lineLengths);
+BENCHMARK(BM_LongLine_WideTyping)->Apply(lineLengths);
 
 }  // namespace
 }  // namespace zanfo::bench

@@ -24,7 +24,8 @@ void spreadCursors(EditorViewModel& viewModel, std::int64_t count) {
   const std::int64_t step = viewModel.document.buffer.getLineCount() / count;
   LiveCursorList cursors;
   for (std::int64_t i = 0; i < count; ++i)
-    cursors.push_back(std::make_shared<CursorState>(CursorState{i * step, 0, std::nullopt, 0}));
+    cursors.push_back(
+        std::make_shared<CursorState>(CursorState{i * step, 0, std::nullopt, std::nullopt}));
   viewModel.cursorManager.setCursors(std::move(cursors));
 }
 

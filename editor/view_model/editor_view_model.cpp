@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "editor/core/commands/editor_commands.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
@@ -150,8 +152,7 @@ void EditorViewModel::moveCaretOffHiddenLines(std::int64_t cameFrom) {
   // another, so both lines are shown.
   std::int64_t line = run->last + 1;
   if (caret.line <= cameFrom || line > lastLine) line = std::max<std::int64_t>(0, run->first - 1);
-  caret.line = line;
-  caret.column = cursorManager.clampColumn(line, caret.desiredColumn);
+  cursorManager.stepToLine(caret, line);
 }
 
 void EditorViewModel::revealCaretColumn() {
@@ -216,10 +217,18 @@ double EditorViewModel::gutterWidth() const {
 }
 
 void EditorViewModel::updateScrollWidth() {
-  std::int64_t widest = 0;
+  // A line takes no more cells than it has bytes: the longest lines are counted first, and once
+  // no line left is longer in bytes than the widest is in cells, the rest cannot be wider.
+  std::vector<std::pair<std::int64_t, std::int64_t>> lengths;
   for (const std::int64_t line : shownLineNumbers())
-    widest = std::max(widest, document.buffer.getLineLength(line));
-  // Bytes bound the line's cells from above; two cells more leave room for the caret at its end.
+    lengths.emplace_back(document.buffer.getLineLength(line), line);
+  std::sort(lengths.begin(), lengths.end(), std::greater<>());
+  std::int64_t widest = 0;
+  for (const auto& [length, line] : lengths) {
+    if (length <= widest) break;
+    widest = std::max(widest, cellOf(line, length));
+  }
+  // Two cells more leave room for the caret at the widest line's end.
   const double width = gutterWidth() + static_cast<double>(widest + 2) * _charWidth;
   viewport.scroll.setMaxScrollWidth(width);
 }

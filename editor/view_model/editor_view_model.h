@@ -28,7 +28,6 @@
 #include "editor/view_model/gutter.h"
 #include "editor/view_model/input_events.h"
 #include "editor/view_model/interval_timers.h"
-#include "editor/view_model/line_cells.h"
 #include "editor/view_model/line_layout.h"
 #include "editor/view_model/line_start_states.h"
 #include "editor/view_model/overlays.h"
@@ -197,8 +196,8 @@ class EditorViewModel {
   // The lines in view, folded ones left out, from the row at the scroll position on, with
   // kViewportOverscanLines rows more on each side; ascending.
   std::vector<std::int64_t> shownLineNumbers() const;
-  // The cells a column of a line takes on screen: those of the characters before it, two for a
-  // wide character, none for a joining mark (base/text_cells.h).
+  // The cells a column of a line takes on screen: those of the clusters before it, two for a
+  // wide one (base/text_cells.h).
   std::int64_t cellOf(std::int64_t line, std::int64_t column) const;
 
  private:
@@ -310,8 +309,6 @@ class EditorViewModel {
   // hence mutable.
   mutable LineStartStateCache _lineStarts;
   mutable RenderedLineMemo _renderedLines;
-  // Where columns stand in cells, kept per line; a cache, hence mutable.
-  mutable LineCells _lineCells;
 };
 
 // The fast path's module functions for the host. Without a view model they act on the active

@@ -51,7 +51,7 @@ std::vector<RenderedLine> EditorViewModel::visibleLines() const {
 }
 
 std::int64_t EditorViewModel::cellOf(std::int64_t line, std::int64_t column) const {
-  return _lineCells.cellOf(document.buffer, line, column);
+  return cursorManager.cellOf(line, column);
 }
 
 }  // namespace zanfo::editor

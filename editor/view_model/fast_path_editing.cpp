@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/text_clusters.h"
 #include "editor/core/commands/new_line.h"
-#include "editor/core/cursor/character_boundary.h"
 #include "editor/view_model/editor_view_model.h"
 #include "editor/view_model/text_walk.h"
 
@@ -113,7 +113,7 @@ void EditorViewModel::replaceText(std::int64_t offset, std::int64_t deleted,
     if (!taken.insert({at.line, at.column}).second) continue;
     other.cursor->line = at.line;
     other.cursor->column = at.column;
-    other.cursor->desiredColumn = at.column;
+    other.cursor->desiredCell.reset();
     if (other.anchor) other.cursor->selectionAnchor = positionOf(moved(*other.anchor));
     kept.push_back(std::move(other.cursor));
   }
@@ -190,7 +190,7 @@ bool EditorViewModel::fastType(const std::optional<CommandArgs>& args) {
     const std::optional<char> next = byteAt(lineText, col);
     if (isOverTypedCloser(ch) && next == ch) {
       cursor.column = col + 1;
-      cursor.desiredColumn = col + 1;
+      cursor.desiredCell.reset();
       notifyChange();
       return true;
     }
@@ -199,7 +199,7 @@ bool EditorViewModel::fastType(const std::optional<CommandArgs>& args) {
         !isWordByte(next) && (col == 0 || !isWordByte(byteAt(lineText, col - 1)));
     if (closing && (!isQuote(ch) || quoteAllowed)) {
       cursor.column = col + 1;
-      cursor.desiredColumn = col + 1;
+      cursor.desiredCell.reset();
       replaceText(lineStart + col, 0, std::string{ch, *closing});
       afterEdit();
       return true;
@@ -216,9 +216,12 @@ void EditorViewModel::insertAtFastCursor(std::string_view text) {
   const TextPosition end = positionAfter({cursor.line, cursor.column}, text);
   cursor.line = end.line;
   cursor.column = end.column;
-  cursor.desiredColumn = end.column;
+  cursor.desiredCell.reset();
   cursor.selectionAnchor.reset();
   replaceText(offset, 0, text);
+  // A text that joins what follows it (a letter typed before a lone mark) leaves the caret
+  // behind the cluster it ends in: the caret stops only between clusters.
+  cursor.column = clusterBoundaryFrom(document.buffer.getLineView(cursor.line), cursor.column);
 }
 
 // The selected text stays selected between the pair, whichever end the cursor is at.
@@ -241,7 +244,7 @@ void EditorViewModel::wrapFastSelection(char opening, char closing) {
   const TextPosition& head = forward ? newEnd : newStart;
   cursor.line = head.line;
   cursor.column = head.column;
-  cursor.desiredColumn = head.column;
+  cursor.desiredCell.reset();
   cursor.selectionAnchor = forward ? newStart : newEnd;
 }
 
@@ -257,7 +260,7 @@ bool EditorViewModel::fastInsertLineAfter() {
   const NewLine newLine = newLineAt(buffer.getLineView(line), col);
   cursor.line = line + 1;
   cursor.column = newLine.column;
-  cursor.desiredColumn = newLine.column;
+  cursor.desiredCell.reset();
   cursor.selectionAnchor.reset();
   replaceText(buffer.getLineOffset(line) + col, 0, newLine.text);
   afterEdit();
@@ -279,7 +282,7 @@ bool EditorViewModel::removeFastSelection() {
   const std::int64_t to = buffer.getLineOffset(end.line) + end.column;
   cursor.line = start.line;
   cursor.column = start.column;
-  cursor.desiredColumn = start.column;
+  cursor.desiredCell.reset();
   cursor.selectionAnchor.reset();
   if (to > from) replaceText(from, to - from, {});
   return true;
@@ -296,14 +299,14 @@ bool EditorViewModel::fastDeleteLeft() {
   const std::int64_t col = cursor.column;
   if (col > 0) {
     const std::string_view lineText = buffer.getLineView(cursor.line);
-    // A whole character goes, never a part of one.
-    const std::int64_t start = characterStart(lineText, col - 1);
+    // A whole cluster goes, but of a letter and its marks the last mark (base/text_clusters.h).
+    const std::int64_t start = backspaceStart(lineText, col);
     std::int64_t count = col - start;
     if (count == 1 && isEmptyPair(lineText[static_cast<std::size_t>(start)], byteAt(lineText, col)))
       count = 2;
     const std::int64_t lineStart = buffer.getLineOffset(cursor.line);
     cursor.column = start;
-    cursor.desiredColumn = start;
+    cursor.desiredCell.reset();
     replaceText(lineStart + start, count, {});
     afterEdit();
     return true;
@@ -314,7 +317,7 @@ bool EditorViewModel::fastDeleteLeft() {
     const std::int64_t lineBreakAt = buffer.getLineOffset(line) - 1;
     cursor.line = line - 1;
     cursor.column = previousLength;
-    cursor.desiredColumn = previousLength;
+    cursor.desiredCell.reset();
     replaceText(lineBreakAt, 1, {});
     afterEdit();
     return true;

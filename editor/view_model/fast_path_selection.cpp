@@ -21,7 +21,7 @@ bool EditorViewModel::fastSelectWord() {
       getWordAtColumn(document.buffer.getLineView(cursor.line), cursor.column);
   cursor.selectionAnchor = TextPosition{cursor.line, start};
   cursor.column = end;
-  cursor.desiredColumn = end;
+  cursor.desiredCell.reset();
   notifyChange();
   return true;
 }
@@ -36,7 +36,7 @@ bool EditorViewModel::fastSelectLine() {
   } else {
     cursor.column = buffer.getLineLength(cursor.line);
   }
-  cursor.desiredColumn = cursor.column;
+  cursor.desiredCell.reset();
   notifyChange();
   return true;
 }
@@ -49,7 +49,7 @@ bool EditorViewModel::fastSelectAll() {
   cursor.selectionAnchor = TextPosition{0, 0};
   cursor.line = last;
   cursor.column = length;
-  cursor.desiredColumn = length;
+  cursor.desiredCell.reset();
   notifyChange();
   return true;
 }

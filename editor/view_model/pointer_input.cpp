@@ -19,8 +19,7 @@ TextPosition EditorViewModel::pixelToPosition(double x, double y, double gutter,
   const double clampedRow =
       std::isnan(row) ? 0 : std::clamp(std::floor(row), 0.0, static_cast<double>(lastRow));
   const std::int64_t line = lineAtVisualRow(static_cast<std::int64_t>(clampedRow));
-  return TextPosition{line,
-                      _lineCells.columnNearCell(document.buffer, line, (x - gutter) / charWidth)};
+  return TextPosition{line, cursorManager.columnNearCell(line, (x - gutter) / charWidth)};
 }
 
 void EditorViewModel::onMouseDown(const MouseEvent& event) {

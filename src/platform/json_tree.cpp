@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "base/utf8.h"
 #include "platform/double_range.h"
 #include "platform/json_reading.h"
 #include "platform/json_scan.h"
@@ -108,7 +109,7 @@ JsonSyntaxError placeOf(std::string_view text, std::size_t at) {
     }
   }
   for (std::size_t i = lineStart; i < at && i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++place.column;
+    if (!isUtf8Continuation(text[i])) ++place.column;
   }
   return place;
 }

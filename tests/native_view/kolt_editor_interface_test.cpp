@@ -10,9 +10,9 @@
 #include <limits>
 #include <memory>
 
+#include "base/utf8.h"
 #include "editor_fixture.h"
 #include "native_view/src/lib/kolt_editor.h"
-#include "native_view/src/text_renderer/utf8_decoding.h"
 
 namespace zanfo::native_view {
 namespace {
@@ -337,7 +337,7 @@ TEST(KoltEditorInterface, ClipboardTextIsTheSystemClipboardsPlainText) {
   EXPECT_EQ(kolt_editor_clipboard_text(KoltEditorHandle::None), "caf\xc3\xa9 \xf0\x9f\x98\x80");
   QGuiApplication::clipboard()->setText(QString(QChar(0xD800)) + "x");
   const std::string replaced = kolt_editor_clipboard_text(KoltEditorHandle::None);
-  EXPECT_TRUE(text_renderer::is_valid_utf8(replaced)) << replaced;
+  EXPECT_TRUE(isValidUtf8(replaced)) << replaced;
   EXPECT_TRUE(replaced.ends_with("x")) << replaced;
   QGuiApplication::clipboard()->clear();
   EXPECT_EQ(kolt_editor_clipboard_text(KoltEditorHandle::None), "");

@@ -137,7 +137,7 @@ void placeCursor(CursorState& cursor, TextPosition position) {
   cursor.line = position.line;
   cursor.column = position.column;
   cursor.selectionAnchor.reset();
-  cursor.desiredColumn = position.column;
+  cursor.desiredCell.reset();
 }
 
 void placeSelection(CursorState& cursor, TextPosition anchor, TextPosition position) {

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/text_clusters.h"
 #include "editor/core/commands/cursor_groups.h"
 #include "editor/core/commands/editing.h"
 #include "editor/core/commands/editing_helpers.h"
 #include "editor/core/commands/text_change.h"
-#include "editor/core/cursor/character_boundary.h"
 
 namespace zanfo::editor {
 
@@ -14,8 +14,9 @@ namespace {
 
 using namespace editing;
 
-// The selection; else the character before the cursor, or both characters of an empty pair
-// around it; at a line's start the line break before it; nothing at the start of the text.
+// The selection; else the cluster before the cursor (of a letter and its marks, the last mark:
+// base/text_clusters.h), or both characters of an empty pair around it; at a line's start the
+// line break before it; nothing at the start of the text.
 Claim claimLeftOf(const TextBuffer& buffer, const HeldCursor& cursor) {
   if (cursor.selected) return selectionClaim(cursor);
   const auto [line, column] = cursor.position;
@@ -24,20 +25,20 @@ Claim claimLeftOf(const TextBuffer& buffer, const HeldCursor& cursor) {
     const auto at = static_cast<std::size_t>(column);
     if (at < text.size() && isMatchingPair(text.substr(at - 1, 1), text.substr(at, 1)))
       return {cursor.head - 1, cursor.head + 1};
-    return {cursor.head - column + characterStart(text, column - 1), cursor.head};
+    return {cursor.head - column + backspaceStart(text, column), cursor.head};
   }
   if (line > 0) return {cursor.head - 1, cursor.head};
   return {cursor.head, cursor.head};
 }
 
-// The selection; else the character after the cursor; at a line's end the line break after
+// The selection; else the cluster after the cursor, whole; at a line's end the line break after
 // it; nothing at the end of the text.
 Claim claimRightOf(const TextBuffer& buffer, const HeldCursor& cursor) {
   if (cursor.selected) return selectionClaim(cursor);
   const auto [line, column] = cursor.position;
   const std::string_view text = buffer.getLineView(line);
   if (column < static_cast<std::int64_t>(text.size()))
-    return {cursor.head, cursor.head - column + characterEnd(text, column)};
+    return {cursor.head, cursor.head - column + clusterEnd(text, column)};
   if (line < buffer.getLineCount() - 1) return {cursor.head, cursor.head + 1};
   return {cursor.head, cursor.head};
 }

@@ -33,7 +33,7 @@ void selectWordCommand(const CommandContext& context, const std::optional<Comman
   primary.line = line;
   primary.selectionAnchor = TextPosition{line, start};
   primary.column = end;
-  primary.desiredColumn = end;
+  primary.desiredCell.reset();
 }
 
 // The primary cursor's line with its line break; the last line up to the end of the text.
@@ -50,7 +50,7 @@ void selectLineCommand(const CommandContext& context, const std::optional<Comman
     primary.line = line;
     primary.column = buffer.getLineLength(line);
   }
-  primary.desiredColumn = primary.column;
+  primary.desiredCell.reset();
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ void followChange(const TextChange& change, const std::vector<HeldCursor>& curso
     const HeldCursor& cursor = cursors[i];
     CursorState& record = *cursor.record;
     const TextPosition position = change.positionAt(change.mapOffset(cursor.head, Side::before));
-    if (position.column != record.column) record.desiredColumn = position.column;
+    if (position.column != record.column) record.desiredCell.reset();
     record.line = position.line;
     record.column = position.column;
     if (cursor.selected)

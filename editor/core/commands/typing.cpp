@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text_clusters.h"
 #include "editor/core/commands/cursor_groups.h"
 #include "editor/core/commands/editing.h"
 #include "editor/core/commands/editing_helpers.h"
@@ -82,6 +83,13 @@ void wrapSelections(TextChange& change, const std::vector<CursorGroup>& groups,
   }
 }
 
+// Where the caret goes after a text typed to end at `at`: behind the cluster it ends in, when
+// the text joined what follows it (a letter typed before a lone mark), since the caret stops
+// only between clusters.
+TextPosition afterTyped(const TextBuffer& buffer, TextPosition at) {
+  return {at.line, clusterBoundaryFrom(buffer.getLineView(at.line), at.column)};
+}
+
 // Inserts `inserted` at every cursor, replacing its selection, and puts the cursor `stepIn`
 // bytes into what it inserted.
 void insertAtEveryCursor(TextChange& change, const TextBuffer& buffer,
@@ -95,7 +103,8 @@ void insertAtEveryCursor(TextChange& change, const TextBuffer& buffer,
   change.apply();
   std::int64_t shift = 0;
   for (const CursorGroup& group : groups) {
-    placeCursor(*group.first->record, change.positionAt(group.start + shift + stepIn));
+    placeCursor(*group.first->record,
+                afterTyped(buffer, change.positionAt(group.start + shift + stepIn)));
     shift += static_cast<std::int64_t>(inserted.size()) - (group.end - group.start);
   }
 }

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "base/module_set_up.h"
-#include "editor/core/cursor/character_boundary.h"
+#include "base/utf8.h"
 
 namespace zanfo::editor {
 
@@ -181,6 +181,14 @@ std::int64_t CursorManager::clampLine(std::int64_t line) const {
   return std::max<std::int64_t>(0, std::min(line, _buffer.getLineCount() - 1));
 }
 
+std::int64_t CursorManager::cellOf(std::int64_t line, std::int64_t column) const {
+  return _cells.cellOf(_buffer, line, column);
+}
+
+std::int64_t CursorManager::columnNearCell(std::int64_t line, double cell) const {
+  return _cells.columnNearCell(_buffer, line, cell);
+}
+
 std::int64_t CursorManager::clampColumn(std::int64_t line, std::int64_t column) const {
   const std::string_view text = _buffer.getLineView(line);
   const std::int64_t held =
@@ -269,91 +277,12 @@ void CursorManager::moveCursorBy(CursorState& cursor, std::optional<MoveDirectio
       cursor.column = range.endColumn;
     }
     cursor.selectionAnchor.reset();
-    cursor.desiredColumn = cursor.column;
+    cursor.desiredCell.reset();
     // Collapsing onto the selection's edge is the whole of a horizontal step.
     if (direction == MoveDirection::left || direction == MoveDirection::right) return;
   }
   if (!select) cursor.selectionAnchor.reset();
   if (direction) stepCursor(cursor, *direction);
-}
-
-void CursorManager::stepCursor(CursorState& cursor, MoveDirection direction) {
-  const std::int64_t lastLine = _buffer.getLineCount() - 1;
-  // Page sizes below 1 are never set by the editor; they count as 1.
-  const std::int64_t page = std::max<std::int64_t>(_pageSize, 1);
-  switch (direction) {
-    case MoveDirection::left: {
-      if (cursor.column > 0) {
-        const std::string_view text = _buffer.getLineView(cursor.line);
-        cursor.column = characterStart(text, cursor.column - 1);
-      } else if (cursor.line > 0) {
-        cursor.line -= 1;
-        cursor.column = _buffer.getLineLength(cursor.line);
-      }
-      cursor.desiredColumn = cursor.column;
-      return;
-    }
-    case MoveDirection::right: {
-      const std::string_view text = _buffer.getLineView(cursor.line);
-      if (cursor.column < static_cast<std::int64_t>(text.size())) {
-        // A negative column, which only a caller can have set, steps onto the line's start.
-        cursor.column = cursor.column < 0 ? 0 : characterEnd(text, cursor.column);
-      } else if (cursor.line < lastLine) {
-        cursor.line += 1;
-        cursor.column = 0;
-      }
-      cursor.desiredColumn = cursor.column;
-      return;
-    }
-    case MoveDirection::up:
-      if (cursor.line > 0) {
-        cursor.line -= 1;
-        cursor.column = clampColumn(cursor.line, cursor.desiredColumn);
-      }
-      return;
-    case MoveDirection::down:
-      if (cursor.line < lastLine) {
-        cursor.line += 1;
-        cursor.column = clampColumn(cursor.line, cursor.desiredColumn);
-      }
-      return;
-    case MoveDirection::lineStart:
-      cursor.column = smartHomeColumn(cursor);
-      cursor.desiredColumn = cursor.column;
-      return;
-    case MoveDirection::lineEnd:
-      cursor.column = _buffer.getLineLength(cursor.line);
-      cursor.desiredColumn = cursor.column;
-      return;
-    case MoveDirection::documentStart:
-      cursor.line = 0;
-      cursor.column = 0;
-      cursor.desiredColumn = 0;
-      return;
-    case MoveDirection::documentEnd:
-      cursor.line = lastLine;
-      cursor.column = _buffer.getLineLength(lastLine);
-      cursor.desiredColumn = cursor.column;
-      return;
-    case MoveDirection::pageUp:
-      // Written so that no large page size or line can overflow.
-      cursor.line = cursor.line <= page ? 0 : cursor.line - page;
-      cursor.column = clampColumn(cursor.line, cursor.desiredColumn);
-      return;
-    case MoveDirection::pageDown:
-      cursor.line = cursor.line >= lastLine - page ? lastLine : cursor.line + page;
-      cursor.column = clampColumn(cursor.line, cursor.desiredColumn);
-      return;
-  }
-}
-
-std::int64_t CursorManager::smartHomeColumn(const CursorState& cursor) const {
-  // The first byte that is not white space by the regular-expression class \S (space, tab, line
-  // feed, vertical tab, form feed, carriage return); 0 on a blank line.
-  const std::string_view text = _buffer.getLineView(cursor.line);
-  const std::size_t found = text.find_first_not_of(" \t\n\v\f\r");
-  const std::int64_t first = found == std::string_view::npos ? 0 : static_cast<std::int64_t>(found);
-  return cursor.column == first ? 0 : first;
 }
 
 void CursorManager::moveToPosition(std::int64_t line, std::int64_t column, bool select) {
@@ -363,7 +292,7 @@ void CursorManager::moveToPosition(std::int64_t line, std::int64_t column, bool 
   if (!select) cursor.selectionAnchor.reset();
   cursor.line = clampLine(line);
   cursor.column = clampColumn(cursor.line, column);
-  cursor.desiredColumn = cursor.column;
+  cursor.desiredCell.reset();
   mergeCursors();
 }
 
@@ -372,7 +301,7 @@ void CursorManager::reset(std::int64_t line, std::int64_t column) {
   const std::int64_t clampedLine = clampLine(line);
   const std::int64_t clampedColumn = clampColumn(clampedLine, column);
   _cursors = LiveCursorList{std::make_shared<CursorState>(
-      CursorState{clampedLine, clampedColumn, std::nullopt, clampedColumn})};
+      CursorState{clampedLine, clampedColumn, std::nullopt, std::nullopt})};
   learnOrder();
 }
 

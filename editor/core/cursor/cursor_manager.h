@@ -11,6 +11,7 @@
 #include "editor/core/buffer/line_change_journal.h"
 #include "editor/core/buffer/text_buffer.h"
 #include "editor/core/cursor/cursor_state.h"
+#include "editor/core/cursor/line_cells.h"
 #include "editor/core/cursor/move_direction.h"
 #include "editor/core/cursor/pending_cursors.h"
 #include "editor/core/cursor/read_only_cursors.h"
@@ -21,9 +22,11 @@ namespace zanfo::editor {
 // The cursors of one editor over one buffer.
 //
 // Invariants: the list is never empty; its first cursor is the primary one; after a merge no two
-// cursors share a position, whatever order the list is in. Columns are bytes, and every position
-// the manager computes lies on a character boundary of its line. The manager never changes the
-// buffer and does not watch it: whoever edits the text sets the cursors afterwards.
+// cursors share a position, whatever order the list is in. Columns are bytes; every position the
+// manager clamps lies on a character boundary of its line, and every position a move reaches on a
+// cluster boundary (base/text_clusters.h). Vertical moves aim at a cell on screen. The manager
+// never changes the buffer and does not watch it: whoever edits the text sets the cursors
+// afterwards.
 //
 // Records are changed in place through a list or primary cursor read with cursors() or primary()
 // since the manager's last operation (a merge may have dropped records of an older list); never
@@ -85,6 +88,16 @@ class CursorManager {
   // Installs the given records as the list (for restoring saved cursors); an empty list is
   // ignored. Neither sorts nor merges; a list given in position order counts as sorted.
   void setCursors(LiveCursorList cursors);
+
+  // Where a column of a line stands on screen, in cells, and the cluster boundary nearest a
+  // cell (line_cells.h), from indexes of the lines kept until an edit reaches them.
+  std::int64_t cellOf(std::int64_t line, std::int64_t column) const;
+  std::int64_t columnNearCell(std::int64_t line, double cell) const;
+  // The cell vertical moves from the cursor aim at: the one kept, else where it stands.
+  std::int64_t desiredCellOf(const CursorState& cursor) const;
+  // Puts the cursor on the line, at the cluster boundary nearest its desired cell, and keeps the
+  // cell for the vertical moves that follow.
+  void stepToLine(CursorState& cursor, std::int64_t line) const;
 
   std::int64_t clampLine(std::int64_t line) const;
   // Held to [0, length of the line], then moved back to the start of a character it would split.
@@ -151,6 +164,7 @@ class CursorManager {
 
   mutable LiveCursorList _cursors;
   const TextBuffer& _buffer;
+  mutable LineCells _cells;
   std::int64_t _pageSize = defaultPageSize;
   mutable bool _cursorsSorted = false;
   mutable PendingCursors _pending;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core/cursor/character_boundary.h"
+#include "base/text_clusters.h"
 #include "editor/core/cursor/cursor_manager.h"
 #include "editor/core/cursor/word_boundary.h"
 
@@ -16,24 +16,42 @@ bool sameMark(LineChangeJournal::Mark a, LineChangeJournal::Mark b) {
   return a.journal == b.journal && a.version == b.version;
 }
 
-// The first occurrence of `needle` at or after `from` that starts and ends on character
-// boundaries; a match that would split a character is not an occurrence.
-std::optional<std::int64_t> findOccurrence(std::string_view text, std::string_view needle,
+// Whether a cluster of its line begins or ends at the offset of the buffer's text. Between two
+// ASCII characters, and at a line's edge, one always does, which spares finding the line for
+// most occurrences.
+bool isClusterBoundaryAt(const TextBuffer& buffer, std::string_view text, std::int64_t offset) {
+  const auto at = static_cast<std::size_t>(offset);
+  if (at == 0 || at >= text.size() || text[at] == '\n' || text[at - 1] == '\n') return true;
+  if (static_cast<unsigned char>(text[at - 1]) < 0x80 &&
+      static_cast<unsigned char>(text[at]) < 0x80) {
+    return true;
+  }
+  const std::int64_t line = buffer.getOffsetLine(offset);
+  return isClusterBoundary(buffer.getLineView(line), offset - buffer.getLineOffset(line));
+}
+
+// The first occurrence of `needle` at or after `from` that starts and ends between clusters; a
+// match that would split a character as the user sees it (the "e" of an "e" and its accent) is
+// not an occurrence.
+std::optional<std::int64_t> findOccurrence(const TextBuffer& buffer, std::string_view needle,
                                            std::int64_t from) {
+  const std::string_view text = buffer.getText();
   auto at = static_cast<std::size_t>(from);
   while (at <= text.size()) {
     const std::size_t found = text.find(needle, at);
     if (found == std::string_view::npos) return std::nullopt;
     const auto start = static_cast<std::int64_t>(found);
     const auto end = start + static_cast<std::int64_t>(needle.size());
-    if (isCharacterBoundary(text, start) && isCharacterBoundary(text, end)) return start;
+    if (isClusterBoundaryAt(buffer, text, start) && isClusterBoundaryAt(buffer, text, end)) {
+      return start;
+    }
     at = found + 1;
   }
   return std::nullopt;
 }
 
 std::shared_ptr<CursorState> forwardSelection(TextPosition start, TextPosition end) {
-  return std::make_shared<CursorState>(CursorState{end.line, end.column, start, end.column});
+  return std::make_shared<CursorState>(CursorState{end.line, end.column, start, std::nullopt});
 }
 
 }  // namespace
@@ -55,7 +73,7 @@ void CursorManager::addCursorAt(std::int64_t line, std::int64_t column) {
   }
   _cursorsSorted = false;
   _cursors.push_back(std::make_shared<CursorState>(
-      CursorState{position.line, position.column, std::nullopt, position.column}));
+      CursorState{position.line, position.column, std::nullopt, std::nullopt}));
   sortCursors();
   mergeCursors();
 }
@@ -80,10 +98,10 @@ void CursorManager::addCursorsOnNeighbourLines(std::int64_t lineStep) {
   LiveCursorList added;
   for (const auto& cursor : _cursors) {
     if (const auto place = neighbourPlace(*cursor, lineStep)) {
-      // The desired column travels on unchanged, so a stack of cursors keeps to one column
-      // across short lines.
+      // The desired cell travels on unchanged, so a stack of cursors keeps to one cell across
+      // short lines.
       added.push_back(std::make_shared<CursorState>(
-          CursorState{place->line, place->column, std::nullopt, cursor->desiredColumn}));
+          CursorState{place->line, place->column, std::nullopt, desiredCellOf(*cursor)}));
     }
   }
   _cursorsSorted = false;
@@ -97,7 +115,7 @@ std::optional<TextPosition> CursorManager::neighbourPlace(const CursorState& cur
                                                           std::int64_t lineStep) const {
   const std::int64_t target = cursor.line + lineStep;
   if (target < 0 || target >= _buffer.getLineCount()) return std::nullopt;
-  return TextPosition{target, clampColumn(target, cursor.desiredColumn)};
+  return TextPosition{target, columnNearCell(target, static_cast<double>(desiredCellOf(cursor)))};
 }
 
 bool CursorManager::holdsCursorAt(TextPosition position) const {
@@ -129,7 +147,7 @@ void CursorManager::addOnFrontier() {
   for (const auto& source : frontier.open) {
     const TextPosition place = *neighbourPlace(*source, frontier.lineStep);
     added.push_back(std::make_shared<CursorState>(
-        CursorState{place.line, place.column, std::nullopt, source->desiredColumn}));
+        CursorState{place.line, place.column, std::nullopt, desiredCellOf(*source)}));
   }
   // Of two new cursors on one place, the one made from the earlier cursor stays.
   const auto order = [](const auto& a, const auto& b) { return comesBefore(*a, *b); };
@@ -190,17 +208,16 @@ void CursorManager::selectAllOccurrences() {
   const std::shared_ptr<CursorState> source = _cursors.front();
   const std::string needle = searchTextOf(*source);
   if (needle.empty()) return;
-  const std::string_view text = _buffer.getText();
   const auto needleLength = static_cast<std::int64_t>(needle.size());
 
   std::vector<std::int64_t> offsets;
-  for (std::optional<std::int64_t> found = findOccurrence(text, needle, 0); found;
-       found = findOccurrence(text, needle, *found + needleLength)) {
+  for (std::optional<std::int64_t> found = findOccurrence(_buffer, needle, 0); found;
+       found = findOccurrence(_buffer, needle, *found + needleLength)) {
     offsets.push_back(*found);
   }
   if (offsets.empty()) {
     _cursors = LiveCursorList{std::make_shared<CursorState>(
-        CursorState{source->line, source->column, std::nullopt, source->column})};
+        CursorState{source->line, source->column, std::nullopt, std::nullopt})};
     learnOrder();
     return;
   }
@@ -220,7 +237,7 @@ void CursorManager::selectAllOccurrences() {
   for (const std::int64_t offset : offsets) {
     const TextPosition start = positionAt(offset);
     const TextPosition end = positionAt(offset + needleLength);
-    records->push_back(CursorState{end.line, end.column, start, end.column});
+    records->push_back(CursorState{end.line, end.column, start, std::nullopt});
   }
   LiveCursorList occurrences;
   occurrences.reserve(records->size());
@@ -252,7 +269,7 @@ void CursorManager::addNextOccurrence() {
         lineText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
     last.selectionAnchor = TextPosition{last.line, start};
     last.column = end;
-    last.desiredColumn = end;
+    last.desiredCell.reset();
     if (inRun) _pending.lastGotSelection(_cursors);
   } else {
     needle = searchTextOf(last);
@@ -266,9 +283,8 @@ void CursorManager::addNextOccurrence() {
   const std::int64_t from =
       _buffer.getLineOffset(selected.endLine) +
       std::clamp<std::int64_t>(selected.endColumn, 0, _buffer.getLineLength(selected.endLine));
-  const std::string_view text = _buffer.getText();
-  std::optional<std::int64_t> found = findOccurrence(text, needle, from);
-  if (!found) found = findOccurrence(text, needle, 0);
+  std::optional<std::int64_t> found = findOccurrence(_buffer, needle, from);
+  if (!found) found = findOccurrence(_buffer, needle, 0);
   if (!found) return;
 
   const TextPosition start = positionOfOffset(*found);

@@ -13,8 +13,10 @@ struct CursorState {
   std::int64_t line = 0;
   std::int64_t column = 0;
   std::optional<TextPosition> selectionAnchor;
-  // The column that vertical moves aim for.
-  std::int64_t desiredColumn = 0;
+  // The cell (base/text_cells.h) that vertical moves aim for, where the caret stood on screen
+  // when a run of them began, so that a short line on the way does not lose it; none while
+  // that is the cell the cursor stands at, as after every other move and edit.
+  std::optional<std::int64_t> desiredCell;
 
   bool operator==(const CursorState&) const = default;
 };

@@ -45,7 +45,7 @@ void CursorManager::moveCursorByWord(CursorState& cursor, bool toLeft, bool sele
   } else {
     cursor.column = findWordEnd(text, cursor.column);
   }
-  cursor.desiredColumn = cursor.column;
+  cursor.desiredCell.reset();
 }
 
 }  // namespace zanfo::editor

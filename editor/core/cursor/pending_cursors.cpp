@@ -34,7 +34,7 @@ void PendingCursors::addAt(LiveCursorList& list, TextPosition position) {
   // Whether a cursor stands there already is settled when the cursors are placed: until then
   // nothing can tell an addition on a taken position from one that was never made.
   list.push_back(std::make_shared<CursorState>(
-      CursorState{position.line, position.column, std::nullopt, position.column}));
+      CursorState{position.line, position.column, std::nullopt, std::nullopt}));
 }
 
 bool PendingCursors::selectionStartsAt(TextPosition position) const {

@@ -4,7 +4,8 @@
 #include <atomic>
 
 #include "base/module_set_up.h"
-#include "editor/core/cursor/character_boundary.h"
+#include "base/text_clusters.h"
+#include "base/utf8.h"
 
 namespace zanfo::editor {
 
@@ -54,6 +55,17 @@ bool isCamelStep(CharClass before, CharClass after) {
   return before == CharClass::Lowercase && after == CharClass::Uppercase;
 }
 
+// Words are found byte by byte; where an edge falls inside a cluster (a mark on a space or on a
+// punctuation mark), it moves out to the cluster's edge on the word's outer side, so that the
+// caret and a word's selection never split a character as the user sees it.
+std::int64_t startOutside(std::string_view lineText, std::int64_t at) {
+  return clusterStart(lineText, at);
+}
+
+std::int64_t endOutside(std::string_view lineText, std::int64_t at) {
+  return clusterBoundaryFrom(lineText, at);
+}
+
 }  // namespace
 
 CharClass getCharClass(std::int64_t code) {
@@ -69,8 +81,14 @@ CharClass charClassAt(std::string_view lineText, std::int64_t index) {
     return static_cast<unsigned char>(lineText[static_cast<std::size_t>(at)]);
   };
   const unsigned char byte = byteAt(index);
-  if (!isUtf8Continuation(byte)) return byteClasses[byte];
-  return byteClasses[byteAt(characterStart(lineText, index))];
+  if (byte < 0x80) return byteClasses[byte];
+  const std::int64_t start = characterStart(lineText, index);
+  // A mark or joiner on an ASCII character makes one cluster with it and takes its class. Beyond
+  // that every character past ASCII is a small letter, so only there can a cluster hold two
+  // classes, and only there is a boundary looked for.
+  if (start > 0 && byteAt(start - 1) < 0x80 && !isClusterBoundary(lineText, start))
+    return byteClasses[byteAt(start - 1)];
+  return byteClasses[byteAt(start)];
 }
 
 std::int64_t findWordStart(std::string_view lineText, std::int64_t column) {
@@ -91,7 +109,7 @@ std::int64_t findWordStart(std::string_view lineText, std::int64_t column) {
     if (isCamelStep(before, charClassAt(lineText, p))) break;
     --p;
   }
-  return p;
+  return startOutside(lineText, p);
 }
 
 std::int64_t findWordEnd(std::string_view lineText, std::int64_t column) {
@@ -113,7 +131,7 @@ std::int64_t findWordEnd(std::string_view lineText, std::int64_t column) {
     if (isCamelStep(charClassAt(lineText, p - 1), next)) break;
     ++p;
   }
-  return p;
+  return endOutside(lineText, p);
 }
 
 std::array<std::int64_t, 2> getWordAtColumn(std::string_view lineText, std::int64_t column) {
@@ -121,7 +139,8 @@ std::array<std::int64_t, 2> getWordAtColumn(std::string_view lineText, std::int6
   if (length == 0) return {0, 0};
   const std::int64_t p = std::min(std::max<std::int64_t>(column, 0), length - 1);
   const CharClass c = charClassAt(lineText, p);
-  if (c == CharClass::Whitespace || c == CharClass::Punctuation) return {p, p + 1};
+  if (c == CharClass::Whitespace || c == CharClass::Punctuation)
+    return {startOutside(lineText, p), endOutside(lineText, p + 1)};
   return {findWordStart(lineText, p + 1), findWordEnd(lineText, p)};
 }
 

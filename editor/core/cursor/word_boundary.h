@@ -26,20 +26,23 @@ CharClass getCharClass(std::int64_t code);
 bool isSameWord(CharClass a, CharClass b);
 
 // The class of the byte at `index` of a line: its own class, except that a continuation byte of
-// a character takes the class of the character's lead byte. A stray continuation byte is Other.
+// a character takes the class of the character's lead byte, and a mark or joiner directly on an
+// ASCII character (one cluster with it) the class of that character. A malformed byte is Other
+// when it is no lead byte.
 CharClass charClassAt(std::string_view lineText, std::int64_t index);
 
 // The start of the unit (word, punctuation run or run of other bytes) that holds the byte before
 // `column`; white space directly before it is skipped first. 0 for a column of 0 or less and on an
-// empty line; a column beyond the end counts as the end. Never inside a character.
+// empty line; a column beyond the end counts as the end. Never inside a cluster (a character as
+// the user sees it, base/text_clusters.h): an edge that falls inside one moves out to its edge.
 std::int64_t findWordStart(std::string_view lineText, std::int64_t column);
 
 // The end of the unit at `column`, white space at it skipped first; the line's length for a
 // column at or beyond it. A capital that follows a small letter begins a new unit.
 std::int64_t findWordEnd(std::string_view lineText, std::int64_t column);
 
-// [start, end) of the unit under `column`; a white-space or punctuation byte alone; [0, 0] on an
-// empty line. The column is held to the line's bytes.
+// [start, end) of the unit under `column`; a white-space or punctuation byte alone (with the
+// cluster it belongs to); [0, 0] on an empty line. The column is held to the line's bytes.
 std::array<std::int64_t, 2> getWordAtColumn(std::string_view lineText, std::int64_t column);
 
 // Module set-up in the editor's start-up order; the module keeps no state, later calls do nothing.

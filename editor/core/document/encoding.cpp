@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "base/module_set_up.h"
+#include "base/utf8.h"
 
 namespace zanfo::editor {
 namespace {
 
 constexpr std::size_t sampleLimit = 8192;
 constexpr char32_t replacementCharacter = 0xFFFD;
-
-bool isContinuation(std::uint8_t byte) {
-  return (byte & 0xC0) == 0x80;
-}
 
 // The lenient check used for detection: a sequence cut by the end of the sample passes.
 bool passesUtf8Check(std::span<const std::uint8_t> sample) {
@@ -34,54 +31,21 @@ bool passesUtf8Check(std::span<const std::uint8_t> sample) {
     }
     if (p + following >= n && following > 0) return true;
     for (std::size_t i = 1; i <= following; ++i) {
-      if (!isContinuation(sample[p + i])) return false;
+      if (!isUtf8Continuation(static_cast<unsigned char>(sample[p + i]))) return false;
     }
     p += following + 1;
   }
   return true;
 }
 
-// Reads one code point at p, strictly (no overlong forms, no surrogates, nothing above
-// U+10FFFF). A malformed sequence yields U+FFFD and consumes its longest valid prefix, at least
-// one byte. Never reads past the end.
+// Reads one code point at p, strictly (base/utf8.h). A malformed sequence yields U+FFFD and
+// consumes its longest well-formed prefix, at least one byte, as text codecs do. Never reads past
+// the end.
 char32_t readCodePoint(std::span<const std::uint8_t> bytes, std::size_t& p) {
-  const std::uint8_t lead = bytes[p];
-  if (lead < 0x80) {
-    ++p;
-    return lead;
-  }
-  std::size_t length = 0;
-  char32_t code = 0;
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    ++p;
-    return replacementCharacter;
-  }
-  ++p;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (p >= bytes.size()) return replacementCharacter;
-    const std::uint8_t byte = bytes[p];
-    const std::uint8_t min = i == 1 ? low : 0x80;
-    const std::uint8_t max = i == 1 ? high : 0xBF;
-    if (byte < min || byte > max) return replacementCharacter;
-    code = (code << 6) | (byte & 0x3F);
-    ++p;
-  }
-  return code;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const Utf8Character c = decodeUtf8At(text, p);
+  p += c.isMalformed() ? utf8PrefixLength(text, p) : c.length;
+  return c.codePoint;
 }
 
 std::string decodeUtf16(std::span<const std::uint8_t> bytes, bool littleEndian) {
@@ -126,24 +90,6 @@ std::vector<char16_t> toUtf16Units(std::string_view text) {
 }
 
 }  // namespace
-
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
 
 EncodingInfo detectEncoding(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {

@@ -32,9 +32,6 @@ std::optional<std::vector<std::uint8_t>> encodeString(std::string_view text,
 // The dominant line ending among the first 1000: "\n", "\r\n" or "\r"; ties answer "\n".
 std::string detectLineEnding(std::string_view text);
 
-// Appends the UTF-8 bytes of a Unicode scalar value (not a surrogate, at most U+10FFFF).
-void appendUtf8(std::string& out, char32_t code);
-
 void initCoreDocumentEncoding();
 
 }  // namespace zanfo::editor

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/core/cursor/character_boundary.h"
+#include "base/utf8.h"
 #include "editor/core/search/word_char.h"
 
 namespace zanfo::editor {

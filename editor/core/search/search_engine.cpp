@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/module_set_up.h"
-#include "editor/core/cursor/character_boundary.h"
+#include "base/utf8.h"
 #include "editor/core/search/literal_finder.h"
 
 namespace zanfo::editor {

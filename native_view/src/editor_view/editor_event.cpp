@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "native_view/src/text_renderer/utf8_decoding.h"
+#include "base/utf8.h"
 
 namespace zanfo::native_view {
 namespace {
@@ -97,7 +97,7 @@ std::optional<KeyPress> key_press_of(std::uint32_t character, std::int32_t actio
   if (key == 0) {
     const char32_t c = character;
     if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    text_renderer::append_utf8(press.key, c);
+    appendUtf8(press.key, c);
   } else if (key >= 1 && key <= static_cast<std::int32_t>(kKeyNames.size())) {
     press.key = kKeyNames[static_cast<std::size_t>(key) - 1];
   } else {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/utf8.h"
 #include "native_view/src/editor_view/record_reader.h"
 #include "native_view/src/text_renderer/packed_tokens.h"
-#include "native_view/src/text_renderer/utf8_decoding.h"
 #include "native_view/src/tokenizer/fallback_tokenizer.h"
 
 namespace zanfo::native_view {

@@ -229,20 +229,18 @@ class FramePainter {
     }
   }
 
-  // Where the part of the line in the paint's window starts: at the character that covers the
-  // window's first cell (a wide one may begin a cell before it). The marks before that character
-  // take no cell and stand out of view, left of the window's first cell in view; those at the
-  // line's start are drawn with it.
+  // Where the part of the line in the paint's window starts: at the cluster that covers the
+  // window's first cell (a wide one may begin a cell before it).
   std::size_t part_start(const LineContent& content) const {
     if (window_.first_column == 0) return 0;
     return static_cast<std::size_t>(
-        content.cells.characterAtCell(content.text, window_.first_column));
+        content.cells.clusterAtCell(content.text, window_.first_column));
   }
 
   // The part of the line in the paint's window: a long line is laid out only where it shows.
   text_renderer::PreparedLine lay_out_part(const LineContent& content, std::size_t from) const {
     const auto to = static_cast<std::size_t>(
-        content.cells.characterAtCell(content.text, window_.first_column + window_.columns));
+        content.cells.clusterAtCell(content.text, window_.first_column + window_.columns));
     const auto [first_token, end_token] = content.tokens_meeting(from, to);
     const text_renderer::LinePart part{from, to, first_token, end_token};
     return text_renderer::PreparedLine(content.text, content.tokens, fonts_, s_.fg_color, part);

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "native_view/src/text_renderer/utf8_decoding.h"
+#include "base/utf8.h"
 
 namespace zanfo::native_view {
 namespace {
@@ -104,14 +104,14 @@ bool JsonReader::read_escape(std::string& out) {
     if (!read_hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
     unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
   }
-  text_renderer::append_utf8(out, unit);
+  appendUtf8(out, unit);
   return true;
 }
 
 // One multi-byte UTF-8 character; a malformed sequence fails the text.
 bool JsonReader::read_utf8_sequence(std::string& out) {
   const Utf8Character step = decodeUtf8At(text_, at_);
-  if (step.codePoint == kReplacementCharacter && step.length == 1) return false;
+  if (step.isMalformed()) return false;
   out.append(text_.substr(at_, step.length));
   at_ += step.length;
   return true;

@@ -1,65 +1,67 @@
 #include "native_view/src/text_renderer/cell_placement.h"
 
 #include <QTextLine>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "base/text_cells.h"
+#include "base/text_clusters.h"
 
 namespace zanfo::native_view::text_renderer {
 namespace {
 
 constexpr double kSamePlace = 1e-6;
 
-// The grapheme clusters of a laid-out line: where each starts (a string index), the cells before
-// it, and how many of the clusters before it are not plain. A plain cluster takes one cell and is
-// no tab, so a run of them stands in the grid exactly when it is as wide as its cells.
-struct Clusters {
-  std::vector<int> starts;  // and the text's length at the end
-  std::vector<std::int64_t> cells_before;
-  std::vector<int> not_plain_before;
+}  // namespace
 
-  std::size_t count() const { return starts.size() - 1; }
-};
+bool LineClusters::starts_at(int index) const {
+  return std::binary_search(starts.begin(), starts.end(), index);
+}
 
-Clusters clusters_of(const QString& text, const QTextLayout& layout) {
-  Clusters c;
-  const auto length = static_cast<int>(text.size());
-  std::int64_t cells = 0;
-  int not_plain = 0;
-  for (int start = 0; start < length;) {
-    c.starts.push_back(start);
+LineClusters clusters_of(std::string_view line, std::size_t from_byte, const DecodedText& decoded) {
+  LineClusters c;
+  const auto from = static_cast<std::int64_t>(from_byte);
+  const auto end = from + static_cast<std::int64_t>(decoded.byte_count);
+  const auto add = [&](std::int64_t byte, std::int64_t cells, int not_plain) {
+    c.starts.push_back(decoded.index_at_byte[static_cast<std::size_t>(byte - from)]);
     c.cells_before.push_back(cells);
     c.not_plain_before.push_back(not_plain);
-    int end = start;
-    std::int64_t own = 0;
-    do {
-      char32_t code_point = text[end].unicode();
-      if (text[end].isHighSurrogate() && end + 1 < length && text[end + 1].isLowSurrogate()) {
-        code_point = QChar::surrogateToUcs4(text[end], text[end + 1]);
-        ++end;
-      }
-      ++end;
-      own += cellWidth(code_point);
-    } while (end < length && !layout.isValidCursorPosition(end));
-    if (own != 1 || text[start] == QLatin1Char('\t')) ++not_plain;
-    cells += own;
-    start = end;
+  };
+  std::int64_t cells = 0;
+  int not_plain = 0;
+  ClusterWalk walk(line, from);
+  while (walk.at() < end) {
+    // A run of ASCII clusters: each a byte, a string index and a plain cell (but a tab).
+    const std::int64_t run_start = walk.at();
+    walk.skipAscii(end);
+    for (std::int64_t byte = run_start; byte < walk.at(); ++byte) {
+      add(byte, cells++, not_plain);
+      if (line[static_cast<std::size_t>(byte)] == '\t') ++not_plain;
+    }
+    if (walk.at() >= end) break;
+    add(walk.at(), cells, not_plain);
+    const Cluster cluster = walk.next();
+    const bool tab =
+        cluster.end - cluster.start == 1 && line[static_cast<std::size_t>(cluster.start)] == '\t';
+    if (cluster.cells != 1 || tab) ++not_plain;
+    cells += cluster.cells;
   }
-  c.starts.push_back(length);
+  c.starts.push_back(static_cast<int>(decoded.text.size()));
   c.cells_before.push_back(cells);
   c.not_plain_before.push_back(not_plain);
   return c;
 }
+
+namespace {
 
 // Places clusters [first, last) by halves: a run of plain clusters as wide as its cells moves as
 // one, and the rest one cluster at a time, so that a line of text in the grid's font asks the
 // layout for two x positions, and one with a few wide characters for a few per character.
 class Placer {
  public:
-  Placer(const QString& text, const QTextLayout& layout, double cell_width)
-      : clusters_(clusters_of(text, layout)),
+  Placer(const LineClusters& clusters, const QTextLayout& layout, double cell_width)
+      : clusters_(clusters),
         line_(layout.lineAt(0)),
         cell_width_(cell_width),
         x_(clusters_.starts.size(), std::numeric_limits<double>::quiet_NaN()) {}
@@ -120,7 +122,7 @@ class Placer {
     }
   }
 
-  Clusters clusters_;
+  const LineClusters& clusters_;
   QTextLine line_;
   double cell_width_;
   // The layout's x of each cluster's start, asked for once.
@@ -130,10 +132,10 @@ class Placer {
 
 }  // namespace
 
-std::vector<CellPlacement> place_in_cells(const QString& text, const QTextLayout& layout,
+std::vector<CellPlacement> place_in_cells(const LineClusters& clusters, const QTextLayout& layout,
                                           double cell_width) {
-  if (text.isEmpty() || layout.lineCount() == 0) return {};
-  return Placer(text, layout, cell_width).place();
+  if (clusters.count() == 0 || layout.lineCount() == 0) return {};
+  return Placer(clusters, layout, cell_width).place();
 }
 
 }  // namespace zanfo::native_view::text_renderer

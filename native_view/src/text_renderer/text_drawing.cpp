@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "base/text_cells.h"
+#include "base/text_clusters.h"
 #include "native_view/src/text_renderer/cell_placement.h"
 #include "native_view/src/text_renderer/utf8_text.h"
 
@@ -155,18 +155,15 @@ std::unique_ptr<QTextLayout> lay_out(const QString& text, const QFont& font,
 // Moves every span's start that falls inside a grapheme cluster to the cluster's end, so that
 // the cluster takes the span of its first character: a letter and its accent coloured apart
 // would be shaped apart, the accent away from its letter and the cluster wider than its cells.
-// False when every start stands between clusters already.
-bool keep_clusters_whole(QList<QTextLayout::FormatRange>& ranges, const QTextLayout& layout) {
-  bool moved = false;
-  const auto length = static_cast<int>(layout.text().size());
+void keep_clusters_whole(QList<QTextLayout::FormatRange>& ranges, const LineClusters& clusters,
+                         int length) {
   // The last span that kept some of its text: the one before the cluster.
   qsizetype kept = 0;
   for (qsizetype i = 1; i < ranges.size(); ++i) {
     int start = ranges[i].start;
-    while (start < length && !layout.isValidCursorPosition(start))
+    while (start < length && !clusters.starts_at(start))
       ++start;
     if (start != ranges[i].start) {
-      moved = true;
       const int end = ranges[i].start + ranges[i].length;
       ranges[kept].length += std::min(start, end) - ranges[i].start;
       ranges[i].length = std::max(0, end - start);
@@ -175,28 +172,25 @@ bool keep_clusters_whole(QList<QTextLayout::FormatRange>& ranges, const QTextLay
     if (ranges[i].length > 0) kept = i;
   }
   ranges.removeIf([](const QTextLayout::FormatRange& r) { return r.length == 0; });
-  return moved;
 }
 
-std::unique_ptr<QTextLayout> lay_out(const DecodedText& decoded,
+std::unique_ptr<QTextLayout> lay_out(const DecodedText& decoded, const LineClusters& clusters,
                                      const std::vector<RenderToken>& tokens, const FontSet& fonts,
                                      Rgb color, const LinePart& part) {
   QList<QTextLayout::FormatRange> formats = line_formats(decoded, tokens, fonts, color, part);
-  std::unique_ptr<QTextLayout> layout = lay_out(decoded.text, fonts.regular, formats);
-  if (keep_clusters_whole(formats, *layout)) layout = lay_out(decoded.text, fonts.regular, formats);
-  return layout;
+  keep_clusters_whole(formats, clusters, static_cast<int>(decoded.text.size()));
+  return lay_out(decoded.text, fonts.regular, formats);
 }
 
-// The byte after the characters whose cells begin within the first max_cells of text: a text
-// far longer than the view costs what shows.
+// The byte after the clusters whose cells begin within the first max_cells of text: a text far
+// longer than the view costs what shows.
 std::size_t end_of_cells(std::string_view text, std::int64_t max_cells) {
-  std::size_t at = 0;
-  for (std::int64_t cells = 0; at < text.size() && cells < max_cells;) {
-    const Utf8Character c = decodeUtf8At(text, at);
-    cells += cellWidth(c.codePoint);
-    at += c.length;
+  ClusterWalk walk(text, 0);
+  for (std::int64_t cells = 0; !walk.done() && cells < max_cells;) {
+    cells += walk.skipAscii(walk.at() + (max_cells - cells));
+    if (cells < max_cells) cells += walk.next().cells;
   }
-  return at;
+  return static_cast<std::size_t>(walk.at());
 }
 
 }  // namespace
@@ -206,12 +200,13 @@ PreparedLine::PreparedLine(std::string_view text, const std::vector<RenderToken>
   if (part.from_byte >= text.size()) return;
   const DecodedText decoded = decode_text(
       text.substr(part.from_byte, part.to_byte - std::min(part.to_byte, part.from_byte)));
-  const std::unique_ptr<QTextLayout> layout = lay_out(decoded, tokens, fonts, color, part);
+  const LineClusters clusters = clusters_of(text, part.from_byte, decoded);
+  const std::unique_ptr<QTextLayout> layout =
+      lay_out(decoded, clusters, tokens, fonts, color, part);
   const QTextLine line = layout->lineAt(0);
   if (!line.isValid()) return;
   line_ascent_ = line.ascent();
-  const std::vector<CellPlacement> placements =
-      place_in_cells(decoded.text, *layout, fonts.char_width);
+  const std::vector<CellPlacement> placements = place_in_cells(clusters, *layout, fonts.char_width);
   // QTextLayout::draw looks up every span's format and font on every draw; the glyphs of each
   // span, taken once and moved into their cells, draw without that. Spans and placements both
   // run from the line's start to its end. The glyphs are taken placement by placement, and

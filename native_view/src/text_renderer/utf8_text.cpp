@@ -3,7 +3,7 @@
 #include <QChar>
 #include <algorithm>
 
-#include "native_view/src/text_renderer/utf8_decoding.h"
+#include "base/utf8.h"
 
 namespace zanfo::native_view::text_renderer {
 namespace {

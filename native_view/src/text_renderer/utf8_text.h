@@ -22,7 +22,7 @@ struct DecodedText {
   std::vector<int> index_at_byte;
 };
 
-// Decoded by text_renderer::decode_utf8_at, so that a malformed byte becomes one U+FFFD and
+// Decoded by zanfo::decodeUtf8At (base/utf8.h), so that a malformed byte becomes one U+FFFD and
 // offsets stay in step with the bytes. Decoding stops at the first character that ends at or
 // beyond max_units string units, so a line far longer than the view can show costs no more than
 // what it shows.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace zanfo::platform {
 namespace {
 
@@ -58,37 +60,6 @@ std::string_view escapeOf(unsigned char byte, char (&buffer)[6]) {
   return {buffer, sizeof buffer};
 }
 
-bool isContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// Length of the well-formed UTF-8 sequence that starts at `text[at]`, or 0 when there is none
-// (stray continuation byte, overlong form, surrogate, beyond U+10FFFF, or cut short).
-std::size_t sequenceLength(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const std::size_t left = text.size() - at;
-  const unsigned char lead = byte(0);
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    return left >= 2 && isContinuation(byte(1)) ? 2 : 0;
-  }
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (left < 3 || !isContinuation(byte(1)) || !isContinuation(byte(2))) return 0;
-    if (lead == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
-    if (lead == 0xED && byte(1) >= 0xA0) return 0;  // UTF-16 surrogate
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (left < 4 || !isContinuation(byte(1)) || !isContinuation(byte(2)) ||
-        !isContinuation(byte(3))) {
-      return 0;
-    }
-    if (lead == 0xF0 && byte(1) < 0x90) return 0;   // overlong
-    if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // beyond U+10FFFF
-    return 4;
-  }
-  return 0;
-}
-
 // Hands the string literal of `text` to `emit` piece by piece, in order: the one place that
 // decides what appendJsonString writes and jsonStringLength counts.
 template <typename Emit>
@@ -104,8 +75,8 @@ void emitJsonString(std::string_view text, Emit&& emit) {
       continue;
     }
     if (cls == kMultiByte) {
-      if (const std::size_t length = sequenceLength(text, i); length > 0) {
-        i += length;
+      if (const Utf8Character c = decodeUtf8At(text, i); !c.isMalformed()) {
+        i += c.length;
         continue;
       }
     }

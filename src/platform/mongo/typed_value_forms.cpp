@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "platform/quoted_text.h"
 
 namespace zanfo::platform {
@@ -77,9 +78,8 @@ std::string shown(const Json& object) {
   std::string text = object.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (text.size() > kMostShown) {
     // Cut on a character boundary.
-    std::size_t cut = kMostShown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-      --cut;
+    const auto cut =
+        static_cast<std::size_t>(characterStart(text, static_cast<std::int64_t>(kMostShown)));
     text = text.substr(0, cut) + "…";
   }
   return text;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "base/utf8.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
 
@@ -55,10 +56,6 @@ void markAll(std::string_view message, const Hidden& secret, std::vector<bool>& 
     std::fill(hidden.begin() + static_cast<std::ptrdiff_t>(at),
               hidden.begin() + static_cast<std::ptrdiff_t>(at + secret.text.size()), true);
   }
-}
-
-bool isUtf8Continuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // A marked byte marks the whole UTF-8 character it belongs to, so that no mask splits one.

@@ -1,25 +1,11 @@
 #include "screens/workspace/shown_text.h"
 
+#include "base/utf8.h"
+
 namespace zanfo::workspace {
 namespace {
 
 constexpr std::string_view kCutMark = "\u2026";
-
-bool isContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// The bytes of the UTF-8 sequence that starts at `at`: 1 for a byte that starts none, or whose
-// sequence is cut short.
-std::size_t sequenceBytes(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (at + length > text.size()) return 1;
-  for (std::size_t k = 1; k < length; ++k) {
-    if (!isContinuation(static_cast<unsigned char>(text[at + k]))) return 1;
-  }
-  return length;
-}
 
 // The bytes, and the characters shown, of what starts at `at`: a whole escape after a
 // backslash (six bytes for \uXXXX, else two), else one UTF-8 sequence.
@@ -34,7 +20,7 @@ Unit unitAt(std::string_view text, std::size_t at) {
     // Escapes are ASCII, a byte for each character; one cut short by the text's end is not one.
     if (at + bytes <= text.size()) return {bytes, bytes};
   }
-  return {sequenceBytes(text, at), 1};
+  return {decodeUtf8At(text, at).length, 1};
 }
 
 }  // namespace

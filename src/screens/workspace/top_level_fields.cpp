@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/utf8.h"
 #include "platform/json_scan.h"
 #include "screens/workspace/shown_text.h"
 
@@ -43,17 +44,13 @@ std::size_t plainValueEnd(const char* bytes, std::size_t from, std::size_t n) {
   return platform::findEither(bytes, from, n, ',', '}');
 }
 
-bool isContinuationByte(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // The first 6 and last 4 bytes around "...", each cut moved inward to a character boundary.
 std::string shortenIdentifier(std::string_view id) {
   std::size_t headEnd = kOidHeadBytes;
-  while (headEnd > 0 && isContinuationByte(id[headEnd]))
+  while (headEnd > 0 && isUtf8Continuation(id[headEnd]))
     --headEnd;
   std::size_t tailStart = id.size() - kOidTailBytes;
-  while (tailStart < id.size() && isContinuationByte(id[tailStart]))
+  while (tailStart < id.size() && isUtf8Continuation(id[tailStart]))
     ++tailStart;
 
   std::string label;

@@ -76,7 +76,7 @@ CursorText parseCursorText(std::string_view marked) {
   for (const MarkedSelection& selection : found) {
     const TextPosition active = positionOf(buffer, selection.active);
     auto cursor = std::make_shared<CursorState>(
-        CursorState{active.line, active.column, std::nullopt, active.column});
+        CursorState{active.line, active.column, std::nullopt, std::nullopt});
     if (selection.hasAnchor) cursor->selectionAnchor = positionOf(buffer, selection.anchor);
     result.cursors.push_back(std::move(cursor));
   }

@@ -10,7 +10,7 @@ std::string printMatches(const TextBuffer& buffer, const std::vector<SearchMatch
     const std::int64_t endLine = buffer.getOffsetLine(match.end());
     const std::int64_t endColumn = match.end() - buffer.getLineOffset(endLine);
     selections.push_back(std::make_shared<CursorState>(
-        CursorState{endLine, endColumn, TextPosition{match.line, match.column}, endColumn}));
+        CursorState{endLine, endColumn, TextPosition{match.line, match.column}, std::nullopt}));
   }
   return printCursorText(buffer, selections);
 }

@@ -259,8 +259,8 @@ TEST(EditorViewModel, TheFastPathCopyFollowsOnlyTheFirstCursor) {
   setZorvaCursorPos(vm, 3, 7);
   EXPECT_EQ(getZorvaCursorState(vm), (DirectCursorState{3, 7, 3, 7}));
   vm.cursorManager.setCursors(
-      {std::make_shared<CursorState>(CursorState{2, 5, TextPosition{2, 1}, 5}),
-       std::make_shared<CursorState>(CursorState{0, 0, std::nullopt, 0})});
+      {std::make_shared<CursorState>(CursorState{2, 5, TextPosition{2, 1}, std::nullopt}),
+       std::make_shared<CursorState>(CursorState{0, 0, std::nullopt, std::nullopt})});
   vm.afterEdit();
   EXPECT_EQ(vm.directCursor(), (DirectCursorState{2, 5, 2, 1}));
   vm.cursorManager.reset(1, 0);

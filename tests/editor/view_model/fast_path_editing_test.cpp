@@ -50,6 +50,7 @@ TEST(FastPathTyping, AutoClosesBracketsAndQuotesAndTypesOverClosers) {
       {"closer inserted when another byte follows", "(|x", kType, ")", "()|x"},
       {"two bytes never auto-close", "|", kType, "(x", "(x|"},
       {"multi-byte character typed whole", "a|b", kType, "é", "aé|b"},
+      {"a letter typed before a lone mark", "|\u0301x", kType, "e", "e\u0301|x"},
       {"text with a line break", "ab|", kType, "x\ny", "abx\ny|"},
       {"a lone line break keeps no indentation", "  ab|", kType, "\n", "  ab\n|"},
       {"no text", "a|", kType, std::nullopt, "a|", false},
@@ -132,6 +133,12 @@ TEST(FastPathBackspace, RemovesPairsWholeCharactersLineBreaksAndSelections) {
       {"one byte", "ab|c", kBackspace, std::nullopt, "a|c"},
       {"a two-byte character whole", "aé|b", kBackspace, std::nullopt, "a|b"},
       {"a four-byte character whole", "x😀|", kBackspace, std::nullopt, "x|"},
+      {"the last mark of a letter", "cafe\u0301|!", kBackspace, std::nullopt, "cafe|!"},
+      {"an emoji and its skin tone whole", "x👍🏽|", kBackspace, std::nullopt, "x|"},
+      {"a family whole", "👨\u200D👩\u200D👧|", kBackspace, std::nullopt, "|"},
+      {"a flag whole", "🇹🇷🇩🇪|", kBackspace, std::nullopt, "🇹🇷|"},
+      {"a syllable of jamo whole", "\u1100\u1161\u11A8|", kBackspace, std::nullopt, "|"},
+      {"a malformed byte alone", "\xC0\x80|", kBackspace, std::nullopt, "\xC0|"},
       {"line join", "abcde\n|fg", kBackspace, std::nullopt, "abcde|fg"},
       {"selection forward", "a<bc>|d", kBackspace, std::nullopt, "a|d"},
       {"selection backward over lines", "ab|<c\nde>f", kBackspace, std::nullopt, "ab|f"},
@@ -158,8 +165,8 @@ TEST(FastPathEditing, OtherCursorsMoveWithTheTextACutTakesOrGo) {
   EXPECT_EQ(fixture.print(), "|c|f|");
   ViewModelFixture swallowed("abcd|");
   swallowed.viewModel.cursorManager.setCursors(
-      {std::make_shared<CursorState>(CursorState{0, 4, TextPosition{0, 1}, 4}),
-       std::make_shared<CursorState>(CursorState{0, 3, std::nullopt, 3})});
+      {std::make_shared<CursorState>(CursorState{0, 4, TextPosition{0, 1}, std::nullopt}),
+       std::make_shared<CursorState>(CursorState{0, 3, std::nullopt, std::nullopt})});
   swallowed.run(kCut);
   EXPECT_EQ(swallowed.print(), "a|");
 }

@@ -158,8 +158,8 @@ TEST(PointerInput, ClicksCountTheCellsEachCharacterTakes) {
        1.7, 1, "\xF0\x9F\x98\x80|a"},
       {"behind the accent of a letter", "e\xCC\x81x|", 0.6, 1, "e\xCC\x81|x"},
       {"before a letter after an accent", "|e\xCC\x81xy", 1.2, 1, "e\xCC\x81|xy"},
-      {"inside a malformed sequence, a cell a byte: before it", "\xE0\x80\x80x|", 1.2, 1,
-       "|\xE0\x80\x80x"},
+      {"between malformed bytes, a cell and a step each", "\xE0\x80\x80x|", 1.2, 1,
+       "\xE0|\x80\x80x"},
       {"after a malformed sequence", "\xE0\x80\x80x|", 2.6, 1, "\xE0\x80\x80|x"},
       {"a double click selects the word under the point", "|ab " + std::string(ideographs), 4.2, 2,
        "ab <" + std::string(ideographs) + ">|"},
@@ -209,6 +209,37 @@ TEST(PointerInput, ScrollsWithinTheTextAndTheWidestLineInView) {
   vm.onScroll({5000, 0});
   EXPECT_EQ(vm.scrollState().scrollLeft, width - 800);
   EXPECT_EQ(fixture.notifications, 7);
+}
+
+// The sideways scroll reaches the widest line in view as it stands on screen: its cells, two for
+// a wide character or an emoji sequence however many bytes spell it, with room for the caret.
+TEST(PointerInput, TheSidewaysScrollCountsTheCellsOfTheWidestLine) {
+  const auto repeated = [](std::string_view unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+      text += unit;
+    return text;
+  };
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const struct {
+    const char* name;
+    std::string text;
+    double cells;
+  } cases[] = {
+      {"ASCII", std::string(300, 'x'), 300},
+      {"ideographs, three bytes and two cells each", repeated("名", 150), 300},
+      {"families, eighteen bytes and two cells each", repeated(family, 50), 100},
+      {"a narrow line wider than a longer wide one",
+       repeated("名", 100) + "\n" + std::string(250, 'x'), 250},
+      {"accents that take no cell of their own", repeated("e\u0301", 120), 120},
+  };
+  for (const auto& c : cases) {
+    ViewModelFixture fixture("|" + c.text);
+    EditorViewModel& vm = fixture.viewModel;
+    vm.onResize(800, 210);
+    vm.onScroll({0, 0});
+    EXPECT_EQ(vm.scrollState().scrollWidth, 52 + (c.cells + 2) * 8) << c.name;
+  }
 }
 
 TEST(PointerInput, ResizeSetsThePageSize) {

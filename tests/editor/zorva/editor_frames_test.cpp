@@ -122,7 +122,7 @@ TEST_F(EditorFrames, AddingCursorsDownALongStackCostsTheNewCursorAndTheLinesInVi
     editor->flushEvents();
   }
   ASSERT_EQ(viewModel.cursorManager.readCursors().size(), 61u);
-  top->desiredColumn = 7;  // its place below, (1, 7), is free
+  top->desiredCell = 7;  // its place below, (1, 7), is free
   const std::vector<std::string> calls = callsOf([&] {
     editor->onKeyDown("ArrowDown", ctrlAlt);
     editor->flushEvents();

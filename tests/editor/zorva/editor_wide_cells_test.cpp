@@ -1,9 +1,10 @@
-// Wide characters through the real view, with real key and mouse events offscreen: on lines of
-// ASCII, CJK, emoji, a mix and Turkish letters the caret after End, Home, a click on a glyph,
-// a Shift+End selection and the sideways scroll of a 2 MB line stand at the edges of the glyphs
-// as the view draws them, in the cells each character takes (two for a wide one). The glyphs'
-// edges are read from the painted pixels; the test fonts have no CJK glyphs, so those draw as
-// the font's box, which must still keep to its two cells.
+// Wide characters and clusters through the real view, with real key and mouse events offscreen:
+// on the lines of cluster_rows.h (ASCII, CJK, emoji, a mix, Turkish letters, an accent, a skin
+// tone, a family, a flag, jamo, malformed bytes) the caret after End, Home, a click on either
+// half of a glyph, a Shift+End selection and the sideways scroll of a 2 MB line stand at the
+// edges of the glyphs as the view draws them, in the cells each cluster takes (two for a wide
+// one). The glyphs' edges are read from the painted pixels; the test fonts have no CJK or emoji
+// glyphs, so those draw as the font's boxes, which must still keep to the cluster's cells.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/text_cells.h"
+#include "tests/editor/zorva/cluster_rows.h"
 #include "tests/editor/zorva/real_view_fixture.h"
 
 namespace zanfo::editor::zorva {
@@ -20,62 +21,22 @@ namespace {
 
 constexpr double kWidth = 700;
 constexpr double kHeight = 200;
-constexpr double kLineHeight = 19.5;  // font size 13
 
-struct Row {
-  const char* name;
-  std::string unit;  // repeated to make the line
-  int unitCells;
-};
-
-const Row kRows[] = {
-    {"ASCII", "name", 4},
-    {"CJK", "\xE5\x90\x8D\xE5\x89\x8D", 4},        // 名前
-    {"emoji", "\xF0\x9F\x98\x80\xE2\x98\x95", 4},  // 😀☕
-    {"mixed",
-     "a\xE4\xB8\xAD\xF0\x9F\x98\x80\xC4\xB1"
-     "e\xCC\x81",
-     7},                                                         // a中😀ıé (e and an accent)
-    {"Turkish letters", "\xC4\xB1\xC4\xB0\xC4\x9F\xC5\x9F", 4},  // ıİğş
-};
+using testing::kRows;
+using testing::Piece;
+using testing::Row;
 
 class WideCells : public testing::RealView {
  protected:
   WideCells() : RealView(kWidth, kHeight) {}
 
-  double caretX() {
-    EXPECT_TRUE(state().primary_cursor);
-    return state().primary_cursor ? state().primary_cursor->x : -1;
-  }
   // Where the view model puts the left edge of a column of line 0.
   double columnX(std::int64_t column) {
     return gutter() + static_cast<double>(editor().viewModel().cellOf(0, column)) * charWidth() -
            scrollLeft();
   }
+  std::vector<bool> inkOfFirstRow() { return inkOfRow(0, kLineHeight); }
 
-  // The columns of the first line's row where glyphs are painted: pixels that differ from the
-  // row's own background, read at the view's right edge, where no text reaches. The caret's two
-  // pixels are left out.
-  std::vector<bool> inkOfFirstRow() {
-    const QImage image = paint();
-    const double caret = caretX();
-    const QColor background = image.pixelColor(image.width() - 2, 2);
-    std::vector<bool> ink(static_cast<std::size_t>(image.width()), false);
-    for (int x = 0; x < image.width(); ++x) {
-      if (x >= static_cast<int>(caret) - 1 && x <= static_cast<int>(caret) + 2) continue;
-      for (int y = 1; y < static_cast<int>(kLineHeight) - 1; ++y)
-        if (image.pixelColor(x, y) != background) ink[static_cast<std::size_t>(x)] = true;
-    }
-    return ink;
-  }
-  // Whether any column of [from, to) has ink.
-  static bool inked(const std::vector<bool>& ink, double from, double to) {
-    for (auto x = static_cast<std::int64_t>(std::ceil(from)); x < static_cast<std::int64_t>(to);
-         ++x)
-      if (x >= 0 && x < static_cast<std::int64_t>(ink.size()) && ink[static_cast<std::size_t>(x)])
-        return true;
-    return false;
-  }
   // The glyph before the caret ends at its edge: it is drawn in its cells, cells wide, and
   // nothing is drawn in the cells after the caret.
   void expectGlyphEndsAtCaret(const std::vector<bool>& ink, int cells) {
@@ -85,20 +46,23 @@ class WideCells : public testing::RealView {
   }
 };
 
-// The row's unit repeated to at least the given length.
-std::string lineOf(const Row& row, std::size_t bytes) {
+// The row's unit repeated to at least the given length, and the cells it takes.
+std::string lineOf(const Row& row, std::size_t bytes, std::int64_t& cells) {
   std::string line;
-  while (line.size() < bytes)
-    line += row.unit;
+  cells = 0;
+  while (line.size() < bytes) {
+    line += row.unit();
+    cells += row.unitCells();
+  }
   return line;
 }
 
 TEST_F(WideCells, CaretsSelectionsAndClicksStandAtTheEdgesOfTheGlyphs) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
-    const std::string line = row.unit + row.unit + row.unit;
-    const std::int64_t cells = cellsOf(line);
-    ASSERT_EQ(cells, 3 * row.unitCells);
+    const std::string unit = row.unit();
+    const std::string line = unit + unit + unit;
+    const std::int64_t cells = 3 * row.unitCells();
     open(line + "\nend");
 
     // End: after the last glyph, as many cells in as the line takes.
@@ -121,48 +85,38 @@ TEST_F(WideCells, CaretsSelectionsAndClicksStandAtTheEdgesOfTheGlyphs) {
     EXPECT_DOUBLE_EQ(state().selections[0].x + state().selections[0].w, endX);
     EXPECT_DOUBLE_EQ(caretX(), endX);
 
-    // A click on each glyph of the second unit: on its left part the caret goes before it, on
-    // its right part after it, and each time it stands at the glyph's edge.
-    for (std::int64_t at = static_cast<std::int64_t>(row.unit.size());
-         at < static_cast<std::int64_t>(2 * row.unit.size());) {
-      const Utf8Character c = decodeUtf8At(line, static_cast<std::size_t>(at));
-      const int width = cellWidth(c.codePoint);
-      const auto next = at + static_cast<std::int64_t>(c.length);
-      if (width == 0) {
-        at = next;
-        continue;
-      }
+    // A click on each glyph of the second unit: on its left part the caret goes before its
+    // cluster, on its right part after it, and each time it stands at the glyph's edge.
+    auto at = static_cast<std::int64_t>(unit.size());
+    for (const Piece& piece : row.pieces) {
       const double left = columnX(at);
-      click({left + width * charWidth() * 0.3, kLineHeight / 2});
+      const auto end = at + static_cast<std::int64_t>(piece.text.size());
+      click({left + piece.cells * charWidth() * 0.3, kLineHeight / 2});
       EXPECT_EQ(editor().getCursorColumn(), at) << "left part of the glyph at byte " << at;
       EXPECT_DOUBLE_EQ(caretX(), left);
-      // Marks after the character stay with it.
-      std::int64_t after = next;
-      while (after < static_cast<std::int64_t>(line.size()) &&
-             cellWidth(decodeUtf8At(line, static_cast<std::size_t>(after)).codePoint) == 0) {
-        after +=
-            static_cast<std::int64_t>(decodeUtf8At(line, static_cast<std::size_t>(after)).length);
-      }
-      click({left + width * charWidth() * 0.7, kLineHeight / 2});
-      EXPECT_EQ(editor().getCursorColumn(), after) << "right part of the glyph at byte " << at;
-      EXPECT_DOUBLE_EQ(caretX(), left + width * charWidth());
-      EXPECT_TRUE(inked(inkOfFirstRow(), left, left + width * charWidth())) << "drawn in its cells";
-      at = next;
+      click({left + piece.cells * charWidth() * 0.7, kLineHeight / 2});
+      EXPECT_EQ(editor().getCursorColumn(), end) << "right part of the glyph at byte " << at;
+      EXPECT_DOUBLE_EQ(caretX(), left + piece.cells * charWidth());
+      EXPECT_TRUE(inked(inkOfFirstRow(), left, left + piece.cells * charWidth()))
+          << "drawn in its cells";
+      at = end;
     }
   }
 }
 
 TEST_F(WideCells, EndOnATwoMegabyteLineScrollsToTheCaretAndTypingLandsThere) {
   for (const Row& row : kRows) {
+    if (!row.longLine) continue;
     SCOPED_TRACE(row.name);
-    const std::string line = lineOf(row, 2'000'000);
+    std::int64_t cells = 0;
+    const std::string line = lineOf(row, 2'000'000, cells);
     open(line + "\nend");
 
     key(Qt::Key_End);
     EXPECT_EQ(editor().getCursorColumn(), static_cast<std::int64_t>(line.size()));
     const double x = caretX();
     EXPECT_GT(scrollLeft(), 0);
-    EXPECT_DOUBLE_EQ(x, gutter() + static_cast<double>(cellsOf(line)) * charWidth() - scrollLeft());
+    EXPECT_DOUBLE_EQ(x, gutter() + static_cast<double>(cells) * charWidth() - scrollLeft());
     EXPECT_GE(x, gutter());
     EXPECT_LE(x + 2 * charWidth(), kWidth) << "two cells of room after the caret";
     expectGlyphEndsAtCaret(inkOfFirstRow(), 2);
@@ -172,7 +126,7 @@ TEST_F(WideCells, EndOnATwoMegabyteLineScrollsToTheCaretAndTypingLandsThere) {
     QTest::keyClick(&view(), Qt::Key_Q, Qt::ShiftModifier);
     tick();
     const double q = caretX() - charWidth();
-    EXPECT_DOUBLE_EQ(q, gutter() + static_cast<double>(cellsOf(line)) * charWidth() - scrollLeft());
+    EXPECT_DOUBLE_EQ(q, gutter() + static_cast<double>(cells) * charWidth() - scrollLeft());
     EXPECT_TRUE(inked(inkOfFirstRow(), q, q + charWidth())) << "Q at the caret";
 
     key(Qt::Key_Home);

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "editor/zorva/native_editor_ffi.h"
 #include "editor/zorva/widget.h"
 #include "native_view/src/lib/live_editors.h"
-#include "native_view/src/text_renderer/utf8_decoding.h"
 #include "tests/editor/zorva/editor_host_fixture.h"
 
 namespace zanfo::editor::zorva {
@@ -138,7 +138,7 @@ TEST_F(EditorWidget, AFiftyMegabytePasteIsOneUndoStepOfValidText) {
   const std::string content = widget.content();
   EXPECT_EQ(content.size(), pasted.size() + 2);
   EXPECT_TRUE(content == "[" + pasted + "]");
-  EXPECT_TRUE(native_view::text_renderer::is_valid_utf8(content));
+  EXPECT_TRUE(isValidUtf8(content));
   tick();
   QTest::keyClick(widget.widget(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(widget.content(), "[]");

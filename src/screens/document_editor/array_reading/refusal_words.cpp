@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/utf8.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "screens/document_editor/array_reading/element_pairing.h"
 
@@ -130,9 +131,8 @@ std::string describeStored(const std::string& typeAndValue) {
     shown.pop_back();
   if (shown.size() > kMostShown) {
     // Cut on a character's start, not inside a UTF-8 sequence.
-    std::size_t cut = kMostShown;
-    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xc0) == 0x80)
-      --cut;
+    const auto cut =
+        static_cast<std::size_t>(characterStart(shown, static_cast<std::int64_t>(kMostShown)));
     shown = shown.substr(0, cut) + "\u2026";
   }
   words += shown;

@@ -54,16 +54,16 @@ TEST(Clipboard, CuttingALineMovesTheOtherCursorsWithTheText) {
   setClipboard("");
   EditorFixture fixture("a\nb|b\nc|c");
   fixture.editor.cursorManager.setCursors(
-      {std::make_shared<CursorState>(CursorState{1, 1, std::nullopt, 1}),
-       std::make_shared<CursorState>(CursorState{2, 1, std::nullopt, 1}),
-       std::make_shared<CursorState>(CursorState{0, 1, std::nullopt, 1})});
+      {std::make_shared<CursorState>(CursorState{1, 1, std::nullopt, std::nullopt}),
+       std::make_shared<CursorState>(CursorState{2, 1, std::nullopt, std::nullopt}),
+       std::make_shared<CursorState>(CursorState{0, 1, std::nullopt, std::nullopt})});
   fixture.run("editor.action.cut");
   EXPECT_EQ(fixture.document.buffer.getText(), "a\ncc");
   const LiveCursorList& cursors = fixture.editor.cursorManager.cursors();
   ASSERT_EQ(cursors.size(), 3u);
-  EXPECT_EQ(*cursors[0], (CursorState{1, 0, std::nullopt, 0}));
-  EXPECT_EQ(*cursors[1], (CursorState{1, 1, std::nullopt, 1}));
-  EXPECT_EQ(*cursors[2], (CursorState{0, 1, std::nullopt, 1}));
+  EXPECT_EQ(*cursors[0], (CursorState{1, 0, std::nullopt, std::nullopt}));
+  EXPECT_EQ(*cursors[1], (CursorState{1, 1, std::nullopt, std::nullopt}));
+  EXPECT_EQ(*cursors[2], (CursorState{0, 1, std::nullopt, std::nullopt}));
   EXPECT_EQ(topEntry(fixture), (Entry{"2,3,:bb\n"}));
 }
 

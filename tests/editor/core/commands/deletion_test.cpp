@@ -47,6 +47,23 @@ TEST(DeleteLeft, RemovesWholeCharacters) {
   EXPECT_EQ(topEntry(fixture), (Entry{"1,2,:\xC3\xA9"}));
 }
 
+// Backspace never leaves part of an emoji sequence or a flag behind; of a letter and its marks it
+// takes the last mark, as typing them built it. Each cursor alike.
+TEST(DeleteLeft, TakesWholeClustersButALettersLastMark) {
+  expectCommand(deleteLeft,
+                {
+                    {"cafe\u0301|!", "cafe|!"},
+                    {"e\u0301\u0323|", "e\u0301|"},
+                    {"x\U0001F44D\U0001F3FD|", "x|"},
+                    {"\U0001F468\u200D\U0001F469\u200D\U0001F467|", "|"},
+                    {"\U0001F1F9\U0001F1F7\U0001F1E9\U0001F1EA|", "\U0001F1F9\U0001F1F7|"},
+                    {"x\u1100\u1161\u11A8|", "x|"},
+                    {"\u2764\uFE0F|", "|"},
+                    {"\xC0\x80|", "\xC0|"},
+                    {"e\u0301|x\U0001F44D\U0001F3FD|", "e|x|"},
+                });
+}
+
 TEST(DeleteLeft, CursorsMoveWithWhatTheOthersRemoved) {
   expectCommand(deleteLeft, {
                                 {"ab|cd|ef", "a|c|ef"},
@@ -73,10 +90,10 @@ TEST(DeleteLeft, CursorsThatWouldRemoveTheSameTextRemoveItOnce) {
 
 TEST(DeleteLeft, NothingToRemoveChangesNothing) {
   EditorFixture fixture("|ab");
-  fixture.editor.cursorManager.primary()->desiredColumn = 7;
+  fixture.editor.cursorManager.primary()->desiredCell = 7;
   EXPECT_TRUE(fixture.run("editor.action.deleteLeft"));
   EXPECT_EQ(fixture.print(), "|ab");
-  EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredColumn, 7);
+  EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredCell, 7);
   EXPECT_TRUE(fixture.editor.undoManager.undoStack.empty());
 }
 
@@ -116,6 +133,19 @@ TEST(DeleteRight, RemovesTheCharacterSelectionOrLineBreakAfter) {
                              });
 }
 
+TEST(DeleteRight, TakesWholeClusters) {
+  expectCommand(deleteRight,
+                {
+                    {"caf|e\u0301!", "caf|!"},
+                    {"|\U0001F44D\U0001F3FDx", "|x"},
+                    {"|\U0001F468\u200D\U0001F469\u200D\U0001F467", "|"},
+                    {"|\U0001F1F9\U0001F1F7\U0001F1E9\U0001F1EA", "|\U0001F1E9\U0001F1EA"},
+                    {"|\u1100\u1161\u11A8x", "|x"},
+                    {"|\xC0\x80", "|\x80"},
+                    {"|e\u0301 |\U0001F1F9\U0001F1F7", "| |"},
+                });
+}
+
 TEST(DeleteRight, SeveralCursors) {
   expectCommand(deleteRight, {
                                  {"a|bcd|ef", "a|cd|f"},
@@ -130,10 +160,10 @@ TEST(DeleteRight, SeveralCursors) {
 
 TEST(DeleteRight, AtTheEndOfTheTextNothingChanges) {
   EditorFixture fixture("ab\ncd|");
-  fixture.editor.cursorManager.primary()->desiredColumn = 5;
+  fixture.editor.cursorManager.primary()->desiredCell = 5;
   fixture.run("editor.action.deleteRight");
   EXPECT_EQ(fixture.print(), "ab\ncd|");
-  EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredColumn, 5);
+  EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredCell, 5);
   EXPECT_TRUE(fixture.editor.undoManager.undoStack.empty());
 }
 

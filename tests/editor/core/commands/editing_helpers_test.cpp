@@ -74,7 +74,7 @@ TEST(EditingHelpers, AutoCloseDependsOnTheBytesAroundTheCursor) {
 }
 
 TEST(EditingHelpers, SelectionRangeCopiesAndOrder) {
-  EXPECT_EQ(toSelectionRange({2, 5}, CursorState{1, 0, std::nullopt, 0}),
+  EXPECT_EQ(toSelectionRange({2, 5}, CursorState{1, 0, std::nullopt, std::nullopt}),
             (SelectionRange{1, 0, 2, 5}));
   EXPECT_EQ(toSelectionRange({3, 7}, CursorState{3, 2, std::nullopt, 0}),
             (SelectionRange{3, 2, 3, 7}));
@@ -96,7 +96,7 @@ TEST(EditingHelpers, SelectionRangeCopiesAndOrder) {
                    [](const auto& a, const auto& b) { return compareCursors(a, b) < 0; });
   std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>> order;
   for (const CursorState& cursor : cursors)
-    order.emplace_back(cursor.line, cursor.column, cursor.desiredColumn);
+    order.emplace_back(cursor.line, cursor.column, *cursor.desiredCell);
   EXPECT_EQ(order, (std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>>{
                        {2, 5, 1}, {2, 5, 2}, {2, 1, 0}, {1, 3, 0}, {0, 0, 0}}));
 }

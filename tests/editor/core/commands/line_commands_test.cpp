@@ -116,10 +116,10 @@ TEST(Outdent, CursorsMoveByWhatTheirOwnLineLost) {
 
 TEST(Outdent, NothingToRemoveChangesNothing) {
   EditorFixture fixture("a|b\n\nc|");
-  fixture.editor.cursorManager.primary()->desiredColumn = 9;
+  fixture.editor.cursorManager.primary()->desiredCell = 9;
   EXPECT_TRUE(fixture.run("editor.action.outdent"));
   EXPECT_EQ(fixture.print(), "a|b\n\nc|");
-  EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredColumn, 9);
+  EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredCell, 9);
   EXPECT_TRUE(fixture.editor.undoManager.undoStack.empty());
 }
 

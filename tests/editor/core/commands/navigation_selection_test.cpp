@@ -110,7 +110,7 @@ TEST(Navigation, GoToLineCountsFromZeroAndHoldsTheLineToTheText) {
     EditorFixture fixture("a<\nb>|\nc|");
     EXPECT_TRUE(fixture.run("editor.action.goToLine", lineNumber(c.line)));
     EXPECT_EQ(fixture.print(), c.expected);
-    EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredColumn, 0);
+    EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredCell, std::nullopt);
     EXPECT_EQ(fixture.viewport.revealed,
               (std::vector<std::pair<std::int64_t, std::string>>{{c.revealed, "center"}}));
   }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "editor/core/commands/clipboard.h"
-#include "editor/core/cursor/character_boundary.h"
 #include "tests/editor/support/command_ids.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/editor/support/random_seed.h"
@@ -19,21 +19,6 @@ namespace zanfo::editor {
 namespace {
 
 using testing::EditorFixture;
-
-bool isValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = utf8SequenceLength(lead);
-    if (lead >= 0x80 && length == 1) return false;
-    if (i + static_cast<std::size_t>(length) > text.size()) return false;
-    for (int k = 1; k < length; ++k) {
-      if (!isUtf8Continuation(static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)])))
-        return false;
-    }
-    i += static_cast<std::size_t>(length);
-  }
-  return true;
-}
 
 // Appended piece by piece: GCC 12's optimiser warns falsely about a literal plus a string here.
 std::string describe(const TextBuffer& buffer, TextPosition position) {

@@ -25,6 +25,17 @@ TEST(TypeCommand, InsertsAndReplacesSelections) {
   });
 }
 
+// The caret stops only between clusters: a text that joins what follows it leaves the caret
+// behind the cluster it ends in. At every cursor alike.
+TEST(TypeCommand, ATextJoiningWhatFollowsLeavesTheCaretBehindTheCluster) {
+  expectTyped({
+      {"|\u0301x", "e", "e\u0301|x"},
+      {"\U0001F468|\u200D\U0001F469 |\u0301", "\u200D\U0001F466",
+       "\U0001F468\u200D\U0001F466\u200D\U0001F469| \u200D\U0001F466\u0301|"},
+      {"caf|e", "e\u0301", "cafe\u0301|e"},
+  });
+}
+
 TEST(TypeCommand, ClosesBracketsAndQuotesWhereTheyMayClose) {
   expectTyped({
       {"foo|", "(", "foo(|)"},
@@ -95,8 +106,8 @@ TEST(TypeCommand, CursorsOnOnePlaceOrOverlappingSelectionsTypeOnce) {
 TEST(TypeCommand, OverlappingSelectionsAreReplacedOnce) {
   EditorFixture fixture("a|bcdef");
   fixture.editor.cursorManager.setCursors(
-      {std::make_shared<CursorState>(CursorState{0, 3, TextPosition{0, 1}, 3}),
-       std::make_shared<CursorState>(CursorState{0, 5, TextPosition{0, 2}, 5})});
+      {std::make_shared<CursorState>(CursorState{0, 3, TextPosition{0, 1}, std::nullopt}),
+       std::make_shared<CursorState>(CursorState{0, 5, TextPosition{0, 2}, std::nullopt})});
   fixture.type("x");
   EXPECT_EQ(fixture.print(), "ax|f");
   EXPECT_EQ(topEntry(fixture), (Entry{"1,4,x:bcde"}));
@@ -125,15 +136,15 @@ TEST(TypeCommand, RecordsOneEntryWithEditsFromTheLastCursorFirst) {
   EXPECT_EQ(topEntry(replaced), (Entry{"0,3,x:abc"}));
   ASSERT_EQ(replaced.editor.undoManager.undoStack.size(), 1u);
   const UndoEntry& entry = replaced.editor.undoManager.undoStack.back();
-  EXPECT_EQ(entry.cursorsBefore, (CursorList{{0, 3, TextPosition{0, 0}, 3}}));
-  EXPECT_EQ(entry.cursorsAfter, (CursorList{{0, 1, std::nullopt, 1}}));
+  EXPECT_EQ(entry.cursorsBefore, (CursorList{{0, 3, TextPosition{0, 0}, std::nullopt}}));
+  EXPECT_EQ(entry.cursorsAfter, (CursorList{{0, 1, std::nullopt, std::nullopt}}));
 }
 
 TEST(TypeCommand, OvertypingRecordsNothing) {
   EditorFixture fixture("(|)");
   fixture.type(")");
   EXPECT_TRUE(fixture.editor.undoManager.undoStack.empty());
-  EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredColumn, 2);
+  EXPECT_EQ(fixture.editor.cursorManager.primary()->desiredCell, std::nullopt);
 }
 
 TEST(TypeCommand, QuickKeysMergeIntoOneEntry) {

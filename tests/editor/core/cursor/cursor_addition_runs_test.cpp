@@ -32,7 +32,7 @@ TEST(AdditionRuns, CursorsAddedInAnyOrderJoinInPositionOrder) {
   f.manager.addCursorAt(0, 0);
   f.manager.addCursorAt(0, 2);
   EXPECT_EQ(f.print(), "|ab|cd\nefg|h\ni|j");
-  EXPECT_EQ(*f.manager.primary(), (CursorState{0, 0, std::nullopt, 0}));
+  EXPECT_EQ(*f.manager.primary(), (CursorState{0, 0, std::nullopt, std::nullopt}));
   EXPECT_EQ(f.manager.cursors().size(), 4u);
 }
 
@@ -60,8 +60,9 @@ TEST(AdditionRuns, AnAddedCursorOnTheSamePositionComesAfterTheOneThere) {
   // The search wraps to the first "ab", whose selection ends where the first cursor stands.
   CursorFixture f("ab| <ab>|");
   f.manager.addNextOccurrence();
-  const std::vector<CursorState> expected{
-      {0, 2, std::nullopt, 2}, {0, 2, TextPosition{0, 0}, 2}, {0, 5, TextPosition{0, 3}, 5}};
+  const std::vector<CursorState> expected{{0, 2, std::nullopt, std::nullopt},
+                                          {0, 2, TextPosition{0, 0}, std::nullopt},
+                                          {0, 5, TextPosition{0, 3}, std::nullopt}};
   EXPECT_EQ(valuesOf(f.manager.cursors()), expected);
 }
 
@@ -70,8 +71,10 @@ TEST(AdditionRuns, AListOutOfOrderOrUnmergedIsTakenAsItStands) {
   // it starts where the first cursor's selection starts.
   const TextBuffer buffer("foo foo foo");
   CursorManager manager(buffer);
-  const auto second = std::make_shared<CursorState>(CursorState{0, 7, TextPosition{0, 4}, 7});
-  const auto first = std::make_shared<CursorState>(CursorState{0, 3, TextPosition{0, 0}, 3});
+  const auto second =
+      std::make_shared<CursorState>(CursorState{0, 7, TextPosition{0, 4}, std::nullopt});
+  const auto first =
+      std::make_shared<CursorState>(CursorState{0, 3, TextPosition{0, 0}, std::nullopt});
   manager.setCursors({second, first});
   manager.addNextOccurrence();
   EXPECT_EQ(manager.cursors(), (LiveCursorList{second, first}));
@@ -94,7 +97,7 @@ void addCursorOneAtATime(CursorManager& manager, std::int64_t line, std::int64_t
     if (cursor->line == clampedLine && cursor->column == clampedColumn) return;
   }
   cursors.push_back(std::make_shared<CursorState>(
-      CursorState{clampedLine, clampedColumn, std::nullopt, clampedColumn}));
+      CursorState{clampedLine, clampedColumn, std::nullopt, std::nullopt}));
   manager.setCursors(cursors);
   manager.sortCursors();
   manager.mergeCursors();

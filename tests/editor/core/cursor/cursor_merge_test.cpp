@@ -13,7 +13,7 @@ using testing::runOnCursors;
 
 std::shared_ptr<CursorState> cursorAt(std::int64_t line, std::int64_t column,
                                       std::optional<TextPosition> anchor = std::nullopt) {
-  return std::make_shared<CursorState>(CursorState{line, column, anchor, column});
+  return std::make_shared<CursorState>(CursorState{line, column, anchor, std::nullopt});
 }
 
 TEST(MergeCursors, JoinsTouchingAndOverlappingSelections) {
@@ -60,11 +60,11 @@ TEST(MergeCursors, KeepsTheRightRecordOnOnePosition) {
   EXPECT_EQ(earlier->selectionAnchor, (TextPosition{0, 1}));
 }
 
-TEST(MergeCursors, TheSurvivorTakesTheLaterPositionAndKeepsItsDesiredColumn) {
+TEST(MergeCursors, TheSurvivorTakesTheLaterPositionAndKeepsItsDesiredCell) {
   const TextBuffer buffer("abcdefghijkl");
   CursorManager manager(buffer);
   const auto first = cursorAt(0, 5, TextPosition{0, 0});
-  first->desiredColumn = 42;
+  first->desiredCell = 42;
   manager.setCursors({first, cursorAt(0, 8, TextPosition{0, 3})});
   manager.mergeCursors();
   ASSERT_EQ(manager.cursors().size(), 1u);
@@ -76,7 +76,7 @@ TEST(MergeCursors, TheSurvivorTakesTheLaterPositionAndKeepsItsDesiredColumn) {
   manager.setCursors({wide, cursorAt(0, 3, TextPosition{0, 8})});
   manager.mergeCursors();
   ASSERT_EQ(manager.cursors().size(), 1u);
-  EXPECT_EQ(*wide, (CursorState{0, 3, TextPosition{0, 2}, 2}));
+  EXPECT_EQ(*wide, (CursorState{0, 3, TextPosition{0, 2}, std::nullopt}));
 }
 
 TEST(MergeCursors, NeverSwallowsACursorWithoutSelection) {

@@ -96,7 +96,7 @@ TEST(CursorMove, VerticalMovesKeepTheDesiredColumnAcrossShortLines) {
   CursorFixture f("0123456789|ab\nxyz\n0123456789abcde");
   f.manager.move("down");
   EXPECT_EQ(f.print(), "0123456789ab\nxyz|\n0123456789abcde");
-  EXPECT_EQ(f.manager.primary()->desiredColumn, 10);
+  EXPECT_EQ(f.manager.primary()->desiredCell, 10);
   f.manager.move("down");
   EXPECT_EQ(f.print(), "0123456789ab\nxyz\n0123456789|abcde");
   f.manager.move("up");
@@ -154,19 +154,17 @@ TEST(CursorMove, PageSizesBelowOneAndHugeOnesStayInTheBuffer) {
   EXPECT_EQ(f.manager.primary()->line, 2);
 }
 
-TEST(CursorMove, HorizontalStepsSetTheDesiredColumn) {
+TEST(CursorMove, OtherStepsForgetTheDesiredCell) {
   CursorFixture f("ab\n|cd");
-  f.manager.move("left");
-  EXPECT_EQ(f.manager.primary()->desiredColumn, 2);
-  f.manager.move("right");
-  EXPECT_EQ(f.manager.primary()->desiredColumn, 0);
-  f.manager.primary()->desiredColumn = 9;
-  f.manager.move("documentStart");
-  EXPECT_EQ(f.manager.primary()->desiredColumn, 0);
+  for (const char* direction : {"left", "right", "lineStart", "lineEnd", "documentStart"}) {
+    f.manager.primary()->desiredCell = 9;
+    f.manager.move(direction);
+    EXPECT_EQ(f.manager.primary()->desiredCell, std::nullopt) << direction;
+  }
 }
 
 // A cursor never rests inside a multi-byte character: "left" and "right" step over whole
-// characters, and a vertical move onto a shorter line lands before the character it would split.
+// characters, and a vertical move keeps the cell on screen, not the byte column.
 TEST(CursorMove, StepsOverWholeUtf8Characters) {
   expectMoves({
       {"|\xC3\xA9x", "right", false, "\xC3\xA9|x"},
@@ -179,8 +177,8 @@ TEST(CursorMove, StepsOverWholeUtf8Characters) {
        "b"},
       {"|\xF0\x9F\x98\x80", "right", true, "<\xF0\x9F\x98\x80>|"},
       {"\xF0\x9F\x98\x80|", "left", true, "|<\xF0\x9F\x98\x80>"},
-      {"a|bc\n\xC3\xA9x", "down", false, "abc\n|\xC3\xA9x"},
-      {"ab|c\n\xC3\xA9x", "down", false, "abc\n\xC3\xA9|x"},
+      {"a|bc\n\xC3\xA9x", "down", false, "abc\n\xC3\xA9|x"},
+      {"ab|c\n\xC3\xA9x", "down", false, "abc\n\xC3\xA9x|"},
       // Invalid bytes are characters of their own.
       {"|\x80\x80", "right", false, "\x80|\x80"},
       {"|\xC3"
@@ -222,8 +220,8 @@ TEST(MoveToPosition, MovesOnlyThePrimaryCursorToTheClampedPosition) {
   const auto& cursors = f.manager.cursors();
   ASSERT_EQ(cursors.size(), 2u);
   EXPECT_EQ(cursors[0], primary);
-  EXPECT_EQ(*cursors[0], (CursorState{2, 3, std::nullopt, 3}));
-  EXPECT_EQ(*cursors[1], (CursorState{1, 2, std::nullopt, 2}));
+  EXPECT_EQ(*cursors[0], (CursorState{2, 3, std::nullopt, std::nullopt}));
+  EXPECT_EQ(*cursors[1], (CursorState{1, 2, std::nullopt, std::nullopt}));
   // Onto another cursor: the two merge into the primary one.
   CursorFixture g("|ab\ncd\nefg|");
   g.manager.moveToPosition(5, 100);
@@ -252,7 +250,7 @@ TEST(Reset, LeavesOneClampedCursor) {
   EXPECT_EQ(f.print(), "|ab\ncd\nef");
   f.manager.reset(9, 9);
   EXPECT_EQ(f.print(), "ab\ncd\nef|");
-  EXPECT_EQ(f.manager.primary()->desiredColumn, 2);
+  EXPECT_EQ(f.manager.primary()->desiredCell, std::nullopt);
   f.manager.reset(0, 0);
   EXPECT_EQ(f.manager.cursors().size(), 1u);
 }
@@ -274,7 +272,7 @@ TEST(CursorManager, StartsWithOneCursorAtTheOrigin) {
   initCoreCursorCursorManager();
   ASSERT_EQ(manager.cursors().size(), 1u);
   const CursorState& cursor = *manager.primary();
-  EXPECT_EQ(cursor, (CursorState{0, 0, std::nullopt, 0}));
+  EXPECT_EQ(cursor, (CursorState{0, 0, std::nullopt, std::nullopt}));
   EXPECT_EQ(manager.pageSize(), 30);
   EXPECT_EQ(&manager.buffer(), &buffer);
 }

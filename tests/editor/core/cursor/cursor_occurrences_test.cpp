@@ -28,7 +28,7 @@ TEST(AddCursorAt, AddsAClampedCursorUnlessOneStandsThere) {
   CursorFixture f("|ab\ncd\nefg");
   f.manager.addCursorAt(100, 100);
   EXPECT_EQ(f.print(), "|ab\ncd\nefg|");
-  EXPECT_EQ(f.manager.cursors().back()->desiredColumn, 3);
+  EXPECT_EQ(f.manager.cursors().back()->desiredCell, std::nullopt);
   f.manager.addCursorAt(1, 1);
   EXPECT_EQ(f.print(), "|ab\nc|d\nefg|");
   f.manager.addCursorAt(-5, -5);
@@ -60,24 +60,24 @@ TEST(AddCursorAboveAndBelow, AddOneCursorPerSourceOnTheNeighbourLine) {
                 below);
 }
 
-TEST(AddCursorAboveAndBelow, KeepTheDesiredColumnAtLineEnds) {
+TEST(AddCursorAboveAndBelow, KeepTheDesiredCellAtLineEnds) {
   CursorFixture f("abc\nabcdefgh|\nab\nabcdefghij");
   f.manager.addCursorBelow();
   EXPECT_EQ(f.print(), "abc\nabcdefgh|\nab|\nabcdefghij");
-  EXPECT_EQ(f.manager.cursors()[1]->desiredColumn, 8);
+  EXPECT_EQ(f.manager.cursors()[1]->desiredCell, 8);
   f.manager.addCursorBelow();
   EXPECT_EQ(f.print(), "abc\nabcdefgh|\nab|\nabcdefgh|ij");
   f.manager.addCursorAbove();
   EXPECT_EQ(f.print(), "abc|\nabcdefgh|\nab|\nabcdefgh|ij");
   EXPECT_EQ(f.manager.cursors().size(), 4u);
 
-  // A column that falls inside a character of the target line goes to that character's start.
+  // The new cursor stands at the same cell on screen, after the two-byte character.
   EXPECT_EQ(runOnCursors("x\xC3\xA9y\nab|c", [](CursorManager& m) { m.addCursorAbove(); }),
-            "x|\xC3\xA9y\nab|c");
+            "x\xC3\xA9|y\nab|c");
 }
 
 TEST(AddCursorAboveAndBelow, AMadeCursorThatLandsOnAnotherMergesAway) {
-  // A cursor at (5, 10) with desired column 10, line 4 only four bytes long.
+  // A cursor at (5, 10) aiming at cell 10, line 4 only four bytes long.
   CursorFixture f("0\n1\n2\n0123456789abc\nabcd\n0123456789|");
   f.manager.addCursorAbove();
   EXPECT_EQ(*f.manager.cursors()[0], (CursorState{4, 4, std::nullopt, 10}));
@@ -109,8 +109,8 @@ TEST(SelectAllOccurrences, ReplacesAllCursorsAndMakesTheFirstOccurrencePrimary) 
   f.manager.selectAllOccurrences();
   const auto& cursors = f.manager.cursors();
   ASSERT_EQ(cursors.size(), 3u);
-  EXPECT_EQ(*cursors[0], (CursorState{0, 3, TextPosition{0, 0}, 3}));
-  EXPECT_EQ(*cursors[2], (CursorState{1, 5, TextPosition{1, 2}, 5}));
+  EXPECT_EQ(*cursors[0], (CursorState{0, 3, TextPosition{0, 0}, std::nullopt}));
+  EXPECT_EQ(*cursors[2], (CursorState{1, 5, TextPosition{1, 2}, std::nullopt}));
 }
 
 TEST(SelectAllOccurrences, NeverSelectsInsideACharacter) {
@@ -151,7 +151,7 @@ TEST(AddNextOccurrence, EdgeCases) {
       next);
   CursorFixture f("x\n|\ny");
   f.manager.addNextOccurrence();
-  EXPECT_EQ(f.manager.primary()->desiredColumn, 0);
+  EXPECT_EQ(f.manager.primary()->desiredCell, std::nullopt);
 }
 
 // Searching from a backward selection's cursor would find the selected text itself, and

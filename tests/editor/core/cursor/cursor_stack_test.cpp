@@ -41,8 +41,8 @@ TEST(CursorStacks, PressesOneAfterTheOtherGrowTheStackAsEachWholePassWould) {
       {"a<bc>|d\nabcde\nab", {1, 1}, "a<bc>|d\nabc|de\nab|"},
       // Two cursors on a line: their cursors below meet on a short line and become one.
       {"a|bc|d\nx\nabcd", {1, 1}, "a|bc|d\nx|\na|bcd"},
-      // The column is held to a character's start on the line below.
-      {"ab|c\n\xC3\xA9\xC3\xA9\nabc", {1, 1}, "ab|c\n\xC3\xA9|\xC3\xA9\nab|c"},
+      // The cell is kept on the line below: behind two letters of two bytes each.
+      {"ab|c\n\xC3\xA9\xC3\xA9\nabc", {1, 1}, "ab|c\n\xC3\xA9\xC3\xA9|\nab|c"},
       // A cursor already below a cursor stops nothing further down.
       {"a|b\nc|d\nef\ngh", {1, 1}, "a|b\nc|d\ne|f\ng|h"},
   };
@@ -76,7 +76,7 @@ TEST(CursorStacks, APressReadsOnlyTheCursorsThatCanStillAddOne) {
     f.manager.addCursorBelow();
   ASSERT_EQ(f.manager.readCursors().size(), 6u);
   // Its place below, (1, 7), is free: the whole pass would add a cursor there.
-  first->desiredColumn = 7;
+  first->desiredCell = 7;
   f.manager.addCursorBelow();
   EXPECT_EQ(f.manager.readCursors().size(), 7u);
   EXPECT_EQ(f.manager.readCursors().back().line, 6);

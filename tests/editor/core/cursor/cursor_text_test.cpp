@@ -11,12 +11,12 @@ TEST(CursorText, ReadsCursorsAndSelections) {
   const CursorText parsed = parseCursorText("one\n<two\nthree>|");
   EXPECT_EQ(parsed.text, "one\ntwo\nthree");
   ASSERT_EQ(parsed.cursors.size(), 1u);
-  EXPECT_EQ(*parsed.cursors[0], (CursorState{2, 5, TextPosition{1, 0}, 5}));
+  EXPECT_EQ(*parsed.cursors[0], (CursorState{2, 5, TextPosition{1, 0}, std::nullopt}));
 
   const CursorText backward = parseCursorText("a|<bc>d|");
   ASSERT_EQ(backward.cursors.size(), 2u);
-  EXPECT_EQ(*backward.cursors[0], (CursorState{0, 1, TextPosition{0, 3}, 1}));
-  EXPECT_EQ(*backward.cursors[1], (CursorState{0, 4, std::nullopt, 4}));
+  EXPECT_EQ(*backward.cursors[0], (CursorState{0, 1, TextPosition{0, 3}, std::nullopt}));
+  EXPECT_EQ(*backward.cursors[1], (CursorState{0, 4, std::nullopt, std::nullopt}));
 
   const CursorText escaped = parseCursorText("a\\|b\\<\\>\\\\|");
   EXPECT_EQ(escaped.text, "a|b<>\\");

@@ -54,7 +54,7 @@ TEST(MoveByWord, WalksRightThroughADocument) {
   for (const char* stop : stops) {
     f.manager.moveByWord("right");
     EXPECT_EQ(f.print(), stop);
-    EXPECT_EQ(f.manager.primary()->desiredColumn, f.manager.primary()->column);
+    EXPECT_EQ(f.manager.primary()->desiredCell, std::nullopt);
   }
 }
 

@@ -51,12 +51,12 @@ TEST_F(UndoFixture, UndoAndRedoAnswerTheRecordedCursors) {
 }
 
 TEST_F(UndoFixture, PushCopiesSharedCursors) {
-  auto live = std::make_shared<CursorState>(CursorState{0, 1, TextPosition{0, 0}, 1});
+  auto live = std::make_shared<CursorState>(CursorState{0, 1, TextPosition{0, 0}, std::nullopt});
   buffer.insert(0, "x");
   undo.push({{0, 0, "x"}}, {""}, std::vector{live}, std::vector{live});
   live->column = 9;
   live->selectionAnchor->column = 7;
-  const CursorList expected{{0, 1, TextPosition{0, 0}, 1}};
+  const CursorList expected{{0, 1, TextPosition{0, 0}, std::nullopt}};
   EXPECT_EQ(undo.undo(), expected);
 }
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "editor/core/cursor/character_boundary.h"
+#include "base/utf8.h"
 #include "editor/core/search/search_engine.h"
 #include "tests/editor/support/match_text.h"
 
