@@ -98,8 +98,14 @@ std::vector<BudgetCase> budgetCases() {
                    })});
   // Nested arrays: two swapped, one changed inside, one grown.
   const auto inner = [](int k) {
-    return "[" + std::to_string(k) + "," + std::to_string(k + 1) + "," + std::to_string(k + 2) +
-           "]";
+    // Appended piece by piece: GCC 12 warns of overlapping copies (-Wrestrict, a false alarm) in
+    // a chain of + at -O3.
+    std::string text = "[";
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) text += ',';
+      text += std::to_string(k + i);
+    }
+    return text + "]";
   };
   cases.push_back({"nested arrays", arrayOf(24, inner), arrayOf(24, [&](int k) {
                      if (k == 3) return inner(17);
