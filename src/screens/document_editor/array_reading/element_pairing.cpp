@@ -7,7 +7,7 @@
 #include "screens/document_editor/array_reading/array_stretches.h"
 #include "screens/document_editor/array_reading/best_readings.h"
 #include "screens/document_editor/array_reading/fixed_outcomes.h"
-#include "screens/document_editor/array_reading/gap_reading.h"
+#include "screens/document_editor/array_reading/past_bound_reading.h"
 #include "screens/document_editor/array_reading/reading_verdict.h"
 #include "screens/document_editor/array_reading/shown_kinds.h"
 #include "screens/document_editor/array_reading/stored_outcomes.h"
@@ -80,7 +80,9 @@ class ArrayReading {
       return true;
     }
     const BestReadings best = readBest(part, budget_);
-    if (best.pastTheBound) return readGapByGap(part, editedFrom, storedFrom, partners);
+    if (best.pastTheBound) {
+      return readPastTheBound(part, editedFrom, storedFrom, edited_, outcomes, partners, budget_);
+    }
     partners.takeStretch(editedFrom, storedFrom, best.one, best.options);
     return true;
   }
