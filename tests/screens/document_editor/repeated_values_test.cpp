@@ -124,6 +124,11 @@ void zerosThenDistinct(bson_t* a, const char* k, std::size_t i) {
   }
 }
 
+// Strings of the one byte ff, which is not UTF-8, but for "b" at [200].
+void notUtf8AndB(bson_t* a, const char* k, std::size_t i) {
+  bson_append_utf8(a, k, -1, i == 200 ? "b" : "\xff", 1);
+}
+
 // Int32 zeros with a Double of its own every `every` places, 25 places in.
 template <std::size_t kEvery>
 void zerosAndDoubles(bson_t* a, const char* k, std::size_t i) {
@@ -375,6 +380,14 @@ const Row kRows[] = {
      "0", zeroCopy, numberTyped, int32Typed,
      "element [0] could keep stored element [0] or [1], which show alike but are stored "
      "differently; first change one of them in place and save, so that they show differently"},
+    // A copy of a string that is not UTF-8 inserted before "b" typed anew: any copy could be the
+    // new one. Its two outcomes show alike, so the words name the bytes that are not UTF-8.
+    {"a copy of a string that is not UTF-8 inserted before one typed anew", 400, notUtf8AndB,
+     [](std::size_t n) { return edited(n, 200, 1, {200}); }, R"("\ufffd")", zeroCopy,
+     [](std::size_t) { return std::string(R"("c")"); }, int32Typed,
+     "element [0] could keep stored element [0] or be new, which would store it as String that "
+     "is not UTF-8 (bytes ff) or as String \"\ufffd\"; change elements in place in one save, and "
+     "insert, remove or move elements in another"},
     // The first 63 moved to the end: within the search's bound, 7 could replace the Int64 or the
     // Double.
     {"63 moved, 7, 8 and 0 typed over a zero between an Int64 and a Double", 131, numbersWithZeros,
