@@ -124,6 +124,18 @@ void zerosThenDistinct(bson_t* a, const char* k, std::size_t i) {
   }
 }
 
+// 65 zeros and 65 distinct numbers between 5 distinct ones at each end, then an Int64 where 0 is
+// typed: the zeros stand once more edited than stored, past the search's bound.
+void zerosAmongDistinct(bson_t* a, const char* k, std::size_t i) {
+  if (i >= 5 && i < 70) {
+    bson_append_int32(a, k, -1, 0);
+  } else if (i == 135) {
+    bson_append_int64(a, k, -1, 5);
+  } else {
+    bson_append_int32(a, k, -1, static_cast<std::int32_t>(100'000 + i));
+  }
+}
+
 // Strings of the one byte ff, which is not UTF-8, but for "b" at [200].
 void notUtf8AndB(bson_t* a, const char* k, std::size_t i) {
   bson_append_utf8(a, k, -1, i == 200 ? "b" : "\xff", 1);
@@ -420,6 +432,18 @@ const Row kRows[] = {
      "element [0] could replace stored element [65] or [129], which would store it as Int64 7 or "
      "as Double 7.0; change elements in place in one save, and insert, remove or move elements "
      "in another"},
+    // Past the bound with a value standing more often edited: the words say where the reading
+    // stopped.
+    {"65 zeros moved after 65 distinct numbers, 0 typed over an Int64", 141, zerosAmongDistinct,
+     [](std::size_t n) {
+       std::vector<Item> items = edited(n, 0, 0, {135});
+       std::rotate(items.begin() + 5, items.begin() + 70, items.begin() + 135);
+       return items;
+     },
+     "0", zeroCopy, [](std::size_t) { return std::string("0"); }, int32Typed,
+     "too many changes in one array to tell which elements moved; save it in smaller steps: the "
+     "elements from [5] to [135] could not be read, and up to 24 elements inserted, removed or "
+     "changed in one step always are"},
 };
 
 // The text the editor shows for one stored value.

@@ -9,6 +9,7 @@
 #include "screens/document_editor/array_reading/fixed_outcomes.h"
 #include "screens/document_editor/array_reading/past_bound_reading.h"
 #include "screens/document_editor/array_reading/reading_verdict.h"
+#include "screens/document_editor/array_reading/refusal_words.h"
 #include "screens/document_editor/array_reading/shown_kinds.h"
 #include "screens/document_editor/array_reading/stored_outcomes.h"
 #include "screens/document_editor/array_reading/stretch_parts.h"
@@ -44,7 +45,7 @@ class ArrayReading {
     StoredOutcomes outcomes(edited_, stored_, trials_, kinds->editedKind, budget_);
     StretchParts parts(*kinds, edited_, stored_);
     if (!readMiddle(*kinds, parts, outcomes, partners, front, n - back, front, m - back)) {
-      return ElementPairing{{}, kTooManyChangesToPair};
+      return ElementPairing{{}, tooManyChangesWords(front, n - back)};
     }
     return verdictOf(partners, outcomes, kinds->keptInAll, m, kinds->storedKind);
   }

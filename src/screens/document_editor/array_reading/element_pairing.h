@@ -42,9 +42,14 @@ struct ElementTrials {
   ReadingBudget* budget = nullptr;
 };
 
-// The refusals of pairElements, after the array's name.
+// The refusals of pairElements, after the array's name. Past the reading's bounds (step 5 below)
+// the words go on to name the elements it could not read and a size of step that is always read
+// (refusal_words.h): kEditsAlwaysRead elements inserted, removed or changed. The hunt
+// (fuzz/save_hunt.h) refuses none of its hardest shape, six values in no order, at 28 or fewer,
+// and a few from 29 on; the words keep a margin.
 inline constexpr char kTooManyChangesToPair[] =
     "too many changes in one array to tell which elements moved; save it in smaller steps";
+inline constexpr std::size_t kEditsAlwaysRead = 24;
 // What to do where the best readings store an element differently; the words before it say what
 // each would store (refusal_words.h).
 inline constexpr char kWhatToDoWhenUntold[] =

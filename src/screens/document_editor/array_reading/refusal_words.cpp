@@ -249,4 +249,23 @@ std::string untoldWords(UntoldElement element, const std::vector<int>& storedKin
   return words;
 }
 
+std::string tooManyChangesWords(std::size_t editedFrom, std::size_t editedEnd) {
+  std::string words = kTooManyChangesToPair;
+  if (editedEnd > editedFrom + 1) {
+    words += ": the elements from [";
+    words += std::to_string(editedFrom);
+    words += "] to [";
+    words += std::to_string(editedEnd - 1);
+    words += "] could not be read";
+  } else {
+    words += ": element [";
+    words += std::to_string(editedFrom);
+    words += "] could not be read";
+  }
+  words += ", and up to ";
+  words += std::to_string(kEditsAlwaysRead);
+  words += " elements inserted, removed or changed in one step always are";
+  return words;
+}
+
 }  // namespace zanfo::document_editor

@@ -37,4 +37,8 @@ std::string describeStored(const std::string& typeAndValue);
 // they differ.
 std::string describeBoth(const std::string& first, const std::string& second);
 
+// The refusal where the reading stops past its bounds (kTooManyChangesToPair), naming the edited
+// elements it could not read, editedFrom to editedEnd - 1, and how many changes a step may hold.
+std::string tooManyChangesWords(std::size_t editedFrom, std::size_t editedEnd);
+
 }  // namespace zanfo::document_editor
