@@ -85,15 +85,20 @@ inline constexpr char kWhatToDoWithLookAlikes[] =
 //    every reading stores the same bytes, that is stored without a search. Where the rest can be
 //    cut at values that stand once on each side into stretches whose best readings make the
 //    whole one's (array_stretches.h), each stretch is read on its own. Else the rest is read
-//    exactly within a bound (best_readings.h); past it, elements that show a value whose stored
-//    elements are alike are kept wherever they stand, and between values that stand once on
-//    each side and keep their order, each gap's changed elements replace its left-overs in
-//    order; where that leaves anything untold, or the reading's budget runs out, the save is
-//    refused (kTooManyChangesToPair).
+//    exactly within a bound (best_readings.h). Past it, the rest is read only where every value
+//    stands as often on both sides and its stored elements are alike in bytes, and stored only
+//    where every reading with the fewest moves (members in common are not weighed) stores the
+//    same bytes: a reading with the fewest moves is a longest run of pairs in order with the rest
+//    paired among themselves, so a changed element may replace a left-over some longest run pairs
+//    it with, or, where some longest run leaves it outside, any left-over (or be new, where
+//    changed elements outnumber left-overs). Where those store it differently, the refusal of
+//    step 4 names it; where the rest cannot be read so, or the reading's budget runs out, the
+//    save is refused (kTooManyChangesToPair), naming the elements it could not read.
 //
 // One file for each step: shown_kinds.h (values shown, equal ends), fixed_outcomes.h (outcomes
 // fixed by the counts), array_stretches.h (stretch by stretch), best_readings.h (the search),
-// gap_reading.h (past the bound), reading_verdict.h and refusal_words.h (what they store).
+// past_bound_reading.h and longest_runs.h (past the bound), reading_verdict.h and
+// refusal_words.h (what they store).
 ElementPairing pairElements(const std::vector<platform::JsonNode>& edited,
                             const StoredMembers& stored, const ElementTrials& trials);
 
