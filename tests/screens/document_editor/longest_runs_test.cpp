@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -31,8 +32,39 @@ Table runsFrom(const std::vector<int>& a, const std::vector<int>& b, bool fromEn
   return table;
 }
 
-std::size_t longestRun(const std::vector<int>& a, const std::vector<int>& b) {
-  return runsFrom(a, b, false)[a.size()][b.size()];
+// What the bit rows must say of the elements asked, from the tables: an element is left outside
+// some longest run where the runs before and after it make the longest length without it.
+void expectAgreement(const std::vector<int>& edited, const std::vector<int>& stored,
+                     std::size_t symbols, std::size_t every) {
+  const std::size_t n = edited.size();
+  const std::size_t m = stored.size();
+  const Table before = runsFrom(edited, stored, false);
+  const Table after = runsFrom(edited, stored, true);
+  const std::size_t longest = before[n][m];
+  std::vector<std::size_t> asked;
+  for (std::size_t i = 0; i < n; i += every)
+    asked.push_back(i);
+
+  ReadingBudget budget(ReadingBudget::kFixedBytes);
+  LongestRuns runs(edited, stored, symbols, budget);
+  ASSERT_TRUE(runs.read(asked));
+  EXPECT_EQ(runs.longest(), longest);
+  ASSERT_EQ(runs.places().size(), asked.size());
+  for (std::size_t k = 0; k < asked.size(); ++k) {
+    const std::size_t i = asked[k];
+    const RunPlaces& places = runs.places()[k];
+    EXPECT_EQ(places.edited, i);
+    std::size_t without = 0;
+    for (std::size_t j = 0; j <= m; ++j)
+      without = std::max(without, before[i][j] + after[n - 1 - i][m - j]);
+    EXPECT_EQ(places.setAside, without == longest) << "element " << i;
+    std::vector<std::uint32_t> paired;
+    for (std::size_t j = 0; j < m; ++j) {
+      if (stored[j] == edited[i] && before[i][j] + 1 + after[n - 1 - i][m - 1 - j] == longest)
+        paired.push_back(static_cast<std::uint32_t>(j));
+    }
+    EXPECT_EQ(places.pairedWith, paired) << "element " << i;
+  }
 }
 
 TEST(LongestRunsTest, BitRowsAgreeWithTheTableFilledPlaceByPlace) {
@@ -55,35 +87,37 @@ TEST(LongestRunsTest, BitRowsAgreeWithTheTableFilledPlaceByPlace) {
         s = symbol(random);
       for (int& s : stored)
         s = symbol(random);
-      const Table before = runsFrom(edited, stored, false);
-      const Table after = runsFrom(edited, stored, true);
-      const std::size_t longest = before[shape.edited][shape.stored];
-      std::vector<std::size_t> asked;
-      for (std::size_t i = 0; i < shape.edited; i += 1 + round % 3)
-        asked.push_back(i);
-
-      ReadingBudget budget(ReadingBudget::kFixedBytes);
-      LongestRuns runs(edited, stored, static_cast<std::size_t>(shape.symbols), budget);
-      ASSERT_TRUE(runs.read(asked));
-      EXPECT_EQ(runs.longest(), longest);
-      ASSERT_EQ(runs.places().size(), asked.size());
-      for (std::size_t k = 0; k < asked.size(); ++k) {
-        const std::size_t i = asked[k];
-        const RunPlaces& places = runs.places()[k];
-        EXPECT_EQ(places.edited, i);
-        std::vector<int> without = edited;
-        without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
-        EXPECT_EQ(places.setAside, longestRun(without, stored) == longest) << "element " << i;
-        std::vector<std::uint32_t> paired;
-        for (std::size_t j = 0; j < shape.stored; ++j) {
-          if (stored[j] == edited[i] &&
-              before[i][j] + 1 + after[shape.edited - 1 - i][shape.stored - 1 - j] == longest) {
-            paired.push_back(static_cast<std::uint32_t>(j));
-          }
-        }
-        EXPECT_EQ(places.pairedWith, paired) << "element " << i;
-      }
+      expectAgreement(edited, stored, static_cast<std::size_t>(shape.symbols),
+                      1 + static_cast<std::size_t>(round % 3));
     }
+  }
+}
+
+// Long sequences a few differences apart, whose longest runs lie in a narrow band: a block moved
+// far (the band widened until it holds a longest run) and symbols changed here and there.
+TEST(LongestRunsTest, ANarrowBandWidenedUntilItHoldsALongestRun) {
+  struct Shape {
+    std::size_t length;
+    std::size_t moved;  // elements moved from the front to the end
+    std::size_t changed;
+  };
+  const Shape shapes[] = {{1500, 0, 40}, {1500, 150, 10}, {1500, 700, 5}, {900, 20, 300}};
+  std::mt19937 random(62);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.length) + " elements, " + std::to_string(shape.moved) +
+                 " moved, " + std::to_string(shape.changed) + " changed");
+    std::uniform_int_distribution<int> symbol(0, 5);
+    std::uniform_int_distribution<std::size_t> place(0, shape.length - 1);
+    std::vector<int> stored(shape.length);
+    for (int& s : stored)
+      s = symbol(random);
+    std::vector<int> edited = stored;
+    for (std::size_t c = 0; c < shape.changed; ++c)
+      edited[place(random)] = 6;
+    std::rotate(edited.begin(), edited.begin() + static_cast<std::ptrdiff_t>(shape.moved),
+                edited.end());
+    edited.erase(edited.begin() + 3);
+    expectAgreement(edited, stored, 7, 7);
   }
 }
 

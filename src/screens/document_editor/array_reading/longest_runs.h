@@ -19,8 +19,10 @@ struct RunPlaces {
 
 // The longest runs of pairs in order (the longest common subsequences) of an edited and a stored
 // sequence whose elements pair where their symbols are equal, computed as bit rows: a machine
-// word holds 64 places of a row, so the table costs edited × stored / 64 steps whatever the
-// differences, and only the rows asked about are held.
+// word holds 64 places of a row, and a row is made only within the band of places that a run
+// with at most `outside` elements of the two sides outside it can reach, so a pass costs
+// edited × outside / 64 steps. The band is widened, twice as wide each time, until a longest run
+// lies within it; past kMostRunOutside elements outside, the runs are not read.
 //
 // Where every value of an array edit stands as often on both sides, a reading pairs as many
 // elements as it can: a run of pairs in order, and the rest paired among themselves out of
@@ -39,22 +41,50 @@ class LongestRuns {
   ~LongestRuns() { budget_.giveBack(held_); }
 
   // Reads what the longest runs do with each edited element of `asked` (ascending): false where
-  // the budget does not hold its rows.
+  // a longest run leaves more than kMostRunOutside elements outside, or the budget does not
+  // hold its rows.
   bool read(const std::vector<std::size_t>& asked);
   // After read: one for each element asked, in its order.
   const std::vector<RunPlaces>& places() const { return places_; }
   // The length of a longest run, once read.
   std::size_t longest() const { return longest_; }
 
+  static constexpr std::size_t kMostRunOutside = 16384;
+
  private:
   using Row = std::vector<std::uint64_t>;
+  // The diagonals (stored place less edited place) a pass reaches.
+  struct Band {
+    long long low;
+    long long high;
+  };
+  // One pass's row, made from the first edited element (or from the last, over the stored
+  // elements from the last), with what the words no later step changes hold.
+  struct Pass {
+    Row row;
+    std::size_t frozenWords = 0;
+    std::size_t frozenGains = 0;
+  };
+  // A row held for an element asked: its words from `first` on, and the gains before them.
+  struct Held {
+    std::size_t first = 0;
+    std::size_t gainsBefore = 0;
+    Row words;
+  };
+
+  enum class Try { kRead, kWider, kFailed };
 
   bool hold(std::size_t bytes);
-  // Takes edited element i into `row`: from the start, or (`fromEnd`) from the end, where the
-  // row's places run from the last stored element back.
-  void step(Row& row, std::size_t i, bool fromEnd);
-  // `before`: the row of the edited elements before i; `afterFromEnd`: that of those after it.
-  bool placesAt(std::size_t i, const Row& before, const Row& afterFromEnd, RunPlaces& places);
+  // One try within the band of runs with at most `outside` elements outside them.
+  Try readWithin(std::size_t outside, const std::vector<std::size_t>& asked);
+  // Takes edited element i into the pass, as its `step`-th row.
+  void step(Pass& pass, std::size_t step, std::size_t i, const Band& band, bool fromEnd);
+  // Freezes the words before the band of the pass's `step`-th row.
+  void freeze(Pass& pass, std::size_t step, const Band& band) const;
+  // The run's length over stored[0, place) (from the end: over the last `place` elements).
+  std::size_t gainsBefore(const Pass& pass, std::size_t place) const;
+  bool placesAt(std::size_t i, const Held& before, const Pass& after, const Band& band,
+                RunPlaces& places);
 
   const std::vector<int>& edited_;
   const std::vector<int>& stored_;
@@ -66,7 +96,6 @@ class LongestRuns {
   std::vector<std::uint32_t> placesFrom_;
   std::vector<std::uint32_t> symbolPlaces_;
   Row match_;
-  Row turned_;
   std::size_t longest_ = 0;
   std::vector<RunPlaces> places_;
 };
