@@ -74,24 +74,21 @@ class FewestMoves {
     const std::size_t n = edited_.elements.size();
     const std::size_t m = stored_.children.size();
     if (n == 0 || m == 0 || n * m > kMostPlaces) return false;
-    ShownClasses classes;
-    std::vector<int> storedClass;
-    for (const StoredNode& child : stored_.children)
-      storedClass.push_back(classes.classOf(*child.shown, true));
-    const auto count = static_cast<std::size_t>(classes.count());
-    std::vector<std::size_t> storedTimes(count, 0);
-    std::vector<std::size_t> editedTimes(count, 0);
-    std::vector<std::string> bytes(count);
+    const ClassCounts counts = classCountsOf(edited_, stored_);
+    const std::vector<int>& storedClass = counts.storedClass;
+    const std::vector<int>& editedClass = counts.editedClass;
+    const std::vector<std::size_t>& storedTimes = counts.storedTimes;
+    const std::vector<std::size_t>& editedTimes = counts.editedTimes;
+    // Stored elements of a value that differ in bytes: which one is kept may differ.
+    std::vector<std::optional<std::string>> bytes(storedTimes.size());
     for (std::size_t j = 0; j < m; ++j) {
-      const auto c = static_cast<std::size_t>(storedClass[j]);
-      if (storedTimes[c]++ == 0) bytes[c] = stored_.children[j].bytes();
-      // Stored elements of a value that differ in bytes: which one is kept may differ.
-      if (bytes[c] != stored_.children[j].bytes()) return false;
-    }
-    std::vector<int> editedClass;
-    for (const JsonNode& element : edited_.elements) {
-      editedClass.push_back(classes.classOf(element, false));
-      if (editedClass.back() >= 0) ++editedTimes[static_cast<std::size_t>(editedClass.back())];
+      std::string own = stored_.children[j].bytes();
+      std::optional<std::string>& first = bytes[static_cast<std::size_t>(storedClass[j])];
+      if (!first) {
+        first = std::move(own);
+      } else if (*first != own) {
+        return false;
+      }
     }
     for (std::size_t i = 0; i < n; ++i) {
       const int c = editedClass[i];
@@ -112,15 +109,14 @@ class FewestMoves {
     std::size_t back = 0;
     while (front_ + back < n && front_ + back < m && equal(n - 1 - back, m - 1 - back))
       ++back;
-    const int other = static_cast<int>(count);
+    const auto other = static_cast<int>(storedTimes.size());
     for (std::size_t i = front_; i < n - back; ++i) {
       const int c = editedClass[i];
       editedSymbol_.push_back(c >= 0 ? c : other);
       if (c < 0) changed_.push_back(i - front_);
     }
     for (std::size_t j = front_; j < m - back; ++j) {
-      const auto c = static_cast<std::size_t>(storedClass[j]);
-      const bool leftOver = editedTimes[c] == 0;
+      const bool leftOver = editedTimes[static_cast<std::size_t>(storedClass[j])] == 0;
       storedSymbol_.push_back(leftOver ? other : storedClass[j]);
       if (leftOver) leftOvers_.push_back(j - front_);
     }
