@@ -169,24 +169,33 @@ Candidates candidatesOf(const ArrayView& view, std::size_t i, const JsonNode& el
   return candidates;
 }
 
+ClassCounts classCountsOf(const JsonNode& edited, const StoredNode& stored) {
+  ClassCounts counts;
+  ShownClasses classes;
+  for (const StoredNode& child : stored.children)
+    counts.storedClass.push_back(classes.classOf(*child.shown, true));
+  const auto count = static_cast<std::size_t>(classes.count());
+  counts.storedTimes.assign(count, 0);
+  counts.editedTimes.assign(count, 0);
+  for (const int number : counts.storedClass)
+    ++counts.storedTimes[static_cast<std::size_t>(number)];
+  for (const JsonNode& element : edited.elements) {
+    counts.editedClass.push_back(classes.classOf(element, false));
+    const int number = counts.editedClass.back();
+    if (number >= 0) ++counts.editedTimes[static_cast<std::size_t>(number)];
+  }
+  return counts;
+}
+
 std::size_t differencesOf(const JsonNode& edited, const StoredNode& stored, std::size_t cap) {
   const std::size_t n = edited.elements.size();
   const std::size_t m = stored.children.size();
   if ((n > m ? n - m : m - n) > cap) return cap + 1;
-  ShownClasses classes;
-  std::vector<int> storedClass;
-  for (const StoredNode& child : stored.children)
-    storedClass.push_back(classes.classOf(*child.shown, true));
-  const auto count = static_cast<std::size_t>(classes.count());
-  std::vector<std::size_t> storedCount(count, 0);
-  std::vector<std::size_t> editedCount(count, 0);
-  for (const int number : storedClass)
-    ++storedCount[static_cast<std::size_t>(number)];
-  std::vector<int> editedClass;
-  for (const JsonNode& element : edited.elements) {
-    editedClass.push_back(classes.classOf(element, false));
-    if (editedClass.back() >= 0) ++editedCount[static_cast<std::size_t>(editedClass.back())];
-  }
+  const ClassCounts counts = classCountsOf(edited, stored);
+  const std::vector<int>& storedClass = counts.storedClass;
+  const std::vector<int>& editedClass = counts.editedClass;
+  const std::vector<std::size_t>& storedCount = counts.storedTimes;
+  const std::vector<std::size_t>& editedCount = counts.editedTimes;
   const auto runs = [&](std::size_t i, std::size_t j) {
     const int e = editedClass[i];
     const auto s = static_cast<std::size_t>(storedClass[j]);

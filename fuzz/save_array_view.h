@@ -93,6 +93,16 @@ struct Candidates {
 // also a stored element of each spare type, another one every spare stored element.
 Candidates candidatesOf(const ArrayView& view, std::size_t i, const platform::JsonNode& element);
 
+// The classes of shown values of an edited array's elements and of a stored array's, and how
+// often each stands on each side.
+struct ClassCounts {
+  std::vector<int> storedClass;
+  std::vector<int> editedClass;  // -1: a value no stored element shows
+  std::vector<std::size_t> storedTimes;
+  std::vector<std::size_t> editedTimes;
+};
+ClassCounts classCountsOf(const platform::JsonNode& edited, const StoredNode& stored);
+
 // How many elements of the two arrays stand outside their longest in-order run, where an edited
 // element runs with a stored one that it shows, or that may be left over when it may be changed;
 // `cap` + 1 when more than `cap`.

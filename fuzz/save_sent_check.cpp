@@ -9,6 +9,7 @@
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "save_array_view.h"
+#include "save_fewest_moves.h"
 #include "save_shown.h"
 
 namespace zanfo::fuzzing {
@@ -263,6 +264,11 @@ bool SentCheck::bounded(const Expectation& expected, const bson_iter_t& sent) {
   if (!array) return fail("an array's elements are named by their places");
   const std::size_t n = edited.elements.size();
   if (array->elements.size() != n) return fail("the array holds the elements of the text");
+  if (fewestMovesDiffer(edited, made, *at, typing_)) {
+    return fail(
+        "an array edit whose readings with the fewest moves store an element "
+        "differently is refused, past the exact reading too");
+  }
 
   const ArrayView view = viewOf(edited, made, at);
   // The bytes of each class's stored elements that are not yet taken.

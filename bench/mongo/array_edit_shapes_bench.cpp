@@ -7,6 +7,9 @@
 //   quarter of the edits of each kind far apart: a double typed over, a 0 inserted, a 0 removed,
 //   a 0 typed over (the twin holds Int32 i in place of each 0 and inserts numbers no element
 //   holds).
+// - past the search's bound: Int32, Int64 and Double numbers by turns, the first 65 moved before
+//   the last and an Int64 and a Double near the end typed anew, which only the longest runs read
+//   (the twin types the same two without the move).
 // Each at 1,000, 10,000 and 100,000 elements (1x, 10x, 100x); the counter "saved" says whether the
 // save went through, "peak_MB" the most the save held at once against the array's "bson_MB".
 #include <benchmark/benchmark.h>
@@ -142,6 +145,37 @@ void measureScatteredBetweenAnchors(benchmark::State& state, Anchored anchored) 
   measureSave(state, opened, editedText(opened, at));
 }
 
+enum class Moved { kPastTheBound, kTwin };
+
+// Int32 i, Int64 i and Double i + 0.5 by turns; an Int64 and the Double after it, 10 places from
+// the end, typed as whole numbers, and (past the bound) the first 65 elements moved before the
+// last one.
+void measureBlockMoved(benchmark::State& state, Moved moved) {
+  const std::int64_t count = state.range(0);
+  const std::string opened = arrayText(count, [&](bson_t* list, const char* key, std::int64_t i) {
+    if (i % 3 == 1) {
+      bson_append_int64(list, key, -1, i);
+    } else if (i % 3 == 2) {
+      bson_append_double(list, key, -1, static_cast<double>(i) + 0.5);
+    } else {
+      bson_append_int32(list, key, -1, static_cast<std::int32_t>(i));
+    }
+  });
+  const auto spans = elementSpans(opened);
+  std::vector<ElementEdit> edits(spans.size());
+  const std::size_t int64At = spans.size() - 10 - (spans.size() - 10) % 3 + 1;
+  edits[int64At].typed = std::to_string(7'000'000 + int64At);
+  edits[int64At + 1].typed = std::to_string(7'000'000 + int64At + 1);
+  if (moved == Moved::kPastTheBound) {
+    for (std::size_t at = 0; at < 65; ++at) {
+      edits[at].removed = true;
+      edits.back().insertedBefore.push_back(
+          opened.substr(spans[at].first, spans[at].second - spans[at].first));
+    }
+  }
+  measureSave(state, opened, editedText(opened, edits));
+}
+
 void pairCounts(benchmark::internal::Benchmark* bench) {
   bench->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
@@ -178,6 +212,15 @@ void BM_SaveUpdate_ArrayScatteredBetweenAnchors_Twin(benchmark::State& state) {
   measureScatteredBetweenAnchors(state, Anchored::kTwin);
 }
 BENCHMARK(BM_SaveUpdate_ArrayScatteredBetweenAnchors_Twin)->Apply(scatteredSizes);
+
+void BM_SaveUpdate_ArrayBlockMovedPastTheBound(benchmark::State& state) {
+  measureBlockMoved(state, Moved::kPastTheBound);
+}
+BENCHMARK(BM_SaveUpdate_ArrayBlockMovedPastTheBound)->Apply(pairCounts);
+void BM_SaveUpdate_ArrayBlockMovedPastTheBound_Twin(benchmark::State& state) {
+  measureBlockMoved(state, Moved::kTwin);
+}
+BENCHMARK(BM_SaveUpdate_ArrayBlockMovedPastTheBound_Twin)->Apply(pairCounts);
 
 }  // namespace
 }  // namespace zanfo::bench

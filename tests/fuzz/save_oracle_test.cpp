@@ -410,5 +410,92 @@ TEST(SaveOracleTest, HoldsArrayEditsToTheOneReading) {
   }
 }
 
+// Arrays past the save's exact reading, by longest runs: where two readings with the fewest
+// moves store an element differently, a save that stores one of them is caught, and the refusal
+// passes.
+struct PastTheBound {
+  const char* name;
+  std::size_t size;
+  std::string (*storedAt)(std::size_t j);  // extended JSON of stored element j
+  std::function<void(EditedDocument&)> edit;
+  std::string (*guessedAt)(std::size_t i);  // what the guess stores for edited element i
+};
+
+std::string arrayOf(std::size_t size, std::string (*at)(std::size_t)) {
+  std::string text = "[";
+  for (std::size_t k = 0; k < size; ++k)
+    text += (k > 0 ? "," : "") + at(k);
+  return text + "]";
+}
+
+std::string long64(int value) {
+  return R"({"$numberLong":")" + std::to_string(value) + R"("})";
+}
+
+// 131 numbers: Int32 100,000 + j, but Int32 0 at [10] and [128], an Int64 at [127], a Double at
+// [129].
+std::string numberWithZeros(std::size_t j) {
+  if (j == 10 || j == 128) return "0";
+  if (j == 127) return long64(1'000'001);
+  if (j == 129) return "1000002.5";
+  return std::to_string(100'000 + j);
+}
+
+// 65 zeros, an Int64, 63 distinct numbers, a Double.
+std::string zerosThenDistinct(std::size_t j) {
+  if (j < 65) return "0";
+  if (j == 65) return long64(1'000'001);
+  if (j == 129) return "1000002.5";
+  return std::to_string(100'000 + j);
+}
+
+TEST(SaveOracleTest, PastTheSearchBoundHoldsASaveToEveryReadingWithTheFewestMoves) {
+  const PastTheBound cases[] = {
+      {"the first 64 moved to the end, 7, 8, 0 typed over an Int64, a zero and a Double", 131,
+       numberWithZeros,
+       [](EditedDocument& edited) {
+         edited.replace({0, 127}, typed("7"));
+         edited.replace({0, 128}, typed("8"));
+         edited.replace({0, 129}, typed("0"));
+         edited.moveToEnd({0}, 0, 64);
+       },
+       [](std::size_t i) {
+         const std::size_t j = (i + 64) % 131;
+         if (j == 127) return long64(7);
+         if (j == 128) return std::string(R"({"$numberDouble":"8.0"})");
+         if (j == 129) return std::string("0");
+         return numberWithZeros(j);
+       }},
+      {"65 zeros moved to the end, 7 and 8 typed over an Int64 and a Double", 130,
+       zerosThenDistinct,
+       [](EditedDocument& edited) {
+         edited.replace({0, 65}, typed("7"));
+         edited.replace({0, 129}, typed("8"));
+         edited.moveToEnd({0}, 0, 65);
+       },
+       [](std::size_t i) {
+         const std::size_t j = (i + 65) % 130;
+         if (j == 65) return long64(7);
+         if (j == 129) return std::string(R"({"$numberDouble":"8.0"})");
+         return zerosThenDistinct(j);
+       }},
+  };
+  for (const PastTheBound& c : cases) {
+    SaveOracle oracle(testing::documentOf(R"({"a":)" + arrayOf(c.size, c.storedAt) + "}"));
+    ASSERT_TRUE(oracle.ready()) << c.name;
+    c.edit(oracle.edited());
+    const std::optional<std::string> realBroken = oracle.brokenBy(document_editor::setUpdateFor);
+    EXPECT_FALSE(realBroken.has_value()) << c.name << ": " << realBroken.value_or("");
+    const std::string guess = R"({"a":)" + arrayOf(c.size, c.guessedAt) + "}";
+    const Answer guessed{guess.c_str()};
+    EXPECT_TRUE(oracle
+                    .brokenBy([&guessed](std::string_view, const platform::BsonBytes&) {
+                      return updateOf(guessed);
+                    })
+                    .has_value())
+        << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace zanfo::fuzzing

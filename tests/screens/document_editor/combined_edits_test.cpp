@@ -397,7 +397,9 @@ PastTheBound reversedWithADoubleTypedAsAnother() {
           stored.bytes(),
           joined(edited),
           {},
-          kTooManyChangesToPair};
+          "too many changes in one array to tell which elements moved; save it in smaller steps: "
+          "the elements from [0] to [9999] could not be read, and up to 24 elements inserted, "
+          "removed or changed in one step always are"};
 }
 
 // 1,666 elements, every sixth or so, each typed at its place as the whole number of an Int32

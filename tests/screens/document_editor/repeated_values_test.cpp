@@ -5,6 +5,7 @@
 // doubles that stand once on each side, runs, alternations and look-alikes among them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ std::vector<Item> edited(std::size_t n, std::size_t at, std::size_t copies,
   return items;
 }
 
+std::vector<Item> unchangedBut(std::size_t n, const std::vector<std::size_t>& typed) {
+  return edited(n, 0, 0, typed);
+}
+
 std::string numberTyped(std::size_t i) {
   return std::to_string(7'000'000 + i);
 }
@@ -69,6 +74,71 @@ void doubleTyped(bson_t* a, const char* k, std::size_t i) {
 }
 void zeroCopy(bson_t* a, const char* k) {
   bson_append_int32(a, k, -1, 0);
+}
+
+// The first `count` elements moved to the end.
+std::vector<Item> firstMovedToEnd(std::vector<Item> items, std::size_t count) {
+  std::rotate(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count), items.end());
+  return items;
+}
+
+// 131 numbers, Int32 100,000 + j, but for [10] and [128] Int32 0, [127] Int64 and [129] Double:
+// past the search's bound, 7 and 8 typed over the last three with a zero among them.
+void numbersWithZeros(bson_t* a, const char* k, std::size_t i) {
+  if (i == 10 || i == 128) {
+    bson_append_int32(a, k, -1, 0);
+  } else if (i == 127) {
+    bson_append_int64(a, k, -1, 1'000'001);
+  } else if (i == 129) {
+    bson_append_double(a, k, -1, 1'000'002.5);
+  } else {
+    bson_append_int32(a, k, -1, static_cast<std::int32_t>(100'000 + i));
+  }
+}
+std::vector<Item> sevenEightZero(std::size_t n, std::size_t moved) {
+  return firstMovedToEnd(edited(n, 0, 0, {127, 128, 129}), moved);
+}
+std::string sevenEightZeroText(std::size_t i) {
+  return i == 127 ? "7" : (i == 128 ? "8" : "0");
+}
+// 7 typed over the Int64 and 8 over the Double, the zero between them left: one reading.
+void sevenOverInt64EightOverDouble(bson_t* a, const char* k, std::size_t i) {
+  if (i == 127) {
+    bson_append_int64(a, k, -1, 7);
+  } else {
+    bson_append_double(a, k, -1, 8);
+  }
+}
+
+// 65 zeros, an Int64, 63 distinct numbers and a Double: with the zeros moved to the end and 7 and
+// 8 typed over the Int64 and the Double, the distinct numbers or the zeros make the longest run.
+void zerosThenDistinct(bson_t* a, const char* k, std::size_t i) {
+  if (i < 65) {
+    bson_append_int32(a, k, -1, 0);
+  } else if (i == 65) {
+    bson_append_int64(a, k, -1, 1'000'001);
+  } else if (i == 129) {
+    bson_append_double(a, k, -1, 1'000'002.5);
+  } else {
+    bson_append_int32(a, k, -1, static_cast<std::int32_t>(100'000 + i));
+  }
+}
+
+// 65 zeros and 65 distinct numbers between 5 distinct ones at each end, then an Int64 where 0 is
+// typed: the zeros stand once more edited than stored, past the search's bound.
+void zerosAmongDistinct(bson_t* a, const char* k, std::size_t i) {
+  if (i >= 5 && i < 70) {
+    bson_append_int32(a, k, -1, 0);
+  } else if (i == 135) {
+    bson_append_int64(a, k, -1, 5);
+  } else {
+    bson_append_int32(a, k, -1, static_cast<std::int32_t>(100'000 + i));
+  }
+}
+
+// Strings of the one byte ff, which is not UTF-8, but for "b" at [200].
+void notUtf8AndB(bson_t* a, const char* k, std::size_t i) {
+  bson_append_utf8(a, k, -1, i == 200 ? "b" : "\xff", 1);
 }
 
 // Int32 zeros with a Double of its own every `every` places, 25 places in.
@@ -322,6 +392,58 @@ const Row kRows[] = {
      "0", zeroCopy, numberTyped, int32Typed,
      "element [0] could keep stored element [0] or [1], which show alike but are stored "
      "differently; first change one of them in place and save, so that they show differently"},
+    // A copy of a string that is not UTF-8 inserted before "b" typed anew: any copy could be the
+    // new one. Its two outcomes show alike, so the words name the bytes that are not UTF-8.
+    {"a copy of a string that is not UTF-8 inserted before one typed anew", 400, notUtf8AndB,
+     [](std::size_t n) { return edited(n, 200, 1, {200}); }, R"("\ufffd")", zeroCopy,
+     [](std::size_t) { return std::string(R"("c")"); }, int32Typed,
+     "element [0] could keep stored element [0] or be new, which would store it as String that "
+     "is not UTF-8 (bytes ff) or as String \"\ufffd\"; change elements in place in one save, and "
+     "insert, remove or move elements in another"},
+    // The first 63 moved to the end: within the search's bound, 7 could replace the Int64 or the
+    // Double.
+    {"63 moved, 7, 8 and 0 typed over a zero between an Int64 and a Double", 131, numbersWithZeros,
+     [](std::size_t n) { return sevenEightZero(n, 63); }, "0", zeroCopy, sevenEightZeroText,
+     int32Typed,
+     "element [64] could replace stored element [127] or [129], which would store it as Int64 7 "
+     "or as Double 7.0; change elements in place in one save, and insert, remove or move "
+     "elements in another"},
+    // 64 moved: past the bound, the readings with the fewest moves still differ.
+    {"64 moved, 7, 8 and 0 typed over a zero between an Int64 and a Double", 131, numbersWithZeros,
+     [](std::size_t n) { return sevenEightZero(n, 64); }, "0", zeroCopy, sevenEightZeroText,
+     int32Typed,
+     "element [63] could replace stored element [127] or [129], which would store it as Int64 7 "
+     "or as Double 7.0; change elements in place in one save, and insert, remove or move "
+     "elements in another"},
+    // 65 moved, the zero left between 7 and 8: past the bound, every reading with the fewest
+    // moves stores each in place.
+    {"65 moved, 7 and 8 typed over an Int64 and a Double", 131, numbersWithZeros,
+     [](std::size_t n) {
+       return firstMovedToEnd(edited(n, 0, 0, {127, 129}), 65);
+     },
+     "0", zeroCopy, [](std::size_t i) { return std::string(i == 127 ? "7" : "8"); },
+     sevenOverInt64EightOverDouble},
+    // Past the bound, a longest run of the zeros leaves 7 outside it, beside the Double.
+    {"65 zeros moved to the end, 7 and 8 typed over an Int64 and a Double", 130, zerosThenDistinct,
+     [](std::size_t n) {
+       return firstMovedToEnd(unchangedBut(n, {65, 129}), 65);
+     },
+     "0", zeroCopy, [](std::size_t i) { return std::string(i == 65 ? "7" : "8"); }, int32Typed,
+     "element [0] could replace stored element [65] or [129], which would store it as Int64 7 or "
+     "as Double 7.0; change elements in place in one save, and insert, remove or move elements "
+     "in another"},
+    // Past the bound with a value standing more often edited: the words say where the reading
+    // stopped.
+    {"65 zeros moved after 65 distinct numbers, 0 typed over an Int64", 141, zerosAmongDistinct,
+     [](std::size_t n) {
+       std::vector<Item> items = edited(n, 0, 0, {135});
+       std::rotate(items.begin() + 5, items.begin() + 70, items.begin() + 135);
+       return items;
+     },
+     "0", zeroCopy, [](std::size_t) { return std::string("0"); }, int32Typed,
+     "too many changes in one array to tell which elements moved; save it in smaller steps: the "
+     "elements from [5] to [135] could not be read, and up to 24 elements inserted, removed or "
+     "changed in one step always are"},
 };
 
 // The text the editor shows for one stored value.

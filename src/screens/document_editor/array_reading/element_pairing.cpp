@@ -7,8 +7,9 @@
 #include "screens/document_editor/array_reading/array_stretches.h"
 #include "screens/document_editor/array_reading/best_readings.h"
 #include "screens/document_editor/array_reading/fixed_outcomes.h"
-#include "screens/document_editor/array_reading/gap_reading.h"
+#include "screens/document_editor/array_reading/past_bound_reading.h"
 #include "screens/document_editor/array_reading/reading_verdict.h"
+#include "screens/document_editor/array_reading/refusal_words.h"
 #include "screens/document_editor/array_reading/shown_kinds.h"
 #include "screens/document_editor/array_reading/stored_outcomes.h"
 #include "screens/document_editor/array_reading/stretch_parts.h"
@@ -49,7 +50,7 @@ class ArrayReading {
     StoredOutcomes outcomes(edited_, stored_, trials_, kinds->editedKind, budget_);
     StretchParts parts(*kinds, edited_, stored_);
     if (!readMiddle(*kinds, parts, outcomes, partners, front, n - back, front, m - back)) {
-      return ElementPairing{{}, kTooManyChangesToPair};
+      return ElementPairing{{}, tooManyChangesWords(front, n - back)};
     }
     return verdictOf(partners, outcomes, kinds->keptInAll, m, kinds->storedKind);
   }
@@ -89,7 +90,9 @@ class ArrayReading {
       return true;
     }
     const BestReadings best = readBest(part, budget_);
-    if (best.pastTheBound) return readGapByGap(part, editedFrom, storedFrom, partners);
+    if (best.pastTheBound) {
+      return readPastTheBound(part, editedFrom, storedFrom, edited_, outcomes, partners, budget_);
+    }
     return partners.takeStretch(editedFrom, storedFrom, best.one, best.options);
   }
 

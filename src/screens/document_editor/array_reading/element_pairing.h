@@ -43,9 +43,14 @@ struct ElementTrials {
   ReadingBudget* budget = nullptr;
 };
 
-// The refusals of pairElements, after the array's name.
+// The refusals of pairElements, after the array's name. Past the reading's bounds (step 5 below)
+// the words go on to name the elements it could not read and a size of step that is always read
+// (refusal_words.h): kEditsAlwaysRead elements inserted, removed or changed. The hunt
+// (fuzz/save_hunt.h) refuses none of its hardest shape, six values in no order, at 28 or fewer,
+// and a few from 29 on; the words keep a margin.
 inline constexpr char kTooManyChangesToPair[] =
     "too many changes in one array to tell which elements moved; save it in smaller steps";
+inline constexpr std::size_t kEditsAlwaysRead = 24;
 // What to do where the best readings store an element differently; the words before it say what
 // each would store (refusal_words.h).
 inline constexpr char kWhatToDoWhenUntold[] =
@@ -81,15 +86,20 @@ inline constexpr char kWhatToDoWithLookAlikes[] =
 //    every reading stores the same bytes, that is stored without a search. Where the rest can be
 //    cut at values that stand once on each side into stretches whose best readings make the
 //    whole one's (array_stretches.h), each stretch is read on its own. Else the rest is read
-//    exactly within a bound (best_readings.h); past it, elements that show a value whose stored
-//    elements are alike are kept wherever they stand, and between values that stand once on
-//    each side and keep their order, each gap's changed elements replace its left-overs in
-//    order; where that leaves anything untold, or the reading's budget runs out, the save is
-//    refused (kTooManyChangesToPair).
+//    exactly within a bound (best_readings.h). Past it, the rest is read only where every value
+//    stands as often on both sides and its stored elements are alike in bytes, and stored only
+//    where every reading with the fewest moves (members in common are not weighed) stores the
+//    same bytes: a reading with the fewest moves is a longest run of pairs in order with the rest
+//    paired among themselves, so a changed element may replace a left-over some longest run pairs
+//    it with, or, where some longest run leaves it outside, any left-over (or be new, where
+//    changed elements outnumber left-overs). Where those store it differently, the refusal of
+//    step 4 names it; where the rest cannot be read so, or the reading's budget runs out, the
+//    save is refused (kTooManyChangesToPair), naming the elements it could not read.
 //
 // One file for each step: shown_kinds.h (values shown, equal ends), fixed_outcomes.h (outcomes
 // fixed by the counts), array_stretches.h (stretch by stretch), best_readings.h (the search),
-// gap_reading.h (past the bound), reading_verdict.h and refusal_words.h (what they store).
+// past_bound_reading.h and longest_runs.h (past the bound), reading_verdict.h and
+// refusal_words.h (what they store).
 ElementPairing pairElements(const std::vector<platform::JsonNode>& edited,
                             const StoredMembers& stored, const ElementTrials& trials);
 

@@ -2,9 +2,11 @@
 
 #include <bson/bson.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -41,8 +43,9 @@ const char* typeName(std::uint8_t type) {
     case BSON_TYPE_REGEX:
       return "Regular expression";
     case BSON_TYPE_CODE:
-    case BSON_TYPE_CODEWSCOPE:
       return "Code";
+    case BSON_TYPE_CODEWSCOPE:
+      return "Code with scope";
     case BSON_TYPE_INT32:
       return "Int32";
     case BSON_TYPE_TIMESTAMP:
@@ -73,6 +76,43 @@ Partner nearestCopy(Partner partner, std::size_t edited, const std::vector<int>&
   return partner;
 }
 
+// Bytes in hex, at most kMostBytesShown of them from `from`: "61 ff", "… 62 63 …".
+constexpr std::size_t kMostBytesShown = 16;
+
+std::string hexOf(std::string_view bytes, std::size_t from) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex = from > 0 ? "\u2026" : "";
+  const std::size_t end = std::min(bytes.size(), from + kMostBytesShown);
+  for (std::size_t k = from; k < end; ++k) {
+    if (!hex.empty()) hex += ' ';
+    const auto byte = static_cast<unsigned char>(bytes[k]);
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xf];
+  }
+  if (end < bytes.size()) hex += " \u2026";
+  return hex;
+}
+
+// A string that is not UTF-8, which the editor shows with U+FFFD in place of its bytes: named so,
+// with its bytes, so that it never reads as the text it shows.
+std::optional<std::string> describedNotUtf8(std::string_view value) {
+  // Its length (4 bytes), its bytes, a NUL.
+  if (value.size() < 5) return std::nullopt;
+  const std::string_view text = value.substr(4, value.size() - 5);
+  if (bson_utf8_validate(text.data(), text.size(), /*allow_null=*/true)) return std::nullopt;
+  return "String that is not UTF-8 (bytes " + hexOf(text, 0) + ")";
+}
+
+// What the words show of a value, as the user would read it: U+FFFD written out or escaped read
+// alike.
+std::string asRead(std::string words) {
+  for (std::size_t at = words.find("\\ufffd"); at != std::string::npos;
+       at = words.find("\\ufffd", at)) {
+    words.replace(at, 6, "\ufffd");
+  }
+  return words;
+}
+
 }  // namespace
 
 std::string describeStored(const std::string& typeAndValue) {
@@ -82,6 +122,9 @@ std::string describeStored(const std::string& typeAndValue) {
   words += ' ';
   // Numbers JSON shows typed are named by their type and shown as plain numbers.
   const std::string_view value(typeAndValue.data() + 1, typeAndValue.size() - 1);
+  if (type == BSON_TYPE_UTF8) {
+    if (std::optional<std::string> notUtf8 = describedNotUtf8(value)) return *notUtf8;
+  }
   if (type == BSON_TYPE_INT64 && value.size() == 8) {
     std::uint64_t bits = 0;
     for (std::size_t k = 0; k < 8; ++k)
@@ -139,6 +182,29 @@ std::string describeStored(const std::string& typeAndValue) {
   return words;
 }
 
+std::string describeBoth(const std::string& first, const std::string& second) {
+  std::string firstWords = describeStored(first);
+  std::string secondWords = describeStored(second);
+  if (first != second && asRead(firstWords) == asRead(secondWords)) {
+    // Shown from the first value byte where they differ.
+    std::size_t from = 1;
+    while (from < first.size() && from < second.size() && first[from] == second[from])
+      ++from;
+    from = from > 8 ? from - 1 : 0;
+    const auto bytesOf = [from](const std::string& typeAndValue) {
+      const std::string_view value(typeAndValue.data() + 1, typeAndValue.size() - 1);
+      return " (bytes " + hexOf(value, std::min(from, value.size())) + ")";
+    };
+    firstWords += bytesOf(first);
+    secondWords += bytesOf(second);
+  }
+  // Appended piece by piece: GCC 12 warns falsely about a chain of string additions here.
+  std::string words = std::move(firstWords);
+  words += " or as ";
+  words += secondWords;
+  return words;
+}
+
 std::string untoldWords(UntoldElement element, const std::vector<int>& storedKind,
                         bool lookAlikes) {
   Partner a = nearestCopy(element.first, element.edited, storedKind);
@@ -177,11 +243,28 @@ std::string untoldWords(UntoldElement element, const std::vector<int>& storedKin
     return words;
   }
   words += "which would store it as ";
-  words += describeStored(aStores);
-  words += " or as ";
-  words += describeStored(bStores);
+  words += describeBoth(aStores, bStores);
   words += "; ";
   words += kWhatToDoWhenUntold;
+  return words;
+}
+
+std::string tooManyChangesWords(std::size_t editedFrom, std::size_t editedEnd) {
+  std::string words = kTooManyChangesToPair;
+  if (editedEnd > editedFrom + 1) {
+    words += ": the elements from [";
+    words += std::to_string(editedFrom);
+    words += "] to [";
+    words += std::to_string(editedEnd - 1);
+    words += "] could not be read";
+  } else {
+    words += ": element [";
+    words += std::to_string(editedFrom);
+    words += "] could not be read";
+  }
+  words += ", and up to ";
+  words += std::to_string(kEditsAlwaysRead);
+  words += " elements inserted, removed or changed in one step always are";
   return words;
 }
 

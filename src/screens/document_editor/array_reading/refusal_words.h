@@ -27,7 +27,18 @@ struct UntoldElement {
 std::string untoldWords(UntoldElement element, const std::vector<int>& storedKind, bool lookAlikes);
 
 // A stored value's type and value bytes as the words name it: its type, then its value as the
-// editor shows it, cut short where it is long ("Int32 15", "Double 15.0").
+// editor shows it, cut short where it is long ("Int32 15", "Double 15.0"); a string that is not
+// UTF-8, which the editor shows with U+FFFD, by its bytes ("String that is not UTF-8 (bytes
+// 61 ff)").
 std::string describeStored(const std::string& typeAndValue);
+
+// Two different values as the words name them, "<first> or as <second>": where they would read
+// alike (a NaN and another NaN, long values cut alike), each with its bytes in hex from where
+// they differ.
+std::string describeBoth(const std::string& first, const std::string& second);
+
+// The refusal where the reading stops past its bounds (kTooManyChangesToPair), naming the edited
+// elements it could not read, editedFrom to editedEnd - 1, and how many changes a step may hold.
+std::string tooManyChangesWords(std::size_t editedFrom, std::size_t editedEnd);
 
 }  // namespace zanfo::document_editor

@@ -1,0 +1,234 @@
+#include "screens/document_editor/array_reading/longest_runs.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "screens/document_editor/array_reading/reading_work.h"
+
+namespace zanfo::document_editor {
+namespace {
+
+// A row holds, for each stored place k, a 0 bit where the longest run of the elements taken so
+// far over stored[0, k + 1) is one longer than over stored[0, k) (a gain), a 1 bit where it is as
+// long: the bit-parallel form of the table of longest common subsequences, one step an element.
+// A run's length over a prefix is the count of gains before its end.
+
+constexpr std::uint64_t kOnes = ~std::uint64_t{0};
+
+// The places of word w that lie before `places`.
+std::uint64_t maskOf(std::size_t w, std::size_t places) {
+  const std::size_t first = 64 * w;
+  if (places >= first + 64) return kOnes;
+  if (places <= first) return 0;
+  return (std::uint64_t{1} << (places - first)) - 1;
+}
+
+std::size_t gainsIn(std::uint64_t word, std::uint64_t mask) {
+  return static_cast<std::size_t>(std::popcount(~word & mask));
+}
+
+bool gainAt(const std::vector<std::uint64_t>& words, std::size_t first, std::size_t place) {
+  return ((words[place / 64 - first] >> (place % 64)) & 1U) == 0;
+}
+
+long long clampTo(long long value, std::size_t most) {
+  return std::clamp<long long>(value, 0, static_cast<long long>(most));
+}
+
+}  // namespace
+
+LongestRuns::LongestRuns(const std::vector<int>& edited, const std::vector<int>& stored,
+                         std::size_t symbols, ReadingBudget& budget)
+    : edited_(edited), stored_(stored), budget_(budget), words_((stored.size() + 63) / 64) {
+  const std::size_t m = stored.size();
+  if (!hold(4 * (2 * symbols + 1 + m) + 8 * words_)) return;
+  placesFrom_.assign(symbols + 1, 0);
+  for (const int symbol : stored)
+    ++placesFrom_[static_cast<std::size_t>(symbol) + 1];
+  for (std::size_t s = 0; s < symbols; ++s)
+    placesFrom_[s + 1] += placesFrom_[s];
+  symbolPlaces_.resize(m);
+  std::vector<std::uint32_t> next(placesFrom_.begin(), placesFrom_.end() - 1);
+  for (std::size_t j = 0; j < m; ++j)
+    symbolPlaces_[next[static_cast<std::size_t>(stored[j])]++] = static_cast<std::uint32_t>(j);
+  match_.assign(words_, 0);
+  ready_ = true;
+}
+
+bool LongestRuns::hold(std::size_t bytes) {
+  if (!budget_.take(bytes)) return false;
+  held_ += bytes;
+  return true;
+}
+
+bool LongestRuns::read(const std::vector<std::size_t>& asked) {
+  if (!ready_) return false;
+  const std::size_t n = edited_.size();
+  const std::size_t m = stored_.size();
+  const std::size_t apart = n > m ? n - m : m - n;
+  for (std::size_t outside = std::max<std::size_t>(256, apart); outside <= kMostRunOutside;
+       outside *= 2) {
+    const std::size_t heldBefore = held_;
+    switch (readWithin(outside, asked)) {
+      case Try::kRead:
+        return true;
+      case Try::kFailed:
+        return false;
+      case Try::kWider:
+        // What this try held goes back before a wider one.
+        budget_.giveBack(held_ - heldBefore);
+        held_ = heldBefore;
+        break;
+    }
+  }
+  return false;
+}
+
+LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
+                                         const std::vector<std::size_t>& asked) {
+  const std::size_t n = edited_.size();
+  const std::size_t m = stored_.size();
+  const long long lengths = static_cast<long long>(m) - static_cast<long long>(n);
+  const auto most = static_cast<long long>(outside);
+  // Diagonals j - i that a run with at most `outside` elements outside it passes.
+  const Band band{lengths - most >= 0 ? (lengths - most + 1) / 2 : -((most - lengths) / 2),
+                  lengths + most >= 0 ? (lengths + most) / 2 : -((-(lengths + most) + 1) / 2)};
+  const std::size_t bandWords = static_cast<std::size_t>(band.high - band.low) / 64 + 3;
+  const auto bandPlaces = static_cast<std::size_t>(band.high - band.low + 3);
+  if (!hold(8 * (2 * words_ + asked.size() * bandWords + bandPlaces))) return Try::kFailed;
+  std::vector<Held> before(asked.size());
+  Pass forward{Row(words_, kOnes)};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    freeze(forward, i, band);
+    if (next < asked.size() && asked[next] == i) {
+      Held& held = before[next++];
+      const auto from = static_cast<std::size_t>(clampTo(static_cast<long long>(i) + band.low, m));
+      const auto to =
+          static_cast<std::size_t>(clampTo(static_cast<long long>(i) + band.high + 1, m));
+      held.first = from / 64;
+      held.gainsBefore = gainsBefore(forward, 64 * held.first);
+      const std::size_t last = std::min(words_ - 1, to / 64);
+      held.words.assign(forward.row.begin() + static_cast<std::ptrdiff_t>(held.first),
+                        forward.row.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    }
+    step(forward, i, i, band, false);
+  }
+  const std::size_t longest = gainsBefore(forward, m);
+  // A longer run may lie outside the band: widen it.
+  if (n + m - 2 * longest > outside) return Try::kWider;
+  longest_ = longest;
+  Row().swap(forward.row);
+
+  const Band backBand{lengths - band.high, lengths - band.low};
+  places_.assign(asked.size(), RunPlaces{});
+  Pass backward{Row(words_, kOnes)};
+  std::size_t k = asked.size();
+  for (std::size_t s = 0; s < n; ++s) {
+    const std::size_t i = n - 1 - s;
+    freeze(backward, s, backBand);
+    if (k > 0 && asked[k - 1] == i) {
+      --k;
+      if (!placesAt(i, before[k], backward, band, places_[k])) {
+        places_.clear();
+        return Try::kFailed;
+      }
+      Row().swap(before[k].words);
+    }
+    step(backward, s, i, backBand, true);
+  }
+  return Try::kRead;
+}
+
+void LongestRuns::freeze(Pass& pass, std::size_t step, const Band& band) const {
+  const std::size_t m = stored_.size();
+  const auto first = static_cast<std::size_t>(clampTo(static_cast<long long>(step) + band.low, m));
+  for (; pass.frozenWords < first / 64; ++pass.frozenWords)
+    pass.frozenGains += gainsIn(pass.row[pass.frozenWords], maskOf(pass.frozenWords, m));
+}
+
+std::size_t LongestRuns::gainsBefore(const Pass& pass, std::size_t place) const {
+  std::size_t gains = pass.frozenGains;
+  for (std::size_t w = pass.frozenWords; w < words_ && 64 * w < place; ++w)
+    gains += gainsIn(pass.row[w], maskOf(w, place));
+  return gains;
+}
+
+void LongestRuns::step(Pass& pass, std::size_t step, std::size_t i, const Band& band,
+                       bool fromEnd) {
+  const std::size_t m = stored_.size();
+  const long long lowest = std::max<long long>(0, static_cast<long long>(step) + band.low);
+  const long long highest =
+      std::min<long long>(static_cast<long long>(m) - 1, static_cast<long long>(step) + band.high);
+  if (lowest > highest) return;
+  const auto from = static_cast<std::size_t>(lowest);
+  const auto to = static_cast<std::size_t>(highest);
+  // The element's stored places within the band, as the pass numbers them.
+  const auto symbol = static_cast<std::size_t>(edited_[i]);
+  const std::uint32_t* begin = symbolPlaces_.data() + placesFrom_[symbol];
+  const std::uint32_t* end = symbolPlaces_.data() + placesFrom_[symbol + 1];
+  const std::size_t firstStored = fromEnd ? m - 1 - to : from;
+  const std::size_t lastStored = fromEnd ? m - 1 - from : to;
+  begin = std::lower_bound(begin, end, static_cast<std::uint32_t>(firstStored));
+  end = std::upper_bound(begin, end, static_cast<std::uint32_t>(lastStored));
+  const auto placeOf = [&](std::uint32_t j) { return fromEnd ? m - 1 - j : std::size_t{j}; };
+  for (const std::uint32_t* j = begin; j != end; ++j)
+    match_[placeOf(*j) / 64] |= std::uint64_t{1} << (placeOf(*j) % 64);
+  // The row with element i taken: (row + (row & match)) | (row & ~match), the sum carried from
+  // word to word. Words before the band match nothing and carry nothing; words after it hold
+  // only 1 bits, which a carry leaves as they are.
+  unsigned carry = 0;
+  for (std::size_t w = from / 64; w <= to / 64; ++w) {
+    const std::uint64_t kept = pass.row[w] & match_[w];
+    const unsigned __int128 sum =
+        static_cast<unsigned __int128>(pass.row[w]) + kept + static_cast<unsigned __int128>(carry);
+    carry = static_cast<unsigned>(sum >> 64);
+    pass.row[w] = static_cast<std::uint64_t>(sum) | (pass.row[w] & ~match_[w]);
+  }
+  for (const std::uint32_t* j = begin; j != end; ++j)
+    match_[placeOf(*j) / 64] = 0;
+  readingWork().runWords += to / 64 - from / 64 + 1;
+}
+
+bool LongestRuns::placesAt(std::size_t i, const Held& before, const Pass& after, const Band& band,
+                           RunPlaces& places) {
+  const std::size_t m = stored_.size();
+  const auto from = static_cast<std::size_t>(clampTo(static_cast<long long>(i) + band.low, m));
+  const auto to = static_cast<std::size_t>(clampTo(static_cast<long long>(i) + band.high + 1, m));
+  // Over the places from..to of the band: the run of the elements before i over stored[0, k),
+  // and the run of those after it over stored[k, m).
+  std::vector<std::uint32_t> runBefore(to - from + 1);
+  std::vector<std::uint32_t> runAfter(to - from + 1);
+  std::size_t gains = before.gainsBefore;
+  for (std::size_t k = 64 * before.first; k < from; ++k)
+    gains += gainAt(before.words, before.first, k) ? 1 : 0;
+  for (std::size_t k = from; k <= to; ++k) {
+    runBefore[k - from] = static_cast<std::uint32_t>(gains);
+    if (k < to) gains += gainAt(before.words, before.first, k) ? 1 : 0;
+  }
+  gains = gainsBefore(after, m - to);
+  for (std::size_t k = to + 1; k-- > from;) {
+    runAfter[k - from] = static_cast<std::uint32_t>(gains);
+    if (k > from) gains += gainAt(after.row, 0, m - k) ? 1 : 0;
+  }
+  places.edited = i;
+  for (std::size_t k = from; k <= to && !places.setAside; ++k)
+    places.setAside = runBefore[k - from] + runAfter[k - from] == longest_;
+  // A pair (i, j) lies on a longest run where the run before both, the pair and the run after
+  // both make the longest length.
+  const auto symbol = static_cast<std::size_t>(edited_[i]);
+  const std::uint32_t* begin = symbolPlaces_.data() + placesFrom_[symbol];
+  const std::uint32_t* end = symbolPlaces_.data() + placesFrom_[symbol + 1];
+  begin = std::lower_bound(begin, end, static_cast<std::uint32_t>(from));
+  end = to > from ? std::lower_bound(begin, end, static_cast<std::uint32_t>(to)) : begin;
+  if (!hold(4 * static_cast<std::size_t>(end - begin))) return false;
+  places.pairedWith.reserve(static_cast<std::size_t>(end - begin));
+  for (const std::uint32_t* j = begin; j != end; ++j) {
+    if (runBefore[*j - from] + 1 + runAfter[*j + 1 - from] == longest_)
+      places.pairedWith.push_back(*j);
+  }
+  readingWork().runWords += (to - from) / 64 + 1;
+  return true;
+}
+
+}  // namespace zanfo::document_editor

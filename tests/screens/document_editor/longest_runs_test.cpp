@@ -1,0 +1,142 @@
+// The longest runs as bit rows, against the table of longest common subsequences filled place by
+// place: the length, which elements some longest run leaves outside, and whom each is paired
+// with, over random sequences that cross the words of a row.
+#include "screens/document_editor/array_reading/longest_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace zanfo::document_editor {
+namespace {
+// Its own namespace: the tests of this folder build as one unit.
+namespace runs {
+
+using Table = std::vector<std::vector<std::size_t>>;
+
+// table[i][j]: the longest run of a[from(i)...] and b[from(j)...], from the start or the end.
+Table runsFrom(const std::vector<int>& a, const std::vector<int>& b, bool fromEnd) {
+  const std::size_t n = a.size();
+  const std::size_t m = b.size();
+  Table table(n + 1, std::vector<std::size_t>(m + 1, 0));
+  for (std::size_t s = 1; s <= n; ++s) {
+    for (std::size_t t = 1; t <= m; ++t) {
+      const std::size_t i = fromEnd ? n - s : s - 1;
+      const std::size_t j = fromEnd ? m - t : t - 1;
+      table[s][t] =
+          a[i] == b[j] ? table[s - 1][t - 1] + 1 : std::max(table[s - 1][t], table[s][t - 1]);
+    }
+  }
+  return table;
+}
+
+// What the bit rows must say of the elements asked, from the tables: an element is left outside
+// some longest run where the runs before and after it make the longest length without it.
+void expectAgreement(const std::vector<int>& edited, const std::vector<int>& stored,
+                     std::size_t symbols, std::size_t every) {
+  const std::size_t n = edited.size();
+  const std::size_t m = stored.size();
+  const Table before = runsFrom(edited, stored, false);
+  const Table after = runsFrom(edited, stored, true);
+  const std::size_t longest = before[n][m];
+  std::vector<std::size_t> asked;
+  for (std::size_t i = 0; i < n; i += every)
+    asked.push_back(i);
+
+  ReadingBudget budget(ReadingBudget::kFixedBytes);
+  LongestRuns runs(edited, stored, symbols, budget);
+  ASSERT_TRUE(runs.read(asked));
+  EXPECT_EQ(runs.longest(), longest);
+  ASSERT_EQ(runs.places().size(), asked.size());
+  for (std::size_t k = 0; k < asked.size(); ++k) {
+    const std::size_t i = asked[k];
+    const RunPlaces& places = runs.places()[k];
+    EXPECT_EQ(places.edited, i);
+    std::size_t without = 0;
+    for (std::size_t j = 0; j <= m; ++j)
+      without = std::max(without, before[i][j] + after[n - 1 - i][m - j]);
+    EXPECT_EQ(places.setAside, without == longest) << "element " << i;
+    std::vector<std::uint32_t> paired;
+    for (std::size_t j = 0; j < m; ++j) {
+      if (stored[j] == edited[i] && before[i][j] + 1 + after[n - 1 - i][m - 1 - j] == longest)
+        paired.push_back(static_cast<std::uint32_t>(j));
+    }
+    EXPECT_EQ(places.pairedWith, paired) << "element " << i;
+  }
+}
+
+TEST(LongestRunsTest, BitRowsAgreeWithTheTableFilledPlaceByPlace) {
+  struct Shape {
+    std::size_t edited;
+    std::size_t stored;
+    int symbols;
+  };
+  const Shape shapes[] = {{1, 1, 2},     {5, 7, 2},    {63, 64, 3},  {70, 65, 4},
+                          {130, 129, 3}, {40, 150, 5}, {150, 40, 2}, {128, 128, 8}};
+  std::mt19937 random(61);
+  for (const Shape& shape : shapes) {
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(std::to_string(shape.edited) + " over " + std::to_string(shape.stored) +
+                   ", round " + std::to_string(round));
+      std::uniform_int_distribution<int> symbol(0, shape.symbols - 1);
+      std::vector<int> edited(shape.edited);
+      std::vector<int> stored(shape.stored);
+      for (int& s : edited)
+        s = symbol(random);
+      for (int& s : stored)
+        s = symbol(random);
+      expectAgreement(edited, stored, static_cast<std::size_t>(shape.symbols),
+                      1 + static_cast<std::size_t>(round % 3));
+    }
+  }
+}
+
+// Long sequences a few differences apart, whose longest runs lie in a narrow band: a block moved
+// far (the band widened until it holds a longest run) and symbols changed here and there.
+TEST(LongestRunsTest, ANarrowBandWidenedUntilItHoldsALongestRun) {
+  struct Shape {
+    std::size_t length;
+    std::size_t moved;  // elements moved from the front to the end
+    std::size_t changed;
+  };
+  const Shape shapes[] = {{1500, 0, 40}, {1500, 150, 10}, {1500, 700, 5}, {900, 20, 300}};
+  std::mt19937 random(62);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.length) + " elements, " + std::to_string(shape.moved) +
+                 " moved, " + std::to_string(shape.changed) + " changed");
+    std::uniform_int_distribution<int> symbol(0, 5);
+    std::uniform_int_distribution<std::size_t> place(0, shape.length - 1);
+    std::vector<int> stored(shape.length);
+    for (int& s : stored)
+      s = symbol(random);
+    std::vector<int> edited = stored;
+    for (std::size_t c = 0; c < shape.changed; ++c)
+      edited[place(random)] = 6;
+    std::rotate(edited.begin(), edited.begin() + static_cast<std::ptrdiff_t>(shape.moved),
+                edited.end());
+    edited.erase(edited.begin() + 3);
+    expectAgreement(edited, stored, 7, 7);
+  }
+}
+
+TEST(LongestRunsTest, ABudgetTooSmallForItsRowsIsSaid) {
+  const std::vector<int> edited(500, 0);
+  const std::vector<int> stored(500, 1);
+  std::vector<std::size_t> asked;
+  for (std::size_t i = 0; i < 500; ++i)
+    asked.push_back(i);
+  for (const std::size_t bytes : {std::size_t{0}, std::size_t{4096}, std::size_t{20000}}) {
+    ReadingBudget budget(bytes);
+    {
+      LongestRuns runs(edited, stored, 2, budget);
+      EXPECT_FALSE(runs.read(asked)) << bytes;
+    }
+    EXPECT_EQ(budget.left(), bytes);
+  }
+}
+
+}  // namespace runs
+}  // namespace
+}  // namespace zanfo::document_editor
