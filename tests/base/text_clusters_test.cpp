@@ -233,6 +233,64 @@ TEST(TextClusters, AnswersFoundAnywhereMatchAWalkFromTheStart) {
   }
 }
 
+// An edit before `from` changes no boundary from settledClustersFrom on: the oracle's
+// boundaries of the texts before and after the edit agree there, whatever stood before.
+TEST(TextClusters, TheClustersSettleBehindAnEdit) {
+  const std::string pieces[] = {"a",
+                                " ",
+                                kAcuteE.substr(1),
+                                "\xE2\x80\x8D",
+                                kFamily.substr(0, 4),
+                                utf8({0x1F3FD}),
+                                utf8({0x1F1F9}),
+                                utf8({0x1100}),
+                                utf8({0x1161}),
+                                "\xE4\xB8\xAD",
+                                "\n",
+                                "\x80",
+                                "\xE4\xB8"};
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto randomText = [&](int most) {
+    std::string text;
+    for (int i = static_cast<int>(random() % most); i > 0; --i)
+      text += pieces[random() % std::size(pieces)];
+    return text;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const std::string kept = randomText(40);
+    const std::string before = randomText(12) + kept;
+    const std::string after = randomText(12) + kept;
+    const auto from = static_cast<std::int64_t>(after.size() - kept.size());
+    const std::int64_t settled = settledClustersFrom(after, from);
+    ASSERT_GE(settled, std::min<std::int64_t>(from, static_cast<std::int64_t>(after.size())));
+    const std::vector<bool> old = boundariesFromTheStart(before);
+    const std::vector<bool> now = boundariesFromTheStart(after);
+    const auto shift =
+        static_cast<std::int64_t>(before.size()) - static_cast<std::int64_t>(after.size());
+    for (std::int64_t at = settled; at <= static_cast<std::int64_t>(after.size()); ++at) {
+      ASSERT_EQ(now[static_cast<std::size_t>(at)], old[static_cast<std::size_t>(at + shift)])
+          << at << " of " << after.size() << ", settled at " << settled;
+    }
+  }
+  // Ordinary text settles within a few characters.
+  EXPECT_LE(settledClustersFrom("some JSON: {\"a\": 1}", 2), 12);
+  // A run too long to hold a safe point is cut where the text's start puts the cuts: nothing
+  // after such a run's start settles.
+  std::string marks = "a";
+  for (int i = 0; i < 20'000; ++i)
+    marks += "\xCC\x81";
+  const std::string tail = "x y " + marks + " z";
+  for (const std::string& prefix : {std::string("p"), std::string("pq")}) {
+    const std::string text = prefix + tail;
+    EXPECT_EQ(settledClustersFrom(text, 0), static_cast<std::int64_t>(text.size()));
+  }
+  const std::string runFirst = marks + " then words";
+  EXPECT_LT(settledClustersFrom(runFirst, static_cast<std::int64_t>(marks.size())),
+            static_cast<std::int64_t>(runFirst.size()));
+}
+
 TEST(TextClusters, RunsWithoutASafePointAreCutSoThatNoAnswerWalksTheLine) {
   // Thousands of marks on one letter, and of regional indicators in a row: each long past
   // several spans, with ordinary text around them.
