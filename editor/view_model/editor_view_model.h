@@ -124,9 +124,10 @@ class EditorViewModel {
   const EditorTheme& theme() const { return _theme; }
 
   // --- after an edit ---
-  // Line count, parse and fold ranges, ghost text, fast-path cursor, scroll, caret blink,
-  // listener, in that order. The parse waits until tokens are read; the fold ranges wait until a
-  // fold command or fold mark asks for them, unless a fold exists.
+  // Cursors held between clusters of the edited text, line count, parse and fold ranges, ghost
+  // text, fast-path cursor, scroll, caret blink, listener, in that order. The parse waits until
+  // tokens are read; the fold ranges wait until a fold command or fold mark asks for them, unless a
+  // fold exists.
   void afterEdit();
   void updateFoldRanges();
   // Finds the fold ranges again when an edit left them behind (see afterEdit).
