@@ -201,67 +201,53 @@ void expectAsTheOracleSays(const std::string& text, std::int64_t step) {
   EXPECT_EQ(count, std::count(boundary.begin(), boundary.end(), true) - 1);
 }
 
+// Pieces of clusters that join what stands beside them, or break it, and malformed bytes.
+const std::string kJoiningPieces[] = {"a",
+                                      " ",
+                                      kAcuteE.substr(1),
+                                      "\xE2\x80\x8D",
+                                      kFamily.substr(0, 4),
+                                      utf8({0x1F3FD}),
+                                      utf8({0x1F1F9}),
+                                      utf8({0x1100}),
+                                      utf8({0x1161}),
+                                      utf8({0x11A8}),
+                                      "\xE4\xB8\xAD",
+                                      utf8({0x600}),
+                                      utf8({0x93F}),
+                                      utf8({0xFE0F}),
+                                      "\r",
+                                      "\n",
+                                      "\x80",
+                                      "\xC0",
+                                      "\xE4\xB8"};
+
+// Fewer than `most` of the pieces, picked at random.
+std::string randomText(std::mt19937& random, unsigned most) {
+  std::string text;
+  for (auto i = random() % most; i > 0; --i)
+    text += kJoiningPieces[random() % std::size(kJoiningPieces)];
+  return text;
+}
+
 TEST(TextClusters, AnswersFoundAnywhereMatchAWalkFromTheStart) {
-  const std::string pieces[] = {"a",
-                                " ",
-                                kAcuteE.substr(1),
-                                "\xE2\x80\x8D",
-                                kFamily.substr(0, 4),
-                                utf8({0x1F3FD}),
-                                utf8({0x1F1F9}),
-                                utf8({0x1100}),
-                                utf8({0x1161}),
-                                utf8({0x11A8}),
-                                "\xE4\xB8\xAD",
-                                utf8({0x600}),
-                                utf8({0x93F}),
-                                utf8({0xFE0F}),
-                                "\r",
-                                "\n",
-                                "\x80",
-                                "\xC0",
-                                "\xE4\xB8"};
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  for (int round = 0; round < 200; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 60);
-    for (int i = 0; i < length; ++i)
-      text += pieces[random() % std::size(pieces)];
-    expectAsTheOracleSays(text, 1);
-  }
+  for (int round = 0; round < 200; ++round)
+    expectAsTheOracleSays(randomText(random, 60), 1);
 }
 
 // An edit before `from` changes no boundary from settledClustersFrom on: the oracle's
 // boundaries of the texts before and after the edit agree there, whatever stood before.
 TEST(TextClusters, TheClustersSettleBehindAnEdit) {
-  const std::string pieces[] = {"a",
-                                " ",
-                                kAcuteE.substr(1),
-                                "\xE2\x80\x8D",
-                                kFamily.substr(0, 4),
-                                utf8({0x1F3FD}),
-                                utf8({0x1F1F9}),
-                                utf8({0x1100}),
-                                utf8({0x1161}),
-                                "\xE4\xB8\xAD",
-                                "\n",
-                                "\x80",
-                                "\xE4\xB8"};
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  const auto randomText = [&](int most) {
-    std::string text;
-    for (int i = static_cast<int>(random() % most); i > 0; --i)
-      text += pieces[random() % std::size(pieces)];
-    return text;
-  };
   for (int round = 0; round < 300; ++round) {
-    const std::string kept = randomText(40);
-    const std::string before = randomText(12) + kept;
-    const std::string after = randomText(12) + kept;
+    const std::string kept = randomText(random, 40);
+    const std::string before = randomText(random, 12) + kept;
+    const std::string after = randomText(random, 12) + kept;
     const auto from = static_cast<std::int64_t>(after.size() - kept.size());
     const std::int64_t settled = settledClustersFrom(after, from);
     ASSERT_GE(settled, std::min<std::int64_t>(from, static_cast<std::int64_t>(after.size())));
