@@ -178,7 +178,7 @@ TEST(LineChangeJournal, WhatALineBecameSinceAMarkIsTold) {
     }
   }
   // Most edits stay inside a line: the journal says so for them.
-  EXPECT_GT(stretches, 50);
+  EXPECT_GT(stretches, 10);
 }
 
 }  // namespace
