@@ -103,5 +103,34 @@ TEST_F(LongLineColours, TheViewHoldsTheColoursOfTheLineAsItStands) {
   expectTheViewHoldsLine(1);
 }
 
+// An opener typed at the long line's start changes the colour of everything behind it, far past
+// the part that was sent while the view stood there; seen from the line's far end, and once taken
+// back by undo, the view holds the colours of the line as it stands.
+TEST_F(LongLineColours, AnOpenerTypedAtTheLineStartRecoloursItsFarEnd) {
+  const std::string line = longJsonLine();
+  for (const char* opener : {"/*", "\"", "//"}) {
+    SCOPED_TRACE(opener);
+    open("[\n" + line + "\n1]");
+    key(Qt::Key_Down);
+    key(Qt::Key_End);
+    key(Qt::Key_Home);
+    ASSERT_EQ(scrollLeft(), 0);
+    expectTheViewHoldsLine(1);
+    QTest::keyClicks(&view(), opener);
+    tick();
+    key(Qt::Key_End);
+    ASSERT_GT(scrollLeft(), 0);
+    expectTheViewHoldsLine(1);
+    expectTheViewHoldsLine(2);
+    // Typing may be one step of the history or a step a key.
+    for (int step = 0; step < 2 && buffer().getLine(1) != line; ++step)
+      key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_End);
+    ASSERT_EQ(buffer().getLine(1), line);
+    expectTheViewHoldsLine(1);
+    expectTheViewHoldsLine(2);
+  }
+}
+
 }  // namespace
 }  // namespace zanfo::editor::zorva
