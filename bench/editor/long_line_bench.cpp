@@ -106,19 +106,25 @@ class ShownEditor {
   ModuleSetUp setUp_;
 };
 
-void BM_LongLine_EndThenHome(benchmark::State& state) {
-  const std::string line = jsonLine(state.range(0));
-  ShownEditor shown(line);
+// Times `run` by turns with copying the line once, the most a step on the line may cost.
+template <typename Run>
+void againstCopyingTheLine(benchmark::State& state, const std::string& line, Run run) {
   PairedTiming timing;
   for (auto _ : state) {
     timing.baseline([&] {
       std::string copy = line;
       benchmark::DoNotOptimize(copy.data());
     });
-    timing.subject(state, [&] { shown.endThenHome(); });
+    timing.subject(state, run);
   }
-  if (shown.editor->getCursorColumn() != 0) state.SkipWithError("Home did not go back");
   timing.report(state);
+}
+
+void BM_LongLine_EndThenHome(benchmark::State& state) {
+  const std::string line = jsonLine(state.range(0));
+  ShownEditor shown(line);
+  againstCopyingTheLine(state, line, [&] { shown.endThenHome(); });
+  if (shown.editor->getCursorColumn() != 0) state.SkipWithError("Home did not go back");
 }
 
 void BM_LongLine_WideEndThenHome(benchmark::State& state) {
@@ -138,16 +144,8 @@ void BM_LongLine_Typing(benchmark::State& state) {
   ShownEditor shown(line);
   shown.editor->onKeyDown("End");
   shown.editor->flushEvents();
-  PairedTiming timing;
-  for (auto _ : state) {
-    timing.baseline([&] {
-      std::string copy = line;
-      benchmark::DoNotOptimize(copy.data());
-    });
-    timing.subject(state, [&] { shown.typeALetter(); });
-  }
+  againstCopyingTheLine(state, line, [&] { shown.typeALetter(); });
   if (shown.editor->getContent().back() != 'a') state.SkipWithError("the letters went elsewhere");
-  timing.report(state);
 }
 
 void BM_LongLine_WideTyping(benchmark::State& state) {
