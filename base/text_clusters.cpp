@@ -229,6 +229,32 @@ bool isClusterBoundary(std::string_view text, std::int64_t at) {
   return at <= 0 || at >= static_cast<std::int64_t>(text.size()) || clusterStart(text, at) == at;
 }
 
+std::int64_t settledClustersFrom(std::string_view text, std::int64_t from) {
+  const auto size = static_cast<std::int64_t>(text.size());
+  // Whether a character starts at a byte depends on the three bytes before it, and whether a
+  // safe point stands there on the character before it: two characters of room.
+  constexpr std::int64_t kContext = 8;
+  constexpr std::int64_t kProbe = kClusterCutSpan / 4;
+  // The first safe point in [at, at + kProbe), or none.
+  const auto safePointNear = [&](std::int64_t at) -> std::optional<std::int64_t> {
+    const std::int64_t end = std::min(at + kProbe, size);
+    for (std::int64_t q = characterStartFrom(text, at); q < end; q = characterEnd(text, q)) {
+      if (isSafePoint(text, q)) return q;
+    }
+    if (end == size) return size;
+    return std::nullopt;
+  };
+  const std::optional<std::int64_t> settled =
+      safePointNear(std::max<std::int64_t>(from, 0) + kContext);
+  if (!settled || *settled >= size) return size;
+  // A cut needs kClusterCutSpan bytes without a safe point; probes this far apart, each finding
+  // one within kProbe bytes, leave no stretch of half that.
+  for (std::int64_t probe = *settled + kProbe; probe < size; probe += kProbe) {
+    if (!safePointNear(probe)) return size;
+  }
+  return *settled;
+}
+
 std::int64_t backspaceStart(std::string_view text, std::int64_t column) {
   const std::int64_t start = clusterStart(text, column - 1);
   const Point first = pointAt(text, start);

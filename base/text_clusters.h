@@ -90,6 +90,15 @@ std::int64_t clusterBoundaryFrom(std::string_view text, std::int64_t at);
 // True at 0, at the end and beyond it, and between clusters.
 bool isClusterBoundary(std::string_view text, std::int64_t at);
 
+// The first character start at or after `from` from which on the clusters of the text depend
+// on its bytes from `from` on alone, not on those before nor on how far into the text they
+// stand: a safe point (see above) a few characters past `from`, with no cut anywhere after it
+// (every kClusterCutSpan / 4 bytes after it hold a safe point). The text's size when there is
+// none. So after an edit of a text that ends before `from`, the clusters from the answer on are
+// those of the same bytes before the edit. Looks at a few characters for every kClusterCutSpan
+// / 4 bytes after it in any text a script writes.
+std::int64_t settledClustersFrom(std::string_view text, std::int64_t from);
+
 // Where Backspace at `column` (above 0) begins to remove: the start of the cluster before it,
 // but of a letter followed by combining marks alone (an accented letter spelled in parts, as
 // typing it built it) only the last mark goes. An emoji sequence, a flag and a syllable of jamo

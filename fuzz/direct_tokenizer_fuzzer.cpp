@@ -5,15 +5,18 @@
 // spans show; markdown spans follow each other over the line after at most one background
 // token; a view starting at any line colours its lines as the whole document does, before and
 // after each of a few edits (comment marks typed or removed, and keys that touch none), with a
-// cache that has seen the text before the edit.
+// cache that has seen the text before the edit; the tokens of any part of a line, read from the
+// token starts kept for it (before and after an edit of the line), are those of the whole line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/view_model/direct_code_tokenizer.h"
 #include "editor/view_model/direct_markdown_tokenizer.h"
+#include "editor/view_model/direct_token_starts.h"
 #include "editor/view_model/theme.h"
 #include "editor/view_model/visible_lines.h"
 
@@ -24,6 +27,9 @@ using namespace zanfo::editor;
 void check(bool condition) {
   if (!condition) std::abort();
 }
+
+// Longer lines are checked part by part only through the views: each part costs a pass.
+constexpr std::size_t kMostPartsChecked = 512;
 
 constexpr std::string_view languages[] = {"typescript", "python", "rust", "json",    "sql",
                                           "shell",      "html",   "",     "markdown"};
@@ -63,6 +69,45 @@ void checkMarkdownLine(std::string_view text, int fence, const DirectTokenizerSt
   check(next == static_cast<std::int64_t>(text.size()));
 }
 
+// Every part of the line that starts at one of its bytes, up to a few dozen bytes long, as the
+// whole line's tokens that meet it.
+void checkParts(const DirectTokenStarts& starts, std::string_view text, int start,
+                const DirectTokenizerState& state) {
+  const DirectCodeLine whole = directTokenizeCodeLine(text, start, state);
+  const auto size = static_cast<std::int64_t>(text.size());
+  for (std::int64_t from = 0; from < size; ++from) {
+    const LinePart part{from, std::min(size, from + 1 + from % 40), 0, 0};
+    const DirectCodeLine answered = starts.tokensMeeting(text, part, state);
+    check(answered.endState == whole.endState);
+    auto expected = whole.tokens.begin();
+    while (expected != whole.tokens.end() && expected->endColumn <= part.start)
+      ++expected;
+    for (const LineToken& token : answered.tokens) {
+      check(expected != whole.tokens.end() && token == *expected);
+      ++expected;
+    }
+    check(expected == whole.tokens.end() || expected->startColumn >= part.end);
+  }
+}
+
+// The token starts of a line, kept close together, and after an edit of the line.
+void checkTokenStarts(std::string_view text, std::uint8_t place,
+                      const DirectTokenizerState& state) {
+  constexpr std::string_view pieces[] = {"/*", "*/", "\"", "x", "", "//"};
+  for (const int start : {0, 1}) {
+    DirectTokenStarts starts(text, start, state, 1 + place % 8);
+    checkParts(starts, text, start, state);
+    const auto size = static_cast<std::int64_t>(text.size());
+    const std::int64_t at = (place * 31) % (size + 1);
+    const std::int64_t removed = std::min<std::int64_t>(place % 3, size - at);
+    const std::string_view piece = pieces[place % std::size(pieces)];
+    std::string edited(text);
+    edited.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(removed), piece);
+    starts.edited(edited, {at, removed, static_cast<std::int64_t>(piece.size())}, state);
+    checkParts(starts, edited, start, state);
+  }
+}
+
 std::vector<RenderedLine> render(const TextBuffer& buffer, LineRange range,
                                  LineStartStateCache& cache, const DirectTokenizerState& state) {
   static const GutterRenderer gutter;
@@ -95,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkCodeLine(text, 1, state);
     checkMarkdownLine(text, 0, state);
     checkMarkdownLine(text, 1, state);
+    if (text.size() <= kMostPartsChecked) checkTokenStarts(text, place, state);
   }
 
   LineStartStateCache cache;

@@ -1,12 +1,15 @@
 // Typed and pasted text comes from the user and the document from any server: every command must
-// take any text, any sequence of commands and cursors left anywhere, and its undo history must
-// lead back to the text it started from and forward again to where it went.
+// take any text, any sequence of commands and cursors left anywhere, its undo history must lead
+// back to the text it started from and forward again to where it went, and the carets and
+// selection ends it leaves stand inside the text and between clusters (the characters as the
+// user sees them) once an edit has held any a change behind their back left elsewhere.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "base/text_clusters.h"
 #include "editor/core/commands/clipboard.h"
 #include "editor/core/commands/editor_commands.h"
 #include "fuzz_script.h"
@@ -32,6 +35,25 @@ constexpr std::size_t maxCursors = 512;
 
 using zanfo::fuzzing::Script;
 
+void checkPosition(const TextBuffer& buffer, std::int64_t line, std::int64_t column) {
+  check(line >= 0 && line < buffer.getLineCount());
+  check(column >= 0 && column <= buffer.getLineLength(line));
+  check(zanfo::isClusterBoundary(buffer.getLineView(line), column));
+}
+
+void checkCursors(const EditorCore& editor) {
+  const TextBuffer& buffer = editor.document.buffer;
+  for (const CursorState& cursor : editor.cursorManager.readCursors()) {
+    checkPosition(buffer, cursor.line, cursor.column);
+    if (cursor.selectionAnchor)
+      checkPosition(buffer, cursor.selectionAnchor->line, cursor.selectionAnchor->column);
+  }
+}
+
+bool sameMark(LineChangeJournal::Mark a, LineChangeJournal::Mark b) {
+  return a.journal == b.journal && a.version == b.version;
+}
+
 }  // namespace
 
 // Input: the document's text up to the first zero byte, then the commands, one byte each; typing
@@ -54,12 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setClipboard("a\n{");
   const CommandContext context{editor};
 
+  // A cursor moved by hand stands anywhere until an edit holds every cursor to the text.
+  bool movedByHand = false;
   for (int steps = 0; steps < 200 && !script.done(); ++steps) {
     // Cursors double with every added row and pastes multiply the text: past these sizes a run
     // only costs time, so it ends.
     if (document.buffer.getLength() > maxTextLength ||
         editor.cursorManager.cursors().size() > maxCursors)
       break;
+    const LineChangeJournal::Mark before = document.buffer.changes().mark();
     const std::uint8_t op = script.next();
     CommandArgs args;
     switch (op % 6) {
@@ -82,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CursorState& cursor = *cursors[script.next() % cursors.size()];
         const std::uint8_t off = script.next();
         (off & 1 ? cursor.line : cursor.column) += off >> 1;
+        movedByHand = true;
         break;
       }
       default:
@@ -89,17 +115,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          context);
         break;
     }
+    if (!sameMark(before, document.buffer.changes().mark())) movedByHand = false;
+    if (!movedByHand) checkCursors(editor);
   }
 
   // Forward to the newest step, back to the start, forward again.
   while (editor.undoManager.canRedo())
     registry.execute("editor.action.redo", context);
   const std::string newest = document.buffer.getText();
-  while (editor.undoManager.canUndo())
+  while (editor.undoManager.canUndo()) {
     registry.execute("editor.action.undo", context);
+    checkCursors(editor);
+  }
   check(document.buffer.getText() == text);
-  while (editor.undoManager.canRedo())
+  while (editor.undoManager.canRedo()) {
     registry.execute("editor.action.redo", context);
+    checkCursors(editor);
+  }
   check(document.buffer.getText() == newest);
   return 0;
 }

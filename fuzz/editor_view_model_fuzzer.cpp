@@ -1,7 +1,8 @@
 // Key presses, typed and pasted text, pointer presses and drags, scrolling, resizing and folding
 // come from the user and the document from any server: the view model must take any of them in any
-// order, keep every cursor inside the text, and its fast-path history must lead back to the text it
-// started from and forward again to where it went, with cursors inside the text at every step.
+// order, keep every caret and selection end inside the text and between clusters (the characters
+// as the user sees them) after every one, and its fast-path history must lead back to the text it
+// started from and forward again to where it went, with the cursors so at every step.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,19 +32,21 @@ constexpr const char* keys[] = {
 
 using zanfo::fuzzing::Script;
 
+void checkPosition(const TextBuffer& buffer, std::int64_t line, std::int64_t column) {
+  check(line >= 0 && line < buffer.getLineCount());
+  check(column >= 0 && column <= buffer.getLineLength(line));
+  check(isClusterBoundary(buffer.getLineView(line), column));
+}
+
+// Whatever placed them (a key, a press or drag counted in cells of wide and narrow clusters
+// alike, an edit that joined clusters, an undo), every caret and selection end.
 void checkCursors(const EditorViewModel& viewModel) {
   const TextBuffer& buffer = viewModel.document.buffer;
   for (const auto& cursor : viewModel.cursors()) {
-    check(cursor->line >= 0 && cursor->line < buffer.getLineCount());
-    check(cursor->column >= 0 && cursor->column <= buffer.getLineLength(cursor->line));
+    checkPosition(buffer, cursor->line, cursor->column);
+    if (cursor->selectionAnchor)
+      checkPosition(buffer, cursor->selectionAnchor->line, cursor->selectionAnchor->column);
   }
-}
-
-// A single press or a drag with the primary button puts the first cursor between clusters (the
-// characters as the user sees them), counted in cells of wide ones and narrow ones alike.
-void checkPointedCursor(const EditorViewModel& viewModel) {
-  const CursorState& first = *viewModel.cursors().front();
-  check(isClusterBoundary(viewModel.document.buffer.getLineView(first.line), first.column));
 }
 
 }  // namespace
@@ -92,9 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event.altKey = (op & 0x40) != 0;
         event.shiftKey = (op & 0x80) != 0;
         viewModel.onMouseDown(event);
-        if (!event.altKey && event.clickCount != 2 && event.clickCount != 3) {
-          checkPointedCursor(viewModel);
-        }
         break;
       }
       case 4: {
@@ -103,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event.y = static_cast<double>(script.next()) * 2;
         event.button = op / 8 % 2;
         viewModel.onMouseMove(event);
-        if (event.button == 0) checkPointedCursor(viewModel);
         break;
       }
       case 5:

@@ -1,5 +1,6 @@
 // A line's packed tokens come from the host: every byte sequence must read, every token must have
-// a colour text and a known style, and a background stays a colour.
+// a colour text and a known style, a background stays a colour, and only a "P:" piece places the
+// text as a part of its line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   }
+  // A line's place comes only from a piece of its own.
+  if (text.find("P:") == std::string_view::npos && line.place != text_renderer::PartPlace{})
+    std::abort();
   if (line.background) {
     for (const double component : {line.background->r, line.background->g, line.background->b}) {
       if (!(component >= 0 && component <= 1)) std::abort();

@@ -1,19 +1,20 @@
 // Queries and patterns come from the user and the text from any document: every search must take
-// any bytes, answer consistent matches and keep an incremental search equal to a full one.
+// any bytes, answer consistent matches that split no cluster and keep an incremental search equal
+// to a full one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "base/utf8.h"
+#include "base/text_clusters.h"
 #include "editor/core/search/incremental.h"
 #include "editor/core/search/search_engine.h"
 
 namespace {
 
 using namespace zanfo::editor;
-using zanfo::isCharacterBoundary;
+using zanfo::isClusterBoundary;
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -26,7 +27,11 @@ void checkMatch(const TextBuffer& buffer, const SearchMatch& match) {
                     static_cast<std::size_t>(match.length)) == match.text);
   check(match.line == buffer.getOffsetLine(match.offset));
   check(match.column == match.offset - buffer.getLineOffset(match.line));
-  check(isCharacterBoundary(text, match.offset) && isCharacterBoundary(text, match.end()));
+  // Between clusters of its lines (the characters as the user sees them), as the caret stands.
+  for (const std::int64_t end : {match.offset, match.end()}) {
+    const std::int64_t line = buffer.getOffsetLine(end);
+    check(isClusterBoundary(buffer.getLineView(line), end - buffer.getLineOffset(line)));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Whatever tokens a tokenizer hands over, their packed text must read back in the native view as
-// the same spans, in the same order, each inside its line, and no token may disturb another.
+// the same spans, in the same order, each inside its line (or the part of it sent), and no token
+// may disturb another.
 // Input: two bytes of line length, then per token two signed 16-bit columns, a style byte, a
 // colour length byte and that many colour bytes.
 #include <algorithm>
@@ -44,6 +45,33 @@ std::string expectedColour(std::string colour) {
   return expected;
 }
 
+// The tokens packed for the text that starts at byte `from` of the line and is `textLength`
+// bytes long read back as the same spans, counted from `from` and held to the text.
+void checkRoundTrip(const std::vector<LineToken>& tokens, std::int64_t textLength,
+                    std::int64_t from) {
+  std::string packed;
+  zanfo::editor::native::appendPackedTokens(packed, tokens, textLength, from);
+  const auto read = zanfo::native_view::text_renderer::parse_packed_tokens(packed);
+  if (read.background) std::abort();  // the packer never writes one
+
+  std::size_t next = 0;
+  for (const LineToken& token : tokens) {
+    const bool background = token.startColumn == -1 && token.endColumn == -1;
+    const std::int64_t start = std::clamp<std::int64_t>(token.startColumn - from, 0, textLength);
+    const std::int64_t end = std::clamp<std::int64_t>(token.endColumn - from, 0, textLength);
+    if (!background && start >= end) continue;
+    if (next >= read.tokens.size()) std::abort();
+    const auto& got = read.tokens[next++];
+    const std::uint64_t wantStart = background ? 0 : static_cast<std::uint64_t>(start);
+    const std::uint64_t wantEnd = background ? 0 : static_cast<std::uint64_t>(end);
+    if (got.s != wantStart || got.e != wantEnd) std::abort();
+    if (got.e > static_cast<std::uint64_t>(textLength)) std::abort();
+    if (got.c != expectedColour(token.color)) std::abort();
+    if (got.st != expectedStyle(token.fontStyle)) std::abort();
+  }
+  if (next != read.tokens.size()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,25 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tokens.push_back(std::move(token));
   }
 
-  const std::string packed = zanfo::editor::native::packTokens(tokens, lineLength);
-  const auto read = zanfo::native_view::text_renderer::parse_packed_tokens(packed);
-  if (read.background) std::abort();  // the packer never writes one
-
-  std::size_t next = 0;
-  for (const LineToken& token : tokens) {
-    const bool background = token.startColumn == -1 && token.endColumn == -1;
-    const std::int64_t start = std::clamp<std::int64_t>(token.startColumn, 0, lineLength);
-    const std::int64_t end = std::clamp<std::int64_t>(token.endColumn, 0, lineLength);
-    if (!background && start >= end) continue;
-    if (next >= read.tokens.size()) std::abort();
-    const auto& got = read.tokens[next++];
-    const std::uint64_t wantStart = background ? 0 : static_cast<std::uint64_t>(start);
-    const std::uint64_t wantEnd = background ? 0 : static_cast<std::uint64_t>(end);
-    if (got.s != wantStart || got.e != wantEnd) std::abort();
-    if (got.e > static_cast<std::uint64_t>(lineLength)) std::abort();
-    if (got.c != expectedColour(token.color)) std::abort();
-    if (got.st != expectedStyle(token.fontStyle)) std::abort();
-  }
-  if (next != read.tokens.size()) std::abort();
+  checkRoundTrip(tokens, lineLength, 0);
+  // The same tokens sent with a part of the line: the middle half, columns counted from it.
+  checkRoundTrip(tokens, lineLength / 2, lineLength / 4);
   return 0;
 }

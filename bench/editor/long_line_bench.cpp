@@ -6,9 +6,11 @@
 //   End, then Home, on a line whose names are CJK and emoji (wide characters, two cells each)
 //                                                  against the same on a line of ASCII names
 //                                                  of the same length (<= 2x)
-//   a key typed at the end of the line, with its frame, the poll tick and a paint, on the line
-//   of CJK and emoji names (each key indexes the line's clusters anew, in the view model and
-//   in the view)                                   against the same on the line of ASCII names
+//   a key typed at the end of the line of ASCII names, with its frame, the poll tick and a paint
+//                                                  against copying the line once (the key may
+//                                                  cost no more than its line)
+//   the same key on the line of CJK and emoji names (wide characters, clusters of several code
+//   points)                                        against the same on the line of ASCII names
 // Arguments: the line's length, 50 KB, 500 KB and 5 MB: 1x, 10x and 100x.
 #include <benchmark/benchmark.h>
 
@@ -104,19 +106,25 @@ class ShownEditor {
   ModuleSetUp setUp_;
 };
 
-void BM_LongLine_EndThenHome(benchmark::State& state) {
-  const std::string line = jsonLine(state.range(0));
-  ShownEditor shown(line);
+// Times `run` by turns with copying the line once, the most a step on the line may cost.
+template <typename Run>
+void againstCopyingTheLine(benchmark::State& state, const std::string& line, Run run) {
   PairedTiming timing;
   for (auto _ : state) {
     timing.baseline([&] {
       std::string copy = line;
       benchmark::DoNotOptimize(copy.data());
     });
-    timing.subject(state, [&] { shown.endThenHome(); });
+    timing.subject(state, run);
   }
-  if (shown.editor->getCursorColumn() != 0) state.SkipWithError("Home did not go back");
   timing.report(state);
+}
+
+void BM_LongLine_EndThenHome(benchmark::State& state) {
+  const std::string line = jsonLine(state.range(0));
+  ShownEditor shown(line);
+  againstCopyingTheLine(state, line, [&] { shown.endThenHome(); });
+  if (shown.editor->getCursorColumn() != 0) state.SkipWithError("Home did not go back");
 }
 
 void BM_LongLine_WideEndThenHome(benchmark::State& state) {
@@ -129,6 +137,15 @@ void BM_LongLine_WideEndThenHome(benchmark::State& state) {
   }
   if (wide.editor->getCursorColumn() != 0) state.SkipWithError("Home did not go back");
   timing.report(state);
+}
+
+void BM_LongLine_Typing(benchmark::State& state) {
+  const std::string line = jsonLine(state.range(0), kAsciiName);
+  ShownEditor shown(line);
+  shown.editor->onKeyDown("End");
+  shown.editor->flushEvents();
+  againstCopyingTheLine(state, line, [&] { shown.typeALetter(); });
+  if (shown.editor->getContent().back() != 'a') state.SkipWithError("the letters went elsewhere");
 }
 
 void BM_LongLine_WideTyping(benchmark::State& state) {
@@ -154,6 +171,7 @@ void lineLengths(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_LongLine_EndThenHome)->Apply(lineLengths);
 BENCHMARK(BM_LongLine_WideEndThenHome)->Apply(lineLengths);
+BENCHMARK(BM_LongLine_Typing)->Apply(lineLengths);
 BENCHMARK(BM_LongLine_WideTyping)->Apply(lineLengths);
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view kGhostTextColour = "#808080";
 
-void appendNumber(std::string& out, double value) {
+template <typename Number>
+void appendNumber(std::string& out, Number value) {
   char digits[32];
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
@@ -123,7 +124,7 @@ void NativeRenderCoordinator::sendLine(const RenderedLineRecord& line) {
   if (sent != sentLines_.end()) {
     const RenderedLine& before = *sent->second;
     if (sent->second == line || (before.content == line->content && before.lineBg == line->lineBg &&
-                                 before.tokens == line->tokens)) {
+                                 before.part == line->part && before.tokens == line->tokens)) {
       sent->second = line;
       return;
     }
@@ -134,7 +135,19 @@ void NativeRenderCoordinator::sendLine(const RenderedLineRecord& line) {
     packed_.append(line->lineBg, line->lineBg.starts_with('#') ? 1 : 0);
     packed_ += '|';
   }
-  appendPackedTokens(packed_, line->tokens, static_cast<std::int64_t>(line->content.size()));
+  std::int64_t from = 0;
+  if (line->part) {
+    // The content is the part alone: where it stands in the line goes with it.
+    from = line->part->start;
+    packed_ += "P:";
+    for (const std::int64_t n : {from, line->part->cellsBefore}) {
+      appendNumber(packed_, n);
+      packed_ += ',';
+    }
+    appendNumber(packed_, line->part->lineCells);
+    packed_ += '|';
+  }
+  appendPackedTokens(packed_, line->tokens, static_cast<std::int64_t>(line->content.size()), from);
   ffi_->cacheLine(handle_, static_cast<double>(line->lineNumber + 1), line->content, packed_);
   sentLines_[line->lineNumber] = line;
 }

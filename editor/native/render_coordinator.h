@@ -20,8 +20,9 @@ struct NativeRenderConfig {
 };
 
 // Turns one editor's state into frames for one native view: begin the frame, the persistent
-// decorations, each visible line the view does not hold yet as it is now, the folded lines and
-// the sideways offset when they changed, the viewport, the cursors, the selection rectangles
+// decorations, each visible line the view does not hold yet as it is now (of a long line, the
+// part of it the source hands out, with where it stands: "P:" of PackedTokens), the folded lines
+// and the sideways offset when they changed, the viewport, the cursors, the selection rectangles
 // when they changed, the ghost text, end the frame.
 //
 // Every length of a frame uses the source's one line height and its rows, which folded lines

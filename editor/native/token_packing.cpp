@@ -60,15 +60,19 @@ int packedStyleNumber(FontStyle style) {
 }
 
 void appendPackedTokens(std::string& out, std::span<const LineToken> tokens,
-                        std::int64_t lineLength) {
-  lineLength = std::max<std::int64_t>(lineLength, 0);
+                        std::int64_t textLength, std::int64_t from) {
+  textLength = std::max<std::int64_t>(textLength, 0);
+  // Columns counted from `from`, each held to the text: computed so that no column overflows.
+  const auto column = [&](std::int64_t at) {
+    return at <= from ? 0 : std::min(at - from, textLength);
+  };
   for (const LineToken& token : tokens) {
     if (token.isLineBackground() && token.endColumn == -1) {
       appendEntry(out, -1, -1, token);
       continue;
     }
-    const std::int64_t start = std::clamp<std::int64_t>(token.startColumn, 0, lineLength);
-    const std::int64_t end = std::clamp<std::int64_t>(token.endColumn, 0, lineLength);
+    const std::int64_t start = column(token.startColumn);
+    const std::int64_t end = column(token.endColumn);
     if (start >= end) continue;
     appendEntry(out, start, end, token);
   }

@@ -113,6 +113,8 @@ void EditorViewModel::notifyChange() {
 }
 
 void EditorViewModel::afterEdit() {
+  // An edit may have joined clusters around a cursor it placed or moved: none is left inside one.
+  cursorManager.holdToText();
   viewport.setTotalLines(document.buffer.getLineCount());
   const std::string& languageId = document.languageId;
   if (syntaxEngine->hasLanguage(languageId)) {

@@ -29,7 +29,9 @@
 #include "editor/view_model/input_events.h"
 #include "editor/view_model/interval_timers.h"
 #include "editor/view_model/line_layout.h"
+#include "editor/view_model/line_parts.h"
 #include "editor/view_model/line_start_states.h"
+#include "editor/view_model/long_line_tokens.h"
 #include "editor/view_model/overlays.h"
 #include "editor/view_model/rendered_line.h"
 #include "editor/view_model/rendered_line_memo.h"
@@ -124,9 +126,10 @@ class EditorViewModel {
   const EditorTheme& theme() const { return _theme; }
 
   // --- after an edit ---
-  // Line count, parse and fold ranges, ghost text, fast-path cursor, scroll, caret blink,
-  // listener, in that order. The parse waits until tokens are read; the fold ranges wait until a
-  // fold command or fold mark asks for them, unless a fold exists.
+  // Cursors held between clusters of the edited text, line count, parse and fold ranges, ghost
+  // text, fast-path cursor, scroll, caret blink, listener, in that order. The parse waits until
+  // tokens are read; the fold ranges wait until a fold command or fold mark asks for them, unless a
+  // fold exists.
   void afterEdit();
   void updateFoldRanges();
   // Finds the fold ranges again when an edit left them behind (see afterEdit).
@@ -178,7 +181,8 @@ class EditorViewModel {
   // the first line an edit touched.
   std::vector<RenderedLine> visibleLines() const;
   // The same lines as shared records: a line that did not change since the last read is the
-  // same record, so a host can tell what to send again without comparing texts.
+  // same record, so a host can tell what to send again without comparing texts. Of a long line,
+  // a record colours the part around what the view shows (line_parts.h).
   std::vector<RenderedLineRecord> visibleLineRecords() const;
   // The cursor manager's own list.
   const LiveCursorList& cursors() const { return cursorManager.cursors(); }
@@ -226,6 +230,8 @@ class EditorViewModel {
   void updateScrollWidth();
   // Scrolls sideways as little as keeps the first cursor two cells inside the text area.
   void revealCaretColumn();
+  // The parts of long lines the view shows, from the sideways scroll and the view's width.
+  LineParts lineParts() const;
   // The same for any position of the text.
   void revealColumn(TextPosition position);
   // A first cursor on a folded line goes to a shown one: past the fold when it came down into it
@@ -309,6 +315,7 @@ class EditorViewModel {
   // hence mutable.
   mutable LineStartStateCache _lineStarts;
   mutable RenderedLineMemo _renderedLines;
+  mutable LongLineTokens _longLineTokens;
 };
 
 // The fast path's module functions for the host. Without a view model they act on the active

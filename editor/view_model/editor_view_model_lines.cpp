@@ -26,21 +26,38 @@ std::vector<std::int64_t> EditorViewModel::shownLineNumbers() const {
   return lines;
 }
 
+LineParts EditorViewModel::lineParts() const {
+  const double left = viewport.scroll.scrollLeft();
+  const double width = viewport.scroll.viewportWidth();
+  // A view of no known size, or an unusable scroll, shows every line whole.
+  if (!(width > 0) || !(_charWidth > 0) || !std::isfinite(left + width)) return {};
+  const double first = std::floor(std::max(left, 0.0) / _charWidth);
+  const double end = std::ceil((std::max(left, 0.0) + width) / _charWidth);
+  if (!(end < 1e15)) return {};
+  return LineParts(static_cast<std::int64_t>(first), static_cast<std::int64_t>(end), cursorManager);
+}
+
 std::vector<RenderedLineRecord> EditorViewModel::visibleLineRecords() const {
-  const auto make = [&](const std::vector<std::int64_t>& lines) {
-    return computeVisibleLines({document.buffer, lines, _gutter, _theme, _tokenProvider},
-                               _lineStarts);
+  const auto make = [&](const std::vector<std::int64_t>& lines,
+                        const std::vector<std::optional<LinePart>>& parts) {
+    return computeVisibleLines(
+        {document.buffer, lines, _gutter, _theme, _tokenProvider, parts, &_longLineTokens},
+        _lineStarts);
   };
+  const LineParts parts = lineParts();
+  const std::vector<std::int64_t> lines = shownLineNumbers();
   const DirectTokenizerState& tokenizer = directTokenizerState();
   if (!tokenizer.tokensOn()) {
     // The engine's tokens come from a provider whose answers nothing here can tell apart.
+    std::vector<std::optional<LinePart>> made;
+    for (const std::int64_t line : lines)
+      made.push_back(parts.made(line, document.buffer.getLineLength(line)));
     std::vector<RenderedLineRecord> records;
-    for (RenderedLine& line : make(shownLineNumbers()))
+    for (RenderedLine& line : make(lines, made))
       records.push_back(std::make_shared<const RenderedLine>(std::move(line)));
     return records;
   }
-  return _renderedLines.linesOf(document.buffer, shownLineNumbers(), tokenizer, _theme.foreground,
-                                make);
+  return _renderedLines.linesOf(document.buffer, lines, parts, tokenizer, _theme.foreground, make);
 }
 
 std::vector<RenderedLine> EditorViewModel::visibleLines() const {

@@ -188,7 +188,8 @@ bool EditorViewModel::fastType(const std::optional<CommandArgs>& args) {
   if (oneByte) {
     const char ch = text.front();
     const std::optional<char> next = byteAt(lineText, col);
-    if (isOverTypedCloser(ch) && next == ch) {
+    // The closer alone: one that carries a mark is another character as the user sees it.
+    if (isOverTypedCloser(ch) && next == ch && clusterEnd(lineText, col) == col + 1) {
       cursor.column = col + 1;
       cursor.desiredCell.reset();
       notifyChange();

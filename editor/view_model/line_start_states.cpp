@@ -85,6 +85,7 @@ const LinesHolding& LineStartStateCache::changingLines(int state) const {
 
 void LineStartStateCache::followChanges(const TextBuffer& buffer) {
   const std::optional<LineChangeJournal::Stretch> changed = buffer.changes().changedSince(_seen);
+  const std::optional<TextDifference> bytes = buffer.changes().differenceSince(_seen);
   _seen = buffer.changes().mark();
   if (!changed) return;
   const std::int64_t oldCount = _lineCount;
@@ -99,7 +100,7 @@ void LineStartStateCache::followChanges(const TextBuffer& buffer) {
   bool statesMayChange = false;
   for (LinesHolding& lines : _changing)
     statesMayChange =
-        lines.follow(buffer, first, untouchedFrom, untouchedFrom + shift) || statesMayChange;
+        lines.follow(buffer, first, untouchedFrom, untouchedFrom + shift, bytes) || statesMayChange;
   if (!statesMayChange) {
     _read.keepAcross(first, untouchedFrom, shift);
     if (_readBelow) _readBelow->keepAcross(first, untouchedFrom, shift);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/text_difference.h"
 #include "editor/core/buffer/text_buffer.h"
 
 namespace zanfo::editor {
@@ -14,7 +16,8 @@ namespace zanfo::editor {
 // (see LineChangeJournal): the lines of a stretch are searched again, those behind it only move
 // with the change of the line count. So a change costs the size of the lines it touched (and a
 // move of the lines listed behind it), never the size of the text, and a reader learns where
-// the next line holding the bytes is without reading the lines before it.
+// the next line holding the bytes is without reading the lines before it. A key on a line that
+// held no match costs less still: only the bytes around what changed can hold a new one.
 //
 // The bytes must not hold a line break: every match then lies within one line.
 class LinesHolding {
@@ -28,10 +31,11 @@ class LinesHolding {
 
   // Brings the list up to date with the buffer after changes that touched the lines
   // [first, oldEnd) of the text the list was made for and left those behind them as they were;
-  // the touched lines are now [first, newEnd). Answers whether any touched line held the bytes,
-  // before the changes or after them.
+  // the touched lines are now [first, newEnd); `bytes` is the stretch of the whole text the
+  // changes changed, when known. Answers whether any touched line held the bytes, before the
+  // changes or after them.
   bool follow(const TextBuffer& buffer, std::int64_t first, std::int64_t oldEnd,
-              std::int64_t newEnd);
+              std::int64_t newEnd, const std::optional<TextDifference>& bytes = std::nullopt);
 
   // The first listed line in [from, to), or `to` when there is none.
   std::int64_t firstIn(std::int64_t from, std::int64_t to) const;
@@ -41,6 +45,9 @@ class LinesHolding {
   // Appends the lines in [from, to) that hold the bytes to `found`.
   void search(const TextBuffer& buffer, std::int64_t from, std::int64_t to,
               std::vector<std::int64_t>& found) const;
+  // Whether the one line changed, which held no match before, holds one now: a match of it
+  // reaches into what the change put there.
+  bool holdsAround(const TextBuffer& buffer, std::int64_t line, const TextDifference& bytes) const;
 
   std::string _bytes;
   std::vector<std::int64_t> _lines;

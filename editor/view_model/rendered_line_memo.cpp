@@ -2,11 +2,9 @@
 
 namespace zanfo::editor {
 
-std::vector<RenderedLineRecord> RenderedLineMemo::linesOf(const TextBuffer& buffer,
-                                                          const std::vector<std::int64_t>& lines,
-                                                          const DirectTokenizerState& tokenizer,
-                                                          const std::string& foreground,
-                                                          const Make& make) {
+std::vector<RenderedLineRecord> RenderedLineMemo::linesOf(
+    const TextBuffer& buffer, const std::vector<std::int64_t>& lines, const LineParts& parts,
+    const DirectTokenizerState& tokenizer, const std::string& foreground, const Make& make) {
   Colouring colouring{tokenizer.directTokensEnabled,
                       tokenizer.directMarkdownEnabled,
                       tokenizer.directLanguage,
@@ -24,12 +22,21 @@ std::vector<RenderedLineRecord> RenderedLineMemo::linesOf(const TextBuffer& buff
   seen_ = buffer.changes().mark();
 
   std::vector<std::int64_t> missing;
+  std::vector<std::optional<LinePart>> missingParts;
   for (const std::int64_t line : lines) {
-    if (!records_.contains(line)) missing.push_back(line);
+    const std::int64_t length = buffer.getLineLength(line);
+    const auto record = records_.find(line);
+    if (record != records_.end() &&
+        LineParts::covers(record->second->part, parts.needed(line, length))) {
+      continue;
+    }
+    records_.erase(line);
+    missing.push_back(line);
+    missingParts.push_back(parts.made(line, length));
   }
   std::unordered_map<std::int64_t, RenderedLineRecord> kept;
   if (!missing.empty()) {
-    std::vector<RenderedLine> made = make(missing);
+    std::vector<RenderedLine> made = make(missing, missingParts);
     for (RenderedLine& line : made) {
       const std::int64_t number = line.lineNumber;
       kept[number] = std::make_shared<const RenderedLine>(std::move(line));

@@ -8,6 +8,7 @@
 #include "editor/view_model/gutter.h"
 #include "editor/view_model/line_layout.h"
 #include "editor/view_model/line_start_states.h"
+#include "editor/view_model/long_line_tokens.h"
 #include "editor/view_model/rendered_line.h"
 
 namespace zanfo::editor {
@@ -22,6 +23,12 @@ struct VisibleLinesSource {
   const EditorTheme& theme;
   // The engine's tokens, used only while the direct tokens are off.
   const LineTokenProvider& tokenProvider;
+  // For each of the lines, the part of it to colour (line_parts.h); none, or no list, for the
+  // whole line.
+  std::vector<std::optional<LinePart>> parts = {};
+  // The direct code tokenizer's token starts of long lines, kept by the caller from frame to
+  // frame; without them the tokens of a part are read from the line's start.
+  LongLineTokens* longLines = nullptr;
 };
 
 // One rendered line per entry of the source's lines. While the direct tokens are on (the flag
@@ -31,7 +38,8 @@ struct VisibleLinesSource {
 // gets the fold state "none", no decorations, the gutter's items for a line without marks, and as
 // background the colour of its line-background token (markdown only), else "". A non-empty line
 // without spans gets one span over its whole text in the theme's foreground. Otherwise the lines
-// come from the line layout with the token provider.
+// come from the line layout with the token provider. A line given a part keeps it, with the
+// tokens that meet it.
 std::vector<RenderedLine> computeVisibleLines(const VisibleLinesSource& source,
                                               LineStartStateCache& lineStates,
                                               const DirectTokenizerState& tokenizer);

@@ -201,36 +201,80 @@ void expectAsTheOracleSays(const std::string& text, std::int64_t step) {
   EXPECT_EQ(count, std::count(boundary.begin(), boundary.end(), true) - 1);
 }
 
+// Pieces of clusters that join what stands beside them, or break it, and malformed bytes.
+const std::string kJoiningPieces[] = {"a",
+                                      " ",
+                                      kAcuteE.substr(1),
+                                      "\xE2\x80\x8D",
+                                      kFamily.substr(0, 4),
+                                      utf8({0x1F3FD}),
+                                      utf8({0x1F1F9}),
+                                      utf8({0x1100}),
+                                      utf8({0x1161}),
+                                      utf8({0x11A8}),
+                                      "\xE4\xB8\xAD",
+                                      utf8({0x600}),
+                                      utf8({0x93F}),
+                                      utf8({0xFE0F}),
+                                      "\r",
+                                      "\n",
+                                      "\x80",
+                                      "\xC0",
+                                      "\xE4\xB8"};
+
+// Fewer than `most` of the pieces, picked at random.
+std::string randomText(std::mt19937& random, unsigned most) {
+  std::string text;
+  for (auto i = random() % most; i > 0; --i)
+    text += kJoiningPieces[random() % std::size(kJoiningPieces)];
+  return text;
+}
+
 TEST(TextClusters, AnswersFoundAnywhereMatchAWalkFromTheStart) {
-  const std::string pieces[] = {"a",
-                                " ",
-                                kAcuteE.substr(1),
-                                "\xE2\x80\x8D",
-                                kFamily.substr(0, 4),
-                                utf8({0x1F3FD}),
-                                utf8({0x1F1F9}),
-                                utf8({0x1100}),
-                                utf8({0x1161}),
-                                utf8({0x11A8}),
-                                "\xE4\xB8\xAD",
-                                utf8({0x600}),
-                                utf8({0x93F}),
-                                utf8({0xFE0F}),
-                                "\r",
-                                "\n",
-                                "\x80",
-                                "\xC0",
-                                "\xE4\xB8"};
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  for (int round = 0; round < 200; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 60);
-    for (int i = 0; i < length; ++i)
-      text += pieces[random() % std::size(pieces)];
-    expectAsTheOracleSays(text, 1);
+  for (int round = 0; round < 200; ++round)
+    expectAsTheOracleSays(randomText(random, 60), 1);
+}
+
+// An edit before `from` changes no boundary from settledClustersFrom on: the oracle's
+// boundaries of the texts before and after the edit agree there, whatever stood before.
+TEST(TextClusters, TheClustersSettleBehindAnEdit) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  for (int round = 0; round < 300; ++round) {
+    const std::string kept = randomText(random, 40);
+    const std::string before = randomText(random, 12) + kept;
+    const std::string after = randomText(random, 12) + kept;
+    const auto from = static_cast<std::int64_t>(after.size() - kept.size());
+    const std::int64_t settled = settledClustersFrom(after, from);
+    ASSERT_GE(settled, std::min<std::int64_t>(from, static_cast<std::int64_t>(after.size())));
+    const std::vector<bool> old = boundariesFromTheStart(before);
+    const std::vector<bool> now = boundariesFromTheStart(after);
+    const auto shift =
+        static_cast<std::int64_t>(before.size()) - static_cast<std::int64_t>(after.size());
+    for (std::int64_t at = settled; at <= static_cast<std::int64_t>(after.size()); ++at) {
+      ASSERT_EQ(now[static_cast<std::size_t>(at)], old[static_cast<std::size_t>(at + shift)])
+          << at << " of " << after.size() << ", settled at " << settled;
+    }
   }
+  // Ordinary text settles within a few characters.
+  EXPECT_LE(settledClustersFrom("some JSON: {\"a\": 1}", 2), 12);
+  // A run too long to hold a safe point is cut where the text's start puts the cuts: nothing
+  // after such a run's start settles.
+  std::string marks = "a";
+  for (int i = 0; i < 20'000; ++i)
+    marks += "\xCC\x81";
+  const std::string tail = "x y " + marks + " z";
+  for (const std::string& prefix : {std::string("p"), std::string("pq")}) {
+    const std::string text = prefix + tail;
+    EXPECT_EQ(settledClustersFrom(text, 0), static_cast<std::int64_t>(text.size()));
+  }
+  const std::string runFirst = marks + " then words";
+  EXPECT_LT(settledClustersFrom(runFirst, static_cast<std::int64_t>(marks.size())),
+            static_cast<std::int64_t>(runFirst.size()));
 }
 
 TEST(TextClusters, RunsWithoutASafePointAreCutSoThatNoAnswerWalksTheLine) {

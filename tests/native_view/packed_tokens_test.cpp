@@ -14,6 +14,7 @@ struct PackedCase {
   std::string text;
   std::vector<RenderToken> tokens;
   std::optional<Rgb> background;
+  PartPlace place = {};
 };
 
 void PrintTo(const PackedCase& c, std::ostream* os) {
@@ -27,6 +28,7 @@ TEST_P(PackedTokens, ReadsTokensAndBackground) {
   const PackedLine line = parse_packed_tokens(c.text);
   EXPECT_EQ(line.tokens, c.tokens);
   EXPECT_EQ(line.background, c.background);
+  EXPECT_EQ(line.place, c.place);
 }
 
 const Rgb kOrange{1, 128 / 255.0, 0};
@@ -35,6 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PackedTokens,
     testing::Values(
         PackedCase{"empty", "", {}, std::nullopt},
+        PackedCase{"a part of a long line: where it starts, its cells before, the line's cells",
+                   "P:1000,400,9000|0,5,569cd6,0|",
+                   {{0, 5, "#569cd6", "normal"}},
+                   std::nullopt,
+                   {1000, 400, 9000}},
+        PackedCase{
+            "a part's place with too few fields is dropped", "P:1000,400|P:7|", {}, std::nullopt},
         PackedCase{"writer form",
                    "BG:ff8000|0,5,569cd6,0|6,9,ce9178,1|",
                    {{0, 5, "#569cd6", "normal"}, {6, 9, "#ce9178", "italic"}},

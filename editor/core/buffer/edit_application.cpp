@@ -29,7 +29,12 @@ void TextBuffer::applyEditSet(const EditSet& set) {
     applySingleEdit(set.front());
     return;
   }
-  recordChange(set.front().offset, set.back().offset + set.back().deleteCount);
+  const std::int64_t from = set.front().offset;
+  const std::int64_t to = set.back().offset + set.back().deleteCount;
+  std::int64_t grown = 0;
+  for (const TextEdit& edit : set)
+    grown += static_cast<std::int64_t>(edit.insertText.size()) - edit.deleteCount;
+  recordChange(from, to, to - from + grown);
   std::string& text = _text.bytesForChange().contiguousForChange();
   EditSet inverse;
   if (_text.keepsWayBack()) inverse = invertEditSet(set, text);
@@ -39,7 +44,8 @@ void TextBuffer::applyEditSet(const EditSet& set) {
 }
 
 void TextBuffer::applySingleEdit(const TextEdit& edit) {
-  recordChange(edit.offset, edit.offset + edit.deleteCount);
+  recordChange(edit.offset, edit.offset + edit.deleteCount,
+               static_cast<std::int64_t>(edit.insertText.size()));
   GapText& text = _text.bytesForChange();
   std::string removed = text.copy(edit.offset, edit.offset + edit.deleteCount);
   text.erase(edit.offset, edit.deleteCount);

@@ -25,6 +25,8 @@ std::int64_t mostToCarry(std::int64_t length) {
 
 std::string_view GapText::view(std::int64_t from, std::int64_t to) const {
   if (from >= to) return {};
+  if (_side.empty() && _hole == 0)
+    return std::string_view(_block).substr(sizeOf(from), sizeOf(to - from));
   const std::int64_t end = sideEnd();
   if (to <= _point) return std::string_view(_block).substr(sizeOf(from), sizeOf(to - from));
   if (from >= end)
@@ -34,7 +36,9 @@ std::string_view GapText::view(std::int64_t from, std::int64_t to) const {
   // Across the start of the waiting bytes (or the hole), or else across their end.
   const std::size_t slot = from < _point ? 0 : 1;
   if (_joinedRange[slot] != std::pair{from, to}) {
-    _joined[slot] = copy(from, to);
+    // Into the copy's own room: a line asked for after every key typed into it is copied, not
+    // allocated anew.
+    copyInto(_joined[slot], from, to);
     _joinedRange[slot] = {from, to};
   }
   return _joined[slot];
@@ -42,7 +46,13 @@ std::string_view GapText::view(std::int64_t from, std::int64_t to) const {
 
 std::string GapText::copy(std::int64_t from, std::int64_t to) const {
   std::string out;
-  if (from >= to) return out;
+  copyInto(out, from, to);
+  return out;
+}
+
+void GapText::copyInto(std::string& out, std::int64_t from, std::int64_t to) const {
+  out.clear();
+  if (from >= to) return;
   out.reserve(sizeOf(to - from));
   const std::int64_t end = sideEnd();
   if (from < _point) out.append(_block, sizeOf(from), sizeOf(std::min(to, _point) - from));
@@ -51,7 +61,6 @@ std::string GapText::copy(std::int64_t from, std::int64_t to) const {
   if (sideFrom < sideTo) out.append(_side, sizeOf(sideFrom - _point), sizeOf(sideTo - sideFrom));
   const std::int64_t behind = std::max(from, end);
   if (behind < to) out.append(_block, sizeOf(blockIndexBehind(behind)), sizeOf(to - behind));
-  return out;
 }
 
 bool GapText::equals(std::string_view text) const {
@@ -149,6 +158,19 @@ void GapText::closeUp() const {
 
 void GapText::insert(std::int64_t at, std::string_view text) {
   if (text.empty()) return;
+  if (at == length() && _point + _hole == static_cast<std::int64_t>(_block.size())) {
+    // Nothing of the block stands behind the edit point, so closing up moves only the waiting
+    // bytes: what is typed at the text's end goes on the block itself, and the last line stays
+    // one view of it for the readers that follow every key.
+    _moved += static_cast<std::int64_t>(_side.size());
+    _block.resize(sizeOf(_point));
+    _block.append(_side).append(text);
+    _side.clear();
+    _hole = 0;
+    _point = static_cast<std::int64_t>(_block.size());
+    forgetJoined();
+    return;
+  }
   if (at < _point || at > sideEnd()) moveEditPointTo(at);
   const std::size_t inSide = sizeOf(at - _point);
   _moved += static_cast<std::int64_t>(_side.size() - inSide);

@@ -32,6 +32,8 @@ class GapText {
   // caller asking for lines gets each line's view for as long as the text does not change.
   std::string_view view(std::int64_t from, std::int64_t to) const;
   std::string copy(std::int64_t from, std::int64_t to) const;
+  // The same into `out`, whose room is used again.
+  void copyInto(std::string& out, std::int64_t from, std::int64_t to) const;
   std::string copy() const { return copy(0, length()); }
   bool equals(std::string_view text) const;
   // The offset of the first `bytes` that lie wholly within [from, to); none when there are none.

@@ -26,10 +26,12 @@ LineChangeJournal& LineChangeJournal::operator=(const LineChangeJournal& other) 
   return *this;
 }
 
-void LineChangeJournal::record(std::int64_t line, std::int64_t unchangedTailLines) {
+void LineChangeJournal::record(std::int64_t line, std::int64_t unchangedTailLines,
+                               std::optional<TextDifference> bytes) {
   ++_version;
   _stretches[_version % remembered] = {std::max<std::int64_t>(line, 0),
                                        std::max<std::int64_t>(unchangedTailLines, 0)};
+  _bytes[_version % remembered] = bytes;
 }
 
 std::optional<LineChangeJournal::Stretch> LineChangeJournal::changedSince(Mark mark) const {
@@ -43,6 +45,18 @@ std::optional<LineChangeJournal::Stretch> LineChangeJournal::changedSince(Mark m
     widest.unchangedTailLines = std::min(widest.unchangedTailLines, one.unchangedTailLines);
   }
   return widest;
+}
+
+std::optional<TextDifference> LineChangeJournal::differenceSince(Mark mark) const {
+  if (mark.journal != _journal || mark.version >= _version) return std::nullopt;
+  if (_version - mark.version > remembered) return std::nullopt;
+  std::optional<TextDifference> all;
+  for (std::uint64_t v = mark.version + 1; v <= _version; ++v) {
+    const std::optional<TextDifference>& one = _bytes[v % remembered];
+    if (!one) return std::nullopt;
+    all = all ? followedBy(*all, *one) : *one;
+  }
+  return all;
 }
 
 std::optional<std::int64_t> LineChangeJournal::firstChangedLineSince(Mark mark) const {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/text_difference.h"
+
 namespace zanfo::editor {
 
 // Where a buffer's recent changes began and ended, so that a cache of per-line state can tell
@@ -13,6 +15,10 @@ namespace zanfo::editor {
 // entries up to and including the first line stay valid; the untouched lines at the end have the
 // same text before and after the change, so once a scan reaches them with the state it had
 // there before, every later entry is the old one again (moved by the change of the line count).
+//
+// A change may also record which bytes it changed, as one stretch of the text: a cache of
+// something worked out over one long line can then be brought up to date around the edit
+// (lineSince, line_since.h) instead of being worked out over the line again.
 //
 // A journal belongs to one buffer. A copy (and the target of an assignment) is a journal of its
 // own, so a mark taken from one buffer never counts as current for another.
@@ -40,8 +46,10 @@ class LineChangeJournal {
   ~LineChangeJournal() = default;
 
   // A change whose first touched line is `line` and which left the last `unchangedTailLines`
-  // lines of the text alone; negative numbers count as 0.
-  void record(std::int64_t line, std::int64_t unchangedTailLines = 0);
+  // lines of the text alone; negative numbers count as 0. `bytes` is the stretch of the whole
+  // text it changed, when known.
+  void record(std::int64_t line, std::int64_t unchangedTailLines = 0,
+              std::optional<TextDifference> bytes = std::nullopt);
 
   Mark mark() const { return {_journal, _version}; }
 
@@ -51,6 +59,10 @@ class LineChangeJournal {
   std::optional<Stretch> changedSince(Mark mark) const;
   // The first line of changedSince.
   std::optional<std::int64_t> firstChangedLineSince(Mark mark) const;
+  // The bytes the changes since the mark changed, as one stretch of the whole text (followedBy);
+  // none when there was no change, when one of them did not record its bytes, or when the mark
+  // is another journal's or older than what is remembered.
+  std::optional<TextDifference> differenceSince(Mark mark) const;
 
  private:
   // Changes remembered one by one; a reader further behind starts again from line 0.
@@ -58,8 +70,9 @@ class LineChangeJournal {
 
   std::uint64_t _journal;
   std::uint64_t _version = 0;
-  // The stretch of change v (counted from 1) at index v % remembered.
+  // The stretch of change v (counted from 1) at index v % remembered, and its bytes.
   std::array<Stretch, remembered> _stretches{};
+  std::array<std::optional<TextDifference>, remembered> _bytes{};
 };
 
 }  // namespace zanfo::editor

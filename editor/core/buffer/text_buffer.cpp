@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/module_set_up.h"
+#include "base/text_difference.h"
 #include "editor/core/buffer/checked_offsets.h"
 #include "editor/core/buffer/line_breaks.h"
 
@@ -38,34 +39,6 @@ std::string normalisedInPlace(std::string content) {
   if (content.capacity() - content.size() < kLeastSpareCapacity)
     content.reserve(content.size() + spareCapacityFor(content.size()));
   return content;
-}
-
-// The offset of the first byte at which the texts differ (one ending early counts), or none when
-// they are equal. Compared block by block, so that equal stretches cost what memcmp costs.
-std::optional<std::int64_t> firstDifference(std::string_view a, std::string_view b) {
-  constexpr std::size_t block = 4096;
-  const std::size_t common = std::min(a.size(), b.size());
-  std::size_t at = 0;
-  while (at + block <= common && std::memcmp(a.data() + at, b.data() + at, block) == 0)
-    at += block;
-  while (at < common && a[at] == b[at])
-    ++at;
-  if (at == common && a.size() == b.size()) return std::nullopt;
-  return static_cast<std::int64_t>(at);
-}
-
-// How many bytes the texts end with alike, counting no further back than `from` in either.
-std::int64_t commonEndLength(std::string_view a, std::string_view b, std::size_t from) {
-  constexpr std::size_t block = 4096;
-  const std::size_t common = std::min(a.size(), b.size());
-  const std::size_t most = common - std::min(from, common);
-  std::size_t same = 0;
-  while (same + block <= most && std::memcmp(a.data() + a.size() - same - block,
-                                             b.data() + b.size() - same - block, block) == 0)
-    same += block;
-  while (same < most && a[a.size() - same - 1] == b[b.size() - same - 1])
-    ++same;
-  return static_cast<std::int64_t>(same);
 }
 
 }  // namespace
@@ -112,7 +85,7 @@ void TextBuffer::rebuildAuxiliaryModels() {
 std::int64_t TextBuffer::insert(std::int64_t offset, std::string_view text) {
   if (text.empty()) return 0;
   const std::int64_t at = std::clamp<std::int64_t>(offset, 0, getLength());
-  recordChange(at, at);
+  recordChange(at, at, static_cast<std::int64_t>(text.size()));
   _text.bytesForChange().insert(at, text);
   if (_text.keepsWayBack())
     _text.recordWayBack({TextEdit{at, static_cast<std::int64_t>(text.size()), {}}});
@@ -128,7 +101,7 @@ std::string TextBuffer::remove(std::int64_t offset, std::int64_t count) {
   const std::int64_t from = std::clamp<std::int64_t>(offset, 0, length);
   const std::int64_t to = clampedEnd(offset, count, length);
   if (to <= from) return {};
-  recordChange(from, to);
+  recordChange(from, to, 0);
   GapText& bytes = _text.bytesForChange();
   std::string removed = bytes.copy(from, to);
   bytes.erase(from, to - from);
@@ -206,11 +179,12 @@ void TextBuffer::settleLineStarts() const {
   _shiftFrom = _lineStarts.size();
 }
 
-void TextBuffer::recordChange(std::int64_t from, std::int64_t to) {
+void TextBuffer::recordChange(std::int64_t from, std::int64_t to, std::int64_t inserted) {
   // The line holding `to` is touched too: a removal joins it to the line of `from`, an insertion
   // at `from` == `to` changes it.
   const std::int64_t firstLine = getOffsetLine(from);
-  _changes.record(firstLine, _lineCount - 1 - std::max(firstLine, getOffsetLine(to)));
+  _changes.record(firstLine, _lineCount - 1 - std::max(firstLine, getOffsetLine(to)),
+                  TextDifference{from, to - from, inserted});
 }
 
 BufferSnapshot TextBuffer::snapshot() const {
@@ -222,11 +196,8 @@ void TextBuffer::restoreSnapshot(const BufferSnapshot& snapshot) {
   // Lines above the first byte that differs, and the whole lines of the end both texts share,
   // keep their text.
   const std::string& restored = snapshot.getText();
-  if (const auto differ = firstDifference(getText(), restored)) {
-    const std::int64_t sameEnd =
-        commonEndLength(getText(), restored, static_cast<std::size_t>(*differ));
-    recordChange(*differ, getLength() - sameEnd);
-  }
+  if (const auto differ = differenceBetween(getText(), restored))
+    recordChange(differ->at, differ->at + differ->removed, differ->inserted);
   _text.restore(snapshot.moment());
   _rebuildLineStarts();
   rebuildAuxiliaryModels();

@@ -112,8 +112,9 @@ class TextBuffer {
 
  private:
   void rebuildAuxiliaryModels();
-  // Notes in the journal a change of the bytes [from, to) of the present text, before it is made.
-  void recordChange(std::int64_t from, std::int64_t to);
+  // Notes in the journal a change of the bytes [from, to) of the present text, before it is made,
+  // into `inserted` bytes.
+  void recordChange(std::int64_t from, std::int64_t to, std::int64_t inserted);
   // A list in its plain form: one pass over the text and one over the line-start table.
   void applyEditSet(const EditSet& set);
   // One edit (a removal, then an insertion at the same offset) at the edit point's cost.

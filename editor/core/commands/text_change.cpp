@@ -82,6 +82,9 @@ std::int64_t TextChange::mapOffset(std::int64_t offset, Side side) const {
 }
 
 void TextChange::record(Merge merge) {
+  // An edit can join clusters around a cursor it placed or moved (a separator between two
+  // regional indicators removed): none is left inside one.
+  _editor.cursorManager.holdToText();
   _editor.undoManager.push(std::move(_edits), std::move(_deletedTexts), std::move(_before),
                            copiesOf(_editor.cursorManager.cursors()), merge == Merge::never);
 }

@@ -18,7 +18,7 @@ enum class Merge { allowed, never };
 // One change of the text by a command, in the order every editing command follows: the cursors
 // are copied before anything changes; the edits are gathered against the unchanged text and
 // applied in one call; the command places the cursors; the change is recorded as one undo entry
-// with the cursors as they are then.
+// with the cursors as they are then, each held between clusters of the changed text.
 //
 // The edits must not overlap; edits at one offset stand in the order TextBuffer::applyEdits
 // gives them (the one listed later lands in front), and only the first of them may remove text.

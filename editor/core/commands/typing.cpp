@@ -30,9 +30,12 @@ Rule chooseRule(std::string_view text, const std::vector<CursorGroup>& groups,
     return buffer.getLineView(group.first->position.line);
   };
   if (closing || quote) {
+    // The closer alone: one that carries a mark is another character as the user sees it.
     const auto followedByText = [&](const CursorGroup& group) {
-      return !group.selected && byteAt(lineOf(group), group.first->position.column) ==
-                                    static_cast<unsigned char>(text.front());
+      const std::int64_t column = group.first->position.column;
+      return !group.selected &&
+             byteAt(lineOf(group), column) == static_cast<unsigned char>(text.front()) &&
+             clusterEnd(lineOf(group), column) == column + 1;
     };
     if (allGroups(groups, followedByText)) return Rule::overtype;
   }

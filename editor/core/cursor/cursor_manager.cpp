@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "base/module_set_up.h"
-#include "base/utf8.h"
+#include "base/text_clusters.h"
 
 namespace zanfo::editor {
 
@@ -193,7 +193,46 @@ std::int64_t CursorManager::clampColumn(std::int64_t line, std::int64_t column) 
   const std::string_view text = _buffer.getLineView(line);
   const std::int64_t held =
       std::max<std::int64_t>(0, std::min(column, static_cast<std::int64_t>(text.size())));
-  return characterStart(text, held);
+  return clusterStart(text, held);
+}
+
+bool CursorManager::holdPosition(std::int64_t& line, std::int64_t& column) const {
+  const std::int64_t heldLine = clampLine(line);
+  const std::int64_t heldColumn = clampColumn(heldLine, column);
+  if (heldLine == line && heldColumn == column) return false;
+  line = heldLine;
+  column = heldColumn;
+  return true;
+}
+
+void CursorManager::anchorSelection(CursorState& cursor) const {
+  if (cursor.selectionAnchor) return;
+  TextPosition anchor = positionOf(cursor);
+  holdPosition(anchor.line, anchor.column);
+  cursor.selectionAnchor = anchor;
+}
+
+void CursorManager::holdToText() {
+  const auto holds = [this](const CursorState& cursor) {
+    std::int64_t line = cursor.line;
+    std::int64_t column = cursor.column;
+    if (holdPosition(line, column)) return false;
+    if (!cursor.selectionAnchor) return true;
+    line = cursor.selectionAnchor->line;
+    column = cursor.selectionAnchor->column;
+    return !holdPosition(line, column);
+  };
+  // Looked at first without taking the list, so that what the manager knows of it stays when
+  // every cursor already stands between clusters, as after most edits.
+  const ReadOnlyCursors current = readCursors();
+  if (std::all_of(current.begin(), current.end(), holds)) return;
+  for (const auto& cursor : cursors()) {
+    if (holdPosition(cursor->line, cursor->column)) cursor->desiredCell.reset();
+    if (cursor->selectionAnchor)
+      holdPosition(cursor->selectionAnchor->line, cursor->selectionAnchor->column);
+  }
+  // Two cursors in one cluster now stand on one place.
+  mergeCursors();
 }
 
 void CursorManager::sortCursors() {
@@ -266,7 +305,7 @@ void CursorManager::moveCursor(CursorState& cursor, std::string_view direction, 
 
 void CursorManager::moveCursorBy(CursorState& cursor, std::optional<MoveDirection> direction,
                                  bool select) {
-  if (select && !cursor.selectionAnchor) cursor.selectionAnchor = positionOf(cursor);
+  if (select) anchorSelection(cursor);
   if (!select && cursor.selectionAnchor) {
     const SelectionRange range = normalizeSelection(*cursor.selectionAnchor, positionOf(cursor));
     if (direction == MoveDirection::left || direction == MoveDirection::up) {
@@ -288,7 +327,7 @@ void CursorManager::moveCursorBy(CursorState& cursor, std::optional<MoveDirectio
 void CursorManager::moveToPosition(std::int64_t line, std::int64_t column, bool select) {
   placePendingCursors();
   CursorState& cursor = *_cursors.front();
-  if (select && !cursor.selectionAnchor) cursor.selectionAnchor = positionOf(cursor);
+  if (select) anchorSelection(cursor);
   if (!select) cursor.selectionAnchor.reset();
   cursor.line = clampLine(line);
   cursor.column = clampColumn(cursor.line, column);

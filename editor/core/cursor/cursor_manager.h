@@ -22,11 +22,13 @@ namespace zanfo::editor {
 // The cursors of one editor over one buffer.
 //
 // Invariants: the list is never empty; its first cursor is the primary one; after a merge no two
-// cursors share a position, whatever order the list is in. Columns are bytes; every position the
-// manager clamps lies on a character boundary of its line, and every position a move reaches on a
-// cluster boundary (base/text_clusters.h). Vertical moves aim at a cell on screen. The manager
-// never changes the buffer and does not watch it: whoever edits the text sets the cursors
-// afterwards.
+// cursors share a position, whatever order the list is in. Columns are bytes. A caret or a
+// selection's end stands only between clusters (the characters as the user sees them,
+// base/text_clusters.h): clampColumn is the one rule for a column given from outside (a command's
+// argument, a click, a cursor restored or left where an edit joined clusters), and every move
+// lands on a boundary of its own. Vertical moves aim at a cell on screen. The manager never
+// changes the buffer and does not watch it: whoever edits the text sets the cursors afterwards,
+// and holds them with holdToText.
 //
 // Records are changed in place through a list or primary cursor read with cursors() or primary()
 // since the manager's last operation (a merge may have dropped records of an older list); never
@@ -100,8 +102,15 @@ class CursorManager {
   void stepToLine(CursorState& cursor, std::int64_t line) const;
 
   std::int64_t clampLine(std::int64_t line) const;
-  // Held to [0, length of the line], then moved back to the start of a character it would split.
+  // Held to [0, length of the line]; a column inside a cluster goes to the cluster's start, so
+  // that what the user sees as one character is never split, and a selection never takes part
+  // of one.
   std::int64_t clampColumn(std::int64_t line, std::int64_t column) const;
+  // Every cursor and selection anchor held by clampLine and clampColumn, for the text as it now
+  // stands: after an edit that may have joined clusters around a caret (a separator deleted
+  // between two regional indicators, a joiner's partner typed), or a change of the text behind
+  // the cursors' back. Cursors that come to share a place are merged; the list keeps its order.
+  void holdToText();
 
   // Sorts by line, then column (stable) unless the list is known to be sorted.
   void sortCursors();
@@ -140,6 +149,11 @@ class CursorManager {
   // then takes the whole list into account at once.
   bool continueAdditionRun(AdditionRun run);
   void moveCursorBy(CursorState& cursor, std::optional<MoveDirection> direction, bool select);
+  // clampLine and clampColumn on a position in place; true when it moved.
+  bool holdPosition(std::int64_t& line, std::int64_t& column) const;
+  // Without a selection, starts one where the cursor stands, held to the text: a cursor that a
+  // caller left inside a cluster selects none of it.
+  void anchorSelection(CursorState& cursor) const;
   void stepCursor(CursorState& cursor, MoveDirection direction);
   std::int64_t smartHomeColumn(const CursorState& cursor) const;
   void moveCursorByWord(CursorState& cursor, bool toLeft, bool select);

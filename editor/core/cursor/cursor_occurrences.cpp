@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text_clusters.h"
+#include "editor/core/buffer/cluster_offsets.h"
 #include "editor/core/cursor/cursor_manager.h"
 #include "editor/core/cursor/word_boundary.h"
 
@@ -14,20 +14,6 @@ namespace {
 
 bool sameMark(LineChangeJournal::Mark a, LineChangeJournal::Mark b) {
   return a.journal == b.journal && a.version == b.version;
-}
-
-// Whether a cluster of its line begins or ends at the offset of the buffer's text. Between two
-// ASCII characters, and at a line's edge, one always does, which spares finding the line for
-// most occurrences.
-bool isClusterBoundaryAt(const TextBuffer& buffer, std::string_view text, std::int64_t offset) {
-  const auto at = static_cast<std::size_t>(offset);
-  if (at == 0 || at >= text.size() || text[at] == '\n' || text[at - 1] == '\n') return true;
-  if (static_cast<unsigned char>(text[at - 1]) < 0x80 &&
-      static_cast<unsigned char>(text[at]) < 0x80) {
-    return true;
-  }
-  const std::int64_t line = buffer.getOffsetLine(offset);
-  return isClusterBoundary(buffer.getLineView(line), offset - buffer.getLineOffset(line));
 }
 
 // The first occurrence of `needle` at or after `from` that starts and ends between clusters; a
@@ -42,10 +28,9 @@ std::optional<std::int64_t> findOccurrence(const TextBuffer& buffer, std::string
     if (found == std::string_view::npos) return std::nullopt;
     const auto start = static_cast<std::int64_t>(found);
     const auto end = start + static_cast<std::int64_t>(needle.size());
-    if (isClusterBoundaryAt(buffer, text, start) && isClusterBoundaryAt(buffer, text, end)) {
-      return start;
-    }
-    at = found + 1;
+    if (isClusterBoundaryAt(buffer, start) && isClusterBoundaryAt(buffer, end)) return start;
+    // No occurrence starts inside the cluster that holds the rejected start.
+    at = static_cast<std::size_t>(clusterEndAt(buffer, start));
   }
   return std::nullopt;
 }

@@ -25,8 +25,7 @@ void CursorManager::moveByWord(MoveDirection direction, bool select) {
 }
 
 void CursorManager::moveCursorByWord(CursorState& cursor, bool toLeft, bool select) {
-  if (select && !cursor.selectionAnchor)
-    cursor.selectionAnchor = TextPosition{cursor.line, cursor.column};
+  if (select) anchorSelection(cursor);
   // Unlike a character move, the selection is not first collapsed to one of its edges.
   if (!select) cursor.selectionAnchor.reset();
   const std::string_view text = _buffer.getLineView(cursor.line);

@@ -27,21 +27,12 @@ template <typename Use>
 auto LineCells::withIndex(const TextBuffer& buffer, std::int64_t line, Use use) {
   const std::string_view text = buffer.getLineView(line);
   if (text.size() <= kShortLine) return use(text, CellIndex(text));
-  return use(text, keptIndexOf(buffer, line));
-}
-
-const CellIndex& LineCells::keptIndexOf(const TextBuffer& buffer, std::int64_t line) {
-  const LineChangeJournal::Mark now = buffer.changes().mark();
-  if (now.journal != seen_.journal || now.version != seen_.version) {
-    // Lines above the first one an edit touched kept their text and their number.
-    if (const auto first = buffer.changes().firstChangedLineSince(seen_)) {
-      std::erase_if(lines_, [&](const auto& entry) { return entry.first >= *first; });
-    }
-    seen_ = now;
-  }
-  if (const auto kept = lines_.find(line); kept != lines_.end()) return kept->second;
-  if (lines_.size() >= kMostLines) lines_.clear();
-  return lines_.emplace(line, CellIndex(buffer.getLineView(line))).first->second;
+  const CellIndex& index = lines_.of(
+      buffer, line, [](std::string_view made) { return CellIndex(made); },
+      [](CellIndex& kept, std::string_view now, const TextDifference& difference) {
+        kept = CellIndex(now, kept, difference);
+      });
+  return use(text, index);
 }
 
 std::int64_t LineCells::cellOf(const TextBuffer& buffer, std::int64_t line, std::int64_t column) {

@@ -1,19 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 
 #include "base/text_cells.h"
-#include "editor/core/buffer/line_change_journal.h"
+#include "editor/core/buffer/kept_lines.h"
 #include "editor/core/buffer/text_buffer.h"
 
 namespace zanfo::editor {
 
 // Where the columns of a buffer's lines stand on screen, in cells (base/text_cells.h), and back:
-// the cell index of each long line asked about is kept until an edit reaches the line, so the
-// caret, a click, End or a move up or down on a line of megabytes walks a stretch of it, not the
-// whole line, on every key and tick. A long line's index is made once per text of the line; a
-// short line is indexed where it is asked about, which costs less than keeping it.
+// the cell index of each long line asked about is kept, and brought up to date around an edit of
+// the line, so the caret, a click, End, a move up or down or a key typed on a line of megabytes
+// walks a stretch of it, not the whole line, on every key and tick. A short line is indexed
+// where it is asked about, which costs less than keeping it.
 class LineCells {
  public:
   // The cells of the clusters that start before byte `column` of the line.
@@ -34,10 +33,8 @@ class LineCells {
   // Answers use(text, index) with the line's text and its index, kept or made for the call.
   template <typename Use>
   auto withIndex(const TextBuffer& buffer, std::int64_t line, Use use);
-  const CellIndex& keptIndexOf(const TextBuffer& buffer, std::int64_t line);
 
-  std::unordered_map<std::int64_t, CellIndex> lines_;
-  LineChangeJournal::Mark seen_;
+  KeptLines<CellIndex> lines_{kMostLines};
 };
 
 }  // namespace zanfo::editor

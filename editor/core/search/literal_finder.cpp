@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf8.h"
+#include "editor/core/buffer/cluster_offsets.h"
 #include "editor/core/search/word_char.h"
 
 namespace zanfo::editor {
@@ -34,15 +35,17 @@ LiteralFinder::LiteralFinder(std::string_view query, const SearchOptions& option
   }
 }
 
-bool LiteralFinder::accepts(std::string_view text, std::int64_t offset, std::int64_t length) const {
-  if (!isCharacterBoundary(text, offset) || !isCharacterBoundary(text, offset + length))
+bool LiteralFinder::accepts(const TextBuffer& buffer, std::int64_t offset,
+                            std::int64_t length) const {
+  if (!isClusterBoundaryAt(buffer, offset) || !isClusterBoundaryAt(buffer, offset + length))
     return false;
-  return !_wholeWord || search::isWholeWordAt(text, offset, length);
+  return !_wholeWord || search::isWholeWordAt(buffer.getText(), offset, length);
 }
 
-std::optional<Occurrence> LiteralFinder::findFirst(std::string_view text, std::int64_t from,
+std::optional<Occurrence> LiteralFinder::findFirst(const TextBuffer& buffer, std::int64_t from,
                                                    std::optional<std::int64_t> startLimit) const {
   if (!_pattern) return std::nullopt;
+  const std::string_view text = buffer.getText();
   const auto size = static_cast<std::int64_t>(text.size());
   const std::int64_t limit = std::min(startLimit.value_or(size + 1), size + 1);
   from = std::max<std::int64_t>(from, 0);
@@ -53,16 +56,17 @@ std::optional<Occurrence> LiteralFinder::findFirst(std::string_view text, std::i
     if (!hit.found() || hit.start >= limit) return std::nullopt;
     const std::int64_t offset = hit.start;
     const std::int64_t length = hit.end - hit.start;
-    if (accepts(text, offset, length)) return Occurrence{offset, length};
-    // Occurrences that overlap a rejected one are still candidates.
-    from = characterEnd(text, offset);
+    if (accepts(buffer, offset, length)) return Occurrence{offset, length};
+    // Occurrences that overlap a rejected one are still candidates from the next boundary on:
+    // none starts inside the cluster that holds its start.
+    from = clusterEndAt(buffer, offset);
   }
   return std::nullopt;
 }
 
-std::optional<Occurrence> LiteralFinder::findLast(std::string_view text, std::int64_t startMax,
+std::optional<Occurrence> LiteralFinder::findLast(const TextBuffer& buffer, std::int64_t startMax,
                                                   std::int64_t startMin) const {
-  const auto size = static_cast<std::int64_t>(text.size());
+  const auto size = buffer.getLength();
   startMax = std::min(startMax, size);
   startMin = std::max<std::int64_t>(startMin, 0);
   std::int64_t limit = startMax + 1;
@@ -70,8 +74,8 @@ std::optional<Occurrence> LiteralFinder::findLast(std::string_view text, std::in
   while (limit > startMin) {
     const std::int64_t windowStart = std::max(startMin, limit - width);
     std::optional<Occurrence> last;
-    for (auto found = findFirst(text, windowStart, limit); found;
-         found = findFirst(text, characterEnd(text, found->offset), limit)) {
+    for (auto found = findFirst(buffer, windowStart, limit); found;
+         found = findFirst(buffer, clusterEndAt(buffer, found->offset), limit)) {
       last = found;
     }
     if (last) return last;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/core/buffer/text_buffer.h"
 #include "editor/core/search/compiled_regex.h"
 #include "editor/core/search/search_options.h"
 
@@ -20,30 +21,32 @@ struct Occurrence {
   bool operator==(const Occurrence&) const = default;
 };
 
-// The one definition of where a literal query occurs in a text, shared by every search of the
-// editor so that all of them agree. A case-sensitive query matches its own bytes; a caseless one
-// matches character by character under Unicode's simple case folding, so an occurrence's length
-// is that of the text's characters, which may differ from the query's. Occurrences start and end
-// on character boundaries, and with whole words set no word byte touches either end. The empty
-// query, and one that is not UTF-8, occur nowhere.
+// The one definition of where a literal query occurs in a buffer's text, shared by every search
+// of the editor so that all of them agree. A case-sensitive query matches its own bytes; a
+// caseless one matches character by character under Unicode's simple case folding, so an
+// occurrence's length is that of the text's characters, which may differ from the query's.
+// Occurrences start and end between clusters of their lines (the characters as the user sees
+// them: "e" does not occur in an "e" with a combining accent, nor "cafe" in "café" spelled so),
+// and with whole words set no word byte touches either end. The empty query, and one that is
+// not UTF-8, occur nowhere.
 class LiteralFinder {
  public:
   LiteralFinder(std::string_view query, const SearchOptions& options);
 
   // The first occurrence that starts in [from, startLimit); startLimit defaults to the end.
-  std::optional<Occurrence> findFirst(std::string_view text, std::int64_t from,
+  std::optional<Occurrence> findFirst(const TextBuffer& buffer, std::int64_t from,
                                       std::optional<std::int64_t> startLimit = {}) const;
 
   // The last occurrence that starts in [startMin, startMax]. Costs about the distance from
   // startMax back to it.
-  std::optional<Occurrence> findLast(std::string_view text, std::int64_t startMax,
+  std::optional<Occurrence> findLast(const TextBuffer& buffer, std::int64_t startMax,
                                      std::int64_t startMin = 0) const;
 
   // No occurrence is longer than this many bytes.
   std::int64_t maxLength() const { return _maxLength; }
 
  private:
-  bool accepts(std::string_view text, std::int64_t offset, std::int64_t length) const;
+  bool accepts(const TextBuffer& buffer, std::int64_t offset, std::int64_t length) const;
 
   bool _wholeWord = false;
   std::int64_t _maxLength = 0;

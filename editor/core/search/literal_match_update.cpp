@@ -3,12 +3,28 @@
 #include <algorithm>
 #include <span>
 
+#include "base/text_clusters.h"
+
 namespace zanfo::editor {
 namespace {
 
-// Whether a place is an occurrence depends on the bytes it covers, on the byte after it (whole
-// words) and on up to three bytes before it (the character boundary and the byte before).
+// Whether a place is an occurrence depends on the bytes it covers; on the text of its line
+// before it (where its clusters begin: base/text_clusters.h); and on the character after it, of
+// four bytes at most (whether a cluster ends there, and the byte after a whole word); and on up
+// to three bytes before it (a character's start, and the byte before a whole word).
+constexpr std::int64_t lookAhead = 4;
 constexpr std::int64_t lookBehind = 3;
+
+// Where the edit stops mattering: from here on every place of the edited text is an occurrence
+// exactly when the same bytes before the edit were one. Its line's clusters settle a little
+// behind the inserted text, and those of the lines after it are their own.
+std::int64_t settledAfter(const TextBuffer& buffer, std::int64_t insertedEnd) {
+  const std::int64_t line = buffer.getOffsetLine(insertedEnd);
+  const std::int64_t lineStart = buffer.getLineOffset(line);
+  const std::int64_t clustersSettle =
+      lineStart + settledClustersFrom(buffer.getLineView(line), insertedEnd - lineStart);
+  return std::max(clustersSettle, insertedEnd + lookBehind);
+}
 
 SearchMatch matchAt(const TextBuffer& buffer, const Occurrence& found) {
   SearchMatch match;
@@ -25,12 +41,12 @@ SearchMatch matchAt(const TextBuffer& buffer, const Occurrence& found) {
 // Why this equals a full search. A full search is a chain: from the end of one match it takes
 // the first occurrence. A match whose bytes, and the bytes the test reads around them, all lie
 // before the edit was chosen from unchanged text, so the leading matches up to there stay (B).
-// An occurrence that starts at least `lookBehind` bytes behind the inserted text is an occurrence
-// of the old text as well, so the old matches there (A) are still occurrences. Past the zone
-// around the edit, every occurrence is either an old match or lies inside one (the old chain
-// stepped over it), because the matches dropped around the edit end inside the zone. So the new
-// chain is followed from the end of B through the zone, then only inside old matches, until it
-// meets an old match; from there on both chains are the same.
+// An occurrence that starts where the edit has stopped mattering (settledAfter) is an
+// occurrence of the old text as well, so the old matches there (A) are still occurrences. Past
+// the zone around the edit, every occurrence is either an old match or lies inside one (the old
+// chain stepped over it), because the matches dropped around the edit end inside the zone. So
+// the new chain is followed from the end of B through the zone, then only inside old matches,
+// until it meets an old match; from there on both chains are the same.
 bool updateLiteralMatches(const TextBuffer& buffer, const LiteralFinder& finder,
                           std::vector<SearchMatch>& matches, const TextChange& change) {
   const std::string_view text = buffer.getText();
@@ -40,16 +56,17 @@ bool updateLiteralMatches(const TextBuffer& buffer, const LiteralFinder& finder,
   const std::int64_t inserted = change.insertedLength;
   if (offset < 0 || deleted < 0 || inserted < 0 || offset + inserted > size) return false;
   const std::int64_t shift = inserted - deleted;
-  const std::int64_t insertedEnd = offset + inserted;
-  const std::int64_t zoneEnd = insertedEnd + lookBehind + finder.maxLength();
+  const std::int64_t settled = settledAfter(buffer, offset + inserted);
+  const std::int64_t zoneEnd = settled + finder.maxLength();
 
   // matches = [kept before (B) | dropped | old matches behind the edit (A)]
-  const auto keptEnd = std::partition_point(
-      matches.begin(), matches.end(),
-      [&](const SearchMatch& match) { return match.offset + finder.maxLength() < offset; });
+  const auto keptEnd =
+      std::partition_point(matches.begin(), matches.end(), [&](const SearchMatch& match) {
+        return match.offset + finder.maxLength() + lookAhead <= offset;
+      });
   const auto afterBegin = std::partition_point(
       keptEnd, matches.end(),
-      [&](const SearchMatch& match) { return match.offset < offset + deleted + lookBehind; });
+      [&](const SearchMatch& match) { return match.offset + shift < settled; });
   const std::span<SearchMatch> after(afterBegin, matches.end());
 
   // Lines wholly behind the first moved match are unchanged: they move by one line count and
@@ -79,14 +96,14 @@ bool updateLiteralMatches(const TextBuffer& buffer, const LiteralFinder& finder,
     while (next < after.size() && after[next].offset < pos)
       ++next;
     std::optional<Occurrence> occurrence;
-    if (pos < zoneEnd) occurrence = finder.findFirst(text, pos, zoneEnd);
+    if (pos < zoneEnd) occurrence = finder.findFirst(buffer, pos, zoneEnd);
     if (!occurrence) {
       const std::int64_t from = std::max(pos, zoneEnd);
       // Past the zone a new occurrence can only lie inside the old match that straddles `from`.
       const std::int64_t coverEnd = next > 0 ? std::max(from, after[next - 1].end()) : from;
       const std::int64_t limit =
           next < after.size() ? std::min(coverEnd, after[next].offset) : coverEnd;
-      if (from < limit) occurrence = finder.findFirst(text, from, limit);
+      if (from < limit) occurrence = finder.findFirst(buffer, from, limit);
     }
     if (!occurrence) break;
     if (next < after.size() && occurrence->offset == after[next].offset) break;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/module_set_up.h"
-#include "base/utf8.h"
+#include "editor/core/buffer/cluster_offsets.h"
 #include "editor/core/search/literal_finder.h"
 
 namespace zanfo::editor {
@@ -112,13 +112,31 @@ SearchMatch regexMatch(const TextBuffer& buffer, CompiledRegex& regex, const Reg
                      regex.captures(buffer.getText()));
 }
 
+// Whether a hit of a regular expression is a match: it splits no cluster (a character as the
+// user sees it), as no literal occurrence does.
+bool splitsNoCluster(const TextBuffer& buffer, const RegexHit& hit) {
+  return isClusterBoundaryAt(buffer, hit.start) && isClusterBoundaryAt(buffer, hit.end);
+}
+
+// The first hit from `from` on that splits no cluster, or the search's end. The leftmost hit at
+// each start is the one the expression gives; one that splits a cluster is passed over, and the
+// search goes on from the next cluster, since no match starts inside one.
+RegexHit firstWholeHit(const TextBuffer& buffer, CompiledRegex& regex, std::int64_t from) {
+  const std::string_view text = buffer.getText();
+  for (;;) {
+    const RegexHit hit = regex.find(text, from);
+    if (!hit.found() || splitsNoCluster(buffer, hit)) return hit;
+    from = clusterEndAt(buffer, hit.start);
+  }
+}
+
 std::vector<SearchMatch> plainSearch(const TextBuffer& buffer, std::string_view query,
                                      const SearchOptions& options) {
   const LiteralFinder finder(query, options);
   const std::string_view text = buffer.getText();
   MatchPlaces places;
   std::int64_t pos = 0;
-  while (const auto found = finder.findFirst(text, pos)) {
+  while (const auto found = finder.findFirst(buffer, pos)) {
     places.add(text, found->offset, found->end());
     pos = found->end();
   }
@@ -137,11 +155,11 @@ std::vector<SearchMatch> regexSearch(const TextBuffer& buffer, std::string_view 
   std::vector<CaptureTexts> groups;
   std::int64_t pos = 0;
   while (pos <= size) {
-    const RegexHit hit = regex->find(text, pos);
+    const RegexHit hit = firstWholeHit(buffer, *regex, pos);
     if (!hit.found()) break;
     if (hit.end == hit.start) {
-      // A whole character further, so the next search never starts inside one.
-      pos = characterEnd(text, hit.start);
+      // A whole cluster further, so the next search never starts inside one.
+      pos = clusterEndAt(buffer, hit.start) + (hit.start == size ? 1 : 0);
       continue;
     }
     if (static_cast<std::int64_t>(places.size()) == maxRegexMatches) break;
@@ -178,22 +196,22 @@ std::optional<SearchMatch> searchNext(const TextBuffer& buffer, std::string_view
   if (query.empty()) return std::nullopt;
   const std::string_view text = buffer.getText();
   const auto size = static_cast<std::int64_t>(text.size());
-  // An offset inside a character starts at the next one: no match may split a character, not
-  // even an empty one.
+  // An offset inside a cluster starts at the next one: no match may split a character as the
+  // user sees it, not even an empty one.
   std::int64_t from = std::max<std::int64_t>(fromOffset, 0);
-  if (!isCharacterBoundary(text, from)) from = characterEnd(text, from);
+  if (!isClusterBoundaryAt(buffer, from)) from = clusterEndAt(buffer, from);
   if (!options.isRegex) {
     const LiteralFinder finder(query, options);
-    auto found = finder.findFirst(text, from);
+    auto found = finder.findFirst(buffer, from);
     // Wrapping needs to look only before the place the first search started.
-    if (!found && from > 0) found = finder.findFirst(text, 0, std::min(from, size + 1));
+    if (!found && from > 0) found = finder.findFirst(buffer, 0, std::min(from, size + 1));
     if (!found) return std::nullopt;
     return literalMatch(buffer, *found);
   }
   // A one-off search: compiled apart so that the shared cache keeps what it holds.
   CompiledRegex regex(query, PatternSyntax::regex, letterCaseOf(options));
-  RegexHit hit = regex.find(text, from);
-  if (hit.outcome == RegexOutcome::notFound && from > 0) hit = regex.find(text, 0);
+  RegexHit hit = firstWholeHit(buffer, regex, from);
+  if (hit.outcome == RegexOutcome::notFound && from > 0) hit = firstWholeHit(buffer, regex, 0);
   if (!hit.found()) return std::nullopt;
   return regexMatch(buffer, regex, hit);
 }
@@ -213,8 +231,8 @@ std::optional<SearchMatch> searchPrev(const TextBuffer& buffer, std::string_view
   const auto size = static_cast<std::int64_t>(text.size());
   const std::int64_t before = std::max<std::int64_t>(fromOffset - 1, 0);
   const LiteralFinder finder(query, options);
-  auto found = finder.findLast(text, before);
-  if (!found && before < size) found = finder.findLast(text, size, before + 1);
+  auto found = finder.findLast(buffer, before);
+  if (!found && before < size) found = finder.findLast(buffer, size, before + 1);
   if (!found) return std::nullopt;
   return literalMatch(buffer, *found);
 }

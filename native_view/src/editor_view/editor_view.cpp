@@ -33,7 +33,7 @@ void EditorView::render_line(std::int32_t line, std::string_view text, std::stri
   std::vector<RenderToken> tokens;
   if (auto read = read_render_token_list(tokens_json)) tokens = std::move(*read);
   if (tokens.empty() && !text.empty()) tokens = tokenizer::tokenize_line(text);
-  CachedLine content = make_line_content(std::string(text), std::move(tokens));
+  CachedLine content = make_line_content(std::string(text), {std::move(tokens), {}, {}});
   total_lines = std::max(total_lines, line);
   line_cache[line] = content;
   frame_lines.push_back(RenderLine{std::move(content), y, line});
@@ -42,9 +42,11 @@ void EditorView::render_line(std::int32_t line, std::string_view text, std::stri
 
 void EditorView::cache_line_packed(std::int32_t line, std::string_view text,
                                    std::string_view packed_tokens) {
-  auto packed = text_renderer::parse_packed_tokens(packed_tokens);
-  line_cache[line] =
-      make_line_content(std::string(text), std::move(packed.tokens), packed.background);
+  const auto kept = line_cache.find(line);
+  CachedLine content =
+      make_line_content(std::string(text), text_renderer::parse_packed_tokens(packed_tokens),
+                        kept == line_cache.end() ? nullptr : kept->second.get());
+  line_cache[line] = std::move(content);
 }
 
 void EditorView::set_viewport_range(std::int32_t first, std::int32_t last, std::int32_t total,

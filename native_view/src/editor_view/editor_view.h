@@ -108,7 +108,8 @@ class EditorView {
   // empty and the text is not) and appends it to the frame at y; raises total_lines to line.
   void render_line(std::int32_t line, std::string_view text, std::string_view tokens_json,
                    double y);
-  // Caches the line with the tokens and background of a PackedTokens text; nothing else changes.
+  // Caches the line with the tokens, background and coloured part of a PackedTokens text; nothing
+  // else changes.
   void cache_line_packed(std::int32_t line, std::string_view text, std::string_view packed_tokens);
   // Rebuilds the frame from the cache: the shown lines first to last at y = line_height x their
   // row - scroll_top; hidden lines and lines missing from the cache are left out.

@@ -23,6 +23,8 @@ constexpr double kBackgroundMarkAlpha = 0.3;
 // Text is not drawn from further away than this: no line is that long on screen.
 constexpr double kFarthestTextStart = 1e7;
 constexpr double kMostColumns = 1e7;
+// A column or cell the host may name that no line reaches; larger ones count as this.
+constexpr std::uint64_t kFarColumn = std::uint64_t{1} << 40;
 
 QColor qcolor(Rgba c) {
   return QColor::fromRgbF(c.r, c.g, c.b, c.a);
@@ -201,26 +203,36 @@ class FramePainter {
     // Where the line's first column stands.
     const double x0 = g_ - sl_;
 
+    // Where the text sent stands: at the line's start, or where its part begins.
+    const double part_x = x0 + cw_ * static_cast<double>(cells_before(content));
+
     for (const FindHighlight& match : s_.find_highlights) {
       if (static_cast<std::int64_t>(match.line) + 1 != line.line) continue;
-      const ColumnSpan span = highlight_columns(content.text, content.cells, match.col, match.len);
-      fill({x0 + cw_ * span.start, y, cw_ * span.length, lh_},
+      std::int64_t col = match.col;
+      if (content.place.line_cells) {
+        // On a part, a match is placed only where it lies within the text sent.
+        col -= static_cast<std::int64_t>(std::min<std::uint64_t>(content.place.column, kFarColumn));
+        if (col < 0 || col + match.len > static_cast<std::int64_t>(content.text.size())) continue;
+      }
+      const ColumnSpan span =
+          highlight_columns(content.text, content.cells, static_cast<std::int32_t>(col), match.len);
+      fill({part_x + cw_ * span.start, y, cw_ * span.length, lh_},
            qcolor(match.current > 0 ? kCurrentMatchColour : kOtherMatchColour));
     }
 
-    const std::size_t from = part_start(content);
-    const double text_x = x0 + cw_ * static_cast<double>(content.cells.cellsBefore(
-                                         content.text, static_cast<std::int64_t>(from)));
-    if (text_may_show(text_x, y)) {
+    const auto [from, to] = drawn_bytes(content);
+    const double text_x = part_x + cw_ * static_cast<double>(content.cells.cellsBefore(
+                                             content.text, static_cast<std::int64_t>(from)));
+    if (from < to && text_may_show(text_x, y)) {
       s_.line_layouts
           .layout_of({line.content, window_.first_column}, line_settings_,
-                     [&] { return lay_out_part(content, from); })
+                     [&] { return lay_out_part(content, from, to); })
           .draw(p_, text_x, y, fonts_.ascent);
     }
 
     if (const auto diagnostic = s_.diagnostics.find(line.line);
         diagnostic != s_.diagnostics.end()) {
-      const double x = x0 + cw_ * static_cast<double>(content.cells.cellCount()) + 16;
+      const double x = x0 + cw_ * static_cast<double>(content.line_cells()) + 16;
       if (text_may_show(x, y)) {
         text_renderer::draw_text(p_, diagnostic->second.message, fonts_,
                                  text_renderer::parse_color(diagnostic->second.color), x, y,
@@ -229,18 +241,27 @@ class FramePainter {
     }
   }
 
-  // Where the part of the line in the paint's window starts: at the cluster that covers the
-  // window's first cell (a wide one may begin a cell before it).
-  std::size_t part_start(const LineContent& content) const {
-    if (window_.first_column == 0) return 0;
-    return static_cast<std::size_t>(
-        content.cells.clusterAtCell(content.text, window_.first_column));
+  static std::int64_t cells_before(const LineContent& content) {
+    return static_cast<std::int64_t>(
+        std::min<std::uint64_t>(content.place.cells_before, kFarColumn));
+  }
+
+  // The bytes of the text the paint draws: those in its window, from the cluster that covers the
+  // window's first cell (a wide one may begin a cell before it). The window counts from the
+  // line's first cell, a part's text from its own; nothing outside the text sent is drawn, so
+  // the rest of a long line waits for the host to send it with its colours.
+  std::pair<std::size_t, std::size_t> drawn_bytes(const LineContent& content) const {
+    const std::string_view text = content.text;
+    const std::int64_t first = window_.first_column - cells_before(content);
+    const std::int64_t end = first + window_.columns;
+    const std::int64_t from = first <= 0 ? 0 : content.cells.clusterAtCell(text, first);
+    const std::int64_t to = end <= 0 ? 0 : content.cells.clusterAtCell(text, end);
+    return {static_cast<std::size_t>(from), static_cast<std::size_t>(std::max(from, to))};
   }
 
   // The part of the line in the paint's window: a long line is laid out only where it shows.
-  text_renderer::PreparedLine lay_out_part(const LineContent& content, std::size_t from) const {
-    const auto to = static_cast<std::size_t>(
-        content.cells.clusterAtCell(content.text, window_.first_column + window_.columns));
+  text_renderer::PreparedLine lay_out_part(const LineContent& content, std::size_t from,
+                                           std::size_t to) const {
     const auto [first_token, end_token] = content.tokens_meeting(from, to);
     const text_renderer::LinePart part{from, to, first_token, end_token};
     return text_renderer::PreparedLine(content.text, content.tokens, fonts_, s_.fg_color, part);

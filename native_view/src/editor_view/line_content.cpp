@@ -18,13 +18,20 @@ std::pair<std::size_t, std::size_t> LineContent::tokens_meeting(std::size_t from
           static_cast<std::size_t>(end - tokens.begin())};
 }
 
-CachedLine make_line_content(std::string text, std::vector<RenderToken> tokens,
-                             std::optional<Rgb> background) {
+CachedLine make_line_content(std::string text, text_renderer::PackedLine packed,
+                             const LineContent* before) {
   auto content = std::make_shared<LineContent>();
-  content->background = background;
-  content->cells = CellIndex(text);
+  content->background = packed.background;
+  content->place = packed.place;
+  if (before == nullptr) {
+    content->cells = CellIndex(text);
+  } else if (const auto difference = differenceBetween(before->text, text)) {
+    content->cells = CellIndex(text, before->cells, *difference);
+  } else {
+    content->cells = before->cells;
+  }
   content->text = std::move(text);
-  content->tokens = std::move(tokens);
+  content->tokens = std::move(packed.tokens);
   const std::vector<RenderToken>& t = content->tokens;
   for (std::size_t i = 0; i < t.size() && content->tokens_in_order; ++i) {
     content->tokens_in_order = t[i].s <= t[i].e && (i == 0 || t[i - 1].e <= t[i].s);

@@ -10,6 +10,7 @@
 #include "base/text_cells.h"
 #include "native_view/src/editor_view/records.h"
 #include "native_view/src/text_renderer/colour.h"
+#include "native_view/src/text_renderer/packed_tokens.h"
 
 namespace zanfo::native_view {
 
@@ -20,6 +21,10 @@ struct LineContent {
   std::optional<Rgb> background;  // from a "BG:" entry of the line's packed tokens
   std::string text;
   std::vector<RenderToken> tokens;
+  // Where the text stands in its line: the whole line, or of a long one the part around what the
+  // view showed when the host sent it (from a "P:" entry). Only the text sent is drawn: the rest
+  // of the line waits for the host to send it with its colours.
+  text_renderer::PartPlace place;
   // Where the characters of the text stand in cells, so that a part of a long line is found at
   // once.
   CellIndex cells;
@@ -30,11 +35,17 @@ struct LineContent {
   // The range [first, end) of the tokens that may colour bytes from `from` up to `to`: when the
   // tokens are in order, those that meet that span; otherwise all of them.
   std::pair<std::size_t, std::size_t> tokens_meeting(std::size_t from, std::size_t to) const;
+  // The cells of the whole line, of which the text may be a part.
+  std::int64_t line_cells() const {
+    return place.line_cells ? static_cast<std::int64_t>(*place.line_cells) : cells.cellCount();
+  }
 };
 using CachedLine = std::shared_ptr<const LineContent>;
 
-// A line's content, with its cell index and token order worked out once, here.
-CachedLine make_line_content(std::string text, std::vector<RenderToken> tokens,
-                             std::optional<Rgb> background = std::nullopt);
+// A line's content, with its cell index and token order worked out once, here. Given the content
+// the line had before (the host sends a line again after each edit of it), the cell index is
+// kept up to date around where the texts differ instead of made anew.
+CachedLine make_line_content(std::string text, text_renderer::PackedLine packed,
+                             const LineContent* before = nullptr);
 
 }  // namespace zanfo::native_view

@@ -8,6 +8,7 @@ namespace zanfo::native_view::text_renderer {
 namespace {
 
 constexpr std::string_view kBackgroundPrefix = "BG:";
+constexpr std::string_view kPartPrefix = "P:";
 
 // Cuts the text at the separator: answers the piece before it and leaves the rest in text. A
 // text without the separator is answered whole and text becomes empty.
@@ -56,6 +57,14 @@ PackedLine parse_packed_tokens(std::string_view text) {
     if (piece.empty()) continue;
     if (piece.size() >= 5 && piece.starts_with(kBackgroundPrefix)) {
       line.background = parse_color(piece.substr(kBackgroundPrefix.size()));
+      continue;
+    }
+    if (piece.starts_with(kPartPrefix)) {
+      std::string_view fields = piece.substr(kPartPrefix.size());
+      const auto column = cut(fields, ',', found);
+      if (!found) continue;
+      const auto cells_before = cut(fields, ',', found);
+      if (found) line.place = {read_column(column), read_column(cells_before), read_column(fields)};
       continue;
     }
     if (auto token = read_token_entry(piece)) line.tokens.push_back(std::move(*token));

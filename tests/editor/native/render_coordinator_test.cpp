@@ -22,6 +22,7 @@ class FakeSource final : public FrameSource {
   std::vector<std::string> text;
   std::vector<std::vector<LineToken>> tokens;  // per line; missing lines have none
   std::vector<std::string> backgrounds;
+  std::vector<std::optional<LinePart>> parts;  // per line; of a line with one, it alone is shown
   std::int64_t first = 0;
   std::int64_t last = -1;
   double top = 0;
@@ -65,6 +66,11 @@ class FakeSource final : public FrameSource {
       line.content = text[i];
       if (i < tokens.size()) line.tokens = tokens[i];
       if (i < backgrounds.size()) line.lineBg = backgrounds[i];
+      if (i < parts.size() && parts[i]) {
+        line.part = parts[i];
+        line.content = text[i].substr(static_cast<std::size_t>(parts[i]->start),
+                                      static_cast<std::size_t>(parts[i]->end - parts[i]->start));
+      }
       lines.push_back(std::make_shared<const RenderedLine>(line));
     }
     return lines;
@@ -269,6 +275,31 @@ TEST_F(Frames, RecolouredTextAndLineBackgroundsAreSentAgain) {
       ffi->getCalls("cacheLine"),
       ElementsAre(ElementsAre(handle, 2.0, "  \"a\": 1", "BG:2a2d2e|2,5,9cdcfe,0|7,8,b5cea8,0|"),
                   ElementsAre(handle, 3.0, "}", "0,1,6a9955,0|")));
+}
+
+// A long line's record holds a part of it: the part goes with where it stands in the line, and
+// its tokens counted from it and held to it. A part that moved is sent again, also when it holds
+// the same bytes.
+TEST_F(Frames, APartOfALineGoesWithWhereItStands) {
+  source.text[1] = "  \"a\": 1  \"a\": 1";
+  source.tokens[1].push_back(token(10, 13, "#9cdcfe"));
+  source.parts = {std::nullopt, LinePart{2, 10, 2, 16}};
+  coordinator.setHandle(handle);
+  coordinator.attach(source);
+  EXPECT_THAT(ffi->getCalls("cacheLine")[1],
+              ElementsAre(handle, 2.0, "\"a\": 1  ", "P:2,2,16|0,3,9cdcfe,0|5,6,b5cea8,0|"));
+  source.parts[1] = LinePart{10, 16, 10, 16};
+  frame();
+  EXPECT_THAT(ffi->getCalls("cacheLine"),
+              ElementsAre(ElementsAre(handle, 2.0, "\"a\": 1", "P:10,10,16|0,3,9cdcfe,0|")));
+  // The same bytes at another place of the line.
+  source.text[1] = "  \"a\": 1";
+  source.tokens[1].pop_back();
+  source.parts[1] = LinePart{2, 8, 2, 8};
+  frame();
+  EXPECT_THAT(
+      ffi->getCalls("cacheLine"),
+      ElementsAre(ElementsAre(handle, 2.0, "\"a\": 1", "P:2,2,8|0,3,9cdcfe,0|5,6,b5cea8,0|")));
 }
 
 TEST_F(Frames, PersistentDecorationsFollowEveryBeginOfAFrame) {

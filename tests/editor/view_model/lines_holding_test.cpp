@@ -13,20 +13,21 @@ namespace zanfo::editor {
 namespace {
 
 // A list of the lines holding "/*" that follows one buffer's changes as a reader of its journal
-// does.
+// does, with the stretch of bytes they changed.
 struct FollowedOpeners {
   explicit FollowedOpeners(const TextBuffer& text) : buffer(text) { lines.rebuild(buffer); }
 
   // Whether the lines the changes since the last call touched held an opener, before or after.
   bool follow() {
     const auto changed = buffer.changes().changedSince(seen);
+    const auto bytes = buffer.changes().differenceSince(seen);
     seen = buffer.changes().mark();
     if (!changed) return false;
     const std::int64_t oldCount = lineCount;
     lineCount = buffer.getLineCount();
     const std::int64_t oldEnd =
         std::max(changed->firstLine + 1, oldCount - changed->unchangedTailLines);
-    return lines.follow(buffer, changed->firstLine, oldEnd, oldEnd + lineCount - oldCount);
+    return lines.follow(buffer, changed->firstLine, oldEnd, oldEnd + lineCount - oldCount, bytes);
   }
 
   const TextBuffer& buffer;
@@ -67,6 +68,8 @@ TEST(LinesHolding, FollowsEachChangeFromTheLinesItTouched) {
       {"lines removed above it", "x\ny\nz/*\nw/*", 0, 4, "", "0,1", true},
       {"lines removed between them", "a/*\nx\ny\nz\nb/*", 4, 4, "", "0,2", false},
       {"a paste of several", "a\nb", 1, 0, "/*\n/*\nc", "0,1", true},
+      {"one made across the edit's edge", "a/b\nc", 2, 1, "*", "0", true},
+      {"a letter far from the one it holds", "/*aaaaaaaaaa\nb", 10, 0, "x", "0", true},
   };
   for (const HoldingEdit& edit : edits) {
     TextBuffer buffer(edit.text);

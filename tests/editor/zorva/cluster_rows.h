@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/editor/support/cluster_samples.h"
+
 // The lines the real-view tests drive: each row's unit spelled cluster by cluster, a cluster
 // being what the user sees as one character, with the cells it takes on screen. The tests read
 // where the caret must stand from this table, not from the code that places it.
@@ -33,13 +35,11 @@ struct Row {
   }
 };
 
-inline const std::string kAcuteE = "e\xCC\x81";
-inline const std::string kThumbsUpMediumTone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
-inline const std::string kFamily =
-    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
-    "\xF0\x9F\x91\xA6";
-inline const std::string kFlagTurkey = "\xF0\x9F\x87\xB9\xF0\x9F\x87\xB7";
-inline const std::string kJamoSyllable = "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8";  // 각 in jamo
+inline const std::string kAcuteE = CLUSTER_ACUTE_E;
+inline const std::string kThumbsUpMediumTone = CLUSTER_THUMBS;
+inline const std::string kFamily = CLUSTER_FAMILY;
+inline const std::string kFlagTurkey = CLUSTER_FLAG;
+inline const std::string kJamoSyllable = CLUSTER_JAMO;
 
 inline const std::vector<Row> kRows = {
     {"ASCII", {{"n", 1}, {"a", 1}, {"m", 1}, {"e", 1}}, true},

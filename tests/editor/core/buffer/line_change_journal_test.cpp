@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "editor/core/buffer/line_since.h"
 #include "editor/core/buffer/text_buffer.h"
 
 namespace zanfo::editor {
@@ -111,6 +115,70 @@ TEST(LineChangeJournal, ChangesSinceAMarkSpanTheWidestStretch) {
   EXPECT_EQ(journal.changedSince(journal.mark()), std::nullopt);
   const LineChangeJournal copy = journal;
   EXPECT_EQ(copy.changedSince(journal.mark()), Stretch{});
+}
+
+std::vector<std::string> linesOf(const TextBuffer& buffer) {
+  std::vector<std::string> lines;
+  for (std::int64_t line = 0; line < buffer.getLineCount(); ++line)
+    lines.push_back(buffer.getLine(line));
+  return lines;
+}
+
+// After random changes of every kind, one or several between two looks, what lineSince says of
+// each line holds: the same text at the same number, or the text then with its one stretch
+// replaced by what the line holds there now.
+TEST(LineChangeJournal, WhatALineBecameSinceAMarkIsTold) {
+  const std::string pieces[] = {"a", "bc", "\n", "xyz", "\n\n", ""};
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto piece = [&] { return pieces[random() % std::size(pieces)]; };
+  std::int64_t stretches = 0;
+  for (int round = 0; round < 300; ++round) {
+    TextBuffer buffer("ab\ncd\n\nefg\nh");
+    const BufferSnapshot start = buffer.snapshot();
+    const auto mark = buffer.changes().mark();
+    const std::vector<std::string> before = linesOf(buffer);
+    for (int change = static_cast<int>(random() % 3); change >= 0; --change) {
+      const auto at = static_cast<std::int64_t>(random() % (buffer.getLength() + 1));
+      switch (random() % 4) {
+        case 0:
+          buffer.insert(at, piece());
+          break;
+        case 1:
+          buffer.remove(at, static_cast<std::int64_t>(random() % 3));
+          break;
+        case 2:
+          buffer.applyEdits(
+              {{at, std::min<std::int64_t>(1, buffer.getLength() - at), piece()}, {0, 0, piece()}});
+          break;
+        default:
+          if (random() % 4 == 0) buffer.restoreSnapshot(start);
+          break;
+      }
+    }
+    const std::vector<std::string> after = linesOf(buffer);
+    for (std::int64_t line = 0; line < buffer.getLineCount(); ++line) {
+      const LineSince since =
+          lineSince(buffer, mark, static_cast<std::int64_t>(before.size()), line);
+      const auto index = static_cast<std::size_t>(line);
+      SCOPED_TRACE("line " + std::to_string(line));
+      if (since.change == LineSince::Change::none) {
+        ASSERT_LT(index, before.size());
+        ASSERT_EQ(after[index], before[index]);
+      } else if (since.change == LineSince::Change::oneStretch) {
+        ++stretches;
+        const TextDifference& d = since.difference;
+        std::string edited = before.at(index);
+        edited.replace(static_cast<std::size_t>(d.at), static_cast<std::size_t>(d.removed),
+                       after[index].substr(static_cast<std::size_t>(d.at),
+                                           static_cast<std::size_t>(d.inserted)));
+        ASSERT_EQ(edited, after[index]);
+      }
+    }
+  }
+  // Most edits stay inside a line: the journal says so for them.
+  EXPECT_GT(stretches, 10);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST(TypeCommand, InsertsAndReplacesSelections) {
 TEST(TypeCommand, ATextJoiningWhatFollowsLeavesTheCaretBehindTheCluster) {
   expectTyped({
       {"|\u0301x", "e", "e\u0301|x"},
-      {"\U0001F468|\u200D\U0001F469 |\u0301", "\u200D\U0001F466",
-       "\U0001F468\u200D\U0001F466\u200D\U0001F469| \u200D\U0001F466\u0301|"},
+      {"|\U0001F469\n|\u0301", "\U0001F468\u200D",
+       "\U0001F468\u200D\U0001F469|\n\U0001F468\u200D\u0301|"},
       {"caf|e", "e\u0301", "cafe\u0301|e"},
   });
 }

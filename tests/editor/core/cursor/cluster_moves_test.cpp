@@ -11,6 +11,7 @@
 
 #include "editor/core/cursor/cursor_manager.h"
 #include "editor/core/cursor/word_boundary.h"
+#include "tests/editor/support/cluster_samples.h"
 #include "tests/editor/support/cursor_text.h"
 
 namespace zanfo::editor {
@@ -19,13 +20,11 @@ namespace {
 using testing::CursorFixture;
 using testing::runOnCursors;
 
-// e and a combining acute; thumbs up with a medium skin tone; a family of four joined by ZWJ;
-// the flag of Turkey; 각 spelled in jamo.
-#define ACUTE_E "e\u0301"
-#define THUMBS "\U0001F44D\U0001F3FD"
-#define FAMILY "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"
-#define FLAG "\U0001F1F9\U0001F1F7"
-#define JAMO "\u1100\u1161\u11A8"
+#define ACUTE_E CLUSTER_ACUTE_E
+#define THUMBS CLUSTER_THUMBS
+#define FAMILY CLUSTER_FAMILY
+#define FLAG CLUSTER_FLAG
+#define JAMO CLUSTER_JAMO
 #define DOT_ACUTE ".\u0301"
 
 struct Case {

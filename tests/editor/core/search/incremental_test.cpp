@@ -142,6 +142,18 @@ TEST(IncrementalSearch, EditsMoveKeepDropAndFindMatches) {
        "<\xC3\x89t>|\xC3\xA9"},
       // Non-ASCII capitals whose small form is longer keep their own offsets.
       {"\xC8\xBA ab", "b", {.caseSensitive = false}, 0, 0, "\xC8\xBA", "\xC8\xBA\xC8\xBA a<b>|"},
+      // A match is whole clusters: an accent typed on it takes it away, one deleted gives it.
+      {"e e", "e", {}, 1, 0, "\u0301", "e\u0301 <e>|"},
+      {"e\u0301 e", "e", {}, 1, 2, "", "<e>| <e>|"},
+      // A regional indicator pairs with the one after it: one typed before a run of flags
+      // pairs the whole run anew, far behind the edit.
+      {"\U0001F1F9\U0001F1F7\U0001F1F9\U0001F1F7\U0001F1F9\U0001F1F7",
+       "\U0001F1F7\U0001F1F9",
+       {},
+       0,
+       0,
+       "\U0001F1F9",
+       "\U0001F1F9\U0001F1F9<\U0001F1F7\U0001F1F9>|<\U0001F1F7\U0001F1F9>|\U0001F1F7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.query);
@@ -238,6 +250,10 @@ TEST(IncrementalSearch, MatchesAfterRandomEditsEqualAFullSearch) {
       "a", "a", "b", "A", " ", "_", "\n", "\xC3\xA9", "\xC3\x89", "\xC8\xBA", "k", "\xE2\x84\xAA"};
   // Long runs of one letter make self-overlapping queries fall out of step far behind an edit.
   const std::vector<std::string> runPieces = {"a", "a", "a", "a", "a", "aaaa", "A", "b", " "};
+  // Marks, joiners and regional indicators join what stands beside them into one cluster.
+  const std::vector<std::string> clusterPieces = {
+      "a",          "e",          " ",          "\n",     "\u0301", "\u200D",
+      "\U0001F468", "\U0001F1F9", "\U0001F1F7", "\u1100", "\u1161"};
   const std::vector<std::string> queries = {"a",
                                             "aa",
                                             "aaa",
@@ -249,11 +265,16 @@ TEST(IncrementalSearch, MatchesAfterRandomEditsEqualAFullSearch) {
                                             "\xC3\xA9"
                                             "a",
                                             "k",
-                                            "\xE2\xB1\xA5"};
-  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+                                            "\xE2\xB1\xA5",
+                                            "e",
+                                            "\U0001F1F7\U0001F1F9",
+                                            "\U0001F468",
+                                            "\u1100\u1161"};
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    const std::vector<std::string>& pieces = seed % 2 == 0 ? mixedPieces : runPieces;
+    const std::vector<std::string>& pieces =
+        seed % 3 == 0 ? clusterPieces : (seed % 3 == 1 ? mixedPieces : runPieces);
     const auto pick = [&random](std::size_t count) {
       return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
