@@ -46,6 +46,7 @@ class ValueMerge {
   // wrong in words that follow "Cannot save: ".
   bool append(bson_t& out, const platform::JsonNode& edited);
   const std::string& refusal() const { return refusal_; }
+  const ReadingBudget& readingBudget() const { return readingBudget_; }
 
  private:
   // Where a value stands, for a refusal: its member's name and the names and indexes below it.

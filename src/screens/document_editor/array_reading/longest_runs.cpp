@@ -35,23 +35,30 @@ long long clampTo(long long value, std::size_t most) {
   return std::clamp<long long>(value, 0, static_cast<long long>(most));
 }
 
+std::size_t symbolOf(int symbol) {
+  return static_cast<std::size_t>(symbol < 0 ? ~symbol : symbol);
+}
+
 }  // namespace
 
 LongestRuns::LongestRuns(const std::vector<int>& edited, const std::vector<int>& stored,
                          std::size_t symbols, ReadingBudget& budget)
     : edited_(edited), stored_(stored), budget_(budget), words_((stored.size() + 63) / 64) {
   const std::size_t m = stored.size();
-  if (!hold(4 * (2 * symbols + 1 + m) + 8 * words_)) return;
+  if (!hold(4 * (2 * symbols + 1 + m) + 16 * words_)) return;
   placesFrom_.assign(symbols + 1, 0);
   for (const int symbol : stored)
-    ++placesFrom_[static_cast<std::size_t>(symbol) + 1];
+    ++placesFrom_[symbolOf(symbol) + 1];
   for (std::size_t s = 0; s < symbols; ++s)
     placesFrom_[s + 1] += placesFrom_[s];
   symbolPlaces_.resize(m);
   std::vector<std::uint32_t> next(placesFrom_.begin(), placesFrom_.end() - 1);
-  for (std::size_t j = 0; j < m; ++j)
-    symbolPlaces_[next[static_cast<std::size_t>(stored[j])]++] = static_cast<std::uint32_t>(j);
   match_.assign(words_, 0);
+  any_.assign(words_, 0);
+  for (std::size_t j = 0; j < m; ++j) {
+    symbolPlaces_[next[symbolOf(stored[j])]++] = static_cast<std::uint32_t>(j);
+    if (stored[j] < 0) any_[j / 64] |= std::uint64_t{1} << (j % 64);
+  }
   ready_ = true;
 }
 
@@ -61,27 +68,21 @@ bool LongestRuns::hold(std::size_t bytes) {
   return true;
 }
 
-bool LongestRuns::read(const std::vector<std::size_t>& asked) {
-  if (!ready_) return false;
+bool LongestRuns::read(const std::vector<std::size_t>& asked, std::size_t mostOutside) {
   const std::size_t n = edited_.size();
   const std::size_t m = stored_.size();
   const std::size_t apart = n > m ? n - m : m - n;
-  for (std::size_t outside = std::max<std::size_t>(256, apart); outside <= kMostRunOutside;
-       outside *= 2) {
+  if (!ready_ || apart > mostOutside) return false;
+  for (std::size_t outside = std::min(std::max<std::size_t>(256, apart), mostOutside);;
+       outside = std::min(2 * outside, mostOutside)) {
     const std::size_t heldBefore = held_;
-    switch (readWithin(outside, asked)) {
-      case Try::kRead:
-        return true;
-      case Try::kFailed:
-        return false;
-      case Try::kWider:
-        // What this try held goes back before a wider one.
-        budget_.giveBack(held_ - heldBefore);
-        held_ = heldBefore;
-        break;
-    }
+    const Try tried = readWithin(outside, asked);
+    if (tried != Try::kWider) return tried == Try::kRead;
+    if (outside == mostOutside) return false;
+    // What this try held goes back before a wider one.
+    budget_.giveBack(held_ - heldBefore);
+    held_ = heldBefore;
   }
-  return false;
 }
 
 LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
@@ -95,7 +96,12 @@ LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
                   lengths + most >= 0 ? (lengths + most) / 2 : -((-(lengths + most) + 1) / 2)};
   const std::size_t bandWords = static_cast<std::size_t>(band.high - band.low) / 64 + 3;
   const auto bandPlaces = static_cast<std::size_t>(band.high - band.low + 3);
-  if (!hold(8 * (2 * words_ + asked.size() * bandWords + bandPlaces))) return Try::kFailed;
+  // Two rows, a part of a row held for each element asked, with what the longest runs do with
+  // it (its pairs are held as they are found), and the runs before and after a place of the band.
+  if (!hold(8 * (2 * words_ + asked.size() * bandWords + bandPlaces) +
+            asked.size() * (sizeof(Held) + sizeof(RunPlaces)))) {
+    return Try::kFailed;
+  }
   std::vector<Held> before(asked.size());
   Pass forward{Row(words_, kOnes)};
   std::size_t next = 0;
@@ -118,6 +124,7 @@ LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
   // A longer run may lie outside the band: widen it.
   if (n + m - 2 * longest > outside) return Try::kWider;
   longest_ = longest;
+  if (asked.empty()) return Try::kRead;
   Row().swap(forward.row);
 
   const Band backBand{lengths - band.high, lengths - band.low};
@@ -163,8 +170,10 @@ void LongestRuns::step(Pass& pass, std::size_t step, std::size_t i, const Band& 
   if (lowest > highest) return;
   const auto from = static_cast<std::size_t>(lowest);
   const auto to = static_cast<std::size_t>(highest);
-  // The element's stored places within the band, as the pass numbers them.
-  const auto symbol = static_cast<std::size_t>(edited_[i]);
+  // The element's stored places within the band, as the pass numbers them, and those that stand
+  // for any where it does (read from the start only).
+  const std::size_t symbol = symbolOf(edited_[i]);
+  const bool any = edited_[i] < 0 && !fromEnd;
   const std::uint32_t* begin = symbolPlaces_.data() + placesFrom_[symbol];
   const std::uint32_t* end = symbolPlaces_.data() + placesFrom_[symbol + 1];
   const std::size_t firstStored = fromEnd ? m - 1 - to : from;
@@ -179,11 +188,12 @@ void LongestRuns::step(Pass& pass, std::size_t step, std::size_t i, const Band& 
   // only 1 bits, which a carry leaves as they are.
   unsigned carry = 0;
   for (std::size_t w = from / 64; w <= to / 64; ++w) {
-    const std::uint64_t kept = pass.row[w] & match_[w];
+    const std::uint64_t match = any ? match_[w] | any_[w] : match_[w];
+    const std::uint64_t kept = pass.row[w] & match;
     const unsigned __int128 sum =
         static_cast<unsigned __int128>(pass.row[w]) + kept + static_cast<unsigned __int128>(carry);
     carry = static_cast<unsigned>(sum >> 64);
-    pass.row[w] = static_cast<std::uint64_t>(sum) | (pass.row[w] & ~match_[w]);
+    pass.row[w] = static_cast<std::uint64_t>(sum) | (pass.row[w] & ~match);
   }
   for (const std::uint32_t* j = begin; j != end; ++j)
     match_[placeOf(*j) / 64] = 0;
@@ -216,7 +226,7 @@ bool LongestRuns::placesAt(std::size_t i, const Held& before, const Pass& after,
     places.setAside = runBefore[k - from] + runAfter[k - from] == longest_;
   // A pair (i, j) lies on a longest run where the run before both, the pair and the run after
   // both make the longest length.
-  const auto symbol = static_cast<std::size_t>(edited_[i]);
+  const std::size_t symbol = symbolOf(edited_[i]);
   const std::uint32_t* begin = symbolPlaces_.data() + placesFrom_[symbol];
   const std::uint32_t* end = symbolPlaces_.data() + placesFrom_[symbol + 1];
   begin = std::lower_bound(begin, end, static_cast<std::uint32_t>(from));

@@ -21,6 +21,7 @@ class ReadingBudget {
   // Takes `bytes` from what is left; false, taking nothing, where they are not left.
   bool take(std::size_t bytes) {
     if (bytes > left_) {
+      if (!spent_) shortfall_ = bytes - left_;
       spent_ = true;
       return false;
     }
@@ -32,6 +33,8 @@ class ReadingBudget {
   std::size_t left() const { return left_; }
   // Whether a take has failed: what the reading was making is not whole.
   bool spent() const { return spent_; }
+  // How many bytes more than were left the first take that failed asked for (0: none failed).
+  std::size_t shortfall() const { return shortfall_; }
 
   // A save's budget: a fixed part for the search, and room in proportion to the document it
   // reads: the reading holds some tens of bytes for each element of both arrays, which takes a
@@ -44,6 +47,7 @@ class ReadingBudget {
  private:
   std::size_t left_;
   bool spent_ = false;
+  std::size_t shortfall_ = 0;
 };
 
 // Bytes taken from a budget for storage that is not a BudgetedVector (maps, vectors sized once),

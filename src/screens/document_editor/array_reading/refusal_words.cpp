@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -21,42 +22,14 @@ namespace {
 constexpr std::size_t kMostShown = 40;
 
 const char* typeName(std::uint8_t type) {
-  switch (static_cast<bson_type_t>(type)) {
-    case BSON_TYPE_DOUBLE:
-      return "Double";
-    case BSON_TYPE_UTF8:
-      return "String";
-    case BSON_TYPE_DOCUMENT:
-      return "Object";
-    case BSON_TYPE_ARRAY:
-      return "Array";
-    case BSON_TYPE_BINARY:
-      return "Binary";
-    case BSON_TYPE_OID:
-      return "ObjectId";
-    case BSON_TYPE_BOOL:
-      return "Boolean";
-    case BSON_TYPE_DATE_TIME:
-      return "Date";
-    case BSON_TYPE_NULL:
-      return "Null";
-    case BSON_TYPE_REGEX:
-      return "Regular expression";
-    case BSON_TYPE_CODE:
-      return "Code";
-    case BSON_TYPE_CODEWSCOPE:
-      return "Code with scope";
-    case BSON_TYPE_INT32:
-      return "Int32";
-    case BSON_TYPE_TIMESTAMP:
-      return "Timestamp";
-    case BSON_TYPE_INT64:
-      return "Int64";
-    case BSON_TYPE_DECIMAL128:
-      return "Decimal128";
-    default:
-      return "Value";
-  }
+  // By type byte, from Double (1) to Decimal128 (0x13); types the editor shows by no name of
+  // their own (undefined, a DB pointer, a symbol, min and max key) are a "Value".
+  static constexpr const char* kNames[] = {"Value",   "Double",    "String", "Object",
+                                           "Array",   "Binary",    "Value",  "ObjectId",
+                                           "Boolean", "Date",      "Null",   "Regular expression",
+                                           "Value",   "Code",      "Value",  "Code with scope",
+                                           "Int32",   "Timestamp", "Int64",  "Decimal128"};
+  return type < std::size(kNames) ? kNames[type] : "Value";
 }
 
 // The stored element that the words name for `partner`: of its copies alike in bytes, the one

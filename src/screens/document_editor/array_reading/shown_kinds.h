@@ -46,8 +46,11 @@ class ShownKinds {
   std::vector<int> storedKind;
   // By stored kind: whether the editor shows it as an object or an array.
   std::vector<bool> storedKindIsContainer;
-  // By value: whether its stored elements are alike in bytes.
+  // By value: whether its stored elements are alike in bytes, and how often it stands on each
+  // side between the equal ends.
   std::vector<bool> storedAlike;
+  std::vector<std::size_t> editedTimes;
+  std::vector<std::size_t> storedTimes;
   // Elements kept in every reading: the equal ends, and for each value the fewer of its counts.
   std::size_t keptInAll = 0;
 
@@ -73,9 +76,7 @@ class ShownKinds {
   // that does, kept shown (one element each).
   ValueNumbers values_;
   std::deque<platform::JsonNode> storedOnly_;
-  // By value: how often it stands on each side, and its first stored element.
-  std::vector<std::size_t> editedTimes_;
-  std::vector<std::size_t> storedTimes_;
+  // By value: its first stored element.
   std::vector<std::size_t> firstStored_;
   // The parts of every stored object or array (members by name and value, elements by value),
   // hashed and sorted: an edited container none of whose parts is among them has nothing in

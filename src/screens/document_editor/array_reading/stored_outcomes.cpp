@@ -1,6 +1,7 @@
 #include "screens/document_editor/array_reading/stored_outcomes.h"
 
 #include <charconv>
+#include <utility>
 
 #include "screens/document_editor/array_reading/element_bytes.h"
 #include "screens/document_editor/built_against.h"
@@ -44,6 +45,110 @@ bool StoredOutcomes::same(std::size_t i, const Partner& a, const Partner& b) {
   const std::optional<std::string> first = of(i, a);
   const std::optional<std::string> second = of(i, b);
   return first && second && *first == *second;
+}
+
+LeftOverOutcomes::LeftOverOutcomes(const ReadingPart& part, std::size_t editedFrom,
+                                   std::size_t storedFrom,
+                                   const std::vector<platform::JsonNode>& edited,
+                                   StoredOutcomes& outcomes, HeldBytes& held, bool someNew,
+                                   std::size_t mostKeys)
+    : part_(part),
+      editedFrom_(editedFrom),
+      storedFrom_(storedFrom),
+      edited_(edited),
+      outcomes_(outcomes),
+      held_(held),
+      someNew_(someNew),
+      mostKeys_(mostKeys) {
+  if (!held.take(sizeof(std::uint32_t) * part.storedCount() +
+                 sizeof(std::optional<Kind>) * part.editedKindValue.size())) {
+    return;
+  }
+  for (std::size_t j = 0; j < part.storedCount(); ++j) {
+    if (part.storedRole[j] != Role::kKept) leftOvers_.push_back(static_cast<std::uint32_t>(j));
+  }
+  kinds_.resize(part.editedKindValue.size());
+}
+
+std::optional<int> LeftOverOutcomes::of(std::size_t i, std::size_t j) {
+  const Kind* kind = kindOf(i);
+  if (kind == nullptr) return std::nullopt;
+  if (j == ElementPair::kNew) return kind->asNew;
+  const std::optional<int> key = keyOf(kind->against, j);
+  if (!key) return std::nullopt;
+  return kind->ofKey[static_cast<std::size_t>(*key)];
+}
+
+std::optional<std::size_t> LeftOverOutcomes::countOf(std::size_t i) {
+  const Kind* kind = kindOf(i);
+  if (kind == nullptr) return std::nullopt;
+  return kind->count;
+}
+
+std::optional<int> LeftOverOutcomes::keyOf(BuiltAgainst against, std::size_t j) {
+  Keys& keys = keys_[static_cast<std::size_t>(against)];
+  if (keys.ofStoredKind.empty()) {
+    if (!held_.take(sizeof(int) * part_.storedKindValue.size())) return std::nullopt;
+    keys.ofStoredKind.assign(part_.storedKindValue.size(), -1);
+  }
+  int& number = keys.ofStoredKind[static_cast<std::size_t>(part_.storedKind[j])];
+  if (number >= 0) return number;
+  bson_iter_t element;
+  const bool read = outcomes_.stored().at(storedFrom_ + j, element);
+  std::string key =
+      builtAgainstKey(against, read ? &element : nullptr, outcomes_.trials().newNumberType);
+  if (const auto found = keys.numbers.find(key); found != keys.numbers.end()) {
+    number = found->second;
+    return number;
+  }
+  // An entry of the map and of `first`, with the key.
+  if (keys.first.size() >= mostKeys_ || !held_.take(64 + key.size())) return std::nullopt;
+  number = static_cast<int>(keys.first.size());
+  keys.first.push_back(static_cast<std::uint32_t>(j));
+  keys.numbers.emplace(std::move(key), number);
+  return number;
+}
+
+bool LeftOverOutcomes::keyAll(BuiltAgainst against) {
+  Keys& keys = keys_[static_cast<std::size_t>(against)];
+  if (keys.keyedAll) return true;
+  for (const std::uint32_t j : leftOvers_) {
+    if (!keyOf(against, j)) return false;
+  }
+  keys.keyedAll = true;
+  return true;
+}
+
+const LeftOverOutcomes::Kind* LeftOverOutcomes::kindOf(std::size_t i) {
+  const auto k = static_cast<std::size_t>(part_.editedKind[i]);
+  if (k >= kinds_.size()) return nullptr;  // the budget had no room for the kinds
+  if (kinds_[k]) return &*kinds_[k];
+  Kind kind;
+  const std::size_t whole = editedFrom_ + i;
+  kind.against = builtAgainstOf(edited_[whole]);
+  if (!keyAll(kind.against)) return nullptr;
+  const Keys& keys = keys_[static_cast<std::size_t>(kind.against)];
+  if (!held_.take(sizeof(int) * keys.first.size())) return nullptr;
+  std::unordered_map<std::string, int> numbered;
+  const auto number = [&](const Partner& partner) -> std::optional<int> {
+    std::optional<std::string> outcome = outcomes_.of(whole, partner);
+    if (!outcome || !held_.take(64 + outcome->size())) return std::nullopt;
+    return numbered.try_emplace(std::move(*outcome), static_cast<int>(numbered.size()))
+        .first->second;
+  };
+  for (const std::uint32_t j : keys.first) {
+    const std::optional<int> outcome = number(partnerOf(j));
+    if (!outcome) return nullptr;
+    kind.ofKey.push_back(*outcome);
+  }
+  if (someNew_) {
+    const std::optional<int> outcome = number(Partner{});
+    if (!outcome) return nullptr;
+    kind.asNew = *outcome;
+  }
+  kind.count = numbered.size();
+  kinds_[k] = std::move(kind);
+  return &*kinds_[k];
 }
 
 }  // namespace zanfo::document_editor

@@ -80,10 +80,11 @@ ReadingPart StretchParts::partOf(std::size_t editedFrom, std::size_t editedEnd,
     if (!stored_.at(storedFrom + j, element)) return 0;
     // Shown again: only containers, each pair of values asked once by the search.
     const JsonNode shown = shownJsonOf(element);
-    // Comparing two arrays holds a few words for each of their elements while it counts.
+    // Comparing two arrays numbers their elements by value, a few words for each, before it
+    // counts (taking the rows it counts in itself).
     const std::size_t bytes = 64 * (edited.elements.size() + shown.elements.size() + 1);
     if (!budget.take(bytes)) return std::nullopt;
-    const std::optional<std::int64_t> common = resemblance(edited, shown);
+    const std::optional<std::int64_t> common = resemblance(edited, shown, budget);
     budget.giveBack(bytes);
     return common;
   };
