@@ -163,9 +163,11 @@ bool ShownKinds::numberKinds() {
   const std::size_t m = stored_.size();
   editedKind.assign(n, -1);
   storedKind.assign(m, -1);
-  const auto editedHash = [&](std::size_t i) { return typedHashOf(edited_[i]); };
+  const auto editedHash = [&](std::size_t i) {
+    return hashOf(edited_[i], NumbersCompared::kAsTyped);
+  };
   const auto typedAlikeAt = [&](std::size_t i, std::size_t k) {
-    return typedAlike(edited_[i], edited_[k]);
+    return sameJson(edited_[i], edited_[k], NumbersCompared::kAsTyped);
   };
   const auto storedHash = [&](std::size_t j) { return hashOfBytes(storedBytesAt(stored_, j)); };
   const auto sameBytes = [&](std::size_t j, std::size_t k) {
