@@ -30,6 +30,10 @@ std::string int32(std::int32_t value) {
 std::string int64(std::int64_t value) {
   return "\x12" + littleEndian(static_cast<std::uint64_t>(value), 8);
 }
+// 1.50: the significand 150, the exponent -2 (biased by 6176, above the significand's bits).
+std::string decimal150() {
+  return "\x13" + littleEndian(150, 8) + littleEndian((6176ULL - 2) << 49, 8);
+}
 std::string doubleBits(std::uint64_t bits) {
   return "\x01" + littleEndian(bits, 8);
 }
@@ -52,6 +56,8 @@ TEST(RefusalWordsTest, OutcomesThatWouldReadAlikeAreToldApartByTheirBytes) {
   };
   const Row rows[] = {
       {"types tell them apart", int32(8), int64(8), "Int32 8 or as Int64 8"},
+      {"numbers JSON shows typed, shown plain", int64(5'000'000'000), decimal150(),
+       "Int64 5000000000 or as Decimal128 1.50"},
       {"a string that is not UTF-8 and U+FFFD", string("\xff"), string("\xef\xbf\xbd"),
        "String that is not UTF-8 (bytes ff) or as String \"\xef\xbf\xbd\""},
       {"two strings that are not UTF-8", string("a\xff"), string("a\xfe"),

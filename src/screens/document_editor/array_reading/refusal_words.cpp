@@ -93,27 +93,9 @@ std::string describeStored(const std::string& typeAndValue) {
   const auto type = static_cast<std::uint8_t>(typeAndValue[0]);
   std::string words = typeName(type);
   words += ' ';
-  // Numbers JSON shows typed are named by their type and shown as plain numbers.
   const std::string_view value(typeAndValue.data() + 1, typeAndValue.size() - 1);
   if (type == BSON_TYPE_UTF8) {
     if (std::optional<std::string> notUtf8 = describedNotUtf8(value)) return *notUtf8;
-  }
-  if (type == BSON_TYPE_INT64 && value.size() == 8) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-      bits |= std::uint64_t{static_cast<unsigned char>(value[k])} << (8 * k);
-    return words + std::to_string(static_cast<std::int64_t>(bits));
-  }
-  if (type == BSON_TYPE_DECIMAL128 && value.size() == 16) {
-    bson_decimal128_t decimal;
-    std::uint64_t parts[2] = {0, 0};
-    for (std::size_t k = 0; k < 16; ++k)
-      parts[k / 8] |= std::uint64_t{static_cast<unsigned char>(value[k])} << (8 * (k % 8));
-    decimal.low = parts[0];
-    decimal.high = parts[1];
-    char text[BSON_DECIMAL128_STRING];
-    bson_decimal128_to_string(&decimal, text);
-    return words + text;
   }
   // {"v": value} as BSON: its length, the element, the end.
   const std::size_t length = 4 + 1 + 2 + (typeAndValue.size() - 1) + 1;
@@ -129,22 +111,17 @@ std::string describeStored(const std::string& typeAndValue) {
   std::string json;
   if (!bson_init_static(&read, reinterpret_cast<const std::uint8_t*>(document.data()),
                         document.size()) ||
-      !platform::appendRelaxedJson(json, read)) {
+      !platform::appendRelaxedJson(json, read) || json.size() < 6) {
     words.pop_back();
     return words;
   }
-  // {"v": value}: the value between the name and the closing brace.
-  const std::size_t from = json.find(':');
-  const std::size_t to = json.rfind('}');
-  if (from == std::string::npos || to == std::string::npos || to <= from) {
-    words.pop_back();
-    return words;
+  // {"v":value}, written without blanks; numbers that JSON shows typed are named by their type
+  // and shown as plain numbers.
+  std::string shown = json.substr(5, json.size() - 6);
+  for (const std::string_view typed : {R"({"$numberLong":")", R"({"$numberDecimal":")"}) {
+    if (shown.starts_with(typed))
+      shown = shown.substr(typed.size(), shown.size() - typed.size() - 2);
   }
-  std::string shown = json.substr(from + 1, to - from - 1);
-  while (!shown.empty() && shown.front() == ' ')
-    shown.erase(shown.begin());
-  while (!shown.empty() && shown.back() == ' ')
-    shown.pop_back();
   if (shown.size() > kMostShown) {
     // Cut on a character's start, not inside a UTF-8 sequence.
     const auto cut =
