@@ -26,34 +26,39 @@ std::vector<Stretch> stretchesOf(const ShownKinds& kinds, std::size_t editedFrom
   const std::vector<int>& edited = kinds.editedValue;
   const std::vector<int>& stored = kinds.storedValue;
   const std::size_t values = kinds.storedAlike.size();
-  const std::size_t most = std::min(editedEnd - editedFrom, storedEnd - storedFrom);
+  const auto once = [&](std::size_t v) {
+    return kinds.editedTimes[v] == 1 && kinds.storedTimes[v] == 1;
+  };
+  std::size_t separators = 0;
+  for (std::size_t v = 0; v < values; ++v)
+    separators += once(v) ? 1 : 0;
   // By value: its stored place, balance and leaning (20 bytes); by value that stands once on each
-  // side: its places, link and tail in the runs, as a separator and its stretch (88), twice over
-  // as the vectors grow; the values a stretch holds (16 for each element).
-  if (!held.take(20 * values + 176 * most +
-                 16 * (editedEnd - editedFrom + storedEnd - storedFrom))) {
+  // side: its places, its link and tail in the runs and its stretch (64); the values a stretch
+  // holds (16 for each element, twice over as they grow).
+  if (separators == 0 || !held.take(20 * values + 64 * separators +
+                                    16 * (editedEnd - editedFrom + storedEnd - storedFrom))) {
     return {};
   }
-  const auto once = [&](int v) {
-    const auto u = static_cast<std::size_t>(v);
-    return kinds.editedTimes[u] == 1 && kinds.storedTimes[u] == 1;
-  };
   std::vector<std::size_t> storedAt(values);
   for (std::size_t j = storedFrom; j < storedEnd; ++j) {
-    if (once(stored[j])) storedAt[static_cast<std::size_t>(stored[j])] = j;
+    if (once(static_cast<std::size_t>(stored[j])))
+      storedAt[static_cast<std::size_t>(stored[j])] = j;
   }
-  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  pairs.reserve(separators);
   for (std::size_t i = editedFrom; i < editedEnd; ++i) {
-    if (once(edited[i])) pairs.emplace_back(i, storedAt[static_cast<std::size_t>(edited[i])]);
+    const auto v = static_cast<std::size_t>(edited[i]);
+    if (once(v)) pairs.emplace_back(i, storedAt[v]);
   }
   // The separators, the longest run of those pairs whose stored places ascend, by patience
   // sorting: tails[l] ends the best run of length l + 1 found so far, the one whose stored place
   // is least; before[p] is the pair before p in its run.
-  std::vector<std::size_t> tails;
-  std::vector<std::size_t> before(pairs.size(), pairs.size());
-  for (std::size_t p = 0; p < pairs.size(); ++p) {
+  std::vector<std::uint32_t> tails;
+  tails.reserve(separators);
+  std::vector<std::uint32_t> before(pairs.size(), static_cast<std::uint32_t>(pairs.size()));
+  for (std::uint32_t p = 0; p < pairs.size(); ++p) {
     const auto longer = std::lower_bound(tails.begin(), tails.end(), pairs[p].second,
-                                         [&](std::size_t tail, std::size_t storedPlace) {
+                                         [&](std::uint32_t tail, std::uint32_t storedPlace) {
                                            return pairs[tail].second < storedPlace;
                                          });
     if (longer != tails.begin()) before[p] = *(longer - 1);
@@ -63,11 +68,6 @@ std::vector<Stretch> stretchesOf(const ShownKinds& kinds, std::size_t editedFrom
       *longer = p;
     }
   }
-  if (tails.empty()) return {};
-  std::vector<std::pair<std::size_t, std::size_t>> separators{{editedEnd, storedEnd}};
-  for (std::size_t p = tails.back(); p < pairs.size(); p = before[p])
-    separators.push_back(pairs[p]);
-  std::reverse(separators.begin(), separators.end());
 
   // By value: how many more times it stands edited than stored in the stretch being read, and
   // which way it leaned in those read so far.
@@ -75,10 +75,14 @@ std::vector<Stretch> stretchesOf(const ShownKinds& kinds, std::size_t editedFrom
   std::vector<int> valueLean(values, 0);
   std::vector<std::size_t> counted;
   int lengthLean = 0;
+  // From the last stretch to the first: the leanings agree in any order.
   std::vector<Stretch> stretches;
-  std::size_t i = editedFrom;
-  std::size_t j = storedFrom;
-  for (const auto& [editedSeparator, storedSeparator] : separators) {
+  stretches.reserve(tails.size() + 1);
+  std::size_t editedSeparator = editedEnd;
+  std::size_t storedSeparator = storedEnd;
+  for (std::uint32_t p = tails.back();; p = before[p]) {
+    const std::size_t i = p < pairs.size() ? pairs[p].first + 1 : editedFrom;
+    const std::size_t j = p < pairs.size() ? pairs[p].second + 1 : storedFrom;
     const std::size_t n = editedSeparator - i;
     const std::size_t m = storedSeparator - j;
     const bool unchanged =
@@ -105,9 +109,11 @@ std::vector<Stretch> stretchesOf(const ShownKinds& kinds, std::size_t editedFrom
       counted.clear();
     }
     stretches.push_back(Stretch{i, editedSeparator, j, storedSeparator, unchanged});
-    i = editedSeparator + 1;
-    j = storedSeparator + 1;
+    if (p == pairs.size()) break;
+    editedSeparator = pairs[p].first;
+    storedSeparator = pairs[p].second;
   }
+  std::reverse(stretches.begin(), stretches.end());
   return stretches;
 }
 

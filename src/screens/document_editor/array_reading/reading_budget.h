@@ -37,10 +37,11 @@ class ReadingBudget {
   std::size_t shortfall() const { return shortfall_; }
 
   // A save's budget: a fixed part for the search, and room in proportion to the document it
-  // reads: the reading holds some tens of bytes for each element of both arrays, which takes a
-  // few bytes of BSON.
+  // reads: the reading holds some hundreds of bytes for each element of both arrays (the kinds
+  // shown, a part, partners and options, a search's rows and bounds), which takes ten bytes of
+  // BSON or so.
   static std::size_t forDocument(std::size_t documentBytes) {
-    return kFixedBytes + 32 * documentBytes;
+    return kFixedBytes + 40 * documentBytes;
   }
   static constexpr std::size_t kFixedBytes = std::size_t{24} << 20;
 
