@@ -115,9 +115,4 @@ BestReadings readBest(const ReadingPart& part, ReadingBudget& budget,
   return best;
 }
 
-BestReadings readBest(const ReadingPart& part, const SearchHolding& holding) {
-  ReadingBudget budget(ReadingBudget::kFixedBytes);
-  return readBest(part, budget, holding);
-}
-
 }  // namespace zanfo::document_editor

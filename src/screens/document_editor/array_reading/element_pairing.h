@@ -112,8 +112,8 @@ inline constexpr char kWhatToDoWithLookAlikes[] =
 //
 // One file for each step: shown_kinds.h (values shown, equal ends), fixed_outcomes.h (outcomes
 // fixed by the counts), array_stretches.h (stretch by stretch), best_readings.h (the search),
-// past_bound_reading.h and longest_runs.h (past the bound), reading_verdict.h and
-// refusal_words.h (what they store).
+// past_bound_reading.h and longest_runs.h (past the bound; the longest runs also bound the
+// search), reading_verdict.h and refusal_words.h (what they store).
 ElementPairing pairElements(const std::vector<platform::JsonNode>& edited,
                             const StoredMembers& stored, const ElementTrials& trials);
 

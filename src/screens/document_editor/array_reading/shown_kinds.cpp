@@ -53,18 +53,14 @@ std::size_t valuesIn(std::string_view json) {
 constexpr std::size_t kReadBytesForEachValue = 2 * sizeof(platform::JsonMember) + 64;
 constexpr std::size_t kReadBytesForEachCharacter = 6;
 
-// The stored elements at[0, count) as the editor shows them, each given to `shown` in turn; every
-// byte they take while they are shown is taken from `held` first and given back after. False
-// where the budget has no room. An element that does not show with the others is shown alone,
-// and as an empty object where it cannot be written.
-using Shown = std::function<bool(std::size_t k, JsonNode& shown)>;
+}  // namespace
 
-bool showTogether(const StoredMembers& stored, const std::size_t* at, std::size_t count,
-                  HeldBytes& held, const Shown& shown) {
+bool showStoredElements(const StoredMembers& stored, const std::size_t* at, std::size_t count,
+                        ReadingBudget& budget, const ShownElement& shown) {
   std::size_t bytes = 0;
   for (std::size_t k = 0; k < count; ++k)
     bytes += 3 + storedBytesAt(stored, at[k]).value.size();  // type, "v" and its end, value
-  HeldBytes taken(held.budget());
+  HeldBytes taken(budget);
   // The BSON of the elements together grows by doubling.
   if (!taken.take(2 * (bytes + 5))) return false;
   platform::BsonDocument together(bson_new());
@@ -93,8 +89,8 @@ bool showTogether(const StoredMembers& stored, const std::size_t* at, std::size_
   }
   if (count > 1) {
     for (std::size_t k = 0; k < count; ++k) {
-      if (!showTogether(stored, at + k, 1, held,
-                        [&](std::size_t, JsonNode& one) { return shown(k, one); })) {
+      if (!showStoredElements(stored, at + k, 1, budget,
+                              [&](std::size_t, JsonNode& one) { return shown(k, one); })) {
         return false;
       }
     }
@@ -104,6 +100,8 @@ bool showTogether(const StoredMembers& stored, const std::size_t* at, std::size_
   empty.kind = JsonNode::Kind::kObject;
   return shown(0, empty);
 }
+
+namespace {
 
 // What it holds for each element of both arrays, at most: its value and kind (8 bytes), its
 // kind's first element, twice over as the kinds are found, and value (20), its value's counts,
@@ -211,8 +209,9 @@ bool ShownKinds::numberValues() {
       bytes += storedBytesAt(stored_, storedKindFirst_[end]).value.size();
       if (bytes > kShownTogetherBytes) break;
     }
-    if (!showTogether(stored_, storedKindFirst_.data() + from, end - from, held_,
-                      [&](std::size_t k, JsonNode& shown) { return number(from + k, shown); })) {
+    if (!showStoredElements(
+            stored_, storedKindFirst_.data() + from, end - from, held_.budget(),
+            [&](std::size_t k, JsonNode& shown) { return number(from + k, shown); })) {
       return false;
     }
   }

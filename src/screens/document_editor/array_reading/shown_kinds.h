@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,18 @@
 #include "screens/document_editor/stored_members.h"
 
 namespace zanfo::document_editor {
+
+// Gives each stored element it shows (its index among those asked, and its value as the editor
+// shows it, to move from), answering false to stop.
+using ShownElement = std::function<bool(std::size_t k, platform::JsonNode& shown)>;
+
+// The stored elements at[0, count) as the editor shows them, written and read back together, each
+// given to `shown` in turn: every byte they take while they are shown is taken from `budget`
+// first (the JSON text measured before it is written, the tree read from it bounded by its values
+// and characters) and given back after. False where the budget has no room. An element that does
+// not show with the others is shown alone, and as an empty object where it cannot be written.
+bool showStoredElements(const StoredMembers& stored, const std::size_t* at, std::size_t count,
+                        ReadingBudget& budget, const ShownElement& shown);
 
 // The elements of an edited array and of the stored one it was shown from, between the equal
 // ends the reading keeps first (`front` elements at the start, `back` at the end of each), each

@@ -129,6 +129,14 @@ const LeftOverOutcomes::Kind* LeftOverOutcomes::kindOf(std::size_t i) {
   if (!keyAll(kind.against)) return nullptr;
   const Keys& keys = keys_[static_cast<std::size_t>(kind.against)];
   if (!held_.take(sizeof(int) * keys.first.size())) return nullptr;
+  // One way to store it, or none: nothing to try.
+  if (keys.first.size() + (someNew_ ? 1 : 0) <= 1) {
+    kind.ofKey.assign(keys.first.size(), 0);
+    kind.asNew = someNew_ ? 0 : -1;
+    kind.count = keys.first.size() + (someNew_ ? 1 : 0);
+    kinds_[k] = std::move(kind);
+    return &*kinds_[k];
+  }
   std::unordered_map<std::string, int> numbered;
   const auto number = [&](const Partner& partner) -> std::optional<int> {
     std::optional<std::string> outcome = outcomes_.of(whole, partner);
