@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "screens/document_editor/array_reading/reading_work.h"
-
 namespace zanfo::document_editor {
 namespace {
 
@@ -197,7 +195,7 @@ void LongestRuns::step(Pass& pass, std::size_t step, std::size_t i, const Band& 
   }
   for (const std::uint32_t* j = begin; j != end; ++j)
     match_[placeOf(*j) / 64] = 0;
-  readingWork().runWords += to / 64 - from / 64 + 1;
+  wordsStepped_ += to / 64 - from / 64 + 1;
 }
 
 bool LongestRuns::placesAt(std::size_t i, const Held& before, const Pass& after, const Band& band,
@@ -237,7 +235,7 @@ bool LongestRuns::placesAt(std::size_t i, const Held& before, const Pass& after,
     if (runBefore[*j - from] + 1 + runAfter[*j + 1 - from] == longest_)
       places.pairedWith.push_back(*j);
   }
-  readingWork().runWords += (to - from) / 64 + 1;
+  wordsStepped_ += (to - from) / 64 + 1;
   return true;
 }
 

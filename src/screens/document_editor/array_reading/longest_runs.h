@@ -49,6 +49,8 @@ class LongestRuns {
   const std::vector<RunPlaces>& places() const { return places_; }
   // The length of a longest run, once read.
   std::size_t longest() const { return longest_; }
+  // The words of bit rows it has stepped through (its work, for surveys: reading_work.h).
+  std::uint64_t wordsStepped() const { return wordsStepped_; }
 
   static constexpr std::size_t kMostRunOutside = 16384;
 
@@ -99,6 +101,7 @@ class LongestRuns {
   Row match_;
   Row any_;  // the stored places that stand for any
   std::size_t longest_ = 0;
+  std::uint64_t wordsStepped_ = 0;
   std::vector<RunPlaces> places_;
 };
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "screens/document_editor/array_reading/longest_runs.h"
+#include "screens/document_editor/array_reading/reading_work.h"
 
 namespace zanfo::document_editor {
 namespace {
@@ -107,7 +108,9 @@ bool readPastTheBound(const ReadingPart& part, std::size_t editedFrom, std::size
   for (std::size_t j = 0; j < m; ++j)
     storedSymbol[j] = part.storedRole[j] == Role::kKept ? part.storedValue[j] : changedSymbol;
   LongestRuns runs(editedSymbol, storedSymbol, part.valueCount() + 1, budget);
-  if (!runs.read(asked)) return false;
+  const bool read = runs.read(asked);
+  readingWork().runWords += runs.wordsStepped();
+  if (!read) return false;
   std::vector<std::size_t> every(overLeftOvers.leftOvers().begin(),
                                  overLeftOvers.leftOvers().end());
   if (someNew) every.push_back(ElementPair::kNew);
