@@ -8,10 +8,12 @@
 namespace zanfo::document_editor {
 
 // The memory that the reading of a save's array edits may hold at once, all of it in one count:
-// the rows of its searches and their links, keys, the bounds, the best ends and their options,
-// the trial cache and what nested arrays have in common. Every holder takes its bytes before it
-// allocates them and gives them back when it frees them; a take past what is left fails, and the
-// reading refuses the save in words instead of growing (see kTooManyChangesToPair).
+// the values shown and their kinds, the parts and stretches, the rows of its searches and their
+// links, keys, the bounds, the best ends and their options, the trial cache, what nested arrays
+// have in common and the longest runs. Every holder takes its bytes before it allocates them (or
+// holds no more than a small bound it states) and gives them back when it frees them; a take past
+// what is left fails, and the reading refuses the save in words instead of growing (see
+// kTooManyChangesToPair).
 class ReadingBudget {
  public:
   explicit ReadingBudget(std::size_t bytes) : left_(bytes) {}
