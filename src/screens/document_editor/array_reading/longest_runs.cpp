@@ -57,6 +57,26 @@ LongestRuns::LongestRuns(const std::vector<int>& edited, const std::vector<int>&
     symbolPlaces_[next[symbolOf(stored[j])]++] = static_cast<std::uint32_t>(j);
     if (stored[j] < 0) any_[j / 64] |= std::uint64_t{1} << (j % 64);
   }
+  // A symbol that stands in more places than a row has words matches by rows of its own (from the
+  // start and from the end), so that a step costs the band's words, not its places: no more than
+  // 64 symbols stand so often.
+  std::size_t dense = 0;
+  for (std::size_t s = 0; s < symbols; ++s)
+    dense += placesFrom_[s + 1] - placesFrom_[s] > words_ ? 1 : 0;
+  if (!hold(4 * symbols + 16 * words_ * dense)) return;
+  denseOf_.assign(symbols, -1);
+  denseRows_.reserve(2 * dense);
+  for (std::size_t s = 0; s < symbols; ++s) {
+    if (placesFrom_[s + 1] - placesFrom_[s] <= words_) continue;
+    denseOf_[s] = static_cast<int>(denseRows_.size() / 2);
+    Row& forward = denseRows_.emplace_back(words_, 0);
+    Row& backward = denseRows_.emplace_back(words_, 0);
+    for (std::uint32_t k = placesFrom_[s]; k < placesFrom_[s + 1]; ++k) {
+      const std::size_t j = symbolPlaces_[k];
+      forward[j / 64] |= std::uint64_t{1} << (j % 64);
+      backward[(m - 1 - j) / 64] |= std::uint64_t{1} << ((m - 1 - j) % 64);
+    }
+  }
   ready_ = true;
 }
 
@@ -172,21 +192,25 @@ void LongestRuns::step(Pass& pass, std::size_t step, std::size_t i, const Band& 
   // for any where it does (read from the start only).
   const std::size_t symbol = symbolOf(edited_[i]);
   const bool any = edited_[i] < 0 && !fromEnd;
+  const int dense = denseOf_[symbol];
+  const std::uint64_t* matches =
+      dense < 0 ? match_.data() : denseRows_[2 * static_cast<std::size_t>(dense) + fromEnd].data();
   const std::uint32_t* begin = symbolPlaces_.data() + placesFrom_[symbol];
-  const std::uint32_t* end = symbolPlaces_.data() + placesFrom_[symbol + 1];
-  const std::size_t firstStored = fromEnd ? m - 1 - to : from;
-  const std::size_t lastStored = fromEnd ? m - 1 - from : to;
-  begin = std::lower_bound(begin, end, static_cast<std::uint32_t>(firstStored));
-  end = std::upper_bound(begin, end, static_cast<std::uint32_t>(lastStored));
+  const std::uint32_t* end = begin;
   const auto placeOf = [&](std::uint32_t j) { return fromEnd ? m - 1 - j : std::size_t{j}; };
-  for (const std::uint32_t* j = begin; j != end; ++j)
-    match_[placeOf(*j) / 64] |= std::uint64_t{1} << (placeOf(*j) % 64);
+  if (dense < 0) {
+    end = symbolPlaces_.data() + placesFrom_[symbol + 1];
+    begin = std::lower_bound(begin, end, static_cast<std::uint32_t>(fromEnd ? m - 1 - to : from));
+    end = std::upper_bound(begin, end, static_cast<std::uint32_t>(fromEnd ? m - 1 - from : to));
+    for (const std::uint32_t* j = begin; j != end; ++j)
+      match_[placeOf(*j) / 64] |= std::uint64_t{1} << (placeOf(*j) % 64);
+  }
   // The row with element i taken: (row + (row & match)) | (row & ~match), the sum carried from
   // word to word. Words before the band match nothing and carry nothing; words after it hold
   // only 1 bits, which a carry leaves as they are.
   unsigned carry = 0;
   for (std::size_t w = from / 64; w <= to / 64; ++w) {
-    const std::uint64_t match = any ? match_[w] | any_[w] : match_[w];
+    const std::uint64_t match = any ? matches[w] | any_[w] : matches[w];
     const std::uint64_t kept = pass.row[w] & match;
     const unsigned __int128 sum =
         static_cast<unsigned __int128>(pass.row[w]) + kept + static_cast<unsigned __int128>(carry);

@@ -100,6 +100,9 @@ class LongestRuns {
   std::vector<std::uint32_t> symbolPlaces_;
   Row match_;
   Row any_;  // the stored places that stand for any
+  // By symbol, its rows among denseRows_ (from the start, then from the end), or -1.
+  std::vector<int> denseOf_;
+  std::vector<Row> denseRows_;
   std::size_t longest_ = 0;
   std::uint64_t wordsStepped_ = 0;
   std::vector<RunPlaces> places_;
