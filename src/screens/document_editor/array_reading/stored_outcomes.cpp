@@ -1,5 +1,6 @@
 #include "screens/document_editor/array_reading/stored_outcomes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -60,14 +61,15 @@ LeftOverOutcomes::LeftOverOutcomes(const ReadingPart& part, std::size_t editedFr
       held_(held),
       someNew_(someNew),
       mostKeys_(mostKeys) {
-  if (!held.take(sizeof(std::uint32_t) * part.storedCount() +
-                 sizeof(std::optional<Kind>) * part.editedKindValue.size())) {
-    return;
-  }
+  const auto leftOvers =
+      static_cast<std::size_t>(std::count_if(part.storedRole.begin(), part.storedRole.end(),
+                                             [](Role role) { return role != Role::kKept; }));
+  if (!held.take(sizeof(std::uint32_t) * leftOvers)) return;
+  leftOvers_.reserve(leftOvers);
   for (std::size_t j = 0; j < part.storedCount(); ++j) {
     if (part.storedRole[j] != Role::kKept) leftOvers_.push_back(static_cast<std::uint32_t>(j));
   }
-  kinds_.resize(part.editedKindValue.size());
+  ready_ = true;
 }
 
 std::optional<int> LeftOverOutcomes::of(std::size_t i, std::size_t j) {
@@ -121,8 +123,13 @@ bool LeftOverOutcomes::keyAll(BuiltAgainst against) {
 
 const LeftOverOutcomes::Kind* LeftOverOutcomes::kindOf(std::size_t i) {
   const auto k = static_cast<std::size_t>(part_.editedKind[i]);
-  if (k >= kinds_.size()) return nullptr;  // the budget had no room for the kinds
-  if (kinds_[k]) return &*kinds_[k];
+  if (kindAt_.empty()) {
+    if (!held_.take(sizeof(int) * part_.editedKindValue.size())) return nullptr;
+    kindAt_.assign(part_.editedKindValue.size(), -1);
+  }
+  if (kindAt_[k] >= 0) return &kinds_[static_cast<std::size_t>(kindAt_[k])];
+  // Room for one more kind, twice over as they grow.
+  if (!held_.take(2 * sizeof(Kind))) return nullptr;
   Kind kind;
   const std::size_t whole = editedFrom_ + i;
   kind.against = builtAgainstOf(edited_[whole]);
@@ -134,8 +141,7 @@ const LeftOverOutcomes::Kind* LeftOverOutcomes::kindOf(std::size_t i) {
     kind.ofKey.assign(keys.first.size(), 0);
     kind.asNew = someNew_ ? 0 : -1;
     kind.count = keys.first.size() + (someNew_ ? 1 : 0);
-    kinds_[k] = std::move(kind);
-    return &*kinds_[k];
+    return &madeKind(k, std::move(kind));
   }
   std::unordered_map<std::string, int> numbered;
   const auto number = [&](const Partner& partner) -> std::optional<int> {
@@ -155,8 +161,12 @@ const LeftOverOutcomes::Kind* LeftOverOutcomes::kindOf(std::size_t i) {
     kind.asNew = *outcome;
   }
   kind.count = numbered.size();
-  kinds_[k] = std::move(kind);
-  return &*kinds_[k];
+  return &madeKind(k, std::move(kind));
+}
+
+const LeftOverOutcomes::Kind& LeftOverOutcomes::madeKind(std::size_t k, Kind kind) {
+  kindAt_[k] = static_cast<int>(kinds_.size());
+  return kinds_.emplace_back(std::move(kind));
 }
 
 }  // namespace zanfo::document_editor

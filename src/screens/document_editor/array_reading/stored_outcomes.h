@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -58,8 +59,8 @@ class LeftOverOutcomes {
                    const std::vector<platform::JsonNode>& edited, StoredOutcomes& outcomes,
                    HeldBytes& held, bool someNew, std::size_t mostKeys);
 
-  // False where the budget had no room for what it holds for each element and kind.
-  bool ready() const { return kinds_.size() == part_.editedKindValue.size(); }
+  // False where the budget had no room for the left-overs.
+  bool ready() const { return ready_; }
   // The left-overs, by their index in the stretch.
   const std::vector<std::uint32_t>& leftOvers() const { return leftOvers_; }
   // The outcome of edited element i (of the stretch) over left-over j, or new (ElementPair::kNew);
@@ -91,6 +92,7 @@ class LeftOverOutcomes {
   bool keyAll(BuiltAgainst against);
   // Element i's kind's outcomes, tried once over a left-over of each key.
   const Kind* kindOf(std::size_t i);
+  const Kind& madeKind(std::size_t k, Kind kind);
 
   const ReadingPart& part_;
   std::size_t editedFrom_;
@@ -100,9 +102,12 @@ class LeftOverOutcomes {
   HeldBytes& held_;
   bool someNew_;
   std::size_t mostKeys_;
+  bool ready_ = false;
   std::vector<std::uint32_t> leftOvers_;
   std::array<Keys, 6> keys_;  // by BuiltAgainst
-  std::vector<std::optional<Kind>> kinds_;
+  // By edited kind, its outcomes among kinds_ once they are made (-1 before).
+  std::vector<int> kindAt_;
+  std::deque<Kind> kinds_;  // where they stay while more are made
 };
 
 }  // namespace zanfo::document_editor
