@@ -28,17 +28,20 @@ platform::BsonBytes bsonOf(std::string_view json) {
   return document != nullptr ? platform::bytesOf(*document->get()) : platform::BsonBytes{};
 }
 
-// {"a": [{"$date": "2024-01-01T00:00:00Z"} stored as an embedded document, 1]}: JSON cannot
-// write it.
-platform::BsonBytes arrayWithALookAlike() {
+// {"a": [<strings>, {"$date": "2024-01-01T00:00:00Z"} stored as an embedded document, 1]}: JSON
+// cannot write it.
+platform::BsonBytes arrayWithALookAlike(std::vector<const char*> strings = {}) {
   platform::BsonDocument document(bson_new());
   bson_t array;
   bson_t lookAlike;
   bson_append_array_begin(document.get(), "a", -1, &array);
-  bson_append_document_begin(&array, "0", -1, &lookAlike);
+  for (std::size_t k = 0; k < strings.size(); ++k)
+    bson_append_utf8(&array, std::to_string(k).c_str(), -1, strings[k], -1);
+  const std::string at = std::to_string(strings.size());
+  bson_append_document_begin(&array, at.c_str(), -1, &lookAlike);
   bson_append_utf8(&lookAlike, "$date", -1, "2024-01-01T00:00:00Z", -1);
   bson_append_document_end(&array, &lookAlike);
-  bson_append_int32(&array, "1", -1, 1);
+  bson_append_int32(&array, std::to_string(strings.size() + 1).c_str(), -1, 1);
   bson_append_array_end(document.get(), &array);
   return platform::bytesOf(*document.get());
 }
@@ -126,6 +129,13 @@ const Mutation kLookAlikeArraysRefused = [](DocumentUpdate& update, std::string_
   }
 };
 
+// Refused for the reason of a reading that is not the best one: as a date that does not read
+// over a string, where the best reading has it replace the look-alike.
+const Mutation kLookAlikeRefusedAsADate = [](DocumentUpdate& update, std::string_view,
+                                             const platform::BsonBytes&) {
+  refuse(update, "\"a[1]\": {\"$date\":3.5} is not a date");
+};
+
 const Mutation kFractionsRefused = [](DocumentUpdate& update, std::string_view text,
                                       const platform::BsonBytes& opened) {
   bson_t view;
@@ -211,6 +221,13 @@ std::vector<MutationCase> mutationCases() {
          edited.insert({0}, 0, typed("2"));
        },
        kLookAlikeArraysRefused},
+      {"a look-alike typed over after an element before it removed, refused as a date",
+       arrayWithALookAlike({"a", "b"}),
+       [](EditedDocument& edited) {
+         edited.remove({0}, 0);
+         edited.replace({0, 1, 0}, typed("3.5"));
+       },
+       kLookAlikeRefusedAsADate},
       {"2.5 typed over an Int32", bsonOf(R"({"a":1})"),
        [](EditedDocument& edited) { edited.replace({0}, typed("2.5")); }, kFractionsRefused},
       {"0.1 typed into an object of an array, an element removed before it",

@@ -75,24 +75,24 @@ bool showsMembers(const JsonNode& edited, const bson_iter_t& stored, bool isArra
 
 }  // namespace
 
-bool sameJson(const JsonNode& a, const JsonNode& b) {
+bool sameJson(const JsonNode& a, const JsonNode& b, NumbersCompared numbers) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
     case JsonNode::Kind::kNumber:
-      return sameNumber(a, b);
+      return numbers == NumbersCompared::kAsTyped ? a.text == b.text : sameNumber(a, b);
     case JsonNode::Kind::kString:
       return a.text == b.text;
     case JsonNode::Kind::kArray:
       if (a.elements.size() != b.elements.size()) return false;
       for (std::size_t i = 0; i < a.elements.size(); ++i) {
-        if (!sameJson(a.elements[i], b.elements[i])) return false;
+        if (!sameJson(a.elements[i], b.elements[i], numbers)) return false;
       }
       return true;
     case JsonNode::Kind::kObject:
       if (a.members.size() != b.members.size()) return false;
       for (std::size_t i = 0; i < a.members.size(); ++i) {
         if (a.members[i].name != b.members[i].name ||
-            !sameJson(a.members[i].value, b.members[i].value)) {
+            !sameJson(a.members[i].value, b.members[i].value, numbers)) {
           return false;
         }
       }

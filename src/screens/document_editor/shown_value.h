@@ -17,9 +17,15 @@ namespace zanfo::document_editor {
 // that it is kept as it is stored.
 bool showsStoredValue(const platform::JsonNode& edited, const bson_iter_t& stored);
 
-// Whether two JSON values are the same: numbers compare by value (whole numbers as typed, others
-// as the doubles they read as), objects member by member in order.
-bool sameJson(const platform::JsonNode& a, const platform::JsonNode& b);
+// How numbers compare: by value (whole numbers as typed, others as the doubles they read as), or
+// as typed, to the letter (then each of two values alike is stored as the other would be
+// wherever it stands).
+enum class NumbersCompared { kByValue, kAsTyped };
+
+// Whether two JSON values are the same: numbers as `numbers` says, objects member by member in
+// order.
+bool sameJson(const platform::JsonNode& a, const platform::JsonNode& b,
+              NumbersCompared numbers = NumbersCompared::kByValue);
 
 // The stored value written by the writer and read back as JSON; an empty object when the writer
 // cannot write it.

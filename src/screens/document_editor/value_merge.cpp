@@ -1,6 +1,7 @@
 #include "screens/document_editor/value_merge.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/extended_json_types.h"
 #include "platform/mongo/bson_document.h"
@@ -220,11 +221,12 @@ std::optional<std::string> ValueMerge::trialBytes(const JsonNode& edited, const 
   platform::BsonDocument one(bson_new());
   std::string refusal = std::move(refusal_);
   const bool appended = appendElement(*one.get(), "v", edited, stored, newNumberType, place);
-  refusal_ = std::move(refusal);
+  const std::string trialRefusal = std::exchange(refusal_, std::move(refusal));
   trialBytesLeft_ -= std::max<std::int64_t>(one.get()->len, kLeastTrialBytes);
+  if (!appended) return refusedOutcome(trialRefusal);
   bson_iter_t value;
-  if (!appended || !bson_iter_init(&value, one.get()) || !bson_iter_next(&value)) {
-    return std::string();
+  if (!bson_iter_init(&value, one.get()) || !bson_iter_next(&value)) {
+    return refusedOutcome(platform::kDocumentTooLarge);
   }
   return storedValueBytes(value);
 }

@@ -46,6 +46,7 @@ class ValueMerge {
   // wrong in words that follow "Cannot save: ".
   bool append(bson_t& out, const platform::JsonNode& edited);
   const std::string& refusal() const { return refusal_; }
+  const ReadingBudget& readingBudget() const { return readingBudget_; }
 
  private:
   // Where a value stands, for a refusal: its member's name and the names and indexes below it.
@@ -66,8 +67,8 @@ class ValueMerge {
   bool appendElement(bson_t& out, std::string_view key, const platform::JsonNode& edited,
                      const bson_iter_t* stored, bson_type_t newNumberType, const Place& place);
   // What an element would be stored as over `stored` (see ElementTrials): its type and value
-  // bytes, empty when it would be refused, none past the bound of trying; nothing is appended
-  // and no refusal is kept.
+  // bytes, or its refusal (refusedOutcome: the words below the array's place), none past the
+  // bound of trying; nothing is appended and no refusal is kept.
   std::optional<std::string> trialBytes(const platform::JsonNode& edited, const bson_iter_t* stored,
                                         bson_type_t newNumberType, const Place& place);
   bool appendCodeWithScope(bson_t& out, std::string_view key, const platform::JsonNode& edited,

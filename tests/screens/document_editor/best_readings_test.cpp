@@ -239,7 +239,8 @@ TEST(BestReadings, ReadEveryEditOfUpToSevenElementsASideWithinTheBound) {
   for (int round = 0; round < 300; ++round) {
     const int values = 1 + std::uniform_int_distribution<int>(0, 6)(random);
     const auto edit = randomEdit(random, 7, 7, values, 2);
-    EXPECT_FALSE(readBest(edit->part()).pastTheBound) << describe(edit->part());
+    ReadingBudget budget(ReadingBudget::kFixedBytes);
+    EXPECT_FALSE(readBest(edit->part(), budget).pastTheBound) << describe(edit->part());
   }
 }
 
@@ -267,7 +268,9 @@ TEST(BestReadings, FindEveryPartnerOfEveryBestReadingOfSmallEdits) {
     // two rows, each made again from its first, and its best ends marked one kind at a time.
     const SearchHolding byBlocks{
         .mostRowBytes = 0, .mostBoundBytes = 0, .blockRows = 2, .endKindsAPass = 1};
-    const BestReadings found = readBest(edit->part(), round % 2 == 0 ? SearchHolding{} : byBlocks);
+    ReadingBudget budget(ReadingBudget::kFixedBytes);
+    const BestReadings found =
+        readBest(edit->part(), budget, round % 2 == 0 ? SearchHolding{} : byBlocks);
     ASSERT_FALSE(found.pastTheBound) << describe(edit->part());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       std::set<Named> options;

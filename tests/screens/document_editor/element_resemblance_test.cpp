@@ -63,7 +63,9 @@ TEST(ElementResemblance, TheCommonRunOfTwoArraysNearAndFarApart) {
       std::vector<int> edited(c.edited);
       for (std::size_t i = 0; i < c.edited; ++i)
         edited[i] = i < c.stored && keep(random) == 0 ? stored[i] : value(random);
-      EXPECT_EQ(resemblance(arrayOf(edited), arrayOf(stored)), commonRunByTable(edited, stored))
+      ReadingBudget budget(ReadingBudget::kFixedBytes);
+      EXPECT_EQ(resemblance(arrayOf(edited), arrayOf(stored), budget),
+                commonRunByTable(edited, stored))
           << c.edited << " over " << c.stored << " of " << c.values << " values";
     }
   }

@@ -16,6 +16,11 @@ namespace runs {
 
 using Table = std::vector<std::vector<std::size_t>>;
 
+// Whether two symbols pair: equal, or both standing for any (~symbol).
+bool pair(int a, int b) {
+  return (a < 0 ? ~a : a) == (b < 0 ? ~b : b) || (a < 0 && b < 0);
+}
+
 // table[i][j]: the longest run of a[from(i)...] and b[from(j)...], from the start or the end.
 Table runsFrom(const std::vector<int>& a, const std::vector<int>& b, bool fromEnd) {
   const std::size_t n = a.size();
@@ -26,7 +31,7 @@ Table runsFrom(const std::vector<int>& a, const std::vector<int>& b, bool fromEn
       const std::size_t i = fromEnd ? n - s : s - 1;
       const std::size_t j = fromEnd ? m - t : t - 1;
       table[s][t] =
-          a[i] == b[j] ? table[s - 1][t - 1] + 1 : std::max(table[s - 1][t], table[s][t - 1]);
+          pair(a[i], b[j]) ? table[s - 1][t - 1] + 1 : std::max(table[s - 1][t], table[s][t - 1]);
     }
   }
   return table;
@@ -89,6 +94,33 @@ TEST(LongestRunsTest, BitRowsAgreeWithTheTableFilledPlaceByPlace) {
         s = symbol(random);
       expectAgreement(edited, stored, static_cast<std::size_t>(shape.symbols),
                       1 + static_cast<std::size_t>(round % 3));
+    }
+  }
+}
+
+// Elements that stand for any pair with each other as well as by symbol: the length agrees with
+// the table, and no more than the elements outside asked for are read.
+TEST(LongestRunsTest, ElementsThatStandForAnyPairWithEachOther) {
+  std::mt19937 random(63);
+  for (const std::size_t size : {7, 65, 200}) {
+    for (int round = 0; round < 6; ++round) {
+      std::uniform_int_distribution<int> symbol(0, 3);
+      std::uniform_int_distribution<int> any(0, 2);
+      std::vector<int> edited(size);
+      std::vector<int> stored(size + static_cast<std::size_t>(round));
+      for (std::vector<int>* side : {&edited, &stored}) {
+        for (int& s : *side)
+          s = any(random) == 0 ? ~symbol(random) : symbol(random);
+      }
+      const std::size_t longest = runsFrom(edited, stored, false)[edited.size()][stored.size()];
+      const std::size_t outside = edited.size() + stored.size() - 2 * longest;
+      ReadingBudget budget(ReadingBudget::kFixedBytes);
+      LongestRuns runs(edited, stored, 4, budget);
+      ASSERT_TRUE(runs.read({}, outside)) << size << ", round " << round;
+      EXPECT_EQ(runs.longest(), longest) << size << ", round " << round;
+      if (outside > 0) {
+        EXPECT_FALSE(LongestRuns(edited, stored, 4, budget).read({}, outside - 1));
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 // The reading of array edits within what its budget allows: with any budget, from none up, a
-// member is merged exactly as with room to spare, or refused as too many changes; never another
-// reading, never a write past what was taken (the sanitizers watch).
+// member is merged exactly as with room to spare (saved, or refused in the same words), or refused
+// as too many changes; never another reading, never a write past what was taken (the sanitizers
+// watch).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -36,10 +37,12 @@ std::string double_(int value) {
 }
 
 // The member "a" merged from `edited` (the editor's text) over `opened` (extended JSON) with a
-// reading of `readingBytes` (none: as a save sizes it): its bytes, or the refusal.
+// reading of `readingBytes` (none: as a save sizes it): its bytes, or the refusal, and how many
+// bytes more the first take the budget refused asked for.
 struct Merged {
   bool saved = false;
   std::string bytesOrRefusal;
+  std::size_t shortfall = 0;
 };
 Merged mergeWithin(const std::string& opened, const std::string& edited,
                    std::optional<std::size_t> readingBytes) {
@@ -52,9 +55,12 @@ Merged mergeWithin(const std::string& opened, const std::string& edited,
   StoredLookAlikes lookAlikes(document->get());
   ValueMerge merge("a", &stored, lookAlikes, readingBytes);
   platform::BsonDocument out(bson_new());
-  if (!merge.append(*out.get(), *text.value)) return {false, merge.refusal()};
+  if (!merge.append(*out.get(), *text.value)) {
+    return {false, merge.refusal(), merge.readingBudget().shortfall()};
+  }
   return {true,
-          std::string(reinterpret_cast<const char*>(bson_get_data(out.get())), out.get()->len)};
+          std::string(reinterpret_cast<const char*>(bson_get_data(out.get())), out.get()->len),
+          merge.readingBudget().shortfall()};
 }
 
 // Where two merges part, for a failure's message: the bytes are long.
@@ -123,6 +129,28 @@ std::vector<BudgetCase> budgetCases() {
                                                    30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
                      return kFrom[k] < 0 ? std::string("777") : beside(kFrom[k]);
                    })});
+  // Past the search's bound: 131 numbers, Int32 100,000 + k but for zeros at [10] and [128], an
+  // Int64 at [127] and a Double at [129]; the first 65 moved to the end and 7 and 8 typed over
+  // the Int64 and the Double, which every reading with the fewest moves stores in place; with 64
+  // moved and 0 typed between them, those readings differ and the save is refused in words.
+  const auto number = [](int k) {
+    if (k == 10 || k == 128) return std::string("0");
+    if (k == 127) return std::string(R"({"$numberLong":"1000001"})");
+    return k == 129 ? std::string("1000002.5") : std::to_string(100000 + k);
+  };
+  const auto moved = [&](int count, const char* const typed[3]) {
+    return arrayOf(131, [&, count](int k) {
+      const int from = (k + count) % 131;
+      return from >= 127 && from <= 129 && typed[from - 127] != nullptr ? typed[from - 127]
+                                                                        : number(from);
+    });
+  };
+  static const char* const kSevenAndEight[3] = {"7", nullptr, "8"};
+  static const char* const kSevenEightZero[3] = {"7", "8", "0"};
+  cases.push_back(
+      {"a block moved past the search's bound", arrayOf(131, number), moved(65, kSevenAndEight)});
+  cases.push_back({"a block moved past the search's bound, refused in words", arrayOf(131, number),
+                   moved(64, kSevenEightZero)});
   return cases;
 }
 
@@ -131,22 +159,25 @@ TEST(ReadingBudget, AnyBudgetMergesAsRoomToSpareWouldOrRefusesAsTooManyChanges) 
   for (const BudgetCase& c : budgetCases()) {
     SCOPED_TRACE(c.shape);
     const Merged spare = mergeWithin(c.opened, c.edited, kRoomToSpare);
-    ASSERT_TRUE(spare.saved) << spare.bytesOrRefusal;
-    // Every 16 bytes from none to where it merges, then larger steps past it.
+    ASSERT_EQ(spare.bytesOrRefusal.find("too many changes"), std::string::npos);
+    // From none up: after each budget refused, the least that lets the take it refused pass, so
+    // that every take is refused once; past where it merges, larger steps.
     std::size_t bytes = 0;
     std::size_t steps = 0;
     for (std::optional<std::size_t> enough; !enough || bytes < 4 * *enough; ++steps) {
       const Merged merged = mergeWithin(c.opened, c.edited, bytes);
-      if (merged.saved) {
+      if (merged.shortfall == 0) {
+        EXPECT_EQ(merged.saved, spare.saved) << "within " << bytes << " bytes";
         EXPECT_TRUE(merged.bytesOrRefusal == spare.bytesOrRefusal)
-            << "within " << bytes
-            << " bytes: " << whereTheyPart(merged.bytesOrRefusal, spare.bytesOrRefusal);
+            << "within " << bytes << " bytes: "
+            << (spare.saved ? whereTheyPart(merged.bytesOrRefusal, spare.bytesOrRefusal)
+                            : merged.bytesOrRefusal);
         if (!enough) enough = bytes;
       } else {
         EXPECT_THAT(merged.bytesOrRefusal, HasSubstr("too many changes in one array"))
             << "within " << bytes << " bytes";
       }
-      bytes = enough ? bytes + bytes / 4 : bytes + 16;
+      bytes = enough ? bytes + bytes / 4 : bytes + merged.shortfall;
       ASSERT_LT(steps, 100000u) << "still refused within " << bytes << " bytes";
     }
   }

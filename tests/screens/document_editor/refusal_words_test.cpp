@@ -20,26 +20,43 @@ std::string littleEndian(std::uint64_t value, int bytes) {
   return out;
 }
 
-// A value's type byte and value bytes, as the reading compares them.
+// A value's type byte and value bytes, as the reading compares them. Appended piece by piece:
+// GCC 12 at -O3 warns falsely about a literal added to a temporary string.
+std::string typed(char type, const std::string& value) {
+  std::string out(1, type);
+  out += value;
+  return out;
+}
 std::string string(const std::string& bytes) {
-  return "\x02" + littleEndian(bytes.size() + 1, 4) + bytes + '\0';
+  std::string value = littleEndian(bytes.size() + 1, 4);
+  value += bytes;
+  value += '\0';
+  return typed('\x02', value);
 }
 std::string int32(std::int32_t value) {
-  return "\x10" + littleEndian(static_cast<std::uint32_t>(value), 4);
+  return typed('\x10', littleEndian(static_cast<std::uint32_t>(value), 4));
 }
 std::string int64(std::int64_t value) {
-  return "\x12" + littleEndian(static_cast<std::uint64_t>(value), 8);
+  return typed('\x12', littleEndian(static_cast<std::uint64_t>(value), 8));
+}
+// 1.50: the significand 150, the exponent -2 (biased by 6176, above the significand's bits).
+std::string decimal150() {
+  std::string value = littleEndian(150, 8);
+  value += littleEndian((6176ULL - 2) << 49, 8);
+  return typed('\x13', value);
 }
 std::string doubleBits(std::uint64_t bits) {
-  return "\x01" + littleEndian(bits, 8);
+  return typed('\x01', littleEndian(bits, 8));
 }
 // {"a": <string>}
 std::string objectOfString(const std::string& bytes) {
-  const std::string element =
-      "\x02"
-      "a" +
-      std::string(1, '\0') + string(bytes).substr(1);
-  return "\x03" + littleEndian(4 + element.size() + 1, 4) + element + '\0';
+  std::string element = typed('\x02', "a");
+  element += '\0';
+  element += string(bytes).substr(1);
+  std::string document = littleEndian(4 + element.size() + 1, 4);
+  document += element;
+  document += '\0';
+  return typed('\x03', document);
 }
 
 TEST(RefusalWordsTest, OutcomesThatWouldReadAlikeAreToldApartByTheirBytes) {
@@ -52,6 +69,8 @@ TEST(RefusalWordsTest, OutcomesThatWouldReadAlikeAreToldApartByTheirBytes) {
   };
   const Row rows[] = {
       {"types tell them apart", int32(8), int64(8), "Int32 8 or as Int64 8"},
+      {"numbers JSON shows typed, shown plain", int64(5'000'000'000), decimal150(),
+       "Int64 5000000000 or as Decimal128 1.50"},
       {"a string that is not UTF-8 and U+FFFD", string("\xff"), string("\xef\xbf\xbd"),
        "String that is not UTF-8 (bytes ff) or as String \"\xef\xbf\xbd\""},
       {"two strings that are not UTF-8", string("a\xff"), string("a\xfe"),

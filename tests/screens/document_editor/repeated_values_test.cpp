@@ -39,7 +39,8 @@ struct Row {
   void (*appendCopy)(bson_t* array, const char* key);
   std::string (*typedText)(std::size_t i);  // element i typed anew
   Append appendTyped;                       // and as it is stored
-  const char* refusal = nullptr;            // what a refused save says after "Cannot save: "
+  const char* refusal = nullptr;            // what a refused save says after the place it names
+  const char* refusedAt = "list";           // that place
 };
 
 std::vector<Item> unchanged(std::size_t n) {
@@ -135,6 +136,25 @@ void zerosAmongDistinct(bson_t* a, const char* k, std::size_t i) {
     bson_append_int32(a, k, -1, static_cast<std::int32_t>(100'000 + i));
   }
 }
+
+// "a", "b", then an embedded document whose first member is named "$date", which JSON shows as
+// a date.
+void stringsAndDateLookAlike(bson_t* a, const char* k, std::size_t i) {
+  if (i < 2) {
+    bson_append_utf8(a, k, -1, i == 0 ? "a" : "b", -1);
+    return;
+  }
+  bson_t lookAlike;
+  bson_append_document_begin(a, k, -1, &lookAlike);
+  bson_append_utf8(&lookAlike, "$date", -1, "2024-01-01T00:00:00Z", -1);
+  bson_append_document_end(a, &lookAlike);
+}
+std::string dateTypedAsNumber(std::size_t) {
+  return R"({"$date": 3.5})";
+}
+constexpr const char* kLookAlikeChanged =
+    "it stands for an embedded document whose first member is named \"$date\", which JSON cannot "
+    "tell from a typed value: it can only be kept as it is stored";
 
 // Strings of the one byte ff, which is not UTF-8, but for "b" at [200].
 void notUtf8AndB(bson_t* a, const char* k, std::size_t i) {
@@ -444,6 +464,19 @@ const Row kRows[] = {
      "too many changes in one array to tell which elements moved; save it in smaller steps: the "
      "elements from [5] to [135] could not be read, and up to 24 elements inserted, removed or "
      "changed in one step always are"},
+    // A change to a look-alike is refused for what it is, in place and where an element before
+    // it was removed: the one best reading has it replace the look-alike, not "a", over which
+    // it would be refused as a date that does not read.
+    {"a date look-alike typed over", 3, stringsAndDateLookAlike,
+     [](std::size_t n) { return unchangedBut(n, {2}); }, "0", zeroCopy, dateTypedAsNumber,
+     int32Typed, kLookAlikeChanged, "list[2]"},
+    {"a date look-alike typed over, the first element removed", 3, stringsAndDateLookAlike,
+     [](std::size_t n) {
+       std::vector<Item> items = unchangedBut(n, {2});
+       items.erase(items.begin());
+       return items;
+     },
+     "0", zeroCopy, dateTypedAsNumber, int32Typed, kLookAlikeChanged, "list[1]"},
 };
 
 // The text the editor shows for one stored value.
@@ -515,7 +548,8 @@ TEST_F(RepeatedValuesTest, AnArrayOfRepeatedValuesSavesAsItsOneReadingSays) {
 
     saveText(text);
     if (row.refusal != nullptr) {
-      EXPECT_EQ(services::lastStatus().text, std::string(R"(Cannot save: "list": )") + row.refusal);
+      EXPECT_EQ(services::lastStatus().text,
+                std::string("Cannot save: \"") + row.refusedAt + "\": " + row.refusal);
       EXPECT_EQ(storedIn(name), before);
       continue;
     }

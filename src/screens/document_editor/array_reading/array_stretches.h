@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "screens/document_editor/array_reading/reading_budget.h"
+#include "screens/document_editor/array_reading/shown_kinds.h"
+
 namespace zanfo::document_editor {
 
 // The middle of an edited array and of the stored one, cut at separators: values that stand
@@ -34,14 +37,13 @@ struct Stretch {
   bool unchanged = false;  // every element shows the value of the stored element at its place
 };
 
-// The stretches of edited[editedFrom, editedEnd) over stored[storedFrom, storedEnd), values
-// numbered as `editedValue` and `storedValue` give them (from 0 up to `valueCount`), where the
-// counts agree as above; between two stretches stands one separator. Empty where there is no
-// separator or the counts do not agree (the caller then checks the changed stretches' best
-// readings for moves).
-std::vector<Stretch> stretchesOf(const std::vector<int>& editedValue,
-                                 const std::vector<int>& storedValue, std::size_t valueCount,
-                                 std::size_t editedFrom, std::size_t editedEnd,
-                                 std::size_t storedFrom, std::size_t storedEnd);
+// The stretches of the middle that `kinds` numbers and counts, edited[editedFrom, editedEnd) over
+// stored[storedFrom, storedEnd), where the counts agree as above; between two stretches stands
+// one separator. Empty where there is no separator, the counts do not agree (the caller then
+// checks the changed stretches' best readings for moves) or the budget has no room for what it
+// holds while the stretches are read (taken in `held`).
+std::vector<Stretch> stretchesOf(const ShownKinds& kinds, std::size_t editedFrom,
+                                 std::size_t editedEnd, std::size_t storedFrom,
+                                 std::size_t storedEnd, HeldBytes& held);
 
 }  // namespace zanfo::document_editor

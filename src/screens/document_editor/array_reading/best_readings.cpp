@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "editor/core/diff/edit_script.h"
 #include "screens/document_editor/array_reading/best_ends.h"
 #include "screens/document_editor/array_reading/held_rows.h"
 #include "screens/document_editor/array_reading/least_to_end.h"
+#include "screens/document_editor/array_reading/longest_runs.h"
 #include "screens/document_editor/array_reading/one_best_path.h"
 #include "screens/document_editor/array_reading/reading_band.h"
 #include "screens/document_editor/array_reading/reading_keys.h"
@@ -17,21 +17,24 @@ namespace zanfo::document_editor {
 namespace {
 
 // The fewest elements outside the run when any two elements that may pair do, whatever a value
-// can spare: no reading does better. None past kMostOutside.
-std::optional<std::int64_t> leastOutside(const ReadingPart& part) {
-  const auto n = static_cast<std::int64_t>(part.editedCount());
-  const auto m = static_cast<std::int64_t>(part.storedCount());
-  const auto script = editor::shortestEditScript(
-      m, n,
-      [&](std::int64_t stored, std::int64_t edited) {
-        return part.mayPair(static_cast<std::size_t>(edited), static_cast<std::size_t>(stored));
-      },
-      {.mostDifferences = kMostOutside, .mostSteps = (n + m + 1) * (kMostOutside + 1)});
-  if (!script) return std::nullopt;
-  const auto equal = std::count_if(script->begin(), script->end(), [](const editor::EditStep& s) {
-    return s.type == editor::EditStepType::equal;
-  });
-  return n + m - 2 * static_cast<std::int64_t>(equal);
+// can spare: no reading does better. None past kMostOutside or the budget.
+std::optional<std::int64_t> leastOutside(const ReadingPart& part, ReadingBudget& budget) {
+  const std::size_t n = part.editedCount();
+  const std::size_t m = part.storedCount();
+  HeldBytes held(budget);
+  if (!held.take(sizeof(int) * (n + m))) return std::nullopt;
+  // An element that is not kept in every reading may pair with any other such one.
+  const auto symbolsOf = [](const std::vector<int>& values, const std::vector<Role>& roles) {
+    std::vector<int> symbols(values.size());
+    for (std::size_t k = 0; k < values.size(); ++k)
+      symbols[k] = roles[k] == Role::kKept ? values[k] : ~values[k];
+    return symbols;
+  };
+  const std::vector<int> edited = symbolsOf(part.editedValue, part.editedRole);
+  const std::vector<int> stored = symbolsOf(part.storedValue, part.storedRole);
+  LongestRuns runs(edited, stored, part.valueCount(), budget);
+  if (!runs.read({}, static_cast<std::size_t>(kMostOutside))) return std::nullopt;
+  return static_cast<std::int64_t>(n + m - 2 * runs.longest());
 }
 
 // One search with at most `most` elements outside the run: the rows from the start, the best
@@ -92,7 +95,7 @@ class Search {
 BestReadings readBest(const ReadingPart& part, ReadingBudget& budget,
                       const SearchHolding& holding) {
   BestReadings best;
-  const std::optional<std::int64_t> least = leastOutside(part);
+  const std::optional<std::int64_t> least = leastOutside(part, budget);
   if (!least) {
     best.pastTheBound = true;
     return best;
@@ -110,11 +113,6 @@ BestReadings readBest(const ReadingPart& part, ReadingBudget& budget,
   best = BestReadings{};
   best.pastTheBound = true;
   return best;
-}
-
-BestReadings readBest(const ReadingPart& part, const SearchHolding& holding) {
-  ReadingBudget budget(ReadingBudget::kFixedBytes);
-  return readBest(part, budget, holding);
 }
 
 }  // namespace zanfo::document_editor

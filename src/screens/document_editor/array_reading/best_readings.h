@@ -44,8 +44,6 @@ struct SearchHolding {
 // most BestEnds::kMostKinds kinds of best end; and what it holds within `budget`.
 BestReadings readBest(const ReadingPart& part, ReadingBudget& budget,
                       const SearchHolding& holding = {});
-// The same within a budget of its own.
-BestReadings readBest(const ReadingPart& part, const SearchHolding& holding = {});
 
 inline constexpr std::int64_t kMostOutside = 128;
 

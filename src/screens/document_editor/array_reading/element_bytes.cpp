@@ -7,8 +7,6 @@
 
 namespace zanfo::document_editor {
 
-using platform::JsonNode;
-
 StoredBytes storedBytesAt(const StoredMembers& stored, std::size_t j) {
   bson_iter_t element;
   if (!stored.at(j, element)) return {};
@@ -20,35 +18,6 @@ StoredBytes storedBytesAt(const StoredMembers& stored, std::size_t j) {
 std::size_t hashOfBytes(const StoredBytes& bytes) {
   std::size_t hash = bytes.type;
   mixHash(hash, std::hash<std::string_view>{}(bytes.value));
-  return hash;
-}
-
-bool typedAlike(const JsonNode& a, const JsonNode& b) {
-  if (a.kind != b.kind || a.text != b.text || a.elements.size() != b.elements.size() ||
-      a.members.size() != b.members.size()) {
-    return false;
-  }
-  for (std::size_t k = 0; k < a.elements.size(); ++k) {
-    if (!typedAlike(a.elements[k], b.elements[k])) return false;
-  }
-  for (std::size_t k = 0; k < a.members.size(); ++k) {
-    if (a.members[k].name != b.members[k].name ||
-        !typedAlike(a.members[k].value, b.members[k].value)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::size_t typedHashOf(const JsonNode& node) {
-  std::size_t hash = static_cast<std::size_t>(node.kind);
-  mixHash(hash, std::hash<std::string>{}(node.text));
-  for (const JsonNode& element : node.elements)
-    mixHash(hash, typedHashOf(element));
-  for (const platform::JsonMember& member : node.members) {
-    mixHash(hash, std::hash<std::string>{}(member.name));
-    mixHash(hash, typedHashOf(member.value));
-  }
   return hash;
 }
 

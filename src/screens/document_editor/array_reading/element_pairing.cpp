@@ -21,8 +21,10 @@ namespace {
 using platform::JsonNode;
 
 // What a part being read holds for each of its elements, at most: its numbering by value and kind
-// (reading_part.h) and its best readings' partners and options (best_readings.h).
-constexpr std::size_t kPartBytesForEachElement = 64;
+// (reading_part.h: 46 for an element of a value and a kind of its own, its role twice over as
+// roles are added) and an edited element's partners and options in its best readings
+// (best_readings.h: 32).
+constexpr std::size_t kPartBytesForEachElement = 80;
 
 // The reading of one array edit, step by step (element_pairing.h).
 class ArrayReading {
@@ -101,9 +103,9 @@ class ArrayReading {
   bool readInStretches(const ShownKinds& kinds, StretchParts& parts, ArrayPartners& partners,
                        std::size_t editedFrom, std::size_t editedEnd, std::size_t storedFrom,
                        std::size_t storedEnd) {
+    HeldBytes held(budget_);
     const std::vector<Stretch> stretches =
-        stretchesOf(kinds.editedValue, kinds.storedValue, kinds.storedAlike.size(), editedFrom,
-                    editedEnd, storedFrom, storedEnd);
+        stretchesOf(kinds, editedFrom, editedEnd, storedFrom, storedEnd, held);
     if (stretches.empty()) return false;
     for (std::size_t s = 0; s < stretches.size(); ++s) {
       const Stretch& stretch = stretches[s];

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/json_tree.h"
@@ -33,7 +34,8 @@ struct ElementPairing {
 // without building the array.
 struct ElementTrials {
   // Its type byte and value bytes over stored element `stored` (ElementPair::kNew: as a new
-  // element); "" where it would be refused there; none where it was not tried (trying has a
+  // element); where it would be refused there, the refusal (refusedOutcome), so that refusals
+  // for different reasons are different outcomes; none where it was not tried (trying has a
   // bound).
   std::function<std::optional<std::string>(std::size_t edited, std::size_t stored)> storedAs;
   // The numeric type a number new in this array is typed as (numberTypeOfNewElements).
@@ -42,6 +44,17 @@ struct ElementTrials {
   // nested ones included, and sized by that member's stored bytes; null: a budget of its own.
   ReadingBudget* budget = nullptr;
 };
+
+// What a trial stores where the element is refused: a 0 byte, which starts no stored value (no
+// type is 0), then the reason in words.
+inline std::string refusedOutcome(std::string_view reason) {
+  std::string outcome(1, '\0');
+  outcome += reason;
+  return outcome;
+}
+inline bool isRefusedOutcome(std::string_view outcome) {
+  return !outcome.empty() && outcome.front() == '\0';
+}
 
 // The refusals of pairElements, after the array's name. Past the reading's bounds (step 5 below)
 // the words go on to name the elements it could not read and a size of step that is always read
@@ -77,11 +90,12 @@ inline constexpr char kWhatToDoWithLookAlikes[] =
 //    order), then the most in common (members with an equal name and value, or the longest
 //    common run of elements, of replaced objects and arrays).
 // 4. Where every best reading stores the same bytes, they are stored, or the element they all
-//    refuse is refused. Where they differ: with no element kept and lengths that differ, every
-//    element is new; else where a best reading cannot store an element, the first such element
-//    is refused with its reason; else refused, naming the first element stored differently and
-//    what to do (kWhatToDoWhenUntold, or kWhatToDoWithLookAlikes where it is kept in every best
-//    reading).
+//    refuse for one reason is refused with it (a refusal is what a reading stores: refusals for
+//    different reasons differ). Where they differ: with no element kept and lengths that differ,
+//    every element is new; else where a best reading cannot store an element, the first such
+//    element is refused with its reason; else refused, naming the first element stored
+//    differently and what to do (kWhatToDoWhenUntold, or kWhatToDoWithLookAlikes where it is
+//    kept in every best reading).
 // 5. Equal elements at both ends that nothing could tell apart are kept in place first. Where
 //    every reading stores the same bytes, that is stored without a search. Where the rest can be
 //    cut at values that stand once on each side into stretches whose best readings make the
@@ -98,8 +112,8 @@ inline constexpr char kWhatToDoWithLookAlikes[] =
 //
 // One file for each step: shown_kinds.h (values shown, equal ends), fixed_outcomes.h (outcomes
 // fixed by the counts), array_stretches.h (stretch by stretch), best_readings.h (the search),
-// past_bound_reading.h and longest_runs.h (past the bound), reading_verdict.h and
-// refusal_words.h (what they store).
+// past_bound_reading.h and longest_runs.h (past the bound; the longest runs also bound the
+// search), reading_verdict.h and refusal_words.h (what they store).
 ElementPairing pairElements(const std::vector<platform::JsonNode>& edited,
                             const StoredMembers& stored, const ElementTrials& trials);
 

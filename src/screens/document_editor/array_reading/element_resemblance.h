@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/json_tree.h"
+#include "screens/document_editor/array_reading/reading_budget.h"
 
 namespace zanfo::document_editor {
 
@@ -11,9 +12,10 @@ namespace zanfo::document_editor {
 // for two objects the members with an equal name and value, for two arrays the length of the
 // longest common run of elements that are the same (sameJson), in order but not necessarily side
 // by side; 0 for any other two. Two arrays are compared exactly while they differ in at most 256
-// elements, or while their lengths multiplied stay within kMostNestedPairs; none past that.
+// elements, or while their lengths multiplied stay within kMostNestedPairs; none past that, or
+// where `budget` has no room for the comparison's rows (longest_runs.h).
 std::optional<std::int64_t> resemblance(const platform::JsonNode& edited,
-                                        const platform::JsonNode& stored);
+                                        const platform::JsonNode& stored, ReadingBudget& budget);
 
 // 2^28: two arrays of 16,384 elements each.
 inline constexpr std::int64_t kMostNestedPairs = std::int64_t{1} << 28;

@@ -34,13 +34,14 @@ class HeldRows {
   SearchBounds bounds_;
   const RowBlocks& blocks_;
   std::size_t mostBytes_;
+  HeldBytes held_;       // taken for a block's rows made again
   RowStore whole_;       // every row, while they fit
   RowStore firsts_;      // each block's first row, past that
   RowStore working_[2];  // the rows being made, past that: one, then the other
   std::size_t workingNow_ = 0;
   RowStore remade_;  // a block's rows made again
   // Every row, or each block's first.
-  std::vector<ReadingRow> held_;
+  BudgetedVector<ReadingRow> rows_;
   bool holdingWhole_ = true;
   ReadingRow last_;
 };

@@ -47,9 +47,14 @@ LeastToEnd::LeastToEnd(const ReadingPart& part, const ReadingBand& band, const R
     : part_(part),
       band_(band),
       blocks_(blocks),
-      costs_(part, tally),
+      held_(budget),
       firstRows_(&budget),
       rows_(&budget) {
+  // A cost for each element and its value, a sum from each stored element to the end, two rows.
+  ready_ = held_.take(part.editedCount() + part.storedCount() + part.valueCount() +
+                      4 * (part.storedCount() + 1) + 4 * band.width);
+  if (!ready_) return;
+  costs_ = AsideCosts(part, tally);
   storedToEnd_.assign(part.storedCount() + 1, 0);
   for (std::size_t j = part.storedCount(); j-- > 0;)
     storedToEnd_[j] = std::min<std::int32_t>(storedToEnd_[j + 1] + costs_.stored[j], kMostTally);

@@ -23,6 +23,7 @@ namespace zanfo::document_editor {
 enum class AsideTally : std::uint8_t { kPlain, kTilted };
 
 struct AsideCosts {
+  AsideCosts() = default;
   AsideCosts(const ReadingPart& part, AsideTally tally);
   std::vector<std::int8_t> edited;  // by edited element
   std::vector<std::int8_t> stored;  // by stored element
@@ -59,6 +60,7 @@ class LeastToEnd {
   const ReadingPart& part_;
   const ReadingBand& band_;
   const RowBlocks& blocks_;
+  HeldBytes held_;  // its costs, and what it sums them in
   AsideCosts costs_;
   std::vector<std::int32_t> storedToEnd_;  // the cost of setting aside stored j and all after it
   bool heldWhole_ = false;

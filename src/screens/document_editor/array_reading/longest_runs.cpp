@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "screens/document_editor/array_reading/reading_work.h"
-
 namespace zanfo::document_editor {
 namespace {
 
@@ -35,23 +33,50 @@ long long clampTo(long long value, std::size_t most) {
   return std::clamp<long long>(value, 0, static_cast<long long>(most));
 }
 
+std::size_t symbolOf(int symbol) {
+  return static_cast<std::size_t>(symbol < 0 ? ~symbol : symbol);
+}
+
 }  // namespace
 
 LongestRuns::LongestRuns(const std::vector<int>& edited, const std::vector<int>& stored,
                          std::size_t symbols, ReadingBudget& budget)
     : edited_(edited), stored_(stored), budget_(budget), words_((stored.size() + 63) / 64) {
   const std::size_t m = stored.size();
-  if (!hold(4 * (2 * symbols + 1 + m) + 8 * words_)) return;
+  if (!hold(4 * (2 * symbols + 1 + m) + 16 * words_)) return;
   placesFrom_.assign(symbols + 1, 0);
   for (const int symbol : stored)
-    ++placesFrom_[static_cast<std::size_t>(symbol) + 1];
+    ++placesFrom_[symbolOf(symbol) + 1];
   for (std::size_t s = 0; s < symbols; ++s)
     placesFrom_[s + 1] += placesFrom_[s];
   symbolPlaces_.resize(m);
   std::vector<std::uint32_t> next(placesFrom_.begin(), placesFrom_.end() - 1);
-  for (std::size_t j = 0; j < m; ++j)
-    symbolPlaces_[next[static_cast<std::size_t>(stored[j])]++] = static_cast<std::uint32_t>(j);
   match_.assign(words_, 0);
+  any_.assign(words_, 0);
+  for (std::size_t j = 0; j < m; ++j) {
+    symbolPlaces_[next[symbolOf(stored[j])]++] = static_cast<std::uint32_t>(j);
+    if (stored[j] < 0) any_[j / 64] |= std::uint64_t{1} << (j % 64);
+  }
+  // A symbol that stands in more places than a row has words matches by rows of its own (from the
+  // start and from the end), so that a step costs the band's words, not its places: no more than
+  // 64 symbols stand so often.
+  std::size_t dense = 0;
+  for (std::size_t s = 0; s < symbols; ++s)
+    dense += placesFrom_[s + 1] - placesFrom_[s] > words_ ? 1 : 0;
+  if (!hold(4 * symbols + 16 * words_ * dense)) return;
+  denseOf_.assign(symbols, -1);
+  denseRows_.reserve(2 * dense);
+  for (std::size_t s = 0; s < symbols; ++s) {
+    if (placesFrom_[s + 1] - placesFrom_[s] <= words_) continue;
+    denseOf_[s] = static_cast<int>(denseRows_.size() / 2);
+    Row& forward = denseRows_.emplace_back(words_, 0);
+    Row& backward = denseRows_.emplace_back(words_, 0);
+    for (std::uint32_t k = placesFrom_[s]; k < placesFrom_[s + 1]; ++k) {
+      const std::size_t j = symbolPlaces_[k];
+      forward[j / 64] |= std::uint64_t{1} << (j % 64);
+      backward[(m - 1 - j) / 64] |= std::uint64_t{1} << ((m - 1 - j) % 64);
+    }
+  }
   ready_ = true;
 }
 
@@ -61,27 +86,21 @@ bool LongestRuns::hold(std::size_t bytes) {
   return true;
 }
 
-bool LongestRuns::read(const std::vector<std::size_t>& asked) {
-  if (!ready_) return false;
+bool LongestRuns::read(const std::vector<std::size_t>& asked, std::size_t mostOutside) {
   const std::size_t n = edited_.size();
   const std::size_t m = stored_.size();
   const std::size_t apart = n > m ? n - m : m - n;
-  for (std::size_t outside = std::max<std::size_t>(256, apart); outside <= kMostRunOutside;
-       outside *= 2) {
+  if (!ready_ || apart > mostOutside) return false;
+  for (std::size_t outside = std::min(std::max<std::size_t>(256, apart), mostOutside);;
+       outside = std::min(2 * outside, mostOutside)) {
     const std::size_t heldBefore = held_;
-    switch (readWithin(outside, asked)) {
-      case Try::kRead:
-        return true;
-      case Try::kFailed:
-        return false;
-      case Try::kWider:
-        // What this try held goes back before a wider one.
-        budget_.giveBack(held_ - heldBefore);
-        held_ = heldBefore;
-        break;
-    }
+    const Try tried = readWithin(outside, asked);
+    if (tried != Try::kWider) return tried == Try::kRead;
+    if (outside == mostOutside) return false;
+    // What this try held goes back before a wider one.
+    budget_.giveBack(held_ - heldBefore);
+    held_ = heldBefore;
   }
-  return false;
 }
 
 LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
@@ -95,7 +114,12 @@ LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
                   lengths + most >= 0 ? (lengths + most) / 2 : -((-(lengths + most) + 1) / 2)};
   const std::size_t bandWords = static_cast<std::size_t>(band.high - band.low) / 64 + 3;
   const auto bandPlaces = static_cast<std::size_t>(band.high - band.low + 3);
-  if (!hold(8 * (2 * words_ + asked.size() * bandWords + bandPlaces))) return Try::kFailed;
+  // Two rows, a part of a row held for each element asked, with what the longest runs do with
+  // it (its pairs are held as they are found), and the runs before and after a place of the band.
+  if (!hold(8 * (2 * words_ + asked.size() * bandWords + bandPlaces) +
+            asked.size() * (sizeof(Held) + sizeof(RunPlaces)))) {
+    return Try::kFailed;
+  }
   std::vector<Held> before(asked.size());
   Pass forward{Row(words_, kOnes)};
   std::size_t next = 0;
@@ -118,6 +142,7 @@ LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
   // A longer run may lie outside the band: widen it.
   if (n + m - 2 * longest > outside) return Try::kWider;
   longest_ = longest;
+  if (asked.empty()) return Try::kRead;
   Row().swap(forward.row);
 
   const Band backBand{lengths - band.high, lengths - band.low};
@@ -163,31 +188,38 @@ void LongestRuns::step(Pass& pass, std::size_t step, std::size_t i, const Band& 
   if (lowest > highest) return;
   const auto from = static_cast<std::size_t>(lowest);
   const auto to = static_cast<std::size_t>(highest);
-  // The element's stored places within the band, as the pass numbers them.
-  const auto symbol = static_cast<std::size_t>(edited_[i]);
+  // The element's stored places within the band, as the pass numbers them, and those that stand
+  // for any where it does (read from the start only).
+  const std::size_t symbol = symbolOf(edited_[i]);
+  const bool any = edited_[i] < 0 && !fromEnd;
+  const int dense = denseOf_[symbol];
+  const std::uint64_t* matches =
+      dense < 0 ? match_.data() : denseRows_[2 * static_cast<std::size_t>(dense) + fromEnd].data();
   const std::uint32_t* begin = symbolPlaces_.data() + placesFrom_[symbol];
-  const std::uint32_t* end = symbolPlaces_.data() + placesFrom_[symbol + 1];
-  const std::size_t firstStored = fromEnd ? m - 1 - to : from;
-  const std::size_t lastStored = fromEnd ? m - 1 - from : to;
-  begin = std::lower_bound(begin, end, static_cast<std::uint32_t>(firstStored));
-  end = std::upper_bound(begin, end, static_cast<std::uint32_t>(lastStored));
+  const std::uint32_t* end = begin;
   const auto placeOf = [&](std::uint32_t j) { return fromEnd ? m - 1 - j : std::size_t{j}; };
-  for (const std::uint32_t* j = begin; j != end; ++j)
-    match_[placeOf(*j) / 64] |= std::uint64_t{1} << (placeOf(*j) % 64);
+  if (dense < 0) {
+    end = symbolPlaces_.data() + placesFrom_[symbol + 1];
+    begin = std::lower_bound(begin, end, static_cast<std::uint32_t>(fromEnd ? m - 1 - to : from));
+    end = std::upper_bound(begin, end, static_cast<std::uint32_t>(fromEnd ? m - 1 - from : to));
+    for (const std::uint32_t* j = begin; j != end; ++j)
+      match_[placeOf(*j) / 64] |= std::uint64_t{1} << (placeOf(*j) % 64);
+  }
   // The row with element i taken: (row + (row & match)) | (row & ~match), the sum carried from
   // word to word. Words before the band match nothing and carry nothing; words after it hold
   // only 1 bits, which a carry leaves as they are.
   unsigned carry = 0;
   for (std::size_t w = from / 64; w <= to / 64; ++w) {
-    const std::uint64_t kept = pass.row[w] & match_[w];
+    const std::uint64_t match = any ? matches[w] | any_[w] : matches[w];
+    const std::uint64_t kept = pass.row[w] & match;
     const unsigned __int128 sum =
         static_cast<unsigned __int128>(pass.row[w]) + kept + static_cast<unsigned __int128>(carry);
     carry = static_cast<unsigned>(sum >> 64);
-    pass.row[w] = static_cast<std::uint64_t>(sum) | (pass.row[w] & ~match_[w]);
+    pass.row[w] = static_cast<std::uint64_t>(sum) | (pass.row[w] & ~match);
   }
   for (const std::uint32_t* j = begin; j != end; ++j)
     match_[placeOf(*j) / 64] = 0;
-  readingWork().runWords += to / 64 - from / 64 + 1;
+  wordsStepped_ += to / 64 - from / 64 + 1;
 }
 
 bool LongestRuns::placesAt(std::size_t i, const Held& before, const Pass& after, const Band& band,
@@ -216,7 +248,7 @@ bool LongestRuns::placesAt(std::size_t i, const Held& before, const Pass& after,
     places.setAside = runBefore[k - from] + runAfter[k - from] == longest_;
   // A pair (i, j) lies on a longest run where the run before both, the pair and the run after
   // both make the longest length.
-  const auto symbol = static_cast<std::size_t>(edited_[i]);
+  const std::size_t symbol = symbolOf(edited_[i]);
   const std::uint32_t* begin = symbolPlaces_.data() + placesFrom_[symbol];
   const std::uint32_t* end = symbolPlaces_.data() + placesFrom_[symbol + 1];
   begin = std::lower_bound(begin, end, static_cast<std::uint32_t>(from));
@@ -227,7 +259,7 @@ bool LongestRuns::placesAt(std::size_t i, const Held& before, const Pass& after,
     if (runBefore[*j - from] + 1 + runAfter[*j + 1 - from] == longest_)
       places.pairedWith.push_back(*j);
   }
-  readingWork().runWords += (to - from) / 64 + 1;
+  wordsStepped_ += (to - from) / 64 + 1;
   return true;
 }
 

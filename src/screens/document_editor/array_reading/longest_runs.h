@@ -18,11 +18,12 @@ struct RunPlaces {
 };
 
 // The longest runs of pairs in order (the longest common subsequences) of an edited and a stored
-// sequence whose elements pair where their symbols are equal, computed as bit rows: a machine
-// word holds 64 places of a row, and a row is made only within the band of places that a run
-// with at most `outside` elements of the two sides outside it can reach, so a pass costs
-// edited × outside / 64 steps. The band is widened, twice as wide each time, until a longest run
-// lies within it; past kMostRunOutside elements outside, the runs are not read.
+// sequence whose elements pair where their symbols are equal, or where both stand for any
+// (~symbol, below 0: the symbol, or any element that stands for any), computed as bit rows: a
+// machine word holds 64 places of a row, and a row is made only within the band of places that a
+// run with at most `outside` elements of the two sides outside it can reach, so a pass costs edited
+// × outside / 64 steps. The band is widened, twice as wide each time, until a longest run lies
+// within it; past the most elements outside asked for, the runs are not read.
 //
 // Where every value of an array edit stands as often on both sides, a reading pairs as many
 // elements as it can: a run of pairs in order, and the rest paired among themselves out of
@@ -40,14 +41,16 @@ class LongestRuns {
   LongestRuns& operator=(const LongestRuns&) = delete;
   ~LongestRuns() { budget_.giveBack(held_); }
 
-  // Reads what the longest runs do with each edited element of `asked` (ascending): false where
-  // a longest run leaves more than kMostRunOutside elements outside, or the budget does not
-  // hold its rows.
-  bool read(const std::vector<std::size_t>& asked);
+  // Reads what the longest runs do with each edited element of `asked` (ascending; none: only
+  // their length, the one thing read where elements stand for any): false where a longest run
+  // leaves more than `mostOutside` elements outside, or the budget does not hold its rows.
+  bool read(const std::vector<std::size_t>& asked, std::size_t mostOutside = kMostRunOutside);
   // After read: one for each element asked, in its order.
   const std::vector<RunPlaces>& places() const { return places_; }
   // The length of a longest run, once read.
   std::size_t longest() const { return longest_; }
+  // The words of bit rows it has stepped through (its work, for surveys: reading_work.h).
+  std::uint64_t wordsStepped() const { return wordsStepped_; }
 
   static constexpr std::size_t kMostRunOutside = 16384;
 
@@ -96,7 +99,12 @@ class LongestRuns {
   std::vector<std::uint32_t> placesFrom_;
   std::vector<std::uint32_t> symbolPlaces_;
   Row match_;
+  Row any_;  // the stored places that stand for any
+  // By symbol, its rows among denseRows_ (from the start, then from the end), or -1.
+  std::vector<int> denseOf_;
+  std::vector<Row> denseRows_;
   std::size_t longest_ = 0;
+  std::uint64_t wordsStepped_ = 0;
   std::vector<RunPlaces> places_;
 };
 

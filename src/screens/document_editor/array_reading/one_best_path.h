@@ -38,7 +38,9 @@ class OneBestPath {
   std::int64_t row_;
   std::size_t column_;
   std::size_t way_ = 0;
-  std::vector<std::size_t> aside_;  // edited elements the path set aside, last first
+  // Edited elements the path set aside, last first: no more than kMostOutside, as few as a
+  // search may set aside, so they are not counted against the budget.
+  std::vector<std::size_t> aside_;
 };
 
 }  // namespace zanfo::document_editor

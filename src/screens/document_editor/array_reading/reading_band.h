@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,8 +35,13 @@ struct ReadingBand {
 // Rows 0 to n handled in blocks, so that what is held of them grows with the square root of the
 // rows: block b holds rows b * size to (b + 1) * size, its last row the next block's first.
 struct RowBlocks {
-  // `size` rows a block; 0: about the square root of the rows.
-  RowBlocks(std::int64_t rows, std::int64_t size);
+  // `rowsABlock` rows a block; 0: about the square root of the rows.
+  RowBlocks(std::int64_t rows, std::int64_t rowsABlock)
+      : n(rows),
+        size(rowsABlock > 0
+                 ? rowsABlock
+                 : std::max<std::int64_t>(16, static_cast<std::int64_t>(std::sqrt(rows + 1.0)))),
+        count(rows == 0 ? 1 : static_cast<std::size_t>((rows + size - 1) / size)) {}
   std::int64_t first(std::size_t b) const { return static_cast<std::int64_t>(b) * size; }
   std::int64_t last(std::size_t b) const { return std::min(first(b) + size, n); }
   // The block whose rows after its first hold row i > 0.

@@ -8,10 +8,12 @@
 namespace zanfo::document_editor {
 
 // The memory that the reading of a save's array edits may hold at once, all of it in one count:
-// the rows of its searches and their links, keys, the bounds, the best ends and their options,
-// the trial cache and what nested arrays have in common. Every holder takes its bytes before it
-// allocates them and gives them back when it frees them; a take past what is left fails, and the
-// reading refuses the save in words instead of growing (see kTooManyChangesToPair).
+// the values shown and their kinds, the parts and stretches, the rows of its searches and their
+// links, keys, the bounds, the best ends and their options, the trial cache, what nested arrays
+// have in common and the longest runs. Every holder takes its bytes before it allocates them (or
+// holds no more than a small bound it states) and gives them back when it frees them; a take past
+// what is left fails, and the reading refuses the save in words instead of growing (see
+// kTooManyChangesToPair).
 class ReadingBudget {
  public:
   explicit ReadingBudget(std::size_t bytes) : left_(bytes) {}
@@ -21,6 +23,7 @@ class ReadingBudget {
   // Takes `bytes` from what is left; false, taking nothing, where they are not left.
   bool take(std::size_t bytes) {
     if (bytes > left_) {
+      if (!spent_) shortfall_ = bytes - left_;
       spent_ = true;
       return false;
     }
@@ -32,18 +35,22 @@ class ReadingBudget {
   std::size_t left() const { return left_; }
   // Whether a take has failed: what the reading was making is not whole.
   bool spent() const { return spent_; }
+  // How many bytes more than were left the first take that failed asked for (0: none failed).
+  std::size_t shortfall() const { return shortfall_; }
 
   // A save's budget: a fixed part for the search, and room in proportion to the document it
-  // reads: the reading holds some tens of bytes for each element of both arrays, which takes a
-  // few bytes of BSON.
+  // reads: the reading holds some hundreds of bytes for each element of both arrays (the kinds
+  // shown, a part, partners and options, a search's rows and bounds), which takes ten bytes of
+  // BSON or so.
   static std::size_t forDocument(std::size_t documentBytes) {
-    return kFixedBytes + 32 * documentBytes;
+    return kFixedBytes + 40 * documentBytes;
   }
   static constexpr std::size_t kFixedBytes = std::size_t{24} << 20;
 
  private:
   std::size_t left_;
   bool spent_ = false;
+  std::size_t shortfall_ = 0;
 };
 
 // Bytes taken from a budget for storage that is not a BudgetedVector (maps, vectors sized once),

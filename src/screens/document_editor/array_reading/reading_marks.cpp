@@ -14,15 +14,16 @@ ReadingMarks::ReadingMarks(const ReadingPart& part, const ReadingBand& band,
       rows_(rows),
       ends_(ends),
       kindsAPass_(std::clamp<std::size_t>(kindsAPass, 1, 64)),
-      budget_(budget) {}
+      budget_(budget),
+      asideEnds_(&budget) {}
 
 bool ReadingMarks::mark(BestReadings& best, OneBestPath& path) {
   const auto n = static_cast<std::size_t>(band_.n);
   for (passFirst_ = 0; passFirst_ < ends_.kindCount(); passFirst_ += kindsAPass_) {
-    asideEnds_.assign(n, 0);
     // The bits of the ways of the row being marked and of the row below it.
-    std::vector<std::uint64_t> masks;
-    std::vector<std::uint64_t> belowMasks;
+    Masks masks(&budget_);
+    Masks belowMasks(&budget_);
+    if (!asideEnds_.assign(n, 0)) return false;
     for (std::size_t b = blocks_.count; b-- > 0;) {
       std::optional<std::vector<ReadingRow>> rows = rows_.rowsOf(b);
       if (!rows) return false;
@@ -50,19 +51,21 @@ bool ReadingMarks::mark(BestReadings& best, OneBestPath& path) {
 }
 
 void ReadingMarks::markRow(std::int64_t i, const ReadingRow& row, const ReadingRow* below,
-                           std::vector<std::uint64_t>& masks,
-                           const std::vector<std::uint64_t>* belowMasks, BestReadings& best) {
+                           Masks& masks, const Masks* belowMasks, BestReadings& best) {
   const auto edited = static_cast<std::size_t>(i);
   if (below != nullptr && below->followsAbove) {
     // Each way goes on to the same way of the row below, keeping its pair.
-    masks.assign(belowMasks->begin(), belowMasks->end());
+    whole_ = whole_ && masks.assign(belowMasks->size(), 0);
+    if (!whole_) return;
+    std::copy(belowMasks->begin(), belowMasks->end(), masks.begin());
     if (std::any_of(masks.begin(), masks.end(), [](std::uint64_t mask) { return mask != 0; })) {
       const std::int64_t j = band_.placeAt(i, row.onlyColumn());
       addOption(best, edited, part_.partnerOf(Partner::Kind::kKept, static_cast<std::size_t>(j)));
     }
     return;
   }
-  masks.assign(row.size(), 0);
+  whole_ = whole_ && masks.assign(row.size(), 0);
+  if (!whole_) return;
   if (i == band_.n) {
     const std::size_t column = band_.columnOf(band_.n, band_.m);
     for (std::size_t k = row.begin(column); k < row.end(column); ++k) {

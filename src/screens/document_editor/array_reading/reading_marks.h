@@ -18,6 +18,8 @@ namespace zanfo::document_editor {
 // element stands for on those paths: its options over the best readings.
 class ReadingMarks {
  public:
+  using Masks = BudgetedVector<std::uint64_t>;
+
   ReadingMarks(const ReadingPart& part, const ReadingBand& band, const RowBlocks& blocks,
                HeldRows& rows, BestEnds& ends, std::size_t kindsAPass, ReadingBudget& budget);
 
@@ -29,9 +31,8 @@ class ReadingMarks {
   // The bits of row i's ways from those of the row below (none for the last), along the links
   // that reach them: what a pair or an edited element set aside there stands for is noted on the
   // way.
-  void markRow(std::int64_t i, const ReadingRow& row, const ReadingRow* below,
-               std::vector<std::uint64_t>& masks, const std::vector<std::uint64_t>* belowMasks,
-               BestReadings& best);
+  void markRow(std::int64_t i, const ReadingRow& row, const ReadingRow* below, Masks& masks,
+               const Masks* belowMasks, BestReadings& best);
   // Adds `partner` to edited element i's options, noting where the budget has no room.
   void addOption(BestReadings& best, std::size_t i, const Partner& partner) {
     if (!best.options[i].add(partner, &budget_)) whole_ = false;
@@ -47,7 +48,7 @@ class ReadingMarks {
   bool whole_ = true;          // every option noted
   std::size_t passFirst_ = 0;  // the first kind the pass marks
   // By edited element: the bits of the kinds whose best paths set it aside.
-  std::vector<std::uint64_t> asideEnds_;
+  Masks asideEnds_;
 };
 
 }  // namespace zanfo::document_editor

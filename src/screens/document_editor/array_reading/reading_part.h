@@ -36,8 +36,8 @@ struct Partner {
   bool operator==(const Partner&) const = default;
 };
 
-// The partners an edited element has over the best readings, each once: the first held in
-// place, so that the many elements with one partner allocate nothing; the others in storage taken
+// The partners an edited element has over the best readings, each once: one held in place, so
+// that the many elements with one partner allocate nothing; more, all of them in storage taken
 // from a budget (none: counted where the options are made).
 class PartnerOptions {
  public:
@@ -48,67 +48,40 @@ class PartnerOptions {
 
   // Adds `partner` unless it is held already; false, adding nothing, where the budget has no room.
   [[nodiscard]] bool add(const Partner& partner, ReadingBudget* budget) {
-    if (count_ == 0) {
-      first_ = partner;
-      count_ = 1;
+    // Mostly the partner added last comes again: looked for from the last.
+    if (std::find(std::make_reverse_iterator(end()), std::make_reverse_iterator(begin()),
+                  partner) != std::make_reverse_iterator(begin())) {
       return true;
     }
-    // Mostly the partner added last comes again.
-    if ((*this)[count_ - 1] == partner) return true;
-    for (std::size_t k = 0; k < count_; ++k) {
-      if ((*this)[k] == partner) return true;
-    }
-    if (!more_) {
+    if (count_ == 0) {
+      first_ = partner;
+    } else if (!all_) {
       if (budget != nullptr && !budget->take(sizeof(BudgetedVector<Partner>))) return false;
-      more_ = std::make_unique<BudgetedVector<Partner>>(budget);
-      more_->holdTaken(sizeof(BudgetedVector<Partner>));
+      auto all = std::make_unique<BudgetedVector<Partner>>(budget);
+      all->holdTaken(sizeof(BudgetedVector<Partner>));
+      if (!all->push_back(first_) || !all->push_back(partner)) return false;
+      all_ = std::move(all);
+    } else if (!all_->push_back(partner)) {
+      return false;
     }
-    if (!more_->push_back(partner)) return false;
     ++count_;
     return true;
   }
   void clear() {
     count_ = 0;
-    more_.reset();
+    all_.reset();
   }
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  const Partner& operator[](std::size_t k) const { return k == 0 ? first_ : (*more_)[k - 1]; }
-
-  class Iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Partner;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const Partner*;
-    using reference = const Partner&;
-
-    Iterator() = default;
-    Iterator(const PartnerOptions* options, std::size_t at) : options_(options), at_(at) {}
-    const Partner& operator*() const { return (*options_)[at_]; }
-    Iterator& operator++() {
-      ++at_;
-      return *this;
-    }
-    Iterator operator++(int) {
-      Iterator before = *this;
-      ++at_;
-      return before;
-    }
-    bool operator==(const Iterator& other) const { return at_ == other.at_; }
-
-   private:
-    const PartnerOptions* options_ = nullptr;
-    std::size_t at_ = 0;
-  };
-  Iterator begin() const { return {this, 0}; }
-  Iterator end() const { return {this, count_}; }
+  const Partner* begin() const { return all_ ? all_->data() : &first_; }
+  const Partner* end() const { return begin() + count_; }
+  const Partner& operator[](std::size_t k) const { return begin()[k]; }
 
  private:
   Partner first_;
   std::uint32_t count_ = 0;
-  std::unique_ptr<BudgetedVector<Partner>> more_;
+  std::unique_ptr<BudgetedVector<Partner>> all_;  // every partner, once there are two
 };
 
 // Members or elements that a changed element has in common with a left-over it would replace

@@ -47,7 +47,7 @@ ElementPairing verdictOf(ArrayPartners& partners, StoredOutcomes& outcomes, std:
   // best reading refuses.
   const auto refuses = [&](std::size_t i, const Partner& partner) {
     const std::optional<std::string> outcome = outcomes.of(i, partner);
-    return outcome && outcome->empty();
+    return outcome && isRefusedOutcome(*outcome);
   };
   for (std::size_t i = 0; i < n; ++i) {
     if (refuses(i, partners.one[i])) return pairingOf(partners.one);

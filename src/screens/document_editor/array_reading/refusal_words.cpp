@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -21,42 +22,14 @@ namespace {
 constexpr std::size_t kMostShown = 40;
 
 const char* typeName(std::uint8_t type) {
-  switch (static_cast<bson_type_t>(type)) {
-    case BSON_TYPE_DOUBLE:
-      return "Double";
-    case BSON_TYPE_UTF8:
-      return "String";
-    case BSON_TYPE_DOCUMENT:
-      return "Object";
-    case BSON_TYPE_ARRAY:
-      return "Array";
-    case BSON_TYPE_BINARY:
-      return "Binary";
-    case BSON_TYPE_OID:
-      return "ObjectId";
-    case BSON_TYPE_BOOL:
-      return "Boolean";
-    case BSON_TYPE_DATE_TIME:
-      return "Date";
-    case BSON_TYPE_NULL:
-      return "Null";
-    case BSON_TYPE_REGEX:
-      return "Regular expression";
-    case BSON_TYPE_CODE:
-      return "Code";
-    case BSON_TYPE_CODEWSCOPE:
-      return "Code with scope";
-    case BSON_TYPE_INT32:
-      return "Int32";
-    case BSON_TYPE_TIMESTAMP:
-      return "Timestamp";
-    case BSON_TYPE_INT64:
-      return "Int64";
-    case BSON_TYPE_DECIMAL128:
-      return "Decimal128";
-    default:
-      return "Value";
-  }
+  // By type byte, from Double (1) to Decimal128 (0x13); types the editor shows by no name of
+  // their own (undefined, a DB pointer, a symbol, min and max key) are a "Value".
+  static constexpr const char* kNames[] = {"Value",   "Double",    "String", "Object",
+                                           "Array",   "Binary",    "Value",  "ObjectId",
+                                           "Boolean", "Date",      "Null",   "Regular expression",
+                                           "Value",   "Code",      "Value",  "Code with scope",
+                                           "Int32",   "Timestamp", "Int64",  "Decimal128"};
+  return type < std::size(kNames) ? kNames[type] : "Value";
 }
 
 // The stored element that the words name for `partner`: of its copies alike in bytes, the one
@@ -120,27 +93,9 @@ std::string describeStored(const std::string& typeAndValue) {
   const auto type = static_cast<std::uint8_t>(typeAndValue[0]);
   std::string words = typeName(type);
   words += ' ';
-  // Numbers JSON shows typed are named by their type and shown as plain numbers.
   const std::string_view value(typeAndValue.data() + 1, typeAndValue.size() - 1);
   if (type == BSON_TYPE_UTF8) {
     if (std::optional<std::string> notUtf8 = describedNotUtf8(value)) return *notUtf8;
-  }
-  if (type == BSON_TYPE_INT64 && value.size() == 8) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-      bits |= std::uint64_t{static_cast<unsigned char>(value[k])} << (8 * k);
-    return words + std::to_string(static_cast<std::int64_t>(bits));
-  }
-  if (type == BSON_TYPE_DECIMAL128 && value.size() == 16) {
-    bson_decimal128_t decimal;
-    std::uint64_t parts[2] = {0, 0};
-    for (std::size_t k = 0; k < 16; ++k)
-      parts[k / 8] |= std::uint64_t{static_cast<unsigned char>(value[k])} << (8 * (k % 8));
-    decimal.low = parts[0];
-    decimal.high = parts[1];
-    char text[BSON_DECIMAL128_STRING];
-    bson_decimal128_to_string(&decimal, text);
-    return words + text;
   }
   // {"v": value} as BSON: its length, the element, the end.
   const std::size_t length = 4 + 1 + 2 + (typeAndValue.size() - 1) + 1;
@@ -156,22 +111,17 @@ std::string describeStored(const std::string& typeAndValue) {
   std::string json;
   if (!bson_init_static(&read, reinterpret_cast<const std::uint8_t*>(document.data()),
                         document.size()) ||
-      !platform::appendRelaxedJson(json, read)) {
+      !platform::appendRelaxedJson(json, read) || json.size() < 6) {
     words.pop_back();
     return words;
   }
-  // {"v": value}: the value between the name and the closing brace.
-  const std::size_t from = json.find(':');
-  const std::size_t to = json.rfind('}');
-  if (from == std::string::npos || to == std::string::npos || to <= from) {
-    words.pop_back();
-    return words;
+  // {"v":value}, written without blanks; numbers that JSON shows typed are named by their type
+  // and shown as plain numbers.
+  std::string shown = json.substr(5, json.size() - 6);
+  for (const std::string_view typed : {R"({"$numberLong":")", R"({"$numberDecimal":")"}) {
+    if (shown.starts_with(typed))
+      shown = shown.substr(typed.size(), shown.size() - typed.size() - 2);
   }
-  std::string shown = json.substr(from + 1, to - from - 1);
-  while (!shown.empty() && shown.front() == ' ')
-    shown.erase(shown.begin());
-  while (!shown.empty() && shown.back() == ' ')
-    shown.pop_back();
   if (shown.size() > kMostShown) {
     // Cut on a character's start, not inside a UTF-8 sequence.
     const auto cut =

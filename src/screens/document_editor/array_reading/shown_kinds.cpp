@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/mongo/bson_document.h"
@@ -16,39 +18,96 @@ namespace {
 
 using platform::JsonNode;
 
-// Stored elements as the editor shows them, written and read back together, a few thousand at a
-// time: far less than one by one when they are many, and little more held than those shown.
+// Stored elements as the editor shows them, written and read back together, up to kShownTogether
+// of them or kShownTogetherBytes of BSON at a time: far less than one by one when they are many,
+// and little more held than those shown.
 constexpr std::size_t kShownTogether = 4096;
+constexpr std::size_t kShownTogetherBytes = std::size_t{64} << 10;
 
-std::vector<JsonNode> shownElements(const StoredMembers& stored, const std::size_t* at,
-                                    std::size_t count) {
-  std::vector<JsonNode> shown(count);
+// How many values a JSON text holds at most: each but the outermost follows a comma or opens an
+// array or object (one more is counted for each one that is empty).
+std::size_t valuesIn(std::string_view json) {
+  std::size_t values = 1;
+  bool inString = false;
+  for (std::size_t k = 0; k < json.size(); ++k) {
+    const char c = json[k];
+    if (inString) {
+      if (c == '\\') {
+        ++k;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == ',' || c == '[' || c == '{') {
+      ++values;
+    }
+  }
+  return values;
+}
+
+// What reading a JSON text holds at most, beside the text: for each value a node and a member
+// twice over (vectors grow by doubling) and what the reader keeps of it (its place, a number's
+// token); for each character of the text, the strings read (their room grows by doubling too),
+// the reader's token and its copy of the text.
+constexpr std::size_t kReadBytesForEachValue = 2 * sizeof(platform::JsonMember) + 64;
+constexpr std::size_t kReadBytesForEachCharacter = 6;
+
+}  // namespace
+
+bool showStoredElements(const StoredMembers& stored, const std::size_t* at, std::size_t count,
+                        ReadingBudget& budget, const ShownElement& shown) {
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < count; ++k)
+    bytes += 3 + storedBytesAt(stored, at[k]).value.size();  // type, "v" and its end, value
+  HeldBytes taken(budget);
+  // The BSON of the elements together grows by doubling.
+  if (!taken.take(2 * (bytes + 5))) return false;
   platform::BsonDocument together(bson_new());
   bool copied = true;
   for (std::size_t k = 0; k < count && copied; ++k) {
     bson_iter_t element;
     copied = stored.at(at[k], element) && platform::appendExactly(*together.get(), "v", element);
   }
-  std::string written;
-  if (copied && platform::appendRelaxedJson(written, *together.get())) {
-    platform::JsonTreeReading read = platform::readJsonTree(written);
-    if (read.value && read.value->members.size() == count) {
-      for (std::size_t k = 0; k < count; ++k)
-        shown[k] = std::move(read.value->members[k].value);
-      return shown;
+  const std::optional<std::size_t> length =
+      copied ? platform::relaxedJsonLength(*together.get()) : std::nullopt;
+  std::optional<JsonNode> read;
+  if (length) {
+    if (!taken.take((1 + kReadBytesForEachCharacter) * *length)) return false;
+    std::string written;
+    written.reserve(*length);
+    if (platform::appendRelaxedJson(written, *together.get())) {
+      if (!taken.take(kReadBytesForEachValue * valuesIn(written))) return false;
+      read = std::move(platform::readJsonTree(written).value);
     }
   }
-  for (std::size_t k = 0; k < count; ++k) {
-    bson_iter_t element;
-    if (stored.at(at[k], element)) shown[k] = shownJsonOf(element);
+  if (read && read->members.size() == count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!shown(k, read->members[k].value)) return false;
+    }
+    return true;
   }
-  return shown;
+  if (count > 1) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!showStoredElements(stored, at + k, 1, budget,
+                              [&](std::size_t, JsonNode& one) { return shown(k, one); })) {
+        return false;
+      }
+    }
+    return true;
+  }
+  JsonNode empty;
+  empty.kind = JsonNode::Kind::kObject;
+  return shown(0, empty);
 }
 
+namespace {
+
 // What it holds for each element of both arrays, at most: its value and kind (8 bytes), its
-// kind's first element and value (12), and its value's counts, first stored element and likeness
-// (25).
-constexpr std::size_t kBytesForEachElement = 48;
+// kind's first element, twice over as the kinds are found, and value (20), its value's counts,
+// first stored element and likeness (25), and values and kinds numbered anew for a stretch
+// (stretch_parts.h: 16).
+constexpr std::size_t kBytesForEachElement = 72;
 
 // What a value shown holds: each node with its text, and each member's name.
 std::size_t treeBytes(const JsonNode& node) {
@@ -102,9 +161,11 @@ bool ShownKinds::numberKinds() {
   const std::size_t m = stored_.size();
   editedKind.assign(n, -1);
   storedKind.assign(m, -1);
-  const auto editedHash = [&](std::size_t i) { return typedHashOf(edited_[i]); };
+  const auto editedHash = [&](std::size_t i) {
+    return hashOf(edited_[i], NumbersCompared::kAsTyped);
+  };
   const auto typedAlikeAt = [&](std::size_t i, std::size_t k) {
-    return typedAlike(edited_[i], edited_[k]);
+    return sameJson(edited_[i], edited_[k], NumbersCompared::kAsTyped);
   };
   const auto storedHash = [&](std::size_t j) { return hashOfBytes(storedBytesAt(stored_, j)); };
   const auto sameBytes = [&](std::size_t j, std::size_t k) {
@@ -126,22 +187,32 @@ bool ShownKinds::numberValues() {
     if (!value) return false;
     kindValue_.push_back(static_cast<int>(*value));
   }
-  storedKindIsContainer.assign(storedKindFirst_.size(), false);
-  for (std::size_t from = 0; from < storedKindFirst_.size(); from += kShownTogether) {
-    const std::size_t count = std::min(kShownTogether, storedKindFirst_.size() - from);
-    std::vector<JsonNode> shown = shownElements(stored_, storedKindFirst_.data() + from, count);
-    for (std::size_t k = 0; k < count; ++k) {
-      storedKindIsContainer[from + k] = shown[k].isObject() || shown[k].isArray();
-      if (!notePartsOf(shown[k])) return false;
-      const std::size_t hash = hashOf(shown[k]);
-      std::optional<std::uint32_t> value = values_.find(shown[k], hash);
-      if (!value) {
-        if (!held_.take(treeBytes(shown[k]))) return false;
-        storedOnly_.push_back(std::move(shown[k]));
-        value = values_.add(storedOnly_.back(), hash);
-        if (!value) return false;
-      }
-      kindValue_.push_back(static_cast<int>(*value));
+  const std::size_t storedKinds = storedKindFirst_.size();
+  storedKindIsContainer.assign(storedKinds, false);
+  const auto number = [&](std::size_t kind, JsonNode& shown) {
+    storedKindIsContainer[kind] = shown.isObject() || shown.isArray();
+    if (!notePartsOf(shown)) return false;
+    const std::size_t hash = hashOf(shown);
+    std::optional<std::uint32_t> value = values_.find(shown, hash);
+    if (!value) {
+      if (!held_.take(treeBytes(shown))) return false;
+      storedOnly_.push_back(std::move(shown));
+      value = values_.add(storedOnly_.back(), hash);
+      if (!value) return false;
+    }
+    kindValue_.push_back(static_cast<int>(*value));
+    return true;
+  };
+  for (std::size_t from = 0, end = 0; from < storedKinds; from = end) {
+    std::size_t bytes = storedBytesAt(stored_, storedKindFirst_[from]).value.size();
+    for (end = from + 1; end < storedKinds && end - from < kShownTogether; ++end) {
+      bytes += storedBytesAt(stored_, storedKindFirst_[end]).value.size();
+      if (bytes > kShownTogetherBytes) break;
+    }
+    if (!showStoredElements(
+            stored_, storedKindFirst_.data() + from, end - from, held_.budget(),
+            [&](std::size_t k, JsonNode& shown) { return number(from + k, shown); })) {
+      return false;
     }
   }
   std::sort(storedParts_.begin(), storedParts_.end());
@@ -154,8 +225,8 @@ void ShownKinds::countValues() {
   const std::size_t m = stored_.size();
   const std::size_t editedKinds = editedKindFirst_.size();
   const std::size_t count = values_.count();
-  editedTimes_.assign(count, 0);
-  storedTimes_.assign(count, 0);
+  editedTimes.assign(count, 0);
+  storedTimes.assign(count, 0);
   firstStored_.assign(count, SIZE_MAX);
   storedAlike.assign(count, true);
   editedValue.assign(n, -1);
@@ -163,12 +234,12 @@ void ShownKinds::countValues() {
   for (std::size_t i = front_; i < n - back_; ++i) {
     const int v = kindValue_[static_cast<std::size_t>(editedKind[i])];
     editedValue[i] = v;
-    ++editedTimes_[static_cast<std::size_t>(v)];
+    ++editedTimes[static_cast<std::size_t>(v)];
   }
   for (std::size_t j = front_; j < m - back_; ++j) {
     const int v = kindValue_[editedKinds + static_cast<std::size_t>(storedKind[j])];
     storedValue[j] = v;
-    ++storedTimes_[static_cast<std::size_t>(v)];
+    ++storedTimes[static_cast<std::size_t>(v)];
   }
   for (std::size_t k = 0; k < storedKindFirst_.size(); ++k) {
     const auto v = static_cast<std::size_t>(kindValue_[editedKinds + k]);
@@ -180,7 +251,7 @@ void ShownKinds::countValues() {
   }
   keptInAll = front_ + back_;
   for (std::size_t v = 0; v < count; ++v)
-    keptInAll += std::min(editedTimes_[v], storedTimes_[v]);
+    keptInAll += std::min(editedTimes[v], storedTimes[v]);
 }
 
 bool ShownKinds::endsStandApart() {
@@ -200,7 +271,7 @@ bool ShownKinds::endsStandApart() {
     }
     // Where edited elements of the value outnumber stored ones, one of them is changed, and
     // which one it is tells the bytes at its place: the end is not apart.
-    return storedAlike[v] && editedTimes_[v] <= storedTimes_[v];
+    return storedAlike[v] && editedTimes[v] <= storedTimes[v];
   };
   for (std::size_t k = 0; k < front_; ++k) {
     if (!standsApart(k, k)) return false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,18 @@
 #include "screens/document_editor/stored_members.h"
 
 namespace zanfo::document_editor {
+
+// Gives each stored element it shows (its index among those asked, and its value as the editor
+// shows it, to move from), answering false to stop.
+using ShownElement = std::function<bool(std::size_t k, platform::JsonNode& shown)>;
+
+// The stored elements at[0, count) as the editor shows them, written and read back together, each
+// given to `shown` in turn: every byte they take while they are shown is taken from `budget`
+// first (the JSON text measured before it is written, the tree read from it bounded by its values
+// and characters) and given back after. False where the budget has no room. An element that does
+// not show with the others is shown alone, and as an empty object where it cannot be written.
+bool showStoredElements(const StoredMembers& stored, const std::size_t* at, std::size_t count,
+                        ReadingBudget& budget, const ShownElement& shown);
 
 // The elements of an edited array and of the stored one it was shown from, between the equal
 // ends the reading keeps first (`front` elements at the start, `back` at the end of each), each
@@ -46,8 +59,11 @@ class ShownKinds {
   std::vector<int> storedKind;
   // By stored kind: whether the editor shows it as an object or an array.
   std::vector<bool> storedKindIsContainer;
-  // By value: whether its stored elements are alike in bytes.
+  // By value: whether its stored elements are alike in bytes, and how often it stands on each
+  // side between the equal ends.
   std::vector<bool> storedAlike;
+  std::vector<std::size_t> editedTimes;
+  std::vector<std::size_t> storedTimes;
   // Elements kept in every reading: the equal ends, and for each value the fewer of its counts.
   std::size_t keptInAll = 0;
 
@@ -73,9 +89,7 @@ class ShownKinds {
   // that does, kept shown (one element each).
   ValueNumbers values_;
   std::deque<platform::JsonNode> storedOnly_;
-  // By value: how often it stands on each side, and its first stored element.
-  std::vector<std::size_t> editedTimes_;
-  std::vector<std::size_t> storedTimes_;
+  // By value: its first stored element.
   std::vector<std::size_t> firstStored_;
   // The parts of every stored object or array (members by name and value, elements by value),
   // hashed and sorted: an edited container none of whose parts is among them has nothing in

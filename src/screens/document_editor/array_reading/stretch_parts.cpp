@@ -1,7 +1,6 @@
 #include "screens/document_editor/array_reading/stretch_parts.h"
 
 #include "screens/document_editor/array_reading/element_resemblance.h"
-#include "screens/document_editor/shown_value.h"
 
 namespace zanfo::document_editor {
 
@@ -76,15 +75,18 @@ ReadingPart StretchParts::partOf(std::size_t editedFrom, std::size_t editedEnd,
                       std::size_t i, std::size_t j) -> std::optional<std::int64_t> {
     const JsonNode& edited = edited_[editedFrom + i];
     if (!edited.isObject() && !edited.isArray()) return 0;
-    bson_iter_t element;
-    if (!stored_.at(storedFrom + j, element)) return 0;
-    // Shown again: only containers, each pair of values asked once by the search.
-    const JsonNode shown = shownJsonOf(element);
-    // Comparing two arrays holds a few words for each of their elements while it counts.
-    const std::size_t bytes = 64 * (edited.elements.size() + shown.elements.size() + 1);
-    if (!budget.take(bytes)) return std::nullopt;
-    const std::optional<std::int64_t> common = resemblance(edited, shown);
-    budget.giveBack(bytes);
+    // Shown again: only containers, each pair of values asked once by the search. Comparing two
+    // arrays numbers their elements by value, a few words for each, before it counts (taking the
+    // rows it counts in itself).
+    std::optional<std::int64_t> common;
+    const std::size_t at = storedFrom + j;
+    HeldBytes held(budget);
+    showStoredElements(stored_, &at, 1, budget, [&](std::size_t, JsonNode& shown) {
+      if (held.take(64 * (edited.elements.size() + shown.elements.size() + 1))) {
+        common = resemblance(edited, shown, budget);
+      }
+      return true;
+    });
     return common;
   };
   return part;

@@ -13,11 +13,11 @@ namespace zanfo::document_editor {
 
 using platform::JsonNode;
 
-std::size_t hashOf(const JsonNode& node) {
+std::size_t hashOf(const JsonNode& node, NumbersCompared numbers) {
   std::size_t hash = static_cast<std::size_t>(node.kind);
   switch (node.kind) {
     case JsonNode::Kind::kNumber:
-      if (node.isWholeNumberText()) {
+      if (numbers == NumbersCompared::kAsTyped || node.isWholeNumberText()) {
         mixHash(hash, std::hash<std::string_view>{}(node.text));
       } else {
         const double value = platform::readDouble(node.text);
@@ -29,12 +29,12 @@ std::size_t hashOf(const JsonNode& node) {
       break;
     case JsonNode::Kind::kArray:
       for (const JsonNode& element : node.elements)
-        mixHash(hash, hashOf(element));
+        mixHash(hash, hashOf(element, numbers));
       break;
     case JsonNode::Kind::kObject:
       for (const platform::JsonMember& member : node.members) {
         mixHash(hash, std::hash<std::string_view>{}(member.name));
-        mixHash(hash, hashOf(member.value));
+        mixHash(hash, hashOf(member.value, numbers));
       }
       break;
     default:

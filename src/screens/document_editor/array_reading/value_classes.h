@@ -12,8 +12,9 @@
 
 namespace zanfo::document_editor {
 
-// A hash that agrees with sameJson: equal values hash alike.
-std::size_t hashOf(const platform::JsonNode& node);
+// A hash that agrees with sameJson, numbers compared as `numbers` says: equal values hash alike.
+std::size_t hashOf(const platform::JsonNode& node,
+                   NumbersCompared numbers = NumbersCompared::kByValue);
 
 // Values numbered so that alike ones (sameJson) share a number, from 0 up in the order they come,
 // each number shown by the first value given it (which outlives the numbering); a hash finds it,
