@@ -19,6 +19,7 @@
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "platform/mongo/json_array_builder.h"
+#include "relaxed_json_bound.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   check(measured == written.size(), "a document is measured as long as it is written");
+  check(testsupport::relaxedJsonBoundOf(document) >= written.size(),
+        "a document's bound holds what is written");
   const platform::JsonReading read = platform::readOutsideJson(written);
   check(read.value && read.value->is_object(), "what is written reads back as one object");
 

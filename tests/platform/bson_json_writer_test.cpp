@@ -13,6 +13,7 @@
 #include "bson_names.h"
 #include "bson_test_util.h"
 #include "platform/mongo/json_array_builder.h"
+#include "relaxed_json_bound.h"
 
 namespace zanfo::platform {
 namespace {
@@ -80,6 +81,11 @@ std::vector<ValueCase> valueCases() {
        R"({"v":{"$date":{"$numberLong":"-5"}}})"},
       {"date after 9999", [](bson_t* b) { bson_append_date_time(b, "v", -1, 253402300800000); },
        R"({"v":{"$date":{"$numberLong":"253402300800000"}}})"},
+      {"date at the least count, under an empty name",
+       [](bson_t* b) {
+         bson_append_date_time(b, "", -1, std::numeric_limits<std::int64_t>::min());
+       },
+       R"({"":{"$date":{"$numberLong":"-9223372036854775808"}}})"},
       {"int32", [](bson_t* b) { bson_append_int32(b, "v", -1, -2147483647 - 1); },
        R"({"v":-2147483648})"},
       {"int64",
@@ -196,6 +202,7 @@ TEST_P(WriterValueTest, WritesCompactRelaxedJsonThatReadsBackAsTheSameDocument) 
   const std::string ours = writeJson(*document.get());
   EXPECT_EQ(ours, c.expected);
   EXPECT_EQ(relaxedJsonLength(*document.get()), ours.size());
+  EXPECT_GE(testsupport::relaxedJsonBoundOf(*document.get()), ours.size());
   EXPECT_EQ(canonicalOfJson(ours), canonical(*document.get()));
   EXPECT_EQ(bytesOf(readBack(ours)), bytesOf(*document.get())) << "our reader gives the very bytes";
 
@@ -375,6 +382,7 @@ TEST(WriterTest, RandomDocumentsReadBackAsTheSameDocumentAndAsLibbsonsOutputDoes
     const std::string ours = writeJson(*document.get());
     ASSERT_EQ(canonicalOfJson(ours), canonical(*document.get())) << "seed " << seed << ": " << ours;
     ASSERT_EQ(relaxedJsonLength(*document.get()), ours.size()) << "seed " << seed << ": " << ours;
+    ASSERT_GE(testsupport::relaxedJsonBoundOf(*document.get()), ours.size()) << "seed " << seed;
     // The JSON reader keeps one member per name, the last one written.
     if (!testsupport::namesAMemberTwice(*document.get())) {
       ASSERT_EQ(bytesOf(readBack(ours)), bytesOf(*document.get()))
@@ -410,6 +418,7 @@ TEST(WriterTest, InvalidUtf8InValuesAndKeysBecomesEscapedReplacementCharacters) 
     const std::string json = writeJson(*document.get());
     EXPECT_EQ(json, "{\"v\":" + c.expected + "}");
     EXPECT_EQ(relaxedJsonLength(*document.get()), json.size());
+    EXPECT_GE(testsupport::relaxedJsonBoundOf(*document.get()), json.size());
     EXPECT_FALSE(nlohmann::json::parse(json, nullptr, false).is_discarded()) << json;
   }
   BsonDocument badKey(bson_new());
@@ -502,6 +511,7 @@ BsonDocument largeDocument() {
 TEST(WriterTest, MeasuresALargeDocumentAsLongAsItIsWritten) {
   const BsonDocument document = largeDocument();
   EXPECT_EQ(relaxedJsonLength(*document.get()), writeJson(*document.get()).size());
+  EXPECT_GE(testsupport::relaxedJsonBoundOf(*document.get()), writeJson(*document.get()).size());
 }
 
 // A large document's text stands in a piece of the answer of its own, with room for nothing

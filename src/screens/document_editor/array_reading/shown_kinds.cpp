@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/mongo/bson_document.h"
+#include "platform/mongo/bson_json_bound.h"
 #include "platform/mongo/bson_json_writer.h"
 #include "screens/document_editor/array_reading/element_bytes.h"
 #include "screens/document_editor/array_reading/hashed_numbers.h"
@@ -57,9 +58,15 @@ constexpr std::size_t kReadBytesForEachCharacter = 6;
 
 bool showStoredElements(const StoredMembers& stored, const std::size_t* at, std::size_t count,
                         ReadingBudget& budget, const ShownElement& shown) {
+  // The BSON of the elements together (type, "v" and its end, value), and at most what its text
+  // holds.
   std::size_t bytes = 0;
-  for (std::size_t k = 0; k < count; ++k)
-    bytes += 3 + storedBytesAt(stored, at[k]).value.size();  // type, "v" and its end, value
+  std::size_t bound = platform::kRelaxedJsonBraces;
+  for (std::size_t k = 0; k < count; ++k) {
+    const StoredBytes element = storedBytesAt(stored, at[k]);
+    bytes += 3 + element.value.size();
+    bound += platform::relaxedJsonMemberBound(1, element.type, element.value.size());
+  }
   HeldBytes taken(budget);
   // The BSON of the elements together grows by doubling.
   if (!taken.take(2 * (bytes + 5))) return false;
@@ -69,15 +76,18 @@ bool showStoredElements(const StoredMembers& stored, const std::size_t* at, std:
     bson_iter_t element;
     copied = stored.at(at[k], element) && platform::appendExactly(*together.get(), "v", element);
   }
-  const std::optional<std::size_t> length =
-      copied ? platform::relaxedJsonLength(*together.get()) : std::nullopt;
+  // The text is given the room its bound says and written once; the reading of it is taken for
+  // what was written.
   std::optional<JsonNode> read;
-  if (length) {
-    if (!taken.take((1 + kReadBytesForEachCharacter) * *length)) return false;
+  if (copied) {
+    if (!taken.take(bound)) return false;
     std::string written;
-    written.reserve(*length);
+    written.reserve(bound);
     if (platform::appendRelaxedJson(written, *together.get())) {
-      if (!taken.take(kReadBytesForEachValue * valuesIn(written))) return false;
+      if (!taken.take(kReadBytesForEachCharacter * written.size() +
+                      kReadBytesForEachValue * valuesIn(written))) {
+        return false;
+      }
       read = std::move(platform::readJsonTree(written).value);
     }
   }

@@ -22,8 +22,8 @@ using ShownElement = std::function<bool(std::size_t k, platform::JsonNode& shown
 
 // The stored elements at[0, count) as the editor shows them, written and read back together, each
 // given to `shown` in turn: every byte they take while they are shown is taken from `budget`
-// first (the JSON text measured before it is written, the tree read from it bounded by its values
-// and characters) and given back after. False where the budget has no room. An element that does
+// first (the JSON text given the room its bound from the BSON says, the tree read from it bounded
+// by its values and characters) and given back after. False where the budget has no room. An element that does
 // not show with the others is shown alone, and as an empty object where it cannot be written.
 bool showStoredElements(const StoredMembers& stored, const std::size_t* at, std::size_t count,
                         ReadingBudget& budget, const ShownElement& shown);
