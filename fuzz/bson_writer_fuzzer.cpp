@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "bson_compare.h"
@@ -56,16 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Read back by the application's reader, the text is the same document, value for value and
   // type for type, unless it had to replace bytes that are not UTF-8, names a member twice (the
-  // JSON reader keeps the last), holds an embedded document that reads back as a typed value or a
-  // regular expression option that the reader refuses (values a save keeps as they are stored,
-  // never reading them from this text).
+  // JSON reader keeps the last), holds an embedded document that reads back as a typed value, a
+  // regular expression option that the reader refuses or code or a DBPointer's collection with a
+  // NUL, which the reader refuses rather than cut (values a save keeps as they are stored, never
+  // reading them from this text).
   if (written.find("\\ufffd") == std::string::npos && !testsupport::namesAMemberTwice(document) &&
       !testsupport::holdsTypedLookAlike(document) &&
-      !testsupport::holdsUnknownRegexOption(document)) {
+      !testsupport::holdsUnknownRegexOption(document) &&
+      !testsupport::holdsNulInCodeOrCollection(document)) {
     const platform::JsonObjectParse parsed = platform::parseJsonObject(written);
     const auto* reread = std::get_if<platform::BsonDocument>(&parsed);
     check(reread != nullptr && testsupport::sameValues(*reread->get(), document),
           "what is written reads back as the same document");
+  }
+  if (testsupport::holdsNulInCodeOrCollection(document) &&
+      !testsupport::namesAMemberTwice(document)) {
+    check(std::holds_alternative<std::string>(platform::parseJsonObject(written)),
+          "code or a collection with a NUL is refused, not cut");
   }
 
   // The same document twice in an answer array: each span is the document's own text.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -115,55 +116,73 @@ inline bool sameValues(const bson_t& a, const bson_t& b) {
          detail::sameMembers(iterA, iterB, false);
 }
 
+namespace detail {
+
+// Whether `holds` is true of any value that `iter` walks to, at any depth: in embedded documents,
+// arrays and the scopes of code.
+template <typename Holds>
+bool anyValue(bson_iter_t& iter, const Holds& holds) {
+  while (bson_iter_next(&iter)) {
+    if (holds(iter)) return true;
+    bson_iter_t child;
+    const bool nested = BSON_ITER_HOLDS_CODEWSCOPE(&iter)
+                            ? scopeOf(iter, child)
+                            : (BSON_ITER_HOLDS_DOCUMENT(&iter) || BSON_ITER_HOLDS_ARRAY(&iter)) &&
+                                  bson_iter_recurse(&iter, &child);
+    if (nested && anyValue(child, holds)) return true;
+  }
+  return false;
+}
+
+template <typename Holds>
+bool anyValue(const bson_t& document, const Holds& holds) {
+  bson_iter_t iter;
+  return bson_iter_init(&iter, &document) && anyValue(iter, holds);
+}
+
+}  // namespace detail
+
 // Whether a document holds, at any depth, an embedded document whose first member's name is one
 // that extended JSON reads as a typed value ({"$oid": ...}): JSON has no text for it that reads
 // back as that embedded document.
 inline bool holdsTypedLookAlike(const bson_t& document) {
-  struct Walk {
-    static bool holds(bson_iter_t& iter) {
-      while (bson_iter_next(&iter)) {
-        bson_iter_t child;
-        if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
-          if (detail::scopeOf(iter, child) && holds(child)) return true;
-          continue;
-        }
-        if (!BSON_ITER_HOLDS_DOCUMENT(&iter) && !BSON_ITER_HOLDS_ARRAY(&iter)) continue;
-        if (!bson_iter_recurse(&iter, &child)) continue;
-        if (platform::readsAsTypedValue(iter) || holds(child)) return true;
-      }
-      return false;
-    }
-  };
-  bson_iter_t iter;
-  return bson_iter_init(&iter, &document) && Walk::holds(iter);
+  return detail::anyValue(document, [](const bson_iter_t& iter) {
+    bson_iter_t child;
+    return (BSON_ITER_HOLDS_DOCUMENT(&iter) || BSON_ITER_HOLDS_ARRAY(&iter)) &&
+           bson_iter_recurse(&iter, &child) && platform::readsAsTypedValue(iter);
+  });
 }
 
 // Whether a document holds, at any depth, a regular expression with an option that is none of
 // "ilmsux": the reader refuses such a text rather than drop the option.
 inline bool holdsUnknownRegexOption(const bson_t& document) {
-  struct Walk {
-    static bool holds(bson_iter_t& iter) {
-      while (bson_iter_next(&iter)) {
-        bson_iter_t child;
-        if (BSON_ITER_HOLDS_REGEX(&iter)) {
-          const char* options = nullptr;
-          bson_iter_regex(&iter, &options);
-          if (options != nullptr &&
-              std::string_view(options).find_first_not_of("ilmsux") != std::string_view::npos) {
-            return true;
-          }
-        } else if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
-          if (detail::scopeOf(iter, child) && holds(child)) return true;
-        } else if ((BSON_ITER_HOLDS_DOCUMENT(&iter) || BSON_ITER_HOLDS_ARRAY(&iter)) &&
-                   bson_iter_recurse(&iter, &child) && holds(child)) {
-          return true;
-        }
-      }
-      return false;
+  return detail::anyValue(document, [](const bson_iter_t& iter) {
+    const char* options = nullptr;
+    return BSON_ITER_HOLDS_REGEX(&iter) && bson_iter_regex(&iter, &options) != nullptr &&
+           options != nullptr &&
+           std::string_view(options).find_first_not_of("ilmsux") != std::string_view::npos;
+  });
+}
+
+// Whether a document holds, at any depth, code or a DBPointer's collection with a NUL character:
+// libbson's reader takes them as C strings, so the reader refuses such a text rather than cut it.
+inline bool holdsNulInCodeOrCollection(const bson_t& document) {
+  return detail::anyValue(document, [](const bson_iter_t& iter) {
+    std::uint32_t length = 0;
+    std::string_view text;
+    if (BSON_ITER_HOLDS_CODE(&iter)) {
+      const char* code = bson_iter_code(&iter, &length);
+      text = std::string_view(code, code != nullptr ? length : 0);
+    } else if (BSON_ITER_HOLDS_CODEWSCOPE(&iter)) {
+      text = detail::codeOf(iter);
+    } else if (BSON_ITER_HOLDS_DBPOINTER(&iter)) {
+      const char* collection = nullptr;
+      const bson_oid_t* oid = nullptr;
+      bson_iter_dbpointer(&iter, &length, &collection, &oid);
+      text = std::string_view(collection, collection != nullptr ? length : 0);
     }
-  };
-  bson_iter_t iter;
-  return bson_iter_init(&iter, &document) && Walk::holds(iter);
+    return text.find('\0') != std::string_view::npos;
+  });
 }
 
 }  // namespace zanfo::testsupport

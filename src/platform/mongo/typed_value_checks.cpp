@@ -134,6 +134,15 @@ const Json* memberOf(const Json& object, const char* name) {
   return member != object.end() ? &*member : nullptr;
 }
 
+// libbson takes code and a DBPointer's collection as C strings, which end at a NUL.
+std::optional<std::string> nulProblem(const Json* text, const char* what) {
+  if (text == nullptr || !text->is_string() ||
+      text->get_ref<const std::string&>().find('\0') == std::string::npos) {
+    return std::nullopt;
+  }
+  return std::string(what) + " holds a NUL character";
+}
+
 }  // namespace
 
 std::optional<std::string> typedValueProblem(const Json& object) {
@@ -166,6 +175,10 @@ std::optional<std::string> typedValueProblem(const Json& object) {
   }
   if (type == "$numberDouble") return doubleTextProblem(object);
   if (type == "$numberDecimal") return decimalTextProblem(object);
+  if (type == "$code" || type == "$scope") return nulProblem(memberOf(object, "$code"), "its code");
+  if (type == "$dbPointer" && value.is_object()) {
+    return nulProblem(memberOf(value, "$ref"), "the DBPointer's collection");
+  }
   return std::nullopt;
 }
 

@@ -323,6 +323,12 @@ TEST_F(ExactSavesTest, AValueThatWouldBeStoredAsAnotherIsRefusedNotChanged) {
        "the regular expression option \"q\" is none of i, l, m, s, u, x"},
       {"day", R"({"$date": "2024-02-30T00:00:00Z"})",
        "the date \"2024-02-30T00:00:00Z\" does not exist"},
+      // libbson would cut these at the NUL.
+      {"code", R"({"$code": "a\u0000b"})", "its code holds a NUL character"},
+      {"scoped", R"({"$scope": {}, "$code": "a\u0000b"})", "its code holds a NUL character"},
+      {"ptr",
+       R"({"$dbPointer": {"$ref": "db\u0000c", "$id": {"$oid": "65a1b2c3d4e5f60718293a4b"}}})",
+       "the DBPointer's collection holds a NUL character"},
       {"dec", "1e7000", "1e7000 cannot be stored as a Decimal128"},
       {"big", "1e400", "1e400 is beyond what a double holds"},
       {"f", "1e-400",

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "saved_document_fixture.h"
@@ -42,6 +44,28 @@ struct TypedValue {
 void appendBinary(bson_t* into, const char* key, bson_subtype_t subtype, const char* bytes,
                   std::uint32_t length) {
   bson_append_binary(into, key, -1, subtype, reinterpret_cast<const std::uint8_t*>(bytes), length);
+}
+
+// A BSON length's bytes: little-endian, as this machine.
+std::string lengthBytes(std::size_t length) {
+  const auto value = static_cast<std::uint32_t>(length);
+  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// A BSON string's bytes: its length, then the text and a NUL, which the text may hold too.
+std::string countedText(std::string_view text) {
+  return lengthBytes(text.size() + 1).append(text).append(1, '\0');
+}
+
+// A value's bytes appended as they are, under `key`: what libbson's calls would not write.
+void appendValueBytes(bson_t* into, const char* key, bson_type_t type, const std::string& value) {
+  std::string element(1, static_cast<char>(type));
+  element.append(key).append(1, '\0').append(value).append(1, '\0');
+  element.insert(0, lengthBytes(4 + element.size()));
+  bson_t one;
+  ASSERT_TRUE(bson_init_static(&one, reinterpret_cast<const std::uint8_t*>(element.data()),
+                               element.size()) &&
+              bson_concat(into, &one));
 }
 
 // Every BSON type, and the values of each that a JSON text could blur.
@@ -140,6 +164,25 @@ std::vector<TypedValue> everyType() {
       {"symbol", [](bson_t* b, const char* k) { bson_append_symbol(b, k, -1, "sym", -1); }},
       {"db pointer",
        [](bson_t* b, const char* k) { bson_append_dbpointer(b, k, -1, "db.coll", &oid); }},
+      // libbson's reader would cut code and a DBPointer's collection at a NUL.
+      {"code with a NUL",
+       [](bson_t* b, const char* k) {
+         appendValueBytes(b, k, BSON_TYPE_CODE, countedText(std::string_view("a\0b", 3)));
+       }},
+      {"code with scope with a NUL",
+       [](bson_t* b, const char* k) {
+         const std::string code = countedText(std::string_view("a\0b", 3));
+         const std::string emptyScope = lengthBytes(5).append(1, '\0');
+         std::string value = lengthBytes(4 + code.size() + emptyScope.size());
+         value.append(code).append(emptyScope);
+         appendValueBytes(b, k, BSON_TYPE_CODEWSCOPE, value);
+       }},
+      {"db pointer with a NUL",
+       [](bson_t* b, const char* k) {
+         std::string value = countedText(std::string_view("\n\0mp", 4));
+         value.append(reinterpret_cast<const char*>(oid.bytes), sizeof oid.bytes);
+         appendValueBytes(b, k, BSON_TYPE_DBPOINTER, value);
+       }},
       {"string", [](bson_t* b, const char* k) { bson_append_utf8(b, k, -1, "5", -1); }},
       {"nested int64 and double",
        [](bson_t* b, const char* k) {
