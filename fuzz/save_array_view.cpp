@@ -114,22 +114,24 @@ ArrayView viewOf(const JsonNode& edited, const Provenance* made, const StoredNod
   // By the rule's counts too: where a value stands more often edited than stored, one of its
   // copies is changed, whichever was typed, and where those outnumber the left-overs, some are
   // new.
-  std::vector<std::size_t> editedTimes(view.spare.size(), 0);
+  view.editedTimes.assign(view.spare.size(), 0);
   std::size_t changedByCount = 0;
   for (const int number : view.editedClass) {
     if (number < 0) {
       ++changedByCount;
     } else {
-      ++editedTimes[static_cast<std::size_t>(number)];
+      ++view.editedTimes[static_cast<std::size_t>(number)];
     }
   }
-  std::vector<std::size_t> storedTimes(view.spare.size(), 0);
+  view.storedTimes.assign(view.spare.size(), 0);
   for (const int number : view.storedClass)
-    ++storedTimes[static_cast<std::size_t>(number)];
+    ++view.storedTimes[static_cast<std::size_t>(number)];
   std::size_t leftOverByCount = 0;
-  for (std::size_t v = 0; v < editedTimes.size(); ++v) {
-    if (editedTimes[v] > storedTimes[v]) changedByCount += editedTimes[v] - storedTimes[v];
-    if (storedTimes[v] > editedTimes[v]) leftOverByCount += storedTimes[v] - editedTimes[v];
+  for (std::size_t v = 0; v < view.editedTimes.size(); ++v) {
+    const std::size_t asEdited = view.editedTimes[v];
+    const std::size_t asStored = view.storedTimes[v];
+    if (asEdited > asStored) changedByCount += asEdited - asStored;
+    if (asStored > asEdited) leftOverByCount += asStored - asEdited;
   }
   view.mayAdd = changed > view.spareElements.size() || changedByCount > leftOverByCount ||
                 (keptPlaces.empty() && n != m) || view.differences > kExactDifferences;

@@ -47,6 +47,9 @@ struct ArrayView {
   std::vector<const StoredNode*> origin;
   // For each class, how many of its stored elements no kept element stands for.
   std::vector<std::size_t> spare;
+  // For each class, how many edited elements show it and how many stored elements it holds.
+  std::vector<std::size_t> editedTimes;
+  std::vector<std::size_t> storedTimes;
   // Changed or typed in place, among elements left as shown that no edit moved: its pair can only
   // be its own stored element.
   std::vector<bool> pinned;

@@ -101,23 +101,6 @@ class ArrayShapes {
 // bound other than by elements outside the in-order run.
 constexpr std::size_t kManyTouched = 64;
 
-// How many times each value that the stored array shows stands on each side.
-struct ValueTimes {
-  std::vector<std::size_t> edited;
-  std::vector<std::size_t> stored;
-};
-
-ValueTimes timesOf(const ArrayView& view) {
-  ValueTimes times{std::vector<std::size_t>(view.spare.size(), 0),
-                   std::vector<std::size_t>(view.spare.size(), 0)};
-  for (const int number : view.editedClass) {
-    if (number >= 0) ++times.edited[static_cast<std::size_t>(number)];
-  }
-  for (const int number : view.storedClass)
-    ++times.stored[static_cast<std::size_t>(number)];
-  return times;
-}
-
 // Whether the save may read the array past its bound, and refuse it as too many changes: where
 // more than kExactDifferences elements stand outside the in-order run; or where the edit touches
 // kManyTouched elements or more (changed ones and left-overs) in unequal numbers, so that many
@@ -125,7 +108,7 @@ ValueTimes timesOf(const ArrayView& view) {
 // is how the save's other bounds (the ways it searches, the kinds of its best ends, its memory)
 // are reached. Smaller edits are held to a reading within the bound, as the hunt holds them
 // (save_hunt.h).
-bool mayPassTheBound(const JsonNode& edited, const StoredNode& stored, const ValueTimes& times) {
+bool mayPassTheBound(const JsonNode& edited, const StoredNode& stored, const ArrayView& view) {
   const std::size_t n = edited.elements.size();
   const std::size_t m = stored.children.size();
   if ((n > kReferenceSide || m > kReferenceSide) &&
@@ -133,8 +116,8 @@ bool mayPassTheBound(const JsonNode& edited, const StoredNode& stored, const Val
     return true;
   }
   std::size_t kept = 0;
-  for (std::size_t v = 0; v < times.edited.size(); ++v)
-    kept += std::min(times.edited[v], times.stored[v]);
+  for (std::size_t v = 0; v < view.editedTimes.size(); ++v)
+    kept += std::min(view.editedTimes[v], view.storedTimes[v]);
   return n > kept && m > kept && n != m && (n - kept) + (m - kept) >= kManyTouched;
 }
 
@@ -199,8 +182,7 @@ void RefusalRules::collect(const Expectation& expected, const std::string& start
 void RefusalRules::collectBounded(const Expectation& expected, const std::string& start) {
   const JsonNode& edited = *expected.edited;
   const ArrayView view = viewOf(edited, expected.made, expected.at);
-  const ValueTimes times = timesOf(view);
-  if (mayPassTheBound(edited, *expected.at, times)) allow(start, {kBoundWords});
+  if (mayPassTheBound(edited, *expected.at, view)) allow(start, {kBoundWords});
   // Kept elements of a value whose stored elements differ in bytes (a NaN and a -NaN, strings
   // with different bytes that are not UTF-8): which one each keeps may differ between readings.
   std::vector<std::set<std::string>> bytesOfClass(view.spare.size());
@@ -211,8 +193,8 @@ void RefusalRules::collectBounded(const Expectation& expected, const std::string
   // A value that stands more often edited than stored (and stored at all): which of its copies is
   // changed may differ between readings, whichever one was typed or copied.
   bool differ = false;
-  for (std::size_t v = 0; v < times.edited.size(); ++v)
-    differ = differ || (times.stored[v] > 0 && times.edited[v] > times.stored[v]);
+  for (std::size_t v = 0; v < view.editedTimes.size(); ++v)
+    differ = differ || (view.storedTimes[v] > 0 && view.editedTimes[v] > view.storedTimes[v]);
   ArrayShapes shapes(*expected.at);
   for (std::size_t i = 0; i < edited.elements.size(); ++i) {
     if (view.kept[i]) {
