@@ -1,6 +1,5 @@
 #include "screens/document_editor/array_reading/best_readings.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "screens/document_editor/array_reading/best_ends.h"

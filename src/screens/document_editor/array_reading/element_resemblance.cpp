@@ -1,6 +1,5 @@
 #include "screens/document_editor/array_reading/element_resemblance.h"
 
-#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <vector>

@@ -1,6 +1,5 @@
 #include "screens/document_editor/array_reading/fixed_outcomes.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace zanfo::document_editor {

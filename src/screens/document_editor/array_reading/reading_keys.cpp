@@ -1,7 +1,5 @@
 #include "screens/document_editor/array_reading/reading_keys.h"
 
-#include <bit>
-
 namespace zanfo::document_editor {
 namespace {
 
