@@ -61,17 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // regular expression option that the reader refuses or code or a DBPointer's collection with a
   // NUL, which the reader refuses rather than cut (values a save keeps as they are stored, never
   // reading them from this text).
-  if (written.find("\\ufffd") == std::string::npos && !testsupport::namesAMemberTwice(document) &&
+  const bool memberNamedTwice = testsupport::namesAMemberTwice(document);
+  const bool nulInCodeOrCollection = testsupport::holdsNulInCodeOrCollection(document);
+  if (written.find("\\ufffd") == std::string::npos && !memberNamedTwice &&
       !testsupport::holdsTypedLookAlike(document) &&
-      !testsupport::holdsUnknownRegexOption(document) &&
-      !testsupport::holdsNulInCodeOrCollection(document)) {
+      !testsupport::holdsUnknownRegexOption(document) && !nulInCodeOrCollection) {
     const platform::JsonObjectParse parsed = platform::parseJsonObject(written);
     const auto* reread = std::get_if<platform::BsonDocument>(&parsed);
     check(reread != nullptr && testsupport::sameValues(*reread->get(), document),
           "what is written reads back as the same document");
   }
-  if (testsupport::holdsNulInCodeOrCollection(document) &&
-      !testsupport::namesAMemberTwice(document)) {
+  if (nulInCodeOrCollection && !memberNamedTwice) {
     check(std::holds_alternative<std::string>(platform::parseJsonObject(written)),
           "code or a collection with a NUL is refused, not cut");
   }

@@ -510,8 +510,9 @@ BsonDocument largeDocument() {
 
 TEST(WriterTest, MeasuresALargeDocumentAsLongAsItIsWritten) {
   const BsonDocument document = largeDocument();
-  EXPECT_EQ(relaxedJsonLength(*document.get()), writeJson(*document.get()).size());
-  EXPECT_GE(testsupport::relaxedJsonBoundOf(*document.get()), writeJson(*document.get()).size());
+  const std::size_t written = writeJson(*document.get()).size();
+  EXPECT_EQ(relaxedJsonLength(*document.get()), written);
+  EXPECT_GE(testsupport::relaxedJsonBoundOf(*document.get()), written);
 }
 
 // A large document's text stands in a piece of the answer of its own, with room for nothing

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cctype>
 
+#include "base/ascii_case.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "runtime/run_loop.h"
@@ -30,12 +30,6 @@ ui::Widget titleOf(const ui::Widget& card) {
   const ui::Widget first = ui::childrenOf(card).at(0);
   const ui::Widget info = probe::isHorizontal(first) ? ui::childrenOf(first).at(1) : first;
   return ui::childrenOf(info).at(0);
-}
-
-std::string lowerCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 class Connect : public ScreenFixture {
@@ -75,7 +69,7 @@ class Connect : public ScreenFixture {
     EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
     EXPECT_EQ(ui::textOf(title_), name);
     for (const std::string& piece : secretPieces) {
-      EXPECT_EQ(lowerCased(statusText()).find(lowerCased(piece)), std::string::npos) << piece;
+      EXPECT_EQ(findIgnoringAsciiCase(statusText(), piece), std::string::npos) << piece;
     }
     EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
                   server_.commandCount("ismaster"),

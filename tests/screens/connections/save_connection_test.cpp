@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
+#include "base/ascii_case.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
@@ -83,15 +83,9 @@ std::string bytesOf(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string lowerCased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-  return text;
-}
-
 // What the store file holds, every text of it and every byte, in lower case.
 std::string storeContents() {
-  return lowerCased(everythingIn(data::storeFile()) + bytesOf(data::storeFile()));
+  return asciiLowered(everythingIn(data::storeFile()) + bytesOf(data::storeFile()));
 }
 
 // Every text the list's cards show, in lower case.
@@ -99,7 +93,7 @@ std::string cardTexts(const std::vector<ui::Widget>& cards) {
   std::string all;
   for (const ui::Widget& card : cards) {
     for (const ui::Widget& w : probe::descendants(card))
-      all += lowerCased(ui::textOf(w)) + "\n";
+      all += asciiLowered(ui::textOf(w)) + "\n";
   }
   return all;
 }
@@ -294,8 +288,8 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
     const std::string stored = storeContents();
     const std::string shown = cardTexts(cards());
     for (const std::string& piece : c.secretPieces) {
-      EXPECT_EQ(stored.find(lowerCased(piece)), std::string::npos) << piece;
-      EXPECT_EQ(shown.find(lowerCased(piece)), std::string::npos) << piece;
+      EXPECT_EQ(stored.find(asciiLowered(piece)), std::string::npos) << piece;
+      EXPECT_EQ(shown.find(asciiLowered(piece)), std::string::npos) << piece;
     }
   }
 }
@@ -366,8 +360,8 @@ TEST_F(SaveConnection, StringsTheDriverWouldMisreadAreRefusedAndNothingIsStored)
     EXPECT_TRUE(ui::isHidden(formBox()));
     EXPECT_EQ(statusText(), "Error saving: " + c.message);
     for (const std::string& piece : c.secretPieces) {
-      EXPECT_EQ(stored.find(lowerCased(piece)), std::string::npos) << piece;
-      EXPECT_EQ(lowerCased(statusText()).find(lowerCased(piece)), std::string::npos) << piece;
+      EXPECT_EQ(stored.find(asciiLowered(piece)), std::string::npos) << piece;
+      EXPECT_EQ(findIgnoringAsciiCase(statusText(), piece), std::string::npos) << piece;
     }
   }
 }
