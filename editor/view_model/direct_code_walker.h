@@ -99,7 +99,6 @@ class Walker {
   std::int64_t pos() const { return _pos; }
   bool done() const { return _pos >= _len; }
   std::vector<LineToken> takeTokens() { return std::move(_tokens); }
-  std::vector<LineToken>& tokens() { return _tokens; }
 
  private:
   static constexpr std::int64_t notFound = -1;

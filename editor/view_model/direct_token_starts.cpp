@@ -29,8 +29,9 @@ std::int64_t DirectTokenStarts::readOn(std::string_view text, std::int64_t from,
     if (at >= starts_.back() + stride_) starts_.push_back(at);
     open = walker.readToken();
   }
-  endState_ = text.empty() ? (state.carriesBlockComments() && startState_ == 1 ? 1 : 0)
-                           : walker.handedOn(open);
+  // An empty line is read from 0 too: begin() leaves it open exactly when it starts inside a
+  // comment, so it hands on what a pass over it does.
+  endState_ = walker.handedOn(open);
   return kNotInStep;
 }
 

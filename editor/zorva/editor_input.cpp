@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/utf8.h"
-#include "editor/core/document/encoding.h"
 #include "editor/zorva/editor_actions.h"
 #include "editor/zorva/editor_poll.h"
 

@@ -22,6 +22,10 @@ bool isClusterBoundaryAt(const TextBuffer& buffer, std::int64_t offset) {
   return isClusterBoundary(buffer.getLineView(line), offset - buffer.getLineOffset(line));
 }
 
+bool holdsWholeClusters(const TextBuffer& buffer, std::int64_t from, std::int64_t to) {
+  return isClusterBoundaryAt(buffer, from) && isClusterBoundaryAt(buffer, to);
+}
+
 std::int64_t clusterEndAt(const TextBuffer& buffer, std::int64_t offset) {
   const std::string_view text = buffer.getText();
   const auto size = static_cast<std::int64_t>(text.size());

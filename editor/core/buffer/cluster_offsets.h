@@ -14,6 +14,10 @@ namespace zanfo::editor {
 // True at 0, at the end and beyond it, and between two clusters of a line.
 bool isClusterBoundaryAt(const TextBuffer& buffer, std::int64_t offset);
 
+// Whether the bytes [from, to) split no cluster: both ends stand between clusters. What every
+// search of the editor asks of a place it found.
+bool holdsWholeClusters(const TextBuffer& buffer, std::int64_t from, std::int64_t to);
+
 // The first boundary after the offset: the end of the cluster that holds its byte, the line
 // break after a line's end; the text's length from the last cluster on, 0 before the text.
 std::int64_t clusterEndAt(const TextBuffer& buffer, std::int64_t offset);

@@ -28,7 +28,7 @@ std::optional<std::int64_t> findOccurrence(const TextBuffer& buffer, std::string
     if (found == std::string_view::npos) return std::nullopt;
     const auto start = static_cast<std::int64_t>(found);
     const auto end = start + static_cast<std::int64_t>(needle.size());
-    if (isClusterBoundaryAt(buffer, start) && isClusterBoundaryAt(buffer, end)) return start;
+    if (holdsWholeClusters(buffer, start, end)) return start;
     // No occurrence starts inside the cluster that holds the rejected start.
     at = static_cast<std::size_t>(clusterEndAt(buffer, start));
   }

@@ -9,7 +9,6 @@ namespace zanfo::editor {
 namespace {
 
 constexpr std::size_t sampleLimit = 8192;
-constexpr char32_t replacementCharacter = 0xFFFD;
 
 // The lenient check used for detection: a sequence cut by the end of the sample passes.
 bool passesUtf8Check(std::span<const std::uint8_t> sample) {
@@ -67,9 +66,9 @@ std::string decodeUtf16(std::span<const std::uint8_t> bytes, bool littleEndian) 
         continue;
       }
     }
-    appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? replacementCharacter : unit);
+    appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacementCharacter : unit);
   }
-  if (bytes.size() % 2 != 0) appendUtf8(out, replacementCharacter);
+  if (bytes.size() % 2 != 0) appendUtf8(out, kReplacementCharacter);
   return out;
 }
 

@@ -37,8 +37,7 @@ LiteralFinder::LiteralFinder(std::string_view query, const SearchOptions& option
 
 bool LiteralFinder::accepts(const TextBuffer& buffer, std::int64_t offset,
                             std::int64_t length) const {
-  if (!isClusterBoundaryAt(buffer, offset) || !isClusterBoundaryAt(buffer, offset + length))
-    return false;
+  if (!holdsWholeClusters(buffer, offset, offset + length)) return false;
   return !_wholeWord || search::isWholeWordAt(buffer.getText(), offset, length);
 }
 

@@ -112,20 +112,15 @@ SearchMatch regexMatch(const TextBuffer& buffer, CompiledRegex& regex, const Reg
                      regex.captures(buffer.getText()));
 }
 
-// Whether a hit of a regular expression is a match: it splits no cluster (a character as the
-// user sees it), as no literal occurrence does.
-bool splitsNoCluster(const TextBuffer& buffer, const RegexHit& hit) {
-  return isClusterBoundaryAt(buffer, hit.start) && isClusterBoundaryAt(buffer, hit.end);
-}
-
-// The first hit from `from` on that splits no cluster, or the search's end. The leftmost hit at
-// each start is the one the expression gives; one that splits a cluster is passed over, and the
-// search goes on from the next cluster, since no match starts inside one.
+// The first hit from `from` on that splits no cluster (a character as the user sees it), as no
+// literal occurrence does, or the search's end. The leftmost hit at each start is the one the
+// expression gives; one that splits a cluster is passed over, and the search goes on from the
+// next cluster, since no match starts inside one.
 RegexHit firstWholeHit(const TextBuffer& buffer, CompiledRegex& regex, std::int64_t from) {
   const std::string_view text = buffer.getText();
   for (;;) {
     const RegexHit hit = regex.find(text, from);
-    if (!hit.found() || splitsNoCluster(buffer, hit)) return hit;
+    if (!hit.found() || holdsWholeClusters(buffer, hit.start, hit.end)) return hit;
     from = clusterEndAt(buffer, hit.start);
   }
 }

@@ -104,6 +104,24 @@ TEST(DirectTokenStarts, AnswerAnyPartAsTheWholeLineDoesAcrossEdits) {
   }
 }
 
+// An empty line, and a line emptied by an edit, hand on the state a pass over them hands on: a
+// comment goes on through them where comments reach past a line's end.
+TEST(DirectTokenStarts, AnEmptyLineHandsOnWhatAPassOverItDoes) {
+  for (const char* language : {"typescript", "python"}) {
+    const DirectTokenizerState state = roleState(language);
+    for (const int inBlockComment : {0, 1}) {
+      SCOPED_TRACE(std::string(language) +
+                   " starting in a comment: " + std::to_string(inBlockComment));
+      const int expected = directTokenizeCodeLine("", inBlockComment, state).endState;
+      const DirectTokenStarts empty("", inBlockComment, state);
+      EXPECT_EQ(empty.tokensMeeting("", {0, 0, 0, 0}, state).endState, expected);
+      DirectTokenStarts emptied("x = 1;", inBlockComment, state);
+      emptied.edited("", {0, 6, 0}, state);
+      EXPECT_EQ(emptied.tokensMeeting("", {0, 0, 0, 0}, state).endState, expected);
+    }
+  }
+}
+
 // An edit far in front of the part can recolour it: an unclosed quote turns the rest of the
 // line's strings inside out, a comment opener makes it a comment; taking either back restores it.
 TEST(DirectTokenStarts, AnEditFarInFrontOfThePartRecoloursIt) {
