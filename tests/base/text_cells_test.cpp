@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/random_seed.h"
+
 namespace zanfo {
 namespace {
 
@@ -128,8 +130,8 @@ TEST(TextCells, AnIndexKeptAcrossEditsAnswersAsANewOne) {
   const std::string inserts[] = {
       "",       "x",   "\xCC\x81", "\xE2\x80\x8D", "\xF0\x9F\x87\xB9", "\xE4\xB8\xAD\xE4\xB8\xAD",
       "ab\ncd", "\x80"};
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const unsigned seed = testsupport::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   for (std::string text : {std::string(1500, 'x'), mixedText(), textWithALongCluster(),
                            std::string(5000, 'y') + marks + "tail"}) {
@@ -160,8 +162,8 @@ TEST(TextCells, TwoTextsDifferInOneStretchAndTwoDifferencesMakeOne) {
   EXPECT_EQ(differenceBetween(a, std::string(9000, 'q') + std::string(9000, 'r')),
             (TextDifference{9000, 6, 0}));
   // Two edits one after the other: the stretch that covers both takes A to C.
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const unsigned seed = testsupport::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   for (int round = 0; round < 500; ++round) {
     const std::string textA =

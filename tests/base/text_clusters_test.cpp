@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo {
 namespace {
@@ -231,8 +232,8 @@ std::string randomText(std::mt19937& random, unsigned most) {
 }
 
 TEST(TextClusters, AnswersFoundAnywhereMatchAWalkFromTheStart) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const unsigned seed = testsupport::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   for (int round = 0; round < 200; ++round)
     expectAsTheOracleSays(randomText(random, 60), 1);
@@ -241,8 +242,8 @@ TEST(TextClusters, AnswersFoundAnywhereMatchAWalkFromTheStart) {
 // An edit before `from` changes no boundary from settledClustersFrom on: the oracle's
 // boundaries of the texts before and after the edit agree there, whatever stood before.
 TEST(TextClusters, TheClustersSettleBehindAnEdit) {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const unsigned seed = testsupport::randomSeedForRun();
+  SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   for (int round = 0; round < 300; ++round) {
     const std::string kept = randomText(random, 40);

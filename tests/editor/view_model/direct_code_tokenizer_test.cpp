@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/editor/support/direct_token_text.h"
-#include "tests/editor/support/random_seed.h"
 #include "tests/editor/support/token_text.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -289,7 +289,7 @@ TEST(DirectLanguageRows, EveryIdGetsItsKeywordTextAndLineComment) {
 // Random lines built from the bytes the rules look at: the spans always cover the line, and the
 // state-only reading always hands on what the spans show.
 TEST(DirectCodeTokenizerProperty, SpansCoverEveryLineAndTheStateFollowsThem) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const std::string alphabet =

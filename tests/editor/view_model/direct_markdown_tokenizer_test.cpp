@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/editor/support/direct_token_text.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -119,7 +119,7 @@ TEST(DirectFenceLine, CountsBackticksAfterBlanksAndTabsOnly) {
 
 // Apart from the background token, the spans follow each other without gaps over the line.
 TEST(DirectMarkdownProperty, SpansCoverEveryLine) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const std::string alphabet = "`*#->+_ \tab1.";

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/editor/support/direct_token_text.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -69,7 +69,7 @@ TEST(DirectTokenStarts, AnswerAnyPartAsTheWholeLineDoesAcrossEdits) {
                                            "-- ",
                                            "0x1F",
                                            "."};
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const auto piece = [&] { return pieces[random() % pieces.size()]; };

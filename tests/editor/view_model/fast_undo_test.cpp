@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/view_model/fast_undo_history.h"
-#include "tests/editor/support/random_seed.h"
 #include "tests/editor/support/view_model_fixture.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor::testing {
 namespace {
@@ -218,7 +218,7 @@ TEST(FastPathUndo, TwoViewModelsKeepTheirHistoriesApart) {
 // of its own (or joins the one before within the window); undoing walks back through every text
 // that began a step, and redoing forward through them again.
 TEST(FastPathUndo, RandomMixedEditsUndoAndRedoThroughEveryStep) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   std::string trace = "ZANFO_TEST_SEED=";
   trace += std::to_string(seed);
   SCOPED_TRACE(trace);

@@ -9,7 +9,7 @@
 
 #include "editor/view_model/direct_code_tokenizer.h"
 #include "tests/editor/support/direct_token_text.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -167,7 +167,7 @@ TEST(LineStartStateCache, NoticesAnotherBufferAndARestoredSnapshot) {
 // Random edits between random reads: the cached state of every line is the state a fresh scan
 // of the lines above it gives, whatever was read before.
 TEST(LineStartStateCache, AlwaysAnswersWhatAFreshScanAnswers) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const std::vector<std::string> pieces = {"/*", "*/", "\n", "x", "'", "//", "\n\n", "\"", "-"};
@@ -374,7 +374,7 @@ TEST(LineStartStateCache, AnOpenerNearTheStartReachesDownToTheNextCloserAndGoesW
 // The oracle: random edits of every size between reads of random lines, each answer checked
 // against a walk over every line above. The documents are long, and many of their lines hold marks.
 TEST(LineStartStateCache, AnswersWhatAFullWalkAnswersThroughEditsOfEverySize) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const std::vector<std::string> pieces = {"/*",     "*/",     "\n",        "x",
@@ -449,7 +449,7 @@ int colouredState(const TextBuffer& buffer, std::int64_t line,
 // of random lines, where the cache and directBlockCommentStateAt answer what the colours of
 // every line above show.
 TEST(LineStartStateCache, JsonStatesAnswerWhatTheColoursShow) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const std::vector<std::string> pieces = {"/*",

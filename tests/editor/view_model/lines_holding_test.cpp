@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -84,7 +84,7 @@ TEST(LinesHolding, FollowsEachChangeFromTheLinesItTouched) {
 // Random edits of every size, several at a time now and then: the followed list is the list of a
 // fresh search.
 TEST(LinesHolding, AlwaysListsWhatAFreshSearchLists) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const std::vector<std::string> pieces = {"/*", "/", "*", "\n", "x", "\n/*\n", "a /* b\nc"};

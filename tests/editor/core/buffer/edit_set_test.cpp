@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/core/buffer/text_buffer.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -159,7 +159,7 @@ void checkSequences(std::mt19937::result_type seed) {
 }
 
 TEST(EditSet, ComposedSequencesMatchTheChangesOneByOne) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   checkSequences(seed);
 }

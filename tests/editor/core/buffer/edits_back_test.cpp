@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/core/buffer/text_buffer.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -41,7 +41,7 @@ TEST(TextBufferEditsBack, AnswerNothingForASnapshotThatNoLongerLeadsHere) {
 }
 
 TEST(TextBufferEditsBack, RandomChangesComeBackExactly) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   std::string trace = "ZANFO_TEST_SEED=";
   trace += std::to_string(seed);
   SCOPED_TRACE(trace);

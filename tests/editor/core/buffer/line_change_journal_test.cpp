@@ -9,7 +9,7 @@
 
 #include "editor/core/buffer/line_since.h"
 #include "editor/core/buffer/text_buffer.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -130,7 +130,7 @@ std::vector<std::string> linesOf(const TextBuffer& buffer) {
 // replaced by what the line holds there now.
 TEST(LineChangeJournal, WhatALineBecameSinceAMarkIsTold) {
   const std::string pieces[] = {"a", "bc", "\n", "xyz", "\n\n", ""};
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   const auto piece = [&] { return pieces[random() % std::size(pieces)]; };

@@ -13,7 +13,7 @@
 
 #include "editor/core/buffer/text_buffer.h"
 #include "tests/editor/support/plain_text.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -88,7 +88,7 @@ class Model {
 // anywhere, in every form the buffer takes them; after each, lines, offsets, ranges and searches
 // read without closing the text up agree with a plain string, and now and then the whole text.
 TEST(TextBufferEditPoint, RandomEditsReadAsAPlainString) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   const std::vector<std::string> pieces = {"a",        "b",      "\n", "xy", "\n\n",

@@ -10,7 +10,7 @@
 
 #include "editor/core/buffer/text_buffer.h"
 #include "editor/core/document/document.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -165,7 +165,7 @@ void checkMoments(std::mt19937::result_type seed) {
 }
 
 TEST(TextMoment, KeptMomentsAnswerTheirOwnTextAfterAnyChanges) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   checkMoments(seed);
 }

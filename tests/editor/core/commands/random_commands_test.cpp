@@ -13,7 +13,7 @@
 #include "editor/core/commands/clipboard.h"
 #include "tests/editor/support/command_ids.h"
 #include "tests/editor/support/editor_fixture.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -145,7 +145,7 @@ class RandomCommands : public ::testing::Test {
     }
   }
 
-  unsigned seed = testing::randomSeedForRun();
+  unsigned seed = testsupport::randomSeedForRun();
   std::mt19937 random{seed};
   EditorFixture fixture{"|"};
   std::string trace;

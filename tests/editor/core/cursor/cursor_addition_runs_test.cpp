@@ -10,7 +10,7 @@
 
 #include "editor/core/cursor/cursor_manager.h"
 #include "tests/editor/support/cursor_text.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -164,7 +164,7 @@ void checkRuns(std::mt19937::result_type seed) {
 }
 
 TEST(AdditionRuns, RunsGiveTheListThatAddingOneAtATimeGives) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   for (int text = 0; text < 30; ++text) {
     checkRuns(seed + static_cast<std::mt19937::result_type>(text));

@@ -10,7 +10,7 @@
 
 #include "editor/core/cursor/cursor_manager.h"
 #include "tests/editor/support/cursor_text.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -91,7 +91,7 @@ TEST(CursorStacks, APressReadsOnlyTheCursorsThatCanStillAddOne) {
 // and once taken between them (so that every press makes the whole pass), mixed with the other
 // ways of adding and moving cursors and with edits of the text, give the same list every time.
 TEST(CursorStacks, PressesReadingOnlyTheFrontierAgreeWithTheWholePass) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   const auto pick = [&random](int low, int high) {

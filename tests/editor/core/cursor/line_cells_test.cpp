@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -17,7 +17,7 @@ TEST(LineCells, AnswersAfterEveryEditAsANewIndexOfTheLine) {
   const std::string pieces[] = {"ab",       "\xE5\x90\x8D",     "e\xCC\x81",
                                 "\xCC\x81", "\xF0\x9F\x87\xB9", "\xE2\x80\x8D",
                                 "\n",       "{\"k\": 1}"};
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE(::testing::Message() << "ZANFO_TEST_SEED=" << seed);
   std::mt19937 random(seed);
   std::string text;

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -29,7 +29,7 @@ void expectSame(const PositionSet& set, const std::set<Key>& added, std::int64_t
 }
 
 TEST(PositionSet, HoldsExactlyThePositionsAddedInAnyOrder) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   constexpr std::int64_t range = 40;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/core/viewport/shown_rows.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -39,7 +39,7 @@ TEST(FoldedLineRuns, RunsJoinWhereTheyOverlapOrTouch) {
 
 // Every answer against the set of the same lines, asked line by line, on random folds.
 TEST(FoldedLineRuns, AnswerAsTheSetOfTheirLinesDoes) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   const auto pick = [&random](int low, int high) {

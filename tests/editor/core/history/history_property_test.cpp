@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/core/history/undo_manager.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -33,7 +33,7 @@ std::string applyToString(std::string text, const Edits& edits) {
 class HistoryProperty : public ::testing::Test {
  protected:
   HistoryProperty()
-      : seed(testing::randomSeedForRun()),
+      : seed(testsupport::randomSeedForRun()),
         random(seed),
         buffer(""),
         undo(buffer, [this] { return now; }) {}

@@ -11,7 +11,7 @@
 
 #include "editor/core/search/compiled_regex.h"
 #include "editor/core/search/search_engine.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -87,7 +87,7 @@ std::vector<SearchMatch> oracleRegex(std::string_view text, std::string_view pat
 }
 
 TEST(SearchAllOracle, EveryMatchStandsOnItsLineAndColumnInRandomTexts) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   const std::vector<std::string> literals = {

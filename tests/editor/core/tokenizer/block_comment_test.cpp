@@ -6,7 +6,7 @@
 
 #include "editor/core/tokenizer/code_line_tokenizer.h"
 #include "tests/editor/core/tokenizer/tokenizer_test_support.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -141,7 +141,7 @@ TEST(IsInsideBlockComment, SwitchingLanguageKeepsTheTablesUntilTheNextParse) {
 // Random texts made of the delimiters and a few plain bytes.
 class BlockCommentProperty : public ::testing::Test {
  protected:
-  BlockCommentProperty() : seed(testing::randomSeedForRun()), random(seed) {}
+  BlockCommentProperty() : seed(testsupport::randomSeedForRun()), random(seed) {}
 
   std::string randomText() {
     static const std::vector<std::string> pieces = {"/*", "*/", "/",  "*",  "//", "'",

@@ -9,7 +9,7 @@
 
 #include "editor/core/tokenizer/character_sets.h"
 #include "editor/core/tokenizer/keyword_syntax_engine.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -101,7 +101,7 @@ Ranges foldsByScanning(const TextBuffer& buffer) {
 // On random texts the ranges are the line-by-line scan's, and whether a line starts a block,
 // told from the line, the one after it and the end of the buffer, is the whole scan's answer.
 TEST(FoldRanges, AgreeWithTheLineByLineScanOnRandomTexts) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   const auto pick = [&random](int low, int high) {

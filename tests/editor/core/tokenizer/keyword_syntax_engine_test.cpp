@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/editor/core/tokenizer/tokenizer_test_support.h"
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -82,7 +82,7 @@ std::string randomLine(std::mt19937& random) {
 }
 
 TEST(KeywordSyntaxEngine, TokensCoverEveryLineWithoutGaps) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("ZANFO_TEST_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   KeywordSyntaxEngine probe;

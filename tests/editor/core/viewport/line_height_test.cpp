@@ -7,7 +7,7 @@
 #include <map>
 #include <random>
 
-#include "tests/editor/support/random_seed.h"
+#include "tests/support/random_seed.h"
 
 namespace zanfo::editor {
 namespace {
@@ -116,7 +116,7 @@ TEST(LineHeightCache, HeightsThatAreNoHeightsCountAsZero) {
 // The prefix sums are rebuilt lazily; after any sequence of changes every query equals the sum
 // of the line heights worked out one line at a time.
 TEST(LineHeightCache, AgreesWithSummingTheLinesAfterRandomChanges) {
-  const unsigned seed = testing::randomSeedForRun();
+  const unsigned seed = testsupport::randomSeedForRun();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-namespace zanfo::editor::testing {
+namespace zanfo::testsupport {
 
 // The seed of a randomised test: ZANFO_TEST_SEED when it is set, to replay a failing run, and a
 // fresh one otherwise. Tests print it on failure.
@@ -14,4 +14,4 @@ inline unsigned randomSeedForRun() {
   return std::random_device{}();
 }
 
-}  // namespace zanfo::editor::testing
+}  // namespace zanfo::testsupport
