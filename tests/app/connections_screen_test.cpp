@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <string>
 #include <vector>
 
 #include "shell_fixture.h"
 #include "shell_state/module_state.h"
+#include "support/ui_input.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
 #include "widget_probe.h"
@@ -121,6 +126,37 @@ TEST_F(ConnectionsScreenTest, HeaderColoursAreTheSameInBothAppearancesAndTheScre
     const shell_state::Rgb dim = shell_state::moduleState().palette.dimColor;
     EXPECT_EQ(probe::textColor(s.connectionsAboutButton), probe::rgba(dim.r, dim.g, dim.b));
   }
+}
+
+// The status line stands above the list: a failure told while the list is scrolled down to the
+// card that failed scrolls it into view.
+TEST_F(ConnectionsScreenTest, AFailedConnectFarDownTheListBringsTheStatusLineIntoView) {
+  // Eight saved connections on the list after a restart.
+  start();
+  for (int i = 0; i < 8; ++i)
+    saveConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:0");
+  start();
+  window_->resize(900, 600);
+  window_->show();
+  QApplication::processEvents();
+  auto* scroll = qobject_cast<QScrollArea*>(shell().connectionsScreen.data());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  ASSERT_GT(bar->value(), 0) << "eight cards are taller than the window";
+
+  const std::vector<ui::Widget> connects = probe::allWithText(shell().connectionListBox, "Connect");
+  ASSERT_EQ(connects.size(), 8u);
+  test_support::pressButton(connects.back());
+  QApplication::processEvents();
+
+  EXPECT_EQ(ui::textOf(shell().statusLabel),
+            "Connection failed: The port must be a number from 1 to 65535");
+  const QWidget* line = shell().statusLabel.data();
+  const QRect onScreen(line->mapTo(scroll->viewport(), QPoint(0, 0)), line->size());
+  EXPECT_TRUE(scroll->viewport()->rect().contains(onScreen))
+      << "line at y " << onScreen.top() << " to " << onScreen.bottom() << ", viewport "
+      << scroll->viewport()->height() << " high";
 }
 
 TEST_F(ConnectionsScreenTest, LogoComesFromTheProgramsOwnResources) {

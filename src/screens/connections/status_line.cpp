@@ -6,6 +6,7 @@
 #include "services/service_state.h"
 #include "services/status.h"
 #include "shell_state/palette.h"
+#include "ui/elements.h"
 #include "ui/sizing.h"
 #include "ui/text.h"
 
@@ -19,6 +20,8 @@ void writeLine(const ui::Widget& label, const std::string& text, bool isError) {
   // A line shows a few lines of a long message; its tip holds all of it.
   ui::setToolTip(label, text);
   ui::setHidden(label, false);
+  // A screen scrolled down to the button that asked still shows the answer.
+  ui::bringIntoView(label);
 }
 
 }  // namespace
