@@ -7,9 +7,13 @@
 // keeps no more of a secret than the copy of a string the driver reads does. Every string that
 // Connect and session restore let through libmongoc reads, with no proxy option that it would
 // ignore; their words of refusal quote no piece of a secret; and the option names taken for the
-// driver's are the ones libmongoc knows.
+// driver's are the ones libmongoc knows. A string that libmongoc refuses and that holds "@" or "="
+// after its "://" is its own secret: everything between its "://" and its last "@", and
+// everything after its first "=" there, counts as secret, wherever the program finds none. The
+// record's port is the port text read by the written rule.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,6 +25,7 @@
 #include "base/ascii_case.h"
 #include "driver_uri_reading.h"
 #include "fuzz_check.h"
+#include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
@@ -110,6 +115,40 @@ std::vector<std::string_view> quotedParts(std::string_view text) {
   return parts;
 }
 
+// The non-empty pieces of `secret` between the separators the driver cuts a secret at.
+std::vector<std::string_view> piecesOf(std::string_view secret) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t begin = 0; begin < secret.size();) {
+    const std::size_t stop = std::min(secret.find_first_of("&=;:@/?,", begin), secret.size());
+    if (stop > begin) pieces.push_back(secret.substr(begin, stop - begin));
+    begin = stop + 1;
+  }
+  return pieces;
+}
+
+// The parts of `uri` that count as secret where libmongoc refuses it and it holds "@" or "="
+// after its "://": from there to its last "@", and from its first "=" there to the end; a text
+// without "://" that holds "@" or "=" is secret whole. Nothing for a string libmongoc reads.
+std::vector<std::string> wholeStringSecretsOf(std::string_view uri) {
+  const std::size_t scheme = uri.find("://");
+  if (scheme == std::string_view::npos) {
+    if (uri.find_first_of("@=") == std::string_view::npos) return {};
+    return {std::string(uri)};
+  }
+  const std::size_t begin = scheme + 3;
+  const std::size_t lastAt = uri.rfind('@');
+  const std::size_t firstEquals = uri.find('=', begin);
+  const bool holdsOne = (lastAt != std::string_view::npos && lastAt >= begin) ||
+                        firstEquals != std::string_view::npos;
+  if (!holdsOne || testsupport::driverUriReading(uri)) return {};
+  std::vector<std::string> secrets;
+  if (lastAt != std::string_view::npos && lastAt > begin)
+    secrets.emplace_back(uri.substr(begin, lastAt - begin));
+  if (firstEquals != std::string_view::npos && firstEquals + 1 < uri.size())
+    secrets.emplace_back(uri.substr(firstEquals + 1));
+  return secrets;
+}
+
 // Whether `word` stands in `text` (ASCII case aside) with no letter or digit right before or after.
 bool holdsAsAWord(std::string_view text, std::string_view word) {
   for (std::size_t at = findIgnoringAsciiCase(text, word); at != std::string_view::npos;
@@ -130,17 +169,13 @@ bool holdsAsAWord(std::string_view text, std::string_view word) {
 // 'mongodb://'").
 void checkQuotesNoPiece(const std::string& refusal, std::string_view uri,
                         const std::vector<std::string>& secrets) {
-  const std::string shown = workspace::maskConnectionString(uri);
+  const std::string shown = wholeStringSecretsOf(uri).empty() ? workspace::maskConnectionString(uri)
+                                                              : std::string(workspace::kSecretMask);
   const std::string shownRefusal = connections::refusalToConnect(shown).value_or("");
   const std::vector<std::string_view> quoted = quotedParts(refusal);
   for (const std::string& secret : secrets) {
-    for (std::size_t begin = 0; begin < secret.size();) {
-      const std::size_t stop = std::min(secret.find_first_of("&=;:@/?,", begin), secret.size());
-      const std::string_view piece = std::string_view(secret).substr(begin, stop - begin);
-      begin = stop + 1;
-      if (piece.empty() || holdsAsAWord(shown, piece) || holdsAsAWord(shownRefusal, piece)) {
-        continue;
-      }
+    for (const std::string_view piece : piecesOf(secret)) {
+      if (holdsAsAWord(shown, piece) || holdsAsAWord(shownRefusal, piece)) continue;
       for (const std::string_view part : quoted) {
         check(!holdsAsAWord(part, piece), "a refusal quotes no piece of a secret");
       }
@@ -148,9 +183,12 @@ void checkQuotesNoPiece(const std::string& refusal, std::string_view uri,
   }
 }
 
-// The secrets of `uri` as the program reads them, whole and as the driver cuts them.
+// The secrets of `uri` as the program reads them, whole and as the driver cuts them, and all of
+// a string that is its own secret.
 std::vector<std::string> secretsOf(std::string_view uri) {
   std::vector<std::string> secrets = connections::connectionSecrets(uri);
+  for (std::string& secret : wholeStringSecretsOf(uri))
+    secrets.push_back(std::move(secret));
   for (connections::SecretPiece& piece : connections::secretPieces(uri))
     secrets.push_back(std::move(piece.text));
   return secrets;
@@ -206,6 +244,22 @@ std::optional<std::string> checkConnectRefusal(const std::string& uri,
   return refusal;
 }
 
+// Where a string is its own secret, neither its stored copy nor its card holds a piece of it,
+// cut at any separator, masks aside.
+void checkWholeStringSecretKept(const std::string& uri, const std::string& stored) {
+  std::string shown = connections::shownSavedConnectionString(uri);
+  for (const std::string_view mask : {workspace::kPasswordMask, workspace::kSecretMask}) {
+    for (std::size_t at = shown.find(mask); at != std::string::npos; at = shown.find(mask, at))
+      shown.erase(at, mask.size());
+  }
+  for (const std::string& secret : wholeStringSecretsOf(uri)) {
+    for (const std::string_view piece : piecesOf(secret)) {
+      check(!holdsIgnoringCase(stored, piece), "a string that is its own secret is not stored");
+      check(!holdsIgnoringCase(shown, piece), "a string that is its own secret is not shown");
+    }
+  }
+}
+
 // Save refuses in words that quote no piece of a secret; what it keeps, its copy outside the
 // keychain holds no secret that the program reads. Answers whether it keeps `uri`.
 bool checkSave(const std::string& uri, std::string_view knownSecret = {}) {
@@ -219,6 +273,7 @@ bool checkSave(const std::string& uri, std::string_view knownSecret = {}) {
   const std::string stored = connections::storedConnectionString(uri);
   check(connections::connectionSecrets(stored).empty(), "the stored copy holds no secret");
   check(connections::storedConnectionString(stored) == stored, "the stored copy is stable");
+  checkWholeStringSecretKept(uri, stored);
   return true;
 }
 
@@ -356,6 +411,25 @@ void checkRawOptionValue(std::string_view value) {
         "the driver's word for an option hides every piece of the value");
 }
 
+// The record's port by the written rule, read here on its own: the port text without the ASCII
+// white space around it must be a sign and digits only, worth 1 to 2^53; else 27017.
+std::int64_t recordPortByTheRule(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!text.empty() && blank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && blank(text.back()))
+    text.remove_suffix(1);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (negative || text.front() == '+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return 27017;
+  std::uint64_t value = 0;
+  const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (read.ec != std::errc() || negative || value == 0 || value > (std::uint64_t{1} << 53)) {
+    return 27017;
+  }
+  return static_cast<std::int64_t>(value);
+}
+
 // The user name and password as the program reads them, %-decoded: nothing without user
 // information; no password without a ":" in it.
 struct Credentials {
@@ -402,7 +476,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view uri(reinterpret_cast<const char*>(data), size);
 
   connections::readHostAndPort(uri, {"localhost", "27017"});
-  connections::portFromText(uri);
+  check(connections::portFromText(uri) == recordPortByTheRule(uri),
+        "the record's port follows the written rule");
 
   const std::string stripped = connections::stripPassword(uri);
   check(connections::stripPassword(stripped) == stripped, "stripping is stable");

@@ -10,6 +10,7 @@
 #include "editor/zorva/widget.h"
 #include "platform/keychain.h"
 #include "screens/document_editor/document_editor_screen.h"
+#include "screens/workspace/connection_mask.h"
 #include "screens/workspace/result_list.h"
 #include "services/service_state.h"
 #include "shell_fixture.h"
@@ -134,8 +135,13 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
        "Reconnect failed: The port must be a number from 1 to 65535"},
       {"mongodb://127.0.0.1:" + port + "/?proxyPassword=PrOx&Y5ecret",
        R"(Reconnect failed: The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)"},
+      // Strings that are their own secret: the driver's words quote nothing of them.
       {"mongodb://u:pw5Zq9@127.0.0.1:" + port + "/?tls=maybe",
-       R"(Reconnect failed: Failed to parse URI: Unsupported value for "tls": "maybe")"},
+       std::string(R"(Reconnect failed: Failed to parse URI: Unsupported value for ")") +
+           std::string(workspace::kSecretMask) + R"(": ")" + std::string(workspace::kSecretMask) +
+           "\""},
+      {"mongodb://CORP/jdoe:pw5Zq9@127.0.0.1:" + port + "/",
+       "Reconnect failed: Failed to parse URI: Invalid database name in URI"},
       {"mongodb://user:pw5Zq9@[::1/",
        "Reconnect failed: Failed to parse URI: Invalid host string in URI"},
       {"mongodb://u:pw5Zq9@127.0.0.1:" + port +
@@ -150,7 +156,7 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
     start();
     EXPECT_TRUE(shown(shell().connectionsScreen));
     EXPECT_EQ(ui::textOf(shell().statusLabel), c.message);
-    for (const char* piece : {"pw5Zq9", "PrOx", "Y5ecret"})
+    for (const char* piece : {"pw5Zq9", "PrOx", "Y5ecret", "CORP", "jdoe"})
       EXPECT_EQ(ui::textOf(shell().statusLabel).find(piece), std::string::npos) << piece;
     EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
                   server_.commandCount("ismaster"),

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QtGlobal>
 #include <string>
 #include <thread>
+
+#include "platform/mongo/uri_parsing.h"
 
 namespace zanfo::platform {
 namespace {
@@ -71,6 +74,44 @@ TEST_F(DriverLogTest, WithoutAMaskTheTextIsWithheld) {
       driverLogLine(MONGOC_LOG_LEVEL_ERROR, "mongoc", "mongodb://u:pw@h").value_or("");
   EXPECT_THAT(line, HasSubstr("mongoc: "));
   EXPECT_THAT(line, Not(HasSubstr("pw")));
+}
+
+// Every line the program's log is given, while it lives.
+class LoggedLines {
+ public:
+  LoggedLines() { previous_ = qInstallMessageHandler(&LoggedLines::record); }
+  ~LoggedLines() {
+    qInstallMessageHandler(previous_);
+    lines().clear();
+  }
+  static std::string all() { return lines(); }
+
+ private:
+  static std::string& lines() {
+    static std::string logged;
+    return logged;
+  }
+  static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
+    lines() += message.toStdString() + "\n";
+  }
+  QtMessageHandler previous_ = nullptr;
+};
+
+// A connection string's lines are held while it is parsed: written when the driver reads it,
+// dropped when it refuses it (such a string may hold its secrets where no mask finds them).
+TEST_F(DriverLogTest, TheLinesOfAParseAreWrittenOnlyWhenTheDriverReadsTheString) {
+  const LoggedLines logged;
+  std::string failure;
+  EXPECT_TRUE(parseConnectionString("mongodb://h/?zanfoHeldOption=1", failure));
+  EXPECT_THAT(logged.all(), HasSubstr("zanfoheldoption"));
+  EXPECT_THAT(logged.all(), HasSubstr("| mongodb://h/?zanfoHeldOption=1]")) << "masked as any line";
+
+  // The driver warns of the unknown option, then refuses the mechanism without a user name.
+  const std::string refused = "mongodb://h/?zanfoDroppedOption=S3cretQz&authMechanism=PLAIN";
+  EXPECT_FALSE(parseConnectionString(refused, failure));
+  EXPECT_THAT(failure, HasSubstr("Failed to parse URI: "));
+  EXPECT_THAT(logged.all(), Not(HasSubstr("zanfodroppedoption")));
+  EXPECT_THAT(logged.all(), Not(HasSubstr("S3cretQz")));
 }
 
 // The whole path in a process of its own: a refused login, an unknown option and an error line

@@ -19,17 +19,29 @@ bool isLogged(mongoc_log_level_t level) {
          level == MONGOC_LOG_LEVEL_WARNING;
 }
 
+// Lines held back on this thread (HeldDriverLines), or nothing.
+thread_local std::vector<HeldDriverLines::Line>* heldLines = nullptr;
+
+void writeDriverLine(mongoc_log_level_t level, std::string_view domain, std::string_view message) {
+  const std::optional<std::string> line = driverLogLine(level, domain, message);
+  if (!line) return;
+  if (level == MONGOC_LOG_LEVEL_WARNING) {
+    qCWarning(driverLog, "%s", line->c_str());
+  } else {
+    qCCritical(driverLog, "%s", line->c_str());
+  }
+}
+
 void forwardDriverLine(mongoc_log_level_t level, const char* domain, const char* message,
                        void* /*data*/) {
   // Nothing may leave this handler: it is called from inside libmongoc's C code.
   try {
-    const std::optional<std::string> line =
-        driverLogLine(level, domain != nullptr ? domain : "", message != nullptr ? message : "");
-    if (!line) return;
-    if (level == MONGOC_LOG_LEVEL_WARNING) {
-      qCWarning(driverLog, "%s", line->c_str());
-    } else {
-      qCCritical(driverLog, "%s", line->c_str());
+    const std::string_view domainText = domain != nullptr ? domain : "";
+    const std::string_view messageText = message != nullptr ? message : "";
+    if (heldLines == nullptr) {
+      writeDriverLine(level, domainText, messageText);
+    } else if (isLogged(level)) {
+      heldLines->push_back({level, std::string(domainText), std::string(messageText)});
     }
   } catch (...) {
   }
@@ -65,6 +77,19 @@ ThreadConnectionString::ThreadConnectionString(std::string connectionString)
 
 ThreadConnectionString::~ThreadConnectionString() {
   threadConnectionString = std::move(previous_);
+}
+
+HeldDriverLines::HeldDriverLines() : previous_(std::exchange(heldLines, &lines_)) {}
+
+HeldDriverLines::~HeldDriverLines() {
+  heldLines = previous_;
+}
+
+void HeldDriverLines::release() {
+  heldLines = previous_;
+  for (const Line& line : std::exchange(lines_, {}))
+    writeDriverLine(line.level, line.domain, line.message);
+  heldLines = &lines_;
 }
 
 }  // namespace zanfo::platform

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zanfo::platform {
 
@@ -46,6 +47,31 @@ class ThreadConnectionString {
 
  private:
   std::string previous_;
+};
+
+// Holds back the lines libmongoc logs on the calling thread while it lives: release() writes
+// them as any line is written, masked against the thread's connection string; what is not
+// released is dropped. A connection string is parsed under one, and its lines are written only
+// when the driver reads the string: a refusal is told where the user looks, and a string the
+// driver cannot read may hold its secrets where no mask can find them.
+class HeldDriverLines {
+ public:
+  HeldDriverLines();
+  ~HeldDriverLines();
+  HeldDriverLines(const HeldDriverLines&) = delete;
+  HeldDriverLines& operator=(const HeldDriverLines&) = delete;
+
+  void release();
+
+  struct Line {
+    mongoc_log_level_t level;
+    std::string domain;
+    std::string message;
+  };
+
+ private:
+  std::vector<Line> lines_;
+  std::vector<Line>* previous_;
 };
 
 }  // namespace zanfo::platform

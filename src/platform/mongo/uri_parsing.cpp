@@ -13,9 +13,14 @@ MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure)
   }
   const CLocaleOnThisThread cRules;
   const ThreadConnectionString masking(uri);
+  HeldDriverLines lines;
   bson_error_t error;
   MongocUriPtr parsed(mongoc_uri_new_with_error(uri.c_str(), &error));
-  if (!parsed) failure = "Failed to parse URI: " + describe(error);
+  if (!parsed) {
+    failure = "Failed to parse URI: " + describe(error);
+    return parsed;
+  }
+  lines.release();
   return parsed;
 }
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "data/connection_store/app_state.h"
+#include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
-#include "screens/connections/connection_string.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/status_line.h"
 #include "screens/workspace/connection_mask.h"

@@ -7,6 +7,7 @@
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "screens/connections/connect_handler.h"
+#include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/load_connections.h"
@@ -67,7 +68,7 @@ std::shared_ptr<const ConnectionLists> currentLists() {
 }
 
 std::string secondLineOf(const ConnectionLists& lists, std::size_t i) {
-  if (!lists.uris[i].empty()) return workspace::maskSavedConnectionString(lists.uris[i]);
+  if (!lists.uris[i].empty()) return shownSavedConnectionString(lists.uris[i]);
   return lists.hosts[i] + ":" + lists.ports[i];
 }
 

@@ -25,7 +25,9 @@ std::optional<std::string> refusalToSave(const std::string& uri);
 // proxyPort); remove the proxy options to connect directly", naming options, never a value); a
 // written port that is no number from 1 to 65535 (kPortOutOfRange, where the driver's own words
 // blame the host); and anything else libmongoc refuses, in its words ("Failed to parse URI: URI
-// option "go" contains no "=" sign") with every secret of the string masked.
+// option "go" contains no "=" sign") with every secret of the string masked, and where the whole
+// string is its secret (wholeStringIsSecret), everything they quote but their own words (the
+// schemes they expect, "$external").
 std::optional<std::string> refusalToConnect(const std::string& uri);
 
 }  // namespace zanfo::connections

@@ -62,7 +62,22 @@ HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback) {
 }
 
 std::int64_t portFromText(std::string_view portText) {
-  return portNumber(portText).value_or(kDefaultPort);
+  constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+  const std::size_t first = portText.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return kDefaultPort;
+  std::string_view number =
+      portText.substr(first, portText.find_last_not_of(kWhiteSpace) + 1 - first);
+  const bool negative = number.front() == '-';
+  if (negative || number.front() == '+') number.remove_prefix(1);
+  if (number.empty()) return kDefaultPort;
+  std::int64_t value = 0;
+  for (const char digit : number) {
+    if (digit < '0' || digit > '9') return kDefaultPort;
+    // Past the largest port the value only grows, so it stops there.
+    value = std::min(value * 10 + (digit - '0'), kLargestRecordPort + 1);
+  }
+  if (negative || value < 1 || value > kLargestRecordPort) return kDefaultPort;
+  return value;
 }
 
 namespace {
@@ -126,13 +141,31 @@ std::string rawAmpersandClause(std::string_view uri, const ConnectionOption& opt
          name + ", or put that option before " + name;
 }
 
+// Whether options written after a "?" that no "/" precedes would expose a secret: the driver
+// reads everything up to the first "/" as user information and hosts, so an "@" there ends what
+// it takes for the user information ("mongodb://h?appName=a:b@c" reads the password "b"), and a
+// secret option there is sent out as part of a host name to resolve. Escaped or not, an "@"
+// counts.
+bool optionsBeforeTheSlashExposeASecret(std::string_view uri,
+                                        const ConnectionStringLayout& layout) {
+  const std::size_t slash = std::min(uri.find('/', layout.hostsEnd), uri.size());
+  if (uri.substr(layout.hostsEnd, slash - layout.hostsEnd).find('@') != std::string_view::npos) {
+    return true;
+  }
+  return std::any_of(
+      layout.options.begin(), layout.options.end(),
+      [&](const ConnectionOption& option) { return option.secret && option.begin < slash; });
+}
+
 }  // namespace
 
 std::optional<std::string> misreadByTheDriver(std::string_view uri, Misreadings which) {
   const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
   if (!layout) return std::nullopt;
+  const bool all = which == Misreadings::kAll;
   std::vector<std::string> clauses;
-  if (layout->userInfoEnd) {
+  // A user name that the driver cuts short sends no secret elsewhere where there is none.
+  if (layout->userInfoEnd && (all || !connectionSecrets(uri).empty())) {
     const std::size_t userBegin = uri.find("://") + 3;
     const std::size_t userEnd = layout->passwordColon.value_or(*layout->userInfoEnd);
     if (std::optional<std::string> user = rawCharactersIn(
@@ -150,14 +183,15 @@ std::optional<std::string> misreadByTheDriver(std::string_view uri, Misreadings 
   // libmongoc reads the host list up to the first "/": an SRV host takes in the options (and any
   // "@" in them, which then reads as a host holding an "@" beside the password), and a list of
   // hosts holding a "?" is refused.
-  if (layout->hostsEnd < uri.size() && uri[layout->hostsEnd] == '?') {
+  if (layout->hostsEnd < uri.size() && uri[layout->hostsEnd] == '?' &&
+      (all || optionsBeforeTheSlashExposeASecret(uri, *layout))) {
     clauses.emplace_back(
         R"(options need a "/" before their "?": the driver reads them as part of the host list)"
         " without it");
   }
   for (const ConnectionOption& option : layout->options) {
     if (option.rawAmpersand == ConnectionOption::RawAmpersand::kNone) continue;
-    if (which == Misreadings::kExposingASecret && !option.secret) continue;
+    if (!all && !option.secret) continue;
     clauses.push_back(rawAmpersandClause(uri, option));
   }
   if (clauses.empty()) return std::nullopt;
@@ -248,11 +282,6 @@ bool hasScheme(std::string_view text) {
 
 bool secretsCannotBeToldApart(std::string_view text) {
   return !hasScheme(text) && text.find_first_of("@=") != std::string_view::npos;
-}
-
-std::string storedConnectionString(std::string_view uri) {
-  if (hasScheme(uri)) return stripPassword(uri);
-  return secretsCannotBeToldApart(uri) ? std::string() : std::string(uri);
 }
 
 }  // namespace zanfo::connections

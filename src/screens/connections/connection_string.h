@@ -37,18 +37,29 @@ struct HostAndPort {
 // does.
 HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 
-// The port a saved connection gets from a port text: the one the driver reads from it
-// (portNumber in connection_string_layout.h), or 27017 where it reads none ("", "0", "-3",
-// "abc", "99999").
+// The largest port a record keeps: the store takes the port as a double, which holds every
+// whole number up to 2^53 exactly.
+inline constexpr std::int64_t kLargestRecordPort = std::int64_t{1} << 53;
+
+// The port a saved connection's record keeps for a port text, the text as written (no
+// %-decoding): without the ASCII white space around it (space, tab, line feed, vertical tab,
+// form feed, carriage return), it must be a whole number, an optional "+" or "-" and then only
+// ASCII digits, from 1 to kLargestRecordPort; anything else gives 27017 ("", "0", "-3", "abc",
+// "12ab", "1]", "1.5", "%35"). A number the driver cannot connect to (99999) is kept as written:
+// Connect refuses it, by the driver's own reading of the string (portNumber).
 std::int64_t portFromText(std::string_view portText);
 
 // Which of the driver's misreadings misreadByTheDriver names.
 enum class Misreadings {
-  // Those that would send a secret to another host or as another value: in the user
-  // information, options that no "/" precedes, and a raw "&" in a value that carries a secret.
+  // Those that would send a secret to another host or as another value: a raw separator in the
+  // password, or in the user name of a string that holds a secret; options that no "/" precedes
+  // where they hold an "@" (the driver would read user information out of them) or a secret
+  // option (it would look it up as part of a host name); a raw "&" in a value that carries a
+  // secret.
   kExposingASecret,
-  // Those, and a raw "&" in authMechanismProperties that carries none, which the driver cuts at
-  // it all the same.
+  // Every misreading: those, a user name or options before the "/" that the driver misreads in
+  // a string without secrets, and a raw "&" in authMechanismProperties that carries none, which
+  // the driver cuts at it all the same.
   kAll,
 };
 
@@ -70,7 +81,8 @@ enum class Misreadings {
 std::optional<std::string> misreadByTheDriver(std::string_view uri, Misreadings which);
 
 // Whether `text` is written as a connection string: a scheme name (a letter, then letters,
-// digits, "+", "-" or ".") before its first "://". Its secrets are where layoutOf finds them.
+// digits, "+", "-" or ".") before its first "://". Its secrets are where layoutOf finds them,
+// wherever the driver reads it (see wholeStringIsSecret in connection_copies.h).
 bool hasScheme(std::string_view text);
 
 // Whether no part of `text` can be told apart from a secret: it has no scheme and holds an "@"
@@ -85,10 +97,5 @@ bool secretsCannotBeToldApart(std::string_view text);
 // the part after such a ";", which it read as a value). A text with no secret comes back
 // unchanged, so stripping twice changes nothing.
 std::string stripPassword(std::string_view uri);
-
-// The copy of a connection string kept outside the keychain: stripPassword of a string with a
-// scheme; the empty text for one whose secrets cannot be told apart, which the keychain alone
-// keeps; any other text unchanged, since it holds neither user information nor options.
-std::string storedConnectionString(std::string_view uri);
 
 }  // namespace zanfo::connections

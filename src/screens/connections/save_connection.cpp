@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/connection_store/saved_connections.h"
+#include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_form.h"
 #include "screens/connections/connection_list.h"
 #include "screens/connections/connection_refusal.h"
@@ -86,8 +87,8 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
     throw SaveFailure(std::move(*refusal));
   }
   // Outside the web build the store never sees a secret; host and port are read from the
-  // stored copy too, so a raw "@" inside a password cannot end up in the host, and a text whose
-  // secrets cannot be told apart takes the fields' host and port.
+  // stored copy too, so a raw "@" inside a password cannot end up in the host, and a string that
+  // is its own secret takes the fields' host and port.
   const std::string storedUri = isWeb ? fullUri : storedConnectionString(fullUri);
   const HostAndPort readBack = readHostAndPort(storedUri, {host, portText});
 

@@ -119,11 +119,6 @@ std::string maskConnectionString(std::string_view text) {
   return masked;
 }
 
-std::string maskSavedConnectionString(std::string_view uri) {
-  if (connections::secretsCannotBeToldApart(uri)) return std::string(kSecretMask);
-  return maskConnectionString(uri);
-}
-
 std::string maskSecrets(std::string_view message, std::string_view uri) {
   std::vector<bool> hidden(message.size(), false);
   for (const Hidden& secret : hiddenIn(uri))

@@ -22,10 +22,6 @@ inline constexpr std::string_view kPasswordMask =
 // separators, so no UTF-8 character is split. Masking a masked text changes nothing.
 std::string maskConnectionString(std::string_view text);
 
-// A saved connection's string as its card shows it: maskConnectionString, or kSecretMask alone
-// for a text whose secrets cannot be told apart (connections::secretsCannotBeToldApart).
-std::string maskSavedConnectionString(std::string_view uri);
-
 // A message about the connection `uri` (a driver's error may quote the string or a part of it)
 // as it may be shown: every occurrence of the connection's password or secret option values, as
 // written or %-decoded and in any ASCII case, becomes kSecretMask, and so does every piece that

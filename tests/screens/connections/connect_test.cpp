@@ -9,6 +9,7 @@
 #include "screens/connections/connection_string.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
+#include "store_reading.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -248,14 +249,14 @@ TEST_F(Connect, StringsSaveKeptThatTheDriverCannotUseFailBeforeAnythingIsSent) {
        R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
        {"pw5Zq9"}},
       {{"", "", "", "", "", "mongodb://u:pw5Zq9@127.0.0.1:" + port + "/?tls=maybe"},
-       R"(Failed to parse URI: Unsupported value for "tls": "maybe")",
+       std::string(R"(Failed to parse URI: Unsupported value for ")") + kBullets + R"(": ")" +
+           kBullets + "\"",
        {"pw5Zq9"}},
       {{"", "", "", "", "",
         "mongodb://127.0.0.1:" + port +
             "/?tlsCertificateKeyFilePassword=Zq9a&sslClientCertificateKeyPassword=Yx8b"},
-       std::string("Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=") +
-           kBullets + "' conflicts with canonical name 'tlscertificatekeyfilepassword=" + kBullets +
-           "'",
+       std::string("Failed to parse URI: Deprecated option '") + kBullets +
+           "' conflicts with canonical name '" + kBullets + "'",
        {"Zq9a", "Yx8b"}},
       // libmongoc would ignore the proxy and connect to the server directly.
       {{"", "", "", "", "",
@@ -272,6 +273,105 @@ TEST_F(Connect, StringsSaveKeptThatTheDriverCannotUseFailBeforeAnythingIsSent) {
     saveWith(c.input);
     ASSERT_EQ(data::getAllConnections().size(), 1u) << statusText();
     expectRefusedBeforeSending("Untitled", c.message, c.secretPieces);
+  }
+}
+
+// Saved through the form, each row is kept as given, with nothing of a secret in the store file,
+// on the card or in the status line; the record's port is the port text as written. What the
+// driver refuses, or would misread, fails at Connect before anything is sent, in words that hold
+// nothing of a secret.
+TEST_F(Connect, SavedStringsKeepNoSecretInClearAndFailAtConnectBeforeSending) {
+  data::saveState("lastConnUri", "mongodb://before:1");
+  const std::string port = std::to_string(server_.port());
+  struct Case {
+    FormInput input;
+    std::string host;
+    std::int64_t recordPort;
+    std::string stored;                  // the record's string
+    std::string shown;                   // the card's second line
+    std::optional<std::string> refusal;  // at Connect; nothing: the driver reads the string
+    std::vector<std::string> secretPieces = {};
+  };
+  // A domain user's password after a "/", and a password cut by a raw "/": the driver refuses
+  // both, reading a database name, and nothing tells where their secrets stand.
+  const std::string domainUser = "mongodb://CORP/jdoe:S3cretQz@127.0.0.1:" + port + "/";
+  const std::string cutPassword = "mongodb://alice:7Hunter2/x@127.0.0.1:" + port + "/admin";
+  const std::string directOption = "mongodb://127.0.0.1:" + port + "?directConnection=true";
+  const std::string rawAtUser = "mongodb://alice@corp@127.0.0.1:" + port + "/";
+  const Case cases[] = {
+      {{"", "fh", "4444", "", "", domainUser},
+       "fh",
+       4444,
+       "",
+       kBullets,
+       "Failed to parse URI: Invalid database name in URI",
+       {"CORP", "jdoe", "S3cretQz"}},
+      {{"", "", "", "", "", cutPassword},
+       "localhost",
+       27017,
+       "",
+       kBullets,
+       "Failed to parse URI: Invalid database name in URI",
+       {"7Hunter2", "Hunter2"}},
+      // No secret in either: kept as given, refused at Connect in the words the driver's misreading
+      // takes. The first is refused by the driver, so it is kept in the keychain alone.
+      {{"", "", "", "", "", directOption},
+       "localhost",
+       27017,
+       "",
+       kBullets,
+       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)"},
+      {{"", "", "", "", "", rawAtUser},
+       "127.0.0.1",
+       server_.port(),
+       rawAtUser,
+       rawAtUser,
+       R"(The user name holds a raw "@": write it as %40)"},
+      // The record keeps a port only where the port text is a whole number: "1]" of "[::1]" and
+      // "12ab" are not (the driver reads 1 and 12 from them).
+      {{"", "", "", "", "", "mongodb://[::1]/"},
+       "[:",
+       27017,
+       "mongodb://[::1]/",
+       "mongodb://[::1]/",
+       std::nullopt},
+      {{"", "127.0.0.1", "99999", "", "", ""},
+       "127.0.0.1",
+       99999,
+       "mongodb://127.0.0.1:99999",
+       "mongodb://127.0.0.1:99999",
+       "The port must be a number from 1 to 65535"},
+      {{"", "127.0.0.1", "12ab", "", "", ""},
+       "127.0.0.1",
+       27017,
+       "mongodb://127.0.0.1:12ab",
+       "mongodb://127.0.0.1:12ab",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string full =
+        composeConnectionString(c.input.connectionString, c.input.host, c.input.port, "", "");
+    SCOPED_TRACE(full);
+    for (const auto& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+    startScreens();
+    saveWith(c.input);
+    EXPECT_FALSE(statusShown()) << statusText();
+    const auto records = data::getAllConnections();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].host, c.host);
+    EXPECT_EQ(records[0].port, c.recordPort);
+    EXPECT_EQ(records[0].connectionString, c.stored);
+    EXPECT_EQ(keychain_->items().at("zanfo-conn-" + records[0].id), full);
+    ASSERT_EQ(cards().size(), 1u);
+    EXPECT_EQ(probe::allWithText(cards()[0], c.shown).size(), 1u) << cardTexts(cards());
+    const std::string stored = storeContents();
+    const std::string shown = cardTexts(cards());
+    for (const std::string& piece : c.secretPieces) {
+      EXPECT_EQ(stored.find(asciiLowered(piece)), std::string::npos) << piece;
+      EXPECT_EQ(shown.find(asciiLowered(piece)), std::string::npos) << piece;
+    }
+    if (c.refusal) expectRefusedBeforeSending("Untitled", *c.refusal, c.secretPieces);
   }
 }
 

@@ -144,15 +144,19 @@ TEST_F(ConnectionList, CardsHideEverySecretOfTheString) {
        {"mongodb://dave" + mask + "@prod",
         "mongodb://dave" + mask + "@k:1/admin?tlsCertificateKeyFilePassword=" + kBullets + "&w=1"},
        {"Secret", "At@", "K3y"}},
+      // Strings the driver refuses that hold "@" or "=" are their own secret: bullets alone.
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
        "MONGODB://ALICE:QR5TU@MN3PK?LO2JH@127.0.0.1:1/?W=1",
-       {"mongodb://alice" + mask + "@127.0.0.1:1/", "MONGODB://ALICE" + mask + "@127.0.0.1:1/?W=1"},
+       {"mongodb://alice" + mask + "@127.0.0.1:1/", kBullets},
        {"Zq9aB", "Yx8c", "Wv7d", "QR5TU", "MN3PK", "LO2JH"}},
       {"mongodb://bob:p@ssW0rdXq@127.0.0.1:27461/",
        "mongodb://k:1/?PROXYPASSWORD=Zq9a&Yx8b&w=1",
-       {"mongodb://bob" + mask + "@127.0.0.1:27461/",
-        std::string("mongodb://k:1/?PROXYPASSWORD=") + kBullets + "&w=1"},
+       {"mongodb://bob" + mask + "@127.0.0.1:27461/", kBullets},
        {"ssW0rdXq", "Zq9a", "Yx8b"}},
+      {"Domain user",
+       "mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/",
+       {kBullets},
+       {"CORP", "jdoe", "S3cretQz", "db.example"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);

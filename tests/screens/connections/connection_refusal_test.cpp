@@ -32,6 +32,9 @@ void expectRefusalsToConnect(const std::vector<Case>& cases) {
   }
 }
 
+const std::string kOptionsNeedASlash =
+    R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)";
+
 const std::string kProxyAmpersand =
     R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)";
 
@@ -42,8 +45,18 @@ TEST(RefusalToSave, IsWhatWouldSendASecretElsewhere) {
       {"mongodb://u:p@ss@h:99999/", R"(The password holds a raw "@": write it as %40)"},
       {"mongodb://al@ice:s3cret@h", R"(The user name holds a raw "@": write it as %40)"},
       {"mongodb://u:pa:ss@h", R"(The password holds a raw ":": write it as %3A)"},
-      {"mongodb+srv://u:pw@c.example.com?appName=x",
-       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)"},
+      // Options before the "/" that the driver would read user information or a host name from.
+      {"mongodb+srv://u:pw@c.example.com?appName=x@y", kOptionsNeedASlash},
+      {"mongodb://h:1?tlsCertificateKeyFilePassword=s3cret", kOptionsNeedASlash},
+      {"mongodb://al@ice@h/?authMechanismProperties=AWS_SESSION_TOKEN:t0k",
+       R"(The user name holds a raw "@": write it as %40)"},
+      // Misread without a secret to send elsewhere: kept, and refused at Connect.
+      {"mongodb+srv://u:pw@c.example.com?appName=x", std::nullopt},
+      {"mongodb://localhost:27017?directConnection=true", std::nullopt},
+      {"mongodb://alice@corp@db:27017/", std::nullopt},
+      {"mongodb://ali/ce@db:27017/", std::nullopt},
+      {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/", std::nullopt},
+      {"mongodb://alice:7Hunter2/x@db/admin", std::nullopt},
       {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q", kProxyAmpersand},
       {"no scheme here", std::nullopt},
       {"alice:S3cret@db.example", std::nullopt},
@@ -100,28 +113,39 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
       {"mongodb://", "Failed to parse URI: Invalid host string in URI"},
       {"mongodb+srv://c.example.com:27017",
        "Failed to parse URI: Port numbers are prohibited in an SRV URI"},
-      {"mongodb://h/?appName=x&go", R"(Failed to parse URI: URI option "go" contains no "=" sign)"},
       {"mongodb://h/db.x", "Failed to parse URI: Invalid database name in URI"},
+      {"mongodb://h/db.x?readPreference=bogus",
+       "Failed to parse URI: Invalid database name in URI"},
+      {"mongodb://u:S3c%zzret@h/", "Failed to parse URI: Incorrect URI escapes in password"},
+      // Misread without a secret to send elsewhere: Save keeps these, Connect names the fault.
+      {"mongodb://localhost:27017?directConnection=true", kOptionsNeedASlash},
+      {"mongodb://alice@corp@db:27017/", R"(The user name holds a raw "@": write it as %40)"},
+      // A string the driver refuses that holds "@" or "=" is its own secret: whatever the
+      // driver's words quote of it is masked, its own words aside.
+      {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/",
+       "Failed to parse URI: Invalid database name in URI"},
+      {"mongodb://alice:7Hunter2/x@db/admin", "Failed to parse URI: Invalid database name in URI"},
+      {"mongodb://h/?appName=x&go", std::string(R"(Failed to parse URI: URI option ")") + kBullets +
+                                        R"(" contains no ")" + kBullets + R"(" sign)"},
       {"mongodb://h/?readPreference=bogus",
-       "Failed to parse URI: Unsupported readPreference value [readPreference=bogus]"},
-      {"mongodb://h/?replicaSet=",
-       R"(Failed to parse URI: Value for URI option "replicaset" cannot be empty string)"},
+       std::string("Failed to parse URI: Unsupported readPreference value [") + kBullets + "]"},
+      {"mongodb://h/?replicaSet=", std::string(R"(Failed to parse URI: Value for URI option ")") +
+                                       kBullets + R"(" cannot be empty string)"},
       {"mongodb://a,b/?directConnection=true",
        "Failed to parse URI: Multiple seeds not allowed with directConnection option"},
-      {"mongodb://h/?authMechanism=PLAIN",
-       "Failed to parse URI: 'PLAIN' authentication mechanism requires username"},
+      {"mongodb://h/?authMechanism=PLAIN", std::string("Failed to parse URI: '") + kBullets +
+                                               "' authentication mechanism requires username"},
       {"mongodb://u:S3cretPw@h/?authMechanism=MONGODB-X509",
-       "Failed to parse URI: 'MONGODB-X509' authentication mechanism does not accept a password"},
-      {"mongodb://u:S3c%zzret@h/", "Failed to parse URI: Incorrect URI escapes in password"},
-      // The driver's words quote the secrets themselves here: they show masked.
+       std::string("Failed to parse URI: '") + kBullets +
+           "' authentication mechanism does not accept a password"},
       {"mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
-       std::string("Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=") +
-           kBullets + "' conflicts with canonical name 'tlscertificatekeyfilepassword=" + kBullets +
-           "'"},
+       std::string("Failed to parse URI: Deprecated option '") + kBullets +
+           "' conflicts with canonical name '" + kBullets + "'"},
       {"mongodb://h/?maxPoolSize=5;tlsCertificateKeyFilePassword=S3cretQ",
-       std::string(
-           R"(Failed to parse URI: Unsupported value for "maxpoolsize": "5;tlsCertificateKeyFilePassword=)") +
+       std::string(R"(Failed to parse URI: Unsupported value for ")") + kBullets + R"(": ")" +
            kBullets + "\""},
+      {"mongodb+srv://u:pw@c.example.com:27018/?tls=true",
+       "Failed to parse URI: Port numbers are prohibited in an SRV URI"},
   });
 }
 

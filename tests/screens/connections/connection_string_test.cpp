@@ -102,18 +102,43 @@ TEST(ReadHostAndPort, FollowsTheConnectionStringsShape) {
   }
 }
 
-// A saved connection's port is the one the driver reads from the port text, by the one rule
-// that also decides which ports are refused at Connect; where it reads none, 27017.
-TEST(PortFromText, IsThePortTheDriverReadsElseTheDefault) {
+// A saved connection's port is its port text read as a whole number, white space around it
+// ignored; where that is no number greater than 0, 27017. A port the driver cannot use is kept
+// as written: Connect refuses it.
+TEST(PortFromText, IsTheWrittenWholeNumberElseTheDefault) {
   struct Case {
     const char* text;
     std::int64_t expected;
   };
   const Case cases[] = {
-      {"28000", 28000}, {" 28000\t", 28000}, {"+5", 5},       {"%35", 5},         {"1", 1},
-      {"65535", 65535}, {"12ab", 12},        {"1e3", 1},      {"27017.5", 27017}, {"", 27017},
-      {"   ", 27017},   {"0", 27017},        {"-3", 27017},   {"-0", 27017},      {"abc", 27017},
-      {"99999", 27017}, {"65536", 27017},    {"0x10", 27017},
+      {"28000", 28000},
+      {" 28000 ", 28000},
+      {"\t\n28000\r\v\f", 28000},
+      {"+5", 5},
+      {"007", 7},
+      {"1", 1},
+      {"65535", 65535},
+      {"65536", 65536},
+      {"99999", 99999},
+      {"9007199254740992", 9007199254740992},
+      {"", 27017},
+      {"   ", 27017},
+      {"0", 27017},
+      {"-3", 27017},
+      {"-0", 27017},
+      {"+", 27017},
+      {"-", 27017},
+      {"abc", 27017},
+      {"12ab", 27017},
+      {"1]", 27017},
+      {"1 2", 27017},
+      {"1e3", 27017},
+      {"27017.5", 27017},
+      {"0x10", 27017},
+      {"%35", 27017},
+      {"++5", 27017},
+      {"9007199254740993", 27017},
+      {"99999999999999999999999", 27017},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(portFromText(c.text), c.expected) << '"' << c.text << '"';
@@ -273,7 +298,10 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
        R"(The password holds a raw "@", ":" and "/": write them as %40, %3A and %2F)"},
       // Only what the password holds is named: "host:1" is the host list.
       {"mongodb://u:p@ss@host:1/d@b", R"(The password holds a raw "@": write it as %40)"},
-      {"mongodb://a@b@h", R"(The user name holds a raw "@": write it as %40)"},
+      // A user name the driver cuts short exposes a secret only where the string holds one.
+      {"mongodb://a@b@h", R"(The user name holds a raw "@": write it as %40)", Exposes::kNoSecret},
+      {"mongodb://a@b@h/?tls=true&tlsCertificateKeyFilePassword=K3y",
+       R"(The user name holds a raw "@": write it as %40)"},
       {"mongodb://u?x:s3cret@h@:1,k", R"(The password holds a raw "@": write it as %40)"},
       {"mongodb://a@b:c:d@h",
        R"(The user name holds a raw "@": write it as %40; the password holds a raw ":": write it as %3A)"},
@@ -313,6 +341,12 @@ TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
       {"mongodb+srv://u:pw5@c.example.com?appName=x@y",
        R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)"},
       {"mongodb+srv://u:pw5@c.example.com/?appName=x@y", nullptr},
+      // Options there with no "@" and no secret: no secret goes elsewhere.
+      {"mongodb+srv://u:pw5@c.example.com?appName=x",
+       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)",
+       Exposes::kNoSecret},
+      {"mongodb://h:1?tlsCertificateKeyFilePassword=K3y",
+       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)"},
       // An escaped "@" separates nothing: the driver reads the host "h\@x" as written.
       {"mongodb://u:pw@h\\@x", nullptr},
       {"mongodb://u:p\\@x\\:y@host", nullptr},
@@ -374,31 +408,6 @@ TEST(PortOutOfRange, IsWhatTheDriverRefusesAsAPort) {
   };
   for (const auto& [uri, outOfRange] : cases)
     EXPECT_EQ(holdsAPortOutOfRange(uri), outOfRange) << uri;
-}
-
-// Outside the keychain a string with a scheme keeps all but its secrets; a text without one
-// keeps nothing where a secret could stand anywhere in it.
-TEST(StoredConnectionString, KeepsNoPartThatCouldBeASecret) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"mongodb://alice:s3cret@h:0/", "mongodb://alice@h:0/"},
-      {"MONGODB://alice:s3cret@h", "MONGODB://alice@h"},
-      {"x-y.z+w://alice:s3cret@h/?proxyPassword=k3y", "x-y.z+w://alice@h/"},
-      {"mongodb://h/?proxyHost=p&proxyPassword=s3cret", "mongodb://h/?proxyHost=p"},
-      {"no scheme here", "no scheme here"},
-      {"localhost:27017/admin", "localhost:27017/admin"},
-      {"alice:S3cret@db.example", ""},
-      {"mongodb:/alice:S3cret@h", ""},
-      {"mongodb//alice:S3cret@h", ""},
-      {"h/?tlsCertificateKeyFilePassword=k3y", ""},
-      // What stands before the first "://" is no scheme: the secret could be there.
-      {"alice:S3cret@h/?appName=mongodb://x", ""},
-      {"1x://alice:S3cret@h", ""},
-      {"://alice:S3cret@h", ""},
-      {"my db://h", "my db://h"},
-      {"", ""},
-  };
-  for (const auto& [uri, stored] : cases)
-    EXPECT_EQ(storedConnectionString(uri), stored) << uri;
 }
 
 TEST(ProxyOptions, AreFoundByTheirDecodedNamesInAnyCase) {

@@ -1,10 +1,6 @@
 #include "screens/connections/save_connection.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "base/ascii_case.h"
 #include "data/connection_store/app_state.h"
@@ -16,6 +12,7 @@
 #include "screens/connections/status_line.h"
 #include "screens/workspace/connection_mask.h"
 #include "shell_state/module_state.h"
+#include "store_reading.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -48,55 +45,6 @@ class SaveConnection : public ScreenFixture {
     return it == keychain_->items().end() ? "<none>" : it->second;
   }
 };
-
-// Every text of every row of every table of the store file, read with SQLite.
-std::string everythingIn(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  std::string all;
-  std::vector<std::string> tables;
-  sqlite3_exec(
-      db, "SELECT name FROM sqlite_master WHERE type = 'table'",
-      [](void* out, int, char** values, char**) {
-        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
-        return 0;
-      },
-      &tables, nullptr);
-  for (const std::string& table : tables) {
-    sqlite3_exec(
-        db, ("SELECT * FROM \"" + table + "\"").c_str(),
-        [](void* out, int count, char** values, char**) {
-          for (int i = 0; i < count; ++i) {
-            if (values[i] != nullptr)
-              *static_cast<std::string*>(out) += std::string(values[i]) + "\n";
-          }
-          return 0;
-        },
-        &all, nullptr);
-  }
-  sqlite3_close(db);
-  return all;
-}
-
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// What the store file holds, every text of it and every byte, in lower case.
-std::string storeContents() {
-  return asciiLowered(everythingIn(data::storeFile()) + bytesOf(data::storeFile()));
-}
-
-// Every text the list's cards show, in lower case.
-std::string cardTexts(const std::vector<ui::Widget>& cards) {
-  std::string all;
-  for (const ui::Widget& card : cards) {
-    for (const ui::Widget& w : probe::descendants(card))
-      all += asciiLowered(ui::textOf(w)) + "\n";
-  }
-  return all;
-}
 
 // Nothing is refused that the driver would not misread so that a secret went elsewhere: a string
 // it refuses is kept as given and fails at Connect. The keychain holds the full string; the
@@ -146,11 +94,12 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
       {{"", "h", "0", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:0", "mongodb://h:0"},
       {{"", "h", "-3", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:-3", "mongodb://h:-3"},
       {{"", "h", "abc", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:abc", "mongodb://h:abc"},
+      // The port as written; the driver refuses it, so the string is its own secret.
       {{"", "h.example", "99999", "u", "pw5Zq9", ""},
        "Untitled",
        "h.example",
-       27017,
-       "mongodb://u@h.example:99999",
+       99999,
+       "",
        "mongodb://u:pw5Zq9@h.example:99999",
        {"pw5Zq9"}},
       // A text without "://" keeps the fields' host and port.
@@ -175,39 +124,47 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        "",
        "mongodb:/bob:Pa55-W0rd@h.example/?tlsCertificateKeyFilePassword=K3yQ7",
        {"Pa55-W0rd", "K3yQ7"}},
-      // Strings the driver refuses, kept without their secrets.
+      // Strings the driver refuses that hold "@" or "=": the keychain alone keeps them, and the
+      // record takes the fields' host and port.
       {given("mongodb://u:pw5Zq9@h/"
              "?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go"),
        "Untitled",
-       "h",
+       "localhost",
        27017,
-       "mongodb://u@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
+       "",
        "mongodb://u:pw5Zq9@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
        {"pw5Zq9"}},
-      {given("mongodb://h:8/?appName=x&go"), "Untitled", "h", 8, "mongodb://h:8/?appName=x&go",
+      {{"", "fh", "8", "", "", "mongodb://h:8/?appName=x&go"},
+       "Untitled",
+       "fh",
+       8,
+       "",
        "mongodb://h:8/?appName=x&go"},
       {given("mongodb+srv://u:pw5Zq9@c.example.com:27018/?tls=maybe"),
        "Untitled",
-       "c.example.com",
-       27018,
-       "mongodb+srv://u@c.example.com:27018/?tls=maybe",
+       "localhost",
+       27017,
+       "",
        "mongodb+srv://u:pw5Zq9@c.example.com:27018/?tls=maybe",
        {"pw5Zq9"}},
       {given("mongodb://u:S3c%zzret@h/"),
        "Untitled",
-       "h",
+       "localhost",
        27017,
-       "mongodb://u@h/",
+       "",
        "mongodb://u:S3c%zzret@h/",
        {"S3c%zzret"}},
       {given("mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&"
              "sslClientCertificateKeyPassword=Zq9aB"),
        "Untitled",
-       "h",
+       "localhost",
        27017,
-       "mongodb://h/?tls=true",
+       "",
        "mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
        {"K3yQ7", "Zq9aB"}},
+      // A string the driver refuses without "@" or "=" keeps the host and port it writes.
+      {given("mongodb://h.example:99999/"), "Untitled", "h.example", 99999,
+       "mongodb://h.example:99999/", "mongodb://h.example:99999/"},
       // Proxy options are kept; Connect says why it cannot use them.
       {given("mongodb://h:9/?proxyHost=p&proxyPort=1&proxyPassword=Pr0xyQ"),
        "Untitled",
@@ -469,6 +426,9 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
       // Nothing of a text whose secrets cannot be told apart is kept: the card connects with
       // the host and port.
       {{"Bare", "", "", "", "", "alice:S3cret@db.example"}, "", "the connection string"},
+      {{"Domain", "", "", "", "", "mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/"},
+       "",
+       "the connection string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.name);

@@ -175,18 +175,6 @@ TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
   }
 }
 
-// A card shows a text whose secrets cannot be told apart as the mask alone.
-TEST(MaskSavedConnectionString, HidesWhatCannotBeToldApart) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
-      {"mongodb://u:pw@h", "mongodb://u" MASK "@h"},
-      {"alice:S3cret@db.example", BULLETS},
-      {"h/?tlsCertificateKeyFilePassword=k3y", BULLETS},
-      {"no scheme here", "no scheme here"},
-  };
-  for (const auto& [uri, shown] : cases)
-    EXPECT_EQ(maskSavedConnectionString(uri), shown) << uri;
-}
-
 TEST(MaskConnectionString, MaskHidesThePasswordLength) {
   EXPECT_EQ(kPasswordMask, MASK);
   EXPECT_EQ(kPasswordMask.size(), 19u);
