@@ -57,7 +57,10 @@ void checkAgainstString(unsigned seed) {
         text.push_back("ab\n\xC3"[pick(0, 3)]);
       const std::int64_t offset = pick(-1, length + 1);
       rope.insert(offset, text);
-      if (offset >= 0) model.insert(static_cast<std::size_t>(std::min(offset, length)), text);
+      // An empty rope takes the text wherever it is put; else a negative offset inserts nothing.
+      if (offset >= 0 || length == 0) {
+        model.insert(static_cast<std::size_t>(std::clamp<std::int64_t>(offset, 0, length)), text);
+      }
     } else {
       const std::int64_t offset = pick(-1, length);
       const std::int64_t count = pick(-1, 8);
