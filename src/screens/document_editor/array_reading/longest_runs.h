@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "screens/document_editor/array_reading/reading_budget.h"
@@ -53,6 +54,11 @@ class LongestRuns {
   // where the budget does not hold the rows it takes. It reads the runs again over the elements
   // whose rows reach either, from rows marked every kRowsBetweenMarks elements on each pass.
   std::optional<bool> apart(std::size_t i, std::size_t j);
+  // The stored places of `symbol`, ascending.
+  std::span<const std::uint32_t> placesOf(int symbol) const {
+    const auto s = static_cast<std::size_t>(symbol);
+    return {symbolPlaces_.data() + placesFrom_[s], placesFrom_[s + 1] - placesFrom_[s]};
+  }
   // The length of a longest run, once read.
   std::size_t longest() const { return longest_; }
   // The words of bit rows it has stepped through (its work, for surveys: reading_work.h).
