@@ -22,10 +22,11 @@ constexpr std::uint64_t kApartWorkOverRuns = 8;
 constexpr std::uint64_t kApartWorkBesides = std::uint64_t{1} << 22;
 
 // An asked element's partners as they are found: for each outcome, the nearest stored element (or
-// new) that gives it, and the nearest of all, which stands for them where they agree.
+// new) that gives it, and the nearest of all, which stands for them where they agree. What it
+// holds is taken from the budget and given back when it goes.
 class FoundPartners {
  public:
-  FoundPartners(std::size_t edited, HeldBytes& held) : edited_(edited), held_(held) {}
+  FoundPartners(std::size_t edited, ReadingBudget& budget) : edited_(edited), held_(budget) {}
 
   bool seen(int outcome) const {
     for (const auto& [o, j] : nearest_) {
@@ -74,7 +75,7 @@ class FoundPartners {
   }
 
   std::size_t edited_;
-  HeldBytes& held_;
+  HeldBytes held_;
   std::vector<std::pair<int, std::size_t>> nearest_;
   std::size_t first_ = kNone;
 };
@@ -106,13 +107,12 @@ bool visitNearestFirst(std::span<const std::uint32_t> places, std::size_t near,
 class AskedPartners {
  public:
   AskedPartners(const ReadingPart& part, LeftOverOutcomes& overLeftOvers, LongestRuns& runs,
-                const std::vector<int>& editedSymbol, bool someNew, HeldBytes& held)
+                const std::vector<int>& editedSymbol, bool someNew)
       : part_(part),
         overLeftOvers_(overLeftOvers),
         runs_(runs),
         editedSymbol_(editedSymbol),
         someNew_(someNew),
-        held_(held),
         mostWords_(runs.wordsStepped() * (kApartWorkOverRuns + 1) + kApartWorkBesides) {}
 
   // False where an outcome could not be tried, past the budget, or past the work of telling
@@ -157,7 +157,6 @@ class AskedPartners {
   LongestRuns& runs_;
   const std::vector<int>& editedSymbol_;
   bool someNew_;
-  HeldBytes& held_;
   std::uint64_t mostWords_;
   std::uint64_t visits_ = 0;
 };
@@ -228,10 +227,10 @@ bool readPastTheBound(const ReadingPart& part, std::size_t editedFrom, std::size
     storedSymbol[j] = part.storedRole[j] == Role::kKept ? part.storedValue[j] : changedSymbol;
   LongestRuns runs(editedSymbol, storedSymbol, part.valueCount() + 1, budget);
   bool read = runs.read(asked);
-  AskedPartners asking(part, overLeftOvers, runs, editedSymbol, someNew, held);
+  AskedPartners asking(part, overLeftOvers, runs, editedSymbol, someNew);
   for (std::size_t k = 0; k < runs.places().size() && read; ++k) {
     const RunPlaces& places = runs.places()[k];
-    FoundPartners found(places.edited, held);
+    FoundPartners found(places.edited, budget);
     read = asking.find(places, found) &&
            found.give(overLeftOvers,
                       part.editedRole[places.edited] == Role::kKept ? Partner::Kind::kKept
