@@ -441,10 +441,15 @@ struct PastTheBound {
 };
 
 std::string arrayOf(std::size_t size, const std::function<std::string(std::size_t)>& at) {
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about a literal added to
+  // a temporary string.
   std::string text = "[";
-  for (std::size_t k = 0; k < size; ++k)
-    text += (k > 0 ? "," : "") + at(k);
-  return text + "]";
+  for (std::size_t k = 0; k < size; ++k) {
+    if (k > 0) text += ',';
+    text += at(k);
+  }
+  text += ']';
+  return text;
 }
 
 // The "$set" of member "a" holding these elements.
