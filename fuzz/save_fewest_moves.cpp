@@ -62,7 +62,8 @@ class Check {
         continue;
       }
       if (outcomes->size() > 1) {
-        // Where no element is kept and the lengths differ, every element is new instead.
+        // Readings that differ refuse the array, but where no element is kept and the lengths
+        // differ, every element is new instead; outcomes that are choices may overlap.
         const bool plain = std::all_of(outcomes->begin(), outcomes->end(),
                                        [&](const auto& o) { return plain_[o.first]; });
         if (plain && refusedWhereTheyDiffer_) {
