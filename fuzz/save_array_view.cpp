@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/extended_json_types.h"
@@ -32,6 +34,46 @@ std::size_t longestRise(const std::vector<std::size_t>& places) {
     }
   }
   return tails.size();
+}
+
+namespace {
+
+void appendShape(std::string& out, const StoredNode& node) {
+  out += static_cast<char>(node.type);
+  out += node.lookAlike ? 'L' : '-';
+  out += std::to_string(node.children.size());
+  for (const StoredNode& child : node.children) {
+    out += std::to_string(child.key.size());
+    out += ':';
+    out.append(child.key);
+    appendShape(out, child);
+  }
+}
+
+}  // namespace
+
+ArrayShapes::ArrayShapes(const StoredNode& array) {
+  std::unordered_map<std::string, std::size_t> numbers;
+  for (const StoredNode& element : array.children) {
+    std::string shape;
+    appendShape(shape, element);
+    shapeOf_.push_back(numbers.emplace(std::move(shape), numbers.size()).first->second);
+  }
+  count_ = numbers.size();
+}
+
+std::span<const StoredNode* const> ArrayShapes::firstOfEach(
+    std::span<const StoredNode* const> elements) {
+  const auto [found, added] = firsts_.try_emplace(elements.data());
+  if (added) {
+    std::vector<bool> seen(count_, false);
+    for (const StoredNode* element : elements) {
+      if (seen[of(element)]) continue;
+      seen[of(element)] = true;
+      found->second.push_back(element);
+    }
+  }
+  return found->second;
 }
 
 NumberPlace sharedNumberPlace(const StoredNode& array) {

@@ -7,6 +7,7 @@
 #include <bson/bson.h>
 
 #include <cstddef>
+#include <map>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -111,6 +112,31 @@ ClassCounts classCountsOf(const platform::JsonNode& edited, const StoredNode& st
 // `cap` + 1 when more than `cap`.
 std::size_t differencesOf(const platform::JsonNode& edited, const StoredNode& stored,
                           std::size_t cap);
+
+// A stored array's elements numbered by shape (types and names all through, and whether each
+// embedded document looks like a typed value): what a scalar typed over a stored element, or a
+// refusal of a value typed over it, can depend on (where a typed value shows a stored one it keeps
+// its bytes). Thousands of changed elements may each stand for any of thousands of stored ones,
+// and only one of each shape need be typed against.
+class ArrayShapes {
+ public:
+  explicit ArrayShapes(const StoredNode& array);
+
+  // The number of an element's shape; count() for none (a new element).
+  std::size_t of(const StoredNode* element) const {
+    return element != nullptr ? shapeOf_[element->place] : count_;
+  }
+  std::size_t count() const { return count_; }
+
+  // Of these elements of the array, the first of each shape, in their order.
+  std::span<const StoredNode* const> firstOfEach(std::span<const StoredNode* const> elements);
+
+ private:
+  std::vector<std::size_t> shapeOf_;
+  std::size_t count_ = 0;
+  // By the list they were asked of (a view's lists live as long as it does).
+  std::map<const StoredNode* const*, std::vector<const StoredNode*>> firsts_;
+};
 
 // The numeric type every element of a stored array has, if they share one.
 NumberPlace sharedNumberPlace(const StoredNode& array);

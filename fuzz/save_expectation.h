@@ -34,9 +34,15 @@ inline constexpr const char* kAmbiguityWords =
 inline constexpr const char* kLookAlikeStoredWords =
     "which show alike but are stored differently; first change one of them in place and save, so "
     "that they show differently";
-// The refusal of an array changed past what the save reads exactly.
+// The refusal of an array changed past what the save reads exactly, whole: kBoundWords, ": ",
+// what could not be read ("the elements from [5] to [135]", "element [5]", or where only removed
+// elements stand there "the stored elements from [5] to [9]", "stored element [5]"), then
+// kBoundStepWords.
 inline constexpr const char* kBoundWords =
     "too many changes in one array to tell which elements moved; save it in smaller steps";
+inline constexpr const char* kBoundStepWords =
+    " could not be read, and up to 24 elements inserted, removed or changed in one step always "
+    "are";
 // The refusal of a change to, or a copy of, an embedded document that looks like a typed value.
 inline constexpr const char* kLookAlikeWords =
     "it stands for an embedded document whose first member is named";

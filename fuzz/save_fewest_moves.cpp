@@ -1,7 +1,6 @@
 #include "save_fewest_moves.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,61 +14,86 @@ namespace {
 
 using platform::JsonNode;
 
-// The most places of the table of an array edit, and of all pair searches of one edit together.
+// The most places of the table of an array edit, and of the tables with an element left out, of
+// one edit together.
 constexpr std::size_t kMostPlaces = std::size_t{1} << 20;
-constexpr std::size_t kMostPairPlaces = std::size_t{1} << 22;
+constexpr std::size_t kMostLeftOutPlaces = std::size_t{1} << 22;
 
-// The longest common subsequence of a and b, leaving out a[skipA] and b[skipB] (npos: none).
-std::size_t longestWithout(const std::vector<int>& a, const std::vector<int>& b, std::size_t skipA,
-                           std::size_t skipB) {
-  std::vector<std::size_t> row(b.size() + 1, 0);
-  std::vector<std::size_t> next(b.size() + 1, 0);
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (i == skipA) continue;
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      if (j == skipB) {
-        next[j + 1] = next[j];
+// before[i][j]: the longest run of a[0, i) and b[0, j); after[i][j]: of a[i, n) and b[j, m).
+struct Tables {
+  std::vector<std::vector<std::uint32_t>> before;
+  std::vector<std::vector<std::uint32_t>> after;
+
+  Tables(const std::vector<int>& a, const std::vector<int>& b)
+      : before(a.size() + 1, std::vector<std::uint32_t>(b.size() + 1, 0)),
+        after(a.size() + 1, std::vector<std::uint32_t>(b.size() + 1, 0)) {
+    const std::size_t n = a.size();
+    const std::size_t m = b.size();
+    for (std::size_t i = 1; i <= n; ++i) {
+      for (std::size_t j = 1; j <= m; ++j) {
+        before[i][j] = a[i - 1] == b[j - 1] ? before[i - 1][j - 1] + 1
+                                            : std::max(before[i - 1][j], before[i][j - 1]);
+      }
+    }
+    for (std::size_t i = n; i-- > 0;) {
+      for (std::size_t j = m; j-- > 0;) {
+        after[i][j] =
+            a[i] == b[j] ? after[i + 1][j + 1] + 1 : std::max(after[i + 1][j], after[i][j + 1]);
+      }
+    }
+  }
+  std::uint32_t longest() const { return before.back().back(); }
+};
+
+class Check {
+ public:
+  Check(const JsonNode& edited, const Provenance* made, const StoredNode& stored,
+        TypingRules& typing)
+      : edited_(edited), made_(made), stored_(stored), typing_(typing), shapes_(stored) {}
+
+  FewestMoves run() {
+    FewestMoves found;
+    if (!readSymbols()) return found;
+    bool reached = true;
+    for (const std::size_t i : asked_) {
+      const std::optional<Outcomes> outcomes = outcomesOf(i);
+      if (!outcomes) {
+        reached = false;
         continue;
       }
-      next[j + 1] = a[i] == b[j] ? row[j] + 1 : std::max(row[j + 1], next[j]);
+      if (outcomes->size() > 1) {
+        // Readings that differ refuse the array, but where no element is kept and the lengths
+        // differ, every element is new instead; outcomes that are choices may overlap.
+        const bool plain = std::all_of(outcomes->begin(), outcomes->end(),
+                                       [&](const auto& o) { return plain_[o.first]; });
+        if (plain && refusedWhereTheyDiffer_) {
+          found.verdict = FewestMoves::Verdict::kDiffer;
+          found.agreed.clear();
+          return found;
+        }
+        reached = false;
+        continue;
+      }
+      const std::size_t j = outcomes->begin()->second;
+      found.agreed.push_back({front_ + i, editedSymbol_[i] != changedSymbol_,
+                              j == kNew ? nullptr : &stored_.children[front_ + j]});
     }
-    std::swap(row, next);
-  }
-  return row[b.size()];
-}
-
-class FewestMoves {
- public:
-  FewestMoves(const JsonNode& edited, const Provenance* made, const StoredNode& stored,
-              TypingRules& typing)
-      : edited_(edited), made_(made), stored_(stored), typing_(typing) {}
-
-  bool differ() {
-    if (!readSymbols()) return false;
-    // Only elements that some two readings could store differently are looked at closer.
-    std::vector<std::size_t> doubtful;
-    for (const std::size_t i : changed_) {
-      std::set<std::string> all;
-      for (const std::size_t j : leftOvers_)
-        all.insert(outcome(i, j));
-      if (mayBeNew_) all.insert(outcome(i, kNew));
-      if (all.size() > 1 && all.count(kUntold) == 0) doubtful.push_back(i);
+    if (reached) {
+      found.verdict = FewestMoves::Verdict::kAgree;
+    } else {
+      found.agreed.clear();
     }
-    if (doubtful.empty()) return false;
-    fillTables();
-    for (const std::size_t i : doubtful) {
-      if (twoOutcomes(i)) return true;
-    }
-    return false;
+    return found;
   }
 
  private:
   static constexpr std::size_t kNew = SIZE_MAX;
-  static constexpr const char* kUntold = "?";
+  // An element's outcomes, each by its number with a partner that gives it.
+  using Outcomes = std::map<std::size_t, std::size_t>;
 
   // Symbols of the elements between the equal ends: a class of shown values standing as often on
-  // both sides, or one for every changed element and left-over. False where the check does not
-  // reach.
+  // both sides, or one for every changed element and left-over; and the elements asked. False
+  // where the check does not reach.
   bool readSymbols() {
     const std::size_t n = edited_.elements.size();
     const std::size_t m = stored_.children.size();
@@ -77,30 +101,31 @@ class FewestMoves {
     const ClassCounts counts = classCountsOf(edited_, stored_);
     const std::vector<int>& storedClass = counts.storedClass;
     const std::vector<int>& editedClass = counts.editedClass;
-    const std::vector<std::size_t>& storedTimes = counts.storedTimes;
-    const std::vector<std::size_t>& editedTimes = counts.editedTimes;
-    // Stored elements of a value that differ in bytes: which one is kept may differ.
-    std::vector<std::optional<std::string>> bytes(storedTimes.size());
+    // Classes whose stored elements differ in bytes: which one each element keeps may differ.
+    std::vector<std::optional<std::string>> bytes(counts.storedTimes.size());
+    lookAlikeClass_.assign(counts.storedTimes.size(), false);
     for (std::size_t j = 0; j < m; ++j) {
+      const auto c = static_cast<std::size_t>(storedClass[j]);
       std::string own = stored_.children[j].bytes();
-      std::optional<std::string>& first = bytes[static_cast<std::size_t>(storedClass[j])];
-      if (!first) {
-        first = std::move(own);
-      } else if (*first != own) {
-        return false;
+      if (!bytes[c]) {
+        bytes[c] = std::move(own);
+      } else if (*bytes[c] != own) {
+        lookAlikeClass_[c] = true;
       }
     }
     for (std::size_t i = 0; i < n; ++i) {
       const int c = editedClass[i];
-      if (c >= 0 &&
-          editedTimes[static_cast<std::size_t>(c)] != storedTimes[static_cast<std::size_t>(c)]) {
+      if (c >= 0 && counts.editedTimes[static_cast<std::size_t>(c)] !=
+                        counts.storedTimes[static_cast<std::size_t>(c)]) {
         return false;
       }
       const JsonNode& element = edited_.elements[i];
       if (c < 0 && (element.isObject() || element.isArray())) return false;
+      refusedWhereTheyDiffer_ = refusedWhereTheyDiffer_ || c >= 0;
     }
-    // Equal elements at both ends are kept in place first: each value's stored elements are
-    // alike, and none stands more often edited.
+    refusedWhereTheyDiffer_ = refusedWhereTheyDiffer_ || n == m;
+    // Equal elements at both ends are kept in place first where nothing could tell them from the
+    // others of their value: its stored elements are alike in bytes (else none are).
     const auto equal = [&](std::size_t i, std::size_t j) {
       return editedClass[i] >= 0 && editedClass[i] == storedClass[j];
     };
@@ -109,112 +134,144 @@ class FewestMoves {
     std::size_t back = 0;
     while (front_ + back < n && front_ + back < m && equal(n - 1 - back, m - 1 - back))
       ++back;
-    const auto other = static_cast<int>(storedTimes.size());
+    for (std::size_t k = 0; k < front_ + back; ++k) {
+      const std::size_t i = k < front_ ? k : n - 1 - (k - front_);
+      if (lookAlikeClass_[static_cast<std::size_t>(editedClass[i])]) {
+        front_ = 0;
+        back = 0;
+      }
+    }
+    changedSymbol_ = static_cast<int>(counts.storedTimes.size());
     for (std::size_t i = front_; i < n - back; ++i) {
       const int c = editedClass[i];
-      editedSymbol_.push_back(c >= 0 ? c : other);
-      if (c < 0) changed_.push_back(i - front_);
+      editedSymbol_.push_back(c >= 0 ? c : changedSymbol_);
+      if (c < 0 || lookAlikeClass_[static_cast<std::size_t>(c)]) asked_.push_back(i - front_);
+      if (c < 0) ++changed_;
     }
     for (std::size_t j = front_; j < m - back; ++j) {
-      const bool leftOver = editedTimes[static_cast<std::size_t>(storedClass[j])] == 0;
-      storedSymbol_.push_back(leftOver ? other : storedClass[j]);
-      if (leftOver) leftOvers_.push_back(j - front_);
+      const auto c = static_cast<std::size_t>(storedClass[j]);
+      const bool leftOver = counts.editedTimes[c] == 0;
+      storedSymbol_.push_back(leftOver ? changedSymbol_ : static_cast<int>(c));
+      if (leftOver) ++leftOvers_;
     }
-    mayBeNew_ = changed_.size() > leftOvers_.size();
-    return !changed_.empty() && !leftOvers_.empty();
+    mayBeNew_ = changed_ > leftOvers_;
+    return true;
   }
 
-  const std::string& outcome(std::size_t i, std::size_t j) {
-    const auto [found, added] = outcomes_.try_emplace({i, j});
-    if (added) {
-      const Provenance* made = made_ != nullptr ? &made_->children[front_ + i] : nullptr;
-      const StoredNode* over = j == kNew ? nullptr : &stored_.children[front_ + j];
-      const Expectation expected =
-          typing_.of(edited_.elements[front_ + i], made, over, sharedNumberPlace(stored_));
-      // Only outcomes that say one thing are compared: a choice may overlap another.
-      const bool plain = expected.kind == Expectation::Kind::kBytes ||
-                         expected.kind == Expectation::Kind::kValue ||
-                         expected.kind == Expectation::Kind::kDecimal ||
-                         expected.kind == Expectation::Kind::kRefused;
-      found->second = plain ? keyOf(expected) : kUntold;
+  // The outcomes of element i over every partner a reading with the fewest moves gives it; none
+  // where the tables with it left out would pass their bound.
+  std::optional<Outcomes> outcomesOf(std::size_t i) {
+    const bool changed = editedSymbol_[i] == changedSymbol_;
+    // Where every element of its symbol, and new, store it alike, no table is needed.
+    Outcomes every;
+    std::set<std::size_t> seenShapes;
+    for (std::size_t j = 0; j < storedSymbol_.size(); ++j) {
+      if (storedSymbol_[j] != editedSymbol_[i]) continue;
+      if (changed && !seenShapes.insert(shapes_.of(&stored_.children[front_ + j])).second) {
+        continue;
+      }
+      every.try_emplace(outcome(i, j), j);
     }
-    return found->second;
-  }
+    if (changed && (mayBeNew_ || leftOvers_ == 0)) every.try_emplace(outcome(i, kNew), kNew);
+    if (every.size() <= 1) return every;
 
-  // before_[i][j]: the longest run of edited[0, i) and stored[0, j); after_[i][j] of
-  // edited[i, n) and stored[j, m).
-  void fillTables() {
-    const std::size_t n = editedSymbol_.size();
+    if (!tables_) tables_.emplace(editedSymbol_, storedSymbol_);
+    const Tables& tables = *tables_;
+    const std::uint32_t longest = tables.longest();
     const std::size_t m = storedSymbol_.size();
-    before_.assign(n + 1, std::vector<std::uint32_t>(m + 1, 0));
-    after_.assign(n + 2, std::vector<std::uint32_t>(m + 2, 0));
-    for (std::size_t i = 1; i <= n; ++i) {
-      for (std::size_t j = 1; j <= m; ++j) {
-        before_[i][j] = editedSymbol_[i - 1] == storedSymbol_[j - 1]
-                            ? before_[i - 1][j - 1] + 1
-                            : std::max(before_[i - 1][j], before_[i][j - 1]);
+    Outcomes found;
+    for (std::size_t j = 0; j < m; ++j) {
+      if (storedSymbol_[j] == editedSymbol_[i] &&
+          tables.before[i][j] + 1 + tables.after[i + 1][j + 1] == longest) {
+        found.try_emplace(outcome(i, j), j);
       }
     }
-    for (std::size_t i = n; i-- > 0;) {
-      for (std::size_t j = m; j-- > 0;) {
-        after_[i][j] = editedSymbol_[i] == storedSymbol_[j]
-                           ? after_[i + 1][j + 1] + 1
-                           : std::max(after_[i + 1][j], after_[i][j + 1]);
-      }
-    }
-    longest_ = before_[n][m];
-  }
-
-  // Whether two readings with the fewest moves store changed element i differently.
-  bool twoOutcomes(std::size_t i) {
-    const std::size_t m = storedSymbol_.size();
-    std::set<std::string> seen;
-    for (const std::size_t j : leftOvers_) {
-      if (before_[i][j] + 1 + after_[i + 1][j + 1] == longest_) seen.insert(outcome(i, j));
-    }
-    if (seen.size() > 1) return true;
     bool setAside = false;
     for (std::size_t k = 0; k <= m && !setAside; ++k)
-      setAside = before_[i][k] + after_[i + 1][k] == longest_;
-    if (!setAside) return false;
-    if (mayBeNew_) seen.insert(outcome(i, kNew));
-    if (seen.size() > 1) return true;
-    // Beside it outside a longest run, a left-over that stores it otherwise, searched pair by
-    // pair while that stays small.
-    for (const std::size_t j : leftOvers_) {
-      if (seen.count(outcome(i, j)) > 0) continue;
-      pairPlaces_ += editedSymbol_.size() * m;
-      if (pairPlaces_ > kMostPairPlaces) return false;
-      if (longestWithout(editedSymbol_, storedSymbol_, i, j) != longest_) continue;
-      seen.insert(outcome(i, j));
-      if (seen.size() > 1) return true;
+      setAside = tables.before[i][k] + tables.after[i + 1][k] == longest;
+    if (!setAside) return found;
+    if (changed && mayBeNew_) found.try_emplace(outcome(i, kNew), kNew);
+    // Beside it outside a longest run: a stored element of its symbol that a run without it
+    // steps past, between two of the other edited elements.
+    std::vector<int> without = editedSymbol_;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+    leftOutPlaces_ += 2 * (without.size() + 1) * (m + 1);
+    if (leftOutPlaces_ > kMostLeftOutPlaces) return std::nullopt;
+    const Tables left(without, storedSymbol_);
+    for (std::size_t j = 0; j < m; ++j) {
+      if (storedSymbol_[j] != editedSymbol_[i]) continue;
+      const std::size_t o = outcome(i, j);
+      if (found.count(o) > 0) continue;
+      for (std::size_t l = 0; l <= without.size(); ++l) {
+        if (left.before[l][j] + left.after[l][j + 1] == longest) {
+          found.emplace(o, j);
+          break;
+        }
+      }
     }
-    return false;
+    return found;
+  }
+
+  // The number of what element i (between the equal ends) stores over stored element j there,
+  // or new (kNew): outcomes alike in what they store share one, whichever element stores them.
+  std::size_t outcome(std::size_t i, std::size_t j) {
+    const bool changed = editedSymbol_[i] == changedSymbol_;
+    const StoredNode* over = j == kNew ? nullptr : &stored_.children[front_ + j];
+    // A changed element (a scalar that shows no stored value) is typed alike over stored
+    // elements of one shape; a kept one keeps its partner's bytes.
+    const auto [known, added] = outcomeOf_.try_emplace({i, changed ? shapes_.of(over) : j}, 0);
+    if (!added) return known->second;
+    std::string key;
+    bool plain = true;
+    if (changed) {
+      const Provenance* made = made_ != nullptr ? &made_->children[front_ + i] : nullptr;
+      const Expectation expected =
+          typing_.of(edited_.elements[front_ + i], made, over, sharedNumberPlace(stored_));
+      // Only outcomes that say one thing are told apart: a choice may overlap another.
+      plain = expected.kind == Expectation::Kind::kBytes ||
+              expected.kind == Expectation::Kind::kValue ||
+              expected.kind == Expectation::Kind::kDecimal ||
+              expected.kind == Expectation::Kind::kRefused;
+      key = keyOf(expected);
+    } else {
+      key = "kept " + over->bytes();
+    }
+    const auto [number, first] = outcomeNumbers_.try_emplace(std::move(key), plain_.size());
+    if (first) plain_.push_back(plain);
+    known->second = number->second;
+    return number->second;
   }
 
   const JsonNode& edited_;
   const Provenance* made_;
   const StoredNode& stored_;
   TypingRules& typing_;
+  ArrayShapes shapes_;
+  std::vector<bool> lookAlikeClass_;
+  // Where no element is kept and the lengths differ, readings that differ make every element new.
+  bool refusedWhereTheyDiffer_ = false;
+  // Between the equal ends, numbered from the first after them.
+  std::size_t front_ = 0;
   std::vector<int> editedSymbol_;
   std::vector<int> storedSymbol_;
-  // The elements between the equal ends, numbered from the first after them.
-  std::size_t front_ = 0;
-  std::vector<std::size_t> changed_;
-  std::vector<std::size_t> leftOvers_;
+  int changedSymbol_ = 0;
+  std::vector<std::size_t> asked_;
+  std::size_t changed_ = 0;
+  std::size_t leftOvers_ = 0;
   bool mayBeNew_ = false;
-  std::map<std::pair<std::size_t, std::size_t>, std::string> outcomes_;
-  std::vector<std::vector<std::uint32_t>> before_;
-  std::vector<std::vector<std::uint32_t>> after_;
-  std::size_t longest_ = 0;
-  std::size_t pairPlaces_ = 0;
+  // By element and the shape (changed) or place (kept) of its partner: its outcome's number.
+  std::map<std::pair<std::size_t, std::size_t>, std::size_t> outcomeOf_;
+  std::map<std::string, std::size_t> outcomeNumbers_;
+  std::vector<bool> plain_;  // by outcome: whether it says one thing
+  std::optional<Tables> tables_;
+  std::size_t leftOutPlaces_ = 0;
 };
 
 }  // namespace
 
-bool fewestMovesDiffer(const JsonNode& edited, const Provenance* made, const StoredNode& stored,
-                       TypingRules& typing) {
-  return FewestMoves(edited, made, stored, typing).differ();
+FewestMoves fewestMovesOf(const JsonNode& edited, const Provenance* made, const StoredNode& stored,
+                          TypingRules& typing) {
+  return Check(edited, made, stored, typing).run();
 }
 
 }  // namespace zanfo::fuzzing

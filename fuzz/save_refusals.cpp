@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "save_array_view.h"
+#include "save_fewest_moves.h"
 
 namespace zanfo::fuzzing {
 namespace {
@@ -40,62 +41,8 @@ bool holdsOddName(const JsonNode& node) {
                      [](const JsonNode& element) { return holdsOddName(element); });
 }
 
-// The types and names of a stored value, all through: what a refusal of a value typed over it
-// can depend on (where a typed value shows a stored one it keeps its bytes, and refuses nothing).
-void appendShape(std::string& out, const StoredNode& node) {
-  out += static_cast<char>(node.type);
-  out += node.lookAlike ? 'L' : '-';
-  out += std::to_string(node.children.size());
-  for (const StoredNode& child : node.children) {
-    out += std::to_string(child.key.size());
-    out += ':';
-    out.append(child.key);
-    appendShape(out, child);
-  }
-}
-
 // The most shapes of stored elements a bounded array's element is typed against for its refusals.
 constexpr std::size_t kMostShapes = 16;
-
-// A stored array's elements numbered by shape, each shape once: thousands of changed elements may
-// each stand for any of thousands of stored ones, and only one of each shape is typed against.
-class ArrayShapes {
- public:
-  explicit ArrayShapes(const StoredNode& array) {
-    std::unordered_map<std::string, std::size_t> numbers;
-    for (const StoredNode& element : array.children) {
-      std::string shape;
-      appendShape(shape, element);
-      shapeOf_.push_back(numbers.emplace(std::move(shape), numbers.size()).first->second);
-    }
-    count_ = numbers.size();
-  }
-
-  // The number of an element's shape; one of its own for none (a new element).
-  std::size_t of(const StoredNode* element) const {
-    return element != nullptr ? shapeOf_[element->place] : count_;
-  }
-
-  // Of these elements of the array, the first of each shape, in their order.
-  std::span<const StoredNode* const> firstOfEach(std::span<const StoredNode* const> elements) {
-    const auto [found, added] = firsts_.try_emplace(elements.data());
-    if (added) {
-      std::vector<bool> seen(count_, false);
-      for (const StoredNode* element : elements) {
-        if (seen[of(element)]) continue;
-        seen[of(element)] = true;
-        found->second.push_back(element);
-      }
-    }
-    return found->second;
-  }
-
- private:
-  std::vector<std::size_t> shapeOf_;
-  std::size_t count_ = 0;
-  // By the list they were asked of (a view's lists live as long as it does).
-  std::map<const StoredNode* const*, std::vector<const StoredNode*>> firsts_;
-};
 
 // Elements an edit touches (changed and left over) from which the save's reading may pass its
 // bound other than by elements outside the in-order run.
@@ -119,6 +66,35 @@ bool mayPassTheBound(const JsonNode& edited, const StoredNode& stored, const Arr
   for (std::size_t v = 0; v < view.editedTimes.size(); ++v)
     kept += std::min(view.editedTimes[v], view.storedTimes[v]);
   return n > kept && m > kept && n != m && (n - kept) + (m - kept) >= kManyTouched;
+}
+
+// Takes `expected` off the front of `text`.
+bool consume(std::string_view& text, std::string_view expected) {
+  if (!text.starts_with(expected)) return false;
+  text.remove_prefix(expected.size());
+  return true;
+}
+
+// Takes "[<digits>]" off the front of `text`.
+bool consumeIndex(std::string_view& text) {
+  if (!consume(text, "[")) return false;
+  const std::size_t digits = text.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string_view::npos) return false;
+  text.remove_prefix(digits);
+  return consume(text, "]");
+}
+
+// Whether `words` are the whole refusal of an array past the save's bound.
+bool isWholeTooManyChanges(std::string_view words) {
+  if (!consume(words, kBoundWords) || !consume(words, ": ")) return false;
+  const bool stretch = consume(words, "the ");
+  consume(words, "stored ");
+  if (stretch ? !consume(words, "elements from ") || !consumeIndex(words) ||
+                    !consume(words, " to ") || !consumeIndex(words)
+              : !consume(words, "element ") || !consumeIndex(words)) {
+    return false;
+  }
+  return words == kBoundStepWords;
 }
 
 }  // namespace
@@ -159,12 +135,22 @@ void RefusalRules::allow(std::string start, std::vector<std::string> words) {
   allowed_.push_back({std::move(start), std::move(words)});
 }
 
+void RefusalRules::allowTooManyChanges(std::string start) {
+  allowed_.push_back({std::move(start), {}, true});
+}
+
 bool RefusalRules::allows(const std::string& error) const {
   return std::any_of(allowed_.begin(), allowed_.end(), [&](const Allowed& allowed) {
-    return error.starts_with(allowed.start) &&
-           std::any_of(allowed.words.begin(), allowed.words.end(), [&](const std::string& word) {
-             return error.find(word, allowed.start.size()) != std::string::npos;
-           });
+    if (!error.starts_with(allowed.start)) return false;
+    if (allowed.tooManyChanges) {
+      // The place goes on to its closing quote: its words follow.
+      const std::size_t words = error.find("\": ", allowed.start.size());
+      return words != std::string::npos &&
+             isWholeTooManyChanges(std::string_view(error).substr(words + 3));
+    }
+    return std::any_of(allowed.words.begin(), allowed.words.end(), [&](const std::string& word) {
+      return error.find(word, allowed.start.size()) != std::string::npos;
+    });
   });
 }
 
@@ -178,11 +164,23 @@ void RefusalRules::collect(const Expectation& expected, const std::string& start
 
 // An array the reference cannot read: refused past the bound, or where a changed element could
 // stand for stored elements that would store it differently, or where any stored element it may
-// stand for refuses it.
+// stand for refuses it. Where every reading with the fewest moves is known to store the same
+// bytes, only what they store may refuse it (or the bound).
 void RefusalRules::collectBounded(const Expectation& expected, const std::string& start) {
   const JsonNode& edited = *expected.edited;
   const ArrayView view = viewOf(edited, expected.made, expected.at);
-  if (mayPassTheBound(edited, *expected.at, view)) allow(start, {kBoundWords});
+  if (mayPassTheBound(edited, *expected.at, view)) allowTooManyChanges(start);
+  const FewestMoves fewest = fewestMovesOf(edited, expected.made, *expected.at, typing_);
+  if (fewest.verdict == FewestMoves::Verdict::kAgree) {
+    for (const AgreedElement& agreed : fewest.agreed) {
+      if (agreed.kept) continue;
+      const Provenance* made =
+          expected.made != nullptr ? &expected.made->children[agreed.edited] : nullptr;
+      collect(typing_.of(edited.elements[agreed.edited], made, agreed.over, view.sharedPlace),
+              start);
+    }
+    return;
+  }
   // Kept elements of a value whose stored elements differ in bytes (a NaN and a -NaN, strings
   // with different bytes that are not UTF-8): which one each keeps may differ between readings.
   std::vector<std::set<std::string>> bytesOfClass(view.spare.size());

@@ -29,15 +29,19 @@ class RefusalRules {
   bool allows(const std::string& error) const;
 
  private:
-  // A refusal allowed: one whose text starts with `start` and holds one of `words`.
+  // A refusal allowed: one whose text starts with `start` and holds one of `words`, or
+  // (`tooManyChanges`) whose words after the place it names are the whole refusal of an array
+  // past the save's bound (kBoundWords).
   struct Allowed {
     std::string start;
     std::vector<std::string> words;
+    bool tooManyChanges = false;
   };
 
   void collect(const Expectation& expected, const std::string& start);
   void collectBounded(const Expectation& expected, const std::string& start);
   void allow(std::string start, std::vector<std::string> words);
+  void allowTooManyChanges(std::string start);
 
   TypingRules& typing_;
   std::vector<Allowed> allowed_;

@@ -264,13 +264,33 @@ bool SentCheck::bounded(const Expectation& expected, const bson_iter_t& sent) {
   if (!array) return fail("an array's elements are named by their places");
   const std::size_t n = edited.elements.size();
   if (array->elements.size() != n) return fail("the array holds the elements of the text");
-  if (fewestMovesDiffer(edited, made, *at, typing_)) {
+  const FewestMoves fewest = fewestMovesOf(edited, made, *at, typing_);
+  if (fewest.verdict == FewestMoves::Verdict::kDiffer) {
     return fail(
         "an array edit whose readings with the fewest moves store an element "
         "differently is refused, past the exact reading too");
   }
-
   const ArrayView view = viewOf(edited, made, at);
+  // Where they all store the same bytes, those are stored.
+  for (const AgreedElement& agreed : fewest.agreed) {
+    const std::size_t i = agreed.edited;
+    const Deeper deeper(where_, std::string("[").append(std::to_string(i)).append("]"));
+    const bson_iter_t sentElement = array->at(i);
+    if (agreed.kept) {
+      if (sentBytes(sentElement) == agreed.over->bytes()) continue;
+      return fail(
+          "an element kept among stored elements that show alike keeps the bytes that every "
+          "reading with the fewest moves gives it",
+          storedAs(sentElement));
+    }
+    const Provenance* elementMade = made != nullptr ? &made->children[i] : nullptr;
+    if (!matches(typing_.of(edited.elements[i], elementMade, agreed.over, view.sharedPlace),
+                 sentElement)) {
+      failure_ += " (every reading with the fewest moves stores it so, past the exact reading too)";
+      return false;
+    }
+  }
+
   // The bytes of each class's stored elements that are not yet taken.
   std::vector<std::unordered_map<std::string, std::size_t>> available(view.spare.size());
   for (std::size_t j = 0; j < view.storedClass.size(); ++j)

@@ -9,7 +9,8 @@
 //   holds).
 // - past the search's bound: Int32, Int64 and Double numbers by turns, the first 65 moved before
 //   the last and an Int64 and a Double near the end typed anew, which only the longest runs read
-//   (the twin types the same two without the move).
+//   (the twin types the same two without the move); and the same with the Int32 at [33], inside
+//   the moved block, typed anew too, which the runs tell apart from the two near the end.
 // Each at 1,000, 10,000 and 100,000 elements (1x, 10x, 100x); the counter "saved" says whether the
 // save went through, "peak_MB" the most the save held at once against the array's "bson_MB".
 #include <benchmark/benchmark.h>
@@ -146,11 +147,12 @@ void measureScatteredBetweenAnchors(benchmark::State& state, Anchored anchored) 
 }
 
 enum class Moved { kPastTheBound, kTwin };
+enum class TypedInside { kNone, kOne };
 
 // Int32 i, Int64 i and Double i + 0.5 by turns; an Int64 and the Double after it, 10 places from
-// the end, typed as whole numbers, and (past the bound) the first 65 elements moved before the
-// last one.
-void measureBlockMoved(benchmark::State& state, Moved moved) {
+// the end, and (kOne) the Int32 at [33] typed as whole numbers, and (past the bound) the first 65
+// elements moved before the last one.
+void measureBlockMoved(benchmark::State& state, Moved moved, TypedInside inside) {
   const std::int64_t count = state.range(0);
   const std::string opened = arrayText(count, [&](bson_t* list, const char* key, std::int64_t i) {
     if (i % 3 == 1) {
@@ -166,6 +168,7 @@ void measureBlockMoved(benchmark::State& state, Moved moved) {
   const std::size_t int64At = spans.size() - 10 - (spans.size() - 10) % 3 + 1;
   edits[int64At].typed = std::to_string(7'000'000 + int64At);
   edits[int64At + 1].typed = std::to_string(7'000'000 + int64At + 1);
+  if (inside == TypedInside::kOne) edits[33].typed = std::to_string(7'000'033);
   if (moved == Moved::kPastTheBound) {
     for (std::size_t at = 0; at < 65; ++at) {
       edits[at].removed = true;
@@ -214,13 +217,21 @@ void BM_SaveUpdate_ArrayScatteredBetweenAnchors_Twin(benchmark::State& state) {
 BENCHMARK(BM_SaveUpdate_ArrayScatteredBetweenAnchors_Twin)->Apply(scatteredSizes);
 
 void BM_SaveUpdate_ArrayBlockMovedPastTheBound(benchmark::State& state) {
-  measureBlockMoved(state, Moved::kPastTheBound);
+  measureBlockMoved(state, Moved::kPastTheBound, TypedInside::kNone);
 }
 BENCHMARK(BM_SaveUpdate_ArrayBlockMovedPastTheBound)->Apply(pairCounts);
 void BM_SaveUpdate_ArrayBlockMovedPastTheBound_Twin(benchmark::State& state) {
-  measureBlockMoved(state, Moved::kTwin);
+  measureBlockMoved(state, Moved::kTwin, TypedInside::kNone);
 }
 BENCHMARK(BM_SaveUpdate_ArrayBlockMovedPastTheBound_Twin)->Apply(pairCounts);
+void BM_SaveUpdate_ArrayBlockMovedTypedInsidePastTheBound(benchmark::State& state) {
+  measureBlockMoved(state, Moved::kPastTheBound, TypedInside::kOne);
+}
+BENCHMARK(BM_SaveUpdate_ArrayBlockMovedTypedInsidePastTheBound)->Apply(pairCounts);
+void BM_SaveUpdate_ArrayBlockMovedTypedInsidePastTheBound_Twin(benchmark::State& state) {
+  measureBlockMoved(state, Moved::kTwin, TypedInside::kOne);
+}
+BENCHMARK(BM_SaveUpdate_ArrayBlockMovedTypedInsidePastTheBound_Twin)->Apply(pairCounts);
 
 }  // namespace
 }  // namespace zanfo::bench

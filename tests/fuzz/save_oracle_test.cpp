@@ -427,22 +427,34 @@ TEST(SaveOracleTest, HoldsArrayEditsToTheOneReading) {
   }
 }
 
-// Arrays past the save's exact reading, by longest runs: where two readings with the fewest
-// moves store an element differently, a save that stores one of them is caught, and the refusal
-// passes.
+// Arrays past the save's exact reading, by longest runs, held both ways: where two readings with
+// the fewest moves store an element differently, a save that stores one of them is caught and
+// the refusal passes; where they all store the same bytes, a save that stores other bytes, or
+// refuses in any words but the whole ones of too many changes, is caught.
 struct PastTheBound {
   const char* name;
   std::size_t size;
-  std::string (*storedAt)(std::size_t j);  // extended JSON of stored element j
+  std::string (*storedAt)(std::size_t j);  // extended JSON of stored element j ("<FF>" a byte)
   std::function<void(EditedDocument&)> edit;
-  std::string (*guessedAt)(std::size_t i);  // what the guess stores for edited element i
+  std::vector<std::string> passing;  // answers that pass beside the save's own
+  std::vector<std::string> caught;   // answers that are caught
 };
 
-std::string arrayOf(std::size_t size, std::string (*at)(std::size_t)) {
+std::string arrayOf(std::size_t size, const std::function<std::string(std::size_t)>& at) {
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about a literal added to
+  // a temporary string.
   std::string text = "[";
-  for (std::size_t k = 0; k < size; ++k)
-    text += (k > 0 ? "," : "") + at(k);
-  return text + "]";
+  for (std::size_t k = 0; k < size; ++k) {
+    if (k > 0) text += ',';
+    text += at(k);
+  }
+  text += ']';
+  return text;
+}
+
+// The "$set" of member "a" holding these elements.
+std::string setOf(std::size_t size, const std::function<std::string(std::size_t)>& at) {
+  return R"({"a":)" + arrayOf(size, at) + "}";
 }
 
 std::string long64(int value) {
@@ -466,9 +478,30 @@ std::string zerosThenDistinct(std::size_t j) {
   return std::to_string(100'000 + j);
 }
 
-TEST(SaveOracleTest, PastTheSearchBoundHoldsASaveToEveryReadingWithTheFewestMoves) {
-  const PastTheBound cases[] = {
-      {"the first 64 moved to the end, 7, 8, 0 typed over an Int64, a zero and a Double", 131,
+// 131 distinct numbers, Int32 1,000,000 + j but for an Int64 at [98].
+std::string distinctWithInt64(std::size_t j) {
+  const auto value = static_cast<int>(1'000'000 + j);
+  return j == 98 ? long64(value) : std::to_string(value);
+}
+
+// 131 numbers, Int32 100,000 + j, but for "a" and the byte ff at [100], "a" and fe at [110].
+std::string numbersAndTwoLookAlikes(std::size_t j) {
+  if (j == 100) return R"("a<FF>")";
+  if (j == 110) return R"("a<FE>")";
+  return std::to_string(100'000 + j);
+}
+
+constexpr const char* kTooManyChanges =
+    R"(Cannot save: "a": too many changes in one array to tell which elements moved; save it in )"
+    R"(smaller steps)";
+constexpr const char* kWhatIsAlwaysRead =
+    R"( could not be read, and up to 24 elements inserted, removed or changed in one step always )"
+    R"(are)";
+
+std::vector<PastTheBound> pastTheBound() {
+  return {
+      {"the first 64 moved to the end, 7, 8, 0 typed over an Int64, a zero and a Double",
+       131,
        numberWithZeros,
        [](EditedDocument& edited) {
          edited.replace({0, 127}, typed("7"));
@@ -476,41 +509,89 @@ TEST(SaveOracleTest, PastTheSearchBoundHoldsASaveToEveryReadingWithTheFewestMove
          edited.replace({0, 129}, typed("0"));
          edited.moveToEnd({0}, 0, 64);
        },
-       [](std::size_t i) {
-         const std::size_t j = (i + 64) % 131;
-         if (j == 127) return long64(7);
-         if (j == 128) return std::string(R"({"$numberDouble":"8.0"})");
-         if (j == 129) return std::string("0");
-         return numberWithZeros(j);
-       }},
-      {"65 zeros moved to the end, 7 and 8 typed over an Int64 and a Double", 130,
+       {},
+       {setOf(131,
+              [](std::size_t i) {
+                const std::size_t j = (i + 64) % 131;
+                if (j == 127) return long64(7);
+                if (j == 128) return std::string(R"({"$numberDouble":"8.0"})");
+                if (j == 129) return std::string("0");
+                return numberWithZeros(j);
+              })}},
+      {"65 zeros moved to the end, 7 and 8 typed over an Int64 and a Double",
+       130,
        zerosThenDistinct,
        [](EditedDocument& edited) {
          edited.replace({0, 65}, typed("7"));
          edited.replace({0, 129}, typed("8"));
          edited.moveToEnd({0}, 0, 65);
        },
-       [](std::size_t i) {
-         const std::size_t j = (i + 65) % 130;
-         if (j == 65) return long64(7);
-         if (j == 129) return std::string(R"({"$numberDouble":"8.0"})");
-         return zerosThenDistinct(j);
-       }},
+       {},
+       {setOf(130,
+              [](std::size_t i) {
+                const std::size_t j = (i + 65) % 130;
+                if (j == 65) return long64(7);
+                if (j == 129) return std::string(R"({"$numberDouble":"8.0"})");
+                return zerosThenDistinct(j);
+              })}},
+      {"65 of 131 moved, 7 typed inside the block and 9 over an Int64 in the run",
+       131,
+       distinctWithInt64,
+       [](EditedDocument& edited) {
+         edited.replace({0, 32}, typed("7"));
+         edited.replace({0, 98}, typed("9"));
+         edited.moveToEnd({0}, 0, 65);
+       },
+       {std::string(kTooManyChanges) + ": the elements from [0] to [130]" + kWhatIsAlwaysRead},
+       {setOf(131,
+              [](std::size_t i) {
+                const std::size_t j = (i + 65) % 131;
+                if (j == 32) return long64(7);
+                return j == 98 ? long64(9) : distinctWithInt64(j);
+              }),
+        R"(Cannot save: "a": element [98] could replace stored element [32] or [98], which would )"
+        R"(store it as Int32 7 or as Int64 7; change elements in place in one save, and insert, )"
+        R"(remove or move elements in another)",
+        kTooManyChanges, std::string(kTooManyChanges) + ": the elements from [0] to [130]"}},
+      {"65 of 131 moved, two strings that show alike left in the run",
+       131,
+       numbersAndTwoLookAlikes,
+       [](EditedDocument& edited) { edited.moveToEnd({0}, 0, 65); },
+       {std::string(kTooManyChanges) + ": element [3]" + kWhatIsAlwaysRead},
+       {setOf(131,
+              [](std::size_t i) {
+                const std::size_t j = (i + 65) % 131;
+                return numbersAndTwoLookAlikes(j == 100 ? 110 : (j == 110 ? 100 : j));
+              }),
+        R"(Cannot save: "a": element [35] could keep stored element [100] or [110], which show )"
+        R"(alike but are stored differently; first change one of them in place and save, so that )"
+        R"(they show differently)",
+        kTooManyChanges}},
   };
-  for (const PastTheBound& c : cases) {
+}
+
+DocumentUpdate answerOf(const std::string& answer) {
+  if (answer.starts_with("Cannot save: "))
+    return {DocumentUpdate::Outcome::kInvalid, {}, answer, {}};
+  return updateOf({answer.c_str()});
+}
+
+TEST(SaveOracleTest, PastTheSearchBoundHoldsASaveToEveryReadingWithTheFewestMoves) {
+  for (const PastTheBound& c : pastTheBound()) {
     SaveOracle oracle(testing::documentOf(R"({"a":)" + arrayOf(c.size, c.storedAt) + "}"));
     ASSERT_TRUE(oracle.ready()) << c.name;
     c.edit(oracle.edited());
     const std::optional<std::string> realBroken = oracle.brokenBy(document_editor::setUpdateFor);
     EXPECT_FALSE(realBroken.has_value()) << c.name << ": " << realBroken.value_or("");
-    const std::string guess = R"({"a":)" + arrayOf(c.size, c.guessedAt) + "}";
-    const Answer guessed{guess.c_str()};
-    EXPECT_TRUE(oracle
-                    .brokenBy([&guessed](std::string_view, const platform::BsonBytes&) {
-                      return updateOf(guessed);
-                    })
-                    .has_value())
-        << c.name;
+    const auto answering = [](const std::string& answer) -> Save {
+      return [&answer](std::string_view, const platform::BsonBytes&) { return answerOf(answer); };
+    };
+    for (const std::string& answer : c.passing) {
+      const std::optional<std::string> broken = oracle.brokenBy(answering(answer));
+      EXPECT_FALSE(broken.has_value()) << c.name << ": " << answer << ": " << broken.value_or("");
+    }
+    for (const std::string& answer : c.caught)
+      EXPECT_TRUE(oracle.brokenBy(answering(answer)).has_value()) << c.name << ": " << answer;
   }
 }
 

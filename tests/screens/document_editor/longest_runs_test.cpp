@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace zanfo::document_editor {
@@ -150,6 +152,76 @@ TEST(LongestRunsTest, ANarrowBandWidenedUntilItHoldsALongestRun) {
                 edited.end());
     edited.erase(edited.begin() + 3);
     expectAgreement(edited, stored, 7, 7);
+  }
+}
+
+// Whether some longest run leaves out both edited element i and stored element j, for every j,
+// from the tables of the sequences with element i left out: a run without stored element j
+// steps past it between two edited elements.
+std::vector<bool> apartFromTables(std::vector<int> edited, const std::vector<int>& stored,
+                                  std::size_t i, std::size_t longest) {
+  edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(i));
+  const std::size_t n = edited.size();
+  const std::size_t m = stored.size();
+  const Table before = runsFrom(edited, stored, false);
+  const Table after = runsFrom(edited, stored, true);
+  std::vector<bool> apart(m, false);
+  for (std::size_t j = 0; j < m; ++j) {
+    for (std::size_t l = 0; l <= n && !apart[j]; ++l)
+      apart[j] = before[l][j] + after[n - l][m - 1 - j] == longest;
+  }
+  return apart;
+}
+
+void expectApartAgrees(const std::vector<int>& edited, const std::vector<int>& stored,
+                       std::size_t symbols, const std::vector<std::size_t>& asked) {
+  const std::size_t longest = runsFrom(edited, stored, false)[edited.size()][stored.size()];
+  ReadingBudget budget(ReadingBudget::kFixedBytes);
+  LongestRuns runs(edited, stored, symbols, budget);
+  ASSERT_TRUE(runs.read(asked));
+  for (const std::size_t i : asked) {
+    const std::vector<bool> apart = apartFromTables(edited, stored, i, longest);
+    for (std::size_t j = 0; j < stored.size(); ++j)
+      EXPECT_EQ(runs.apart(i, j), std::optional<bool>(apart[j])) << "elements " << i << ", " << j;
+  }
+}
+
+// Which elements a longest run can leave out together, against the tables: random sequences of
+// a few symbols, and long ones with a block moved far, whose rows are read again from marks.
+TEST(LongestRunsTest, ElementsLeftOutTogetherAgreeWithTheTables) {
+  std::mt19937 random(64);
+  for (const std::size_t size : {1, 9, 70, 150}) {
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(std::to_string(size) + ", round " + std::to_string(round));
+      std::uniform_int_distribution<int> symbol(0, 2 + round);
+      std::vector<int> edited(size);
+      std::vector<int> stored(size + static_cast<std::size_t>(round) * 5);
+      for (std::vector<int>* side : {&edited, &stored}) {
+        for (int& s : *side)
+          s = symbol(random);
+      }
+      std::vector<std::size_t> asked;
+      for (std::size_t i = static_cast<std::size_t>(round); i < size; i += 4)
+        asked.push_back(i);
+      expectApartAgrees(edited, stored, 6, asked);
+    }
+  }
+  // Distinct symbols but for a few changed ones (symbol 0), the first `moved` moved to the end:
+  // 150 moved puts 300 elements outside, past the first band.
+  for (const std::size_t moved : {65, 150}) {
+    SCOPED_TRACE(std::to_string(moved) + " moved");
+    std::vector<int> stored(400);
+    for (std::size_t j = 0; j < stored.size(); ++j)
+      stored[j] = static_cast<int>(j) + 1;
+    std::vector<int> edited = stored;
+    for (const std::size_t at : {3, 40, 64, 200, 390})
+      stored[at] = edited[at] = 0;
+    std::rotate(edited.begin(), edited.begin() + static_cast<std::ptrdiff_t>(moved), edited.end());
+    std::vector<std::size_t> asked;
+    for (std::size_t i = 0; i < edited.size(); ++i) {
+      if (edited[i] == 0 || i % 97 == 0) asked.push_back(i);
+    }
+    expectApartAgrees(edited, stored, 401, asked);
   }
 }
 

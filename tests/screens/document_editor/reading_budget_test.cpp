@@ -19,7 +19,7 @@
 namespace zanfo::document_editor {
 namespace {
 
-using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 
 // An array of `count` elements, each `element(k)` as extended JSON.
 std::string arrayOf(int count, const std::function<std::string(int)>& element) {
@@ -129,6 +129,9 @@ std::vector<BudgetCase> budgetCases() {
                                                    30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
                      return kFrom[k] < 0 ? std::string("777") : beside(kFrom[k]);
                    })});
+  // Elements removed alone between the equal ends, among repeated values.
+  cases.push_back({"elements removed alone", arrayOf(40, repeating),
+                   arrayOf(35, [&](int k) { return repeating(k < 12 ? k : k + 5); })});
   // Past the search's bound: 131 numbers, Int32 100,000 + k but for zeros at [10] and [128], an
   // Int64 at [127] and a Double at [129]; the first 65 moved to the end and 7 and 8 typed over
   // the Int64 and the Double, which every reading with the fewest moves stores in place; with 64
@@ -154,6 +157,16 @@ std::vector<BudgetCase> budgetCases() {
   return cases;
 }
 
+// A refusal as too many changes, whole: the array's place, the stretch the reading could not
+// read (edited elements, or stored ones where only removed elements stand there) and the step
+// that always is.
+constexpr const char* kTooManyChangesInWhole =
+    R"(^"a(\[[0-9]+\])*": too many changes in one array to tell which elements moved; save it in )"
+    R"(smaller steps: (the (stored )?elements from \[[0-9]+\] to \[[0-9]+\]|(stored )?element )"
+    R"(\[[0-9]+\]) )"
+    R"(could not be read, and up to 24 elements inserted, removed or changed in one step always )"
+    R"(are$)";
+
 TEST(ReadingBudget, AnyBudgetMergesAsRoomToSpareWouldOrRefusesAsTooManyChanges) {
   constexpr std::size_t kRoomToSpare = std::size_t{1} << 32;
   for (const BudgetCase& c : budgetCases()) {
@@ -174,7 +187,7 @@ TEST(ReadingBudget, AnyBudgetMergesAsRoomToSpareWouldOrRefusesAsTooManyChanges) 
                             : merged.bytesOrRefusal);
         if (!enough) enough = bytes;
       } else {
-        EXPECT_THAT(merged.bytesOrRefusal, HasSubstr("too many changes in one array"))
+        EXPECT_THAT(merged.bytesOrRefusal, MatchesRegex(kTooManyChangesInWhole))
             << "within " << bytes << " bytes";
       }
       bytes = enough ? bytes + bytes / 4 : bytes + merged.shortfall;

@@ -90,6 +90,29 @@ TEST(RefusalWordsTest, OutcomesThatWouldReadAlikeAreToldApartByTheirBytes) {
     EXPECT_EQ(describeBoth(row.first, row.second), row.words) << row.name;
 }
 
+TEST(RefusalWordsTest, TooManyChangesNamesWhatCouldNotBeRead) {
+  struct Row {
+    const char* name;
+    std::size_t editedFrom, editedEnd, storedFrom, storedEnd;
+    const char* named;
+  };
+  const Row rows[] = {
+      {"edited elements", 5, 136, 5, 140, "the elements from [5] to [135]"},
+      {"one edited element", 7, 8, 0, 0, "element [7]"},
+      {"elements removed alone", 10, 10, 10, 15, "the stored elements from [10] to [14]"},
+      {"one element removed alone", 3, 3, 3, 4, "stored element [3]"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(tooManyChangesWords(row.editedFrom, row.editedEnd, row.storedFrom, row.storedEnd),
+              std::string("too many changes in one array to tell which elements moved; save it in "
+                          "smaller steps: ") +
+                  row.named +
+                  " could not be read, and up to 24 elements inserted, removed or changed in one "
+                  "step always are")
+        << row.name;
+  }
+}
+
 }  // namespace words
 }  // namespace
 }  // namespace zanfo::document_editor

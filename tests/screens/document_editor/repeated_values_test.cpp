@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/mongo/bson_document.h"
@@ -21,11 +23,15 @@ namespace {
 namespace repeated {
 
 // An element of the edited array: a stored one left as shown, a copy of the array's repeated
-// value, or a stored one typed anew.
+// value, a stored one typed anew, or (in rows that are refused, with nothing to compare) a text
+// of its own.
 struct Item {
-  enum class Kind { kKept, kCopy, kTyped };
-  Kind kind = Kind::kKept;
-  std::size_t stored = 0;
+  enum class Kind { kKept, kCopy, kTyped, kText };
+  Item(Kind how, std::size_t storedElement, std::string typedText = {})
+      : kind(how), stored(storedElement), text(std::move(typedText)) {}
+  Kind kind;
+  std::size_t stored;
+  std::string text;
 };
 
 using Append = void (*)(bson_t* array, const char* key, std::size_t i);
@@ -135,6 +141,102 @@ void zerosAmongDistinct(bson_t* a, const char* k, std::size_t i) {
   } else {
     bson_append_int32(a, k, -1, static_cast<std::int32_t>(100'000 + i));
   }
+}
+
+// 131 distinct numbers, Int32 1,000,000 + i but for an Int64 at [98] (and at `otherInt64`).
+template <std::size_t kOtherInt64>
+void distinctWithInt64(bson_t* a, const char* k, std::size_t i) {
+  const auto value = static_cast<std::int32_t>(1'000'000 + i);
+  if (i == 98 || i == kOtherInt64) {
+    bson_append_int64(a, k, -1, value);
+  } else {
+    bson_append_int32(a, k, -1, value);
+  }
+}
+// The first 65 moved to the end, 7 typed over [32] and 9 over [98] (or [40]).
+template <std::size_t kNine>
+std::vector<Item> sevenAndNineBlockMoved(std::size_t n) {
+  return firstMovedToEnd(unchangedBut(n, {32, kNine}), 65);
+}
+std::string sevenOrNine(std::size_t i) {
+  return i == 32 ? "7" : "9";
+}
+void sevenOverInt32NineOverInt64(bson_t* a, const char* k, std::size_t i) {
+  if (i == 32) {
+    bson_append_int32(a, k, -1, 7);
+  } else {
+    bson_append_int64(a, k, -1, 9);
+  }
+}
+
+// 131 numbers, Int32 100,000 + i, but for two strings that are not UTF-8 and show alike: "a"
+// and the byte ff at [100], "a" and fe at [110].
+void numbersAndTwoLookAlikes(bson_t* a, const char* k, std::size_t i) {
+  if (i == 100 || i == 110) {
+    const char bytes[] = {'a', static_cast<char>(i == 100 ? 0xff : 0xfe), '\0'};
+    bson_append_utf8(a, k, -1, bytes, 2);
+  } else {
+    bson_append_int32(a, k, -1, static_cast<std::int32_t>(100'000 + i));
+  }
+}
+
+// Six values in no order over 100,000 elements, each drawn as [random() % 6] (std::mt19937
+// seeded 7), then 30 edits at random() % size: by random() % 3 a change typing 10 +
+// random() % 50, a removal, or an insert of one of the six.
+constexpr std::size_t kSixValuesCount = 100'000;
+std::mt19937 sixValuesRandom() {
+  return std::mt19937(7);
+}
+const std::vector<unsigned>& sixValuesDrawn() {
+  static const std::vector<unsigned> drawn = [] {
+    std::mt19937 random = sixValuesRandom();
+    std::vector<unsigned> values(kSixValuesCount);
+    for (unsigned& value : values)
+      value = random() % 6;
+    return values;
+  }();
+  return drawn;
+}
+void sixValues(bson_t* a, const char* k, std::size_t i) {
+  bson_decimal128_t four;
+  switch (sixValuesDrawn()[i]) {
+    case 0:
+    case 1:
+      bson_append_int32(a, k, -1, static_cast<std::int32_t>(sixValuesDrawn()[i]));
+      break;
+    case 2:
+      bson_append_int64(a, k, -1, 2);
+      break;
+    case 3:
+      bson_append_double(a, k, -1, 3.5);
+      break;
+    case 4:
+      bson_append_utf8(a, k, -1, "s", 1);
+      break;
+    default:
+      bson_decimal128_from_string("4", &four);
+      bson_append_decimal128(a, k, -1, &four);
+  }
+}
+std::vector<Item> sixValuesEdited(std::size_t n) {
+  static const char* const kSixTexts[] = {"0",   "1",     R"({"$numberLong": "2"})",
+                                          "3.5", "\"s\"", R"({"$numberDecimal": "4"})"};
+  std::mt19937 random = sixValuesRandom();
+  random.discard(kSixValuesCount);
+  std::vector<Item> items = unchanged(n);
+  for (int edit = 0; edit < 30; ++edit) {
+    const unsigned kind = random() % 3;
+    const auto place = static_cast<std::ptrdiff_t>(random() % items.size());
+    if (kind == 0) {
+      items[static_cast<std::size_t>(place)] = {Item::Kind::kText, 0,
+                                                std::to_string(10 + random() % 50)};
+    } else if (kind == 1) {
+      items.erase(items.begin() + place);
+    } else {
+      items.insert(items.begin() + place, {Item::Kind::kText, 0, kSixTexts[random() % 6]});
+    }
+  }
+  return items;
 }
 
 // "a", "b", then an embedded document whose first member is named "$date", which JSON shows as
@@ -464,6 +566,37 @@ const Row kRows[] = {
      "too many changes in one array to tell which elements moved; save it in smaller steps: the "
      "elements from [5] to [135] could not be read, and up to 24 elements inserted, removed or "
      "changed in one step always are"},
+    // Past the bound, 7 typed inside the moved block and 9 in the longest run: every reading
+    // with the fewest moves pairs 7 with the Int32 it was typed over (the run keeps 9 over the
+    // Int64), so both save exactly, as with 64 moved.
+    {"65 of 131 moved, 7 typed inside the block and 9 over an Int64 in the run", 131,
+     distinctWithInt64<98>, sevenAndNineBlockMoved<98>, "0", zeroCopy, sevenOrNine,
+     sevenOverInt32NineOverInt64},
+    // Two strings that show alike left as shown in the longest run: each keeps its own bytes.
+    {"65 of 131 moved, two strings that show alike left in the run", 131, numbersAndTwoLookAlikes,
+     [](std::size_t n) { return firstMovedToEnd(unchanged(n), 65); }, "0", zeroCopy, numberTyped,
+     int32Typed},
+    // 7 and 9 both typed inside the moved block, over an Int32 and an Int64: outside the longest
+    // run they pair either way, and the words name both partners.
+    {"65 of 131 moved, 7 and 9 typed over an Int32 and an Int64 inside the block", 131,
+     distinctWithInt64<40>, sevenAndNineBlockMoved<40>, "0", zeroCopy, sevenOrNine, int32Typed,
+     "element [98] could replace stored element [32] or [40], which would store it as Int32 7 or "
+     "as Int64 7; change elements in place in one save, and insert, remove or move elements in "
+     "another"},
+    // 66 moved: the strings that show alike stand outside the longest run, and either could keep
+    // either's bytes.
+    {"66 of 131 moved, two strings that show alike moved with them", 131, numbersAndTwoLookAlikes,
+     [](std::size_t n) { return firstMovedToEnd(unchanged(n), 66); }, "0", zeroCopy, numberTyped,
+     int32Typed,
+     "element [34] could keep stored element [100] or [110], which show alike but are stored "
+     "differently; first change one of them in place and save, so that they show differently"},
+    // Many edits among six values in no order: the reading runs out of its budget, and the words
+    // say where and how small a step is always read.
+    {"six values in no order, 100,000 elements, 30 edits", kSixValuesCount, sixValues,
+     sixValuesEdited, "0", zeroCopy, numberTyped, int32Typed,
+     "too many changes in one array to tell which elements moved; save it in smaller steps: the "
+     "elements from [900] to [93616] could not be read, and up to 24 elements inserted, removed "
+     "or changed in one step always are"},
     // A change to a look-alike is refused for what it is, in place and where an element before
     // it was removed: the one best reading has it replace the look-alike, not "a", over which
     // it would be refused as a date that does not read.
@@ -509,12 +642,15 @@ TEST_F(RepeatedValuesTest, AnArrayOfRepeatedValuesSavesAsItsOneReadingSays) {
     bson_iter_t storedList;
     bson_iter_t element;
     ASSERT_TRUE(findMember(before, "list", storedList) && bson_iter_recurse(&storedList, &element));
-    std::vector<std::string> storedBytes;
+    // Each stored element's offset and key length in the stored array, by its place.
+    const std::uint8_t* storedData = nullptr;
+    std::uint32_t storedLength = 0;
+    bson_iter_array(&storedList, &storedLength, &storedData);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> storedAt;
     std::vector<std::string> storedShown;
-    platform::BsonDocument storedElements(bson_new());
     while (bson_iter_next(&element)) {
       storedShown.push_back(shown(element));
-      platform::appendExactly(*storedElements.get(), bson_iter_key(&element), element);
+      storedAt.emplace_back(bson_iter_offset(&element), bson_iter_key_len(&element));
     }
     std::string text = R"({"list": [)";
     platform::BsonDocument expected(bson_new());
@@ -528,8 +664,9 @@ TEST_F(RepeatedValuesTest, AnArrayOfRepeatedValuesSavesAsItsOneReadingSays) {
         case Item::Kind::kKept: {
           text += storedShown[item.stored];
           bson_iter_t one;
-          ASSERT_TRUE(
-              bson_iter_init_find(&one, storedElements.get(), std::to_string(item.stored).c_str()));
+          const auto [offset, keyLength] = storedAt[item.stored];
+          ASSERT_TRUE(bson_iter_init_from_data_at_offset(&one, storedData, storedLength, offset,
+                                                         keyLength));
           platform::appendExactly(expectedList, key, one);
           break;
         }
@@ -540,6 +677,10 @@ TEST_F(RepeatedValuesTest, AnArrayOfRepeatedValuesSavesAsItsOneReadingSays) {
         case Item::Kind::kTyped:
           text += row.typedText(item.stored);
           row.appendTyped(&expectedList, key.c_str(), item.stored);
+          break;
+        case Item::Kind::kText:
+          ASSERT_NE(row.refusal, nullptr) << "a text of its own has nothing to compare with";
+          text += item.text;
           break;
       }
     }

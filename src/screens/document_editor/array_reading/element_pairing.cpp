@@ -36,15 +36,22 @@ class ArrayReading {
   ElementPairing read() {
     const std::size_t n = edited_.size();
     const std::size_t m = stored_.size();
-    auto [front, back] = equalEnds();
+    const std::pair<std::size_t, std::size_t> ends = equalEnds();
+    std::size_t front = ends.first;
+    std::size_t back = ends.second;
     std::optional<ShownKinds> kinds(std::in_place, edited_, stored_, front, back, budget_);
     if (kinds->ready() && !kinds->endsStandApart()) {
       front = 0;
       back = 0;
       kinds.emplace(edited_, stored_, 0, 0, budget_);
     }
+    // Past a bound or the budget, the words name what was being read: the middle between the
+    // equal ends.
+    const auto tooManyChanges = [&] {
+      return ElementPairing{{}, tooManyChangesWords(front, n - back, front, m - back)};
+    };
     ArrayPartners partners(n, budget_);
-    if (!kinds->ready() || !partners.ready) return ElementPairing{{}, kTooManyChangesToPair};
+    if (!kinds->ready() || !partners.ready) return tooManyChanges();
     for (std::size_t k = 0; k < front; ++k)
       partners.keep(k, k);
     for (std::size_t k = 0; k < back; ++k)
@@ -52,9 +59,12 @@ class ArrayReading {
     StoredOutcomes outcomes(edited_, stored_, trials_, kinds->editedKind, budget_);
     StretchParts parts(*kinds, edited_, stored_);
     if (!readMiddle(*kinds, parts, outcomes, partners, front, n - back, front, m - back)) {
-      return ElementPairing{{}, tooManyChangesWords(front, n - back)};
+      return tooManyChanges();
     }
-    return verdictOf(partners, outcomes, kinds->keptInAll, m, kinds->storedKind);
+    ElementPairing pairing = verdictOf(partners, outcomes, kinds->keptInAll, m, kinds->storedKind);
+    // A take the budget refused left something unread: whatever came of it is not the reading.
+    if (budget_.spent()) return tooManyChanges();
+    return pairing;
   }
 
  private:
@@ -155,10 +165,7 @@ ElementPairing pairElements(const std::vector<JsonNode>& edited, const StoredMem
                             const ElementTrials& trials) {
   ReadingBudget own(ReadingBudget::kFixedBytes);
   ReadingBudget& budget = trials.budget != nullptr ? *trials.budget : own;
-  ElementPairing pairing = ArrayReading(edited, stored, trials, budget).read();
-  // A take the budget refused left something unread: whatever came of it is not the reading.
-  if (budget.spent()) return ElementPairing{{}, kTooManyChangesToPair};
-  return pairing;
+  return ArrayReading(edited, stored, trials, budget).read();
 }
 
 }  // namespace zanfo::document_editor

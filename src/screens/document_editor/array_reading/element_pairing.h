@@ -101,14 +101,15 @@ inline constexpr char kWhatToDoWithLookAlikes[] =
 //    cut at values that stand once on each side into stretches whose best readings make the
 //    whole one's (array_stretches.h), each stretch is read on its own. Else the rest is read
 //    exactly within a bound (best_readings.h). Past it, the rest is read only where every value
-//    stands as often on both sides and its stored elements are alike in bytes, and stored only
-//    where every reading with the fewest moves (members in common are not weighed) stores the
-//    same bytes: a reading with the fewest moves is a longest run of pairs in order with the rest
-//    paired among themselves, so a changed element may replace a left-over some longest run pairs
-//    it with, or, where some longest run leaves it outside, any left-over (or be new, where
-//    changed elements outnumber left-overs). Where those store it differently, the refusal of
-//    step 4 names it; where the rest cannot be read so, or the reading's budget runs out, the
-//    save is refused (kTooManyChangesToPair), naming the elements it could not read.
+//    stands as often on both sides, and stored only where every reading with the fewest moves
+//    (members in common are not weighed) stores the same bytes: a reading with the fewest moves
+//    is a longest run of pairs in order with the rest paired among themselves, so an element
+//    stands for a stored one some longest run pairs it with, or, where some longest run leaves
+//    it outside, one that the same run leaves outside (or is new, where changed elements
+//    outnumber left-overs). Where those store it differently, the refusal of step 4 names it
+//    and two such partners; where the rest cannot be read so within the bounds, or the reading's
+//    budget runs out, the save is refused (kTooManyChangesToPair), naming the elements it could
+//    not read.
 //
 // One file for each step: shown_kinds.h (values shown, equal ends), fixed_outcomes.h (outcomes
 // fixed by the counts), array_stretches.h (stretch by stretch), best_readings.h (the search),

@@ -121,27 +121,27 @@ LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
     return Try::kFailed;
   }
   std::vector<Held> before(asked.size());
+  // Where elements are asked, rows are marked on each pass for apart(): the part of a row held
+  // and its Held, every kRowsBetweenMarks elements.
+  forwardMarks_.clear();
+  backwardMarks_.clear();
+  const std::size_t marks = asked.empty() ? 0 : (n + kRowsBetweenMarks - 1) / kRowsBetweenMarks;
+  if (!hold(2 * marks * (8 * bandWords + sizeof(Held)))) return Try::kFailed;
+  forwardMarks_.reserve(marks);
+  backwardMarks_.reserve(marks);
   Pass forward{Row(words_, kOnes)};
   std::size_t next = 0;
   for (std::size_t i = 0; i < n; ++i) {
     freeze(forward, i, band);
-    if (next < asked.size() && asked[next] == i) {
-      Held& held = before[next++];
-      const auto from = static_cast<std::size_t>(clampTo(static_cast<long long>(i) + band.low, m));
-      const auto to =
-          static_cast<std::size_t>(clampTo(static_cast<long long>(i) + band.high + 1, m));
-      held.first = from / 64;
-      held.gainsBefore = gainsBefore(forward, 64 * held.first);
-      const std::size_t last = std::min(words_ - 1, to / 64);
-      held.words.assign(forward.row.begin() + static_cast<std::ptrdiff_t>(held.first),
-                        forward.row.begin() + static_cast<std::ptrdiff_t>(last + 1));
-    }
+    if (next < asked.size() && asked[next] == i) before[next++] = heldAt(forward, i, band);
+    if (marks > 0 && i % kRowsBetweenMarks == 0) forwardMarks_.push_back(heldAt(forward, i, band));
     step(forward, i, i, band, false);
   }
   const std::size_t longest = gainsBefore(forward, m);
   // A longer run may lie outside the band: widen it.
   if (n + m - 2 * longest > outside) return Try::kWider;
   longest_ = longest;
+  band_ = band;
   if (asked.empty()) return Try::kRead;
   Row().swap(forward.row);
 
@@ -152,6 +152,7 @@ LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
   for (std::size_t s = 0; s < n; ++s) {
     const std::size_t i = n - 1 - s;
     freeze(backward, s, backBand);
+    if (s % kRowsBetweenMarks == 0) backwardMarks_.push_back(heldAt(backward, s, backBand));
     if (k > 0 && asked[k - 1] == i) {
       --k;
       if (!placesAt(i, before[k], backward, band, places_[k])) {
@@ -163,6 +164,73 @@ LongestRuns::Try LongestRuns::readWithin(std::size_t outside,
     step(backward, s, i, backBand, true);
   }
   return Try::kRead;
+}
+
+LongestRuns::Held LongestRuns::heldAt(const Pass& pass, std::size_t step, const Band& band) const {
+  const std::size_t m = stored_.size();
+  const auto from = static_cast<std::size_t>(clampTo(static_cast<long long>(step) + band.low, m));
+  const auto to =
+      static_cast<std::size_t>(clampTo(static_cast<long long>(step) + band.high + 1, m));
+  Held held;
+  held.first = from / 64;
+  held.gainsBefore = gainsBefore(pass, 64 * held.first);
+  const std::size_t last = std::min(words_ - 1, to / 64);
+  held.words.assign(pass.row.begin() + static_cast<std::ptrdiff_t>(held.first),
+                    pass.row.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  return held;
+}
+
+LongestRuns::Pass LongestRuns::passFrom(const Held& held) const {
+  Pass pass{Row(words_, kOnes), held.first, held.gainsBefore};
+  std::copy(held.words.begin(), held.words.end(),
+            pass.row.begin() + static_cast<std::ptrdiff_t>(held.first));
+  return pass;
+}
+
+std::optional<bool> LongestRuns::apart(std::size_t i, std::size_t j) {
+  const std::size_t n = edited_.size();
+  const std::size_t m = stored_.size();
+  const auto signedJ = static_cast<long long>(j);
+  // The elements whose rows reach stored place j (their steps change no other row), and i: from
+  // the first of them, the rows differ from those read; after the last, the rows from the end do
+  // not.
+  const auto first = static_cast<std::size_t>(
+      std::min<long long>(static_cast<long long>(i), clampTo(signedJ - band_.high, n)));
+  const std::size_t last =
+      std::max(i, static_cast<std::size_t>(clampTo(signedJ - band_.low, n - 1)));
+  // Two rows, while it reads.
+  const std::size_t bytes = 16 * words_;
+  if (!budget_.take(bytes)) return std::nullopt;
+  Pass forward = passFrom(forwardMarks_[first / kRowsBetweenMarks]);
+  for (std::size_t l = first / kRowsBetweenMarks * kRowsBetweenMarks; l <= last; ++l) {
+    freeze(forward, l, band_);
+    if (l != i) step(forward, l, l, band_, false, j);
+  }
+  const std::size_t end = last + 1;
+  const long long lengths = static_cast<long long>(m) - static_cast<long long>(n);
+  const Band backBand{lengths - band_.high, lengths - band_.low};
+  const std::size_t fromEnd = n - end;
+  Pass backward = passFrom(backwardMarks_[fromEnd / kRowsBetweenMarks]);
+  for (std::size_t s = fromEnd / kRowsBetweenMarks * kRowsBetweenMarks; s < fromEnd; ++s) {
+    freeze(backward, s, backBand);
+    step(backward, s, n - 1 - s, backBand, true);
+  }
+  // Between elements end - 1 and end, a run passes some place k of the band: the run before
+  // over stored[0, k) and the run after over stored[k, m) make the longest length.
+  const auto from = static_cast<std::size_t>(clampTo(static_cast<long long>(end) + band_.low, m));
+  const auto to = static_cast<std::size_t>(clampTo(static_cast<long long>(end) + band_.high, m));
+  std::size_t runBefore = gainsBefore(forward, to);
+  std::size_t runAfter = gainsBefore(backward, m - to);
+  bool found = false;
+  for (std::size_t k = to + 1; k-- > from && !found;) {
+    found = runBefore + runAfter == longest_;
+    if (k > from) {
+      runBefore -= gainAt(forward.row, 0, k - 1) ? 1 : 0;
+      runAfter += gainAt(backward.row, 0, m - k) ? 1 : 0;
+    }
+  }
+  budget_.giveBack(bytes);
+  return found;
 }
 
 void LongestRuns::freeze(Pass& pass, std::size_t step, const Band& band) const {
@@ -179,8 +247,8 @@ std::size_t LongestRuns::gainsBefore(const Pass& pass, std::size_t place) const 
   return gains;
 }
 
-void LongestRuns::step(Pass& pass, std::size_t step, std::size_t i, const Band& band,
-                       bool fromEnd) {
+void LongestRuns::step(Pass& pass, std::size_t step, std::size_t i, const Band& band, bool fromEnd,
+                       std::size_t masked) {
   const std::size_t m = stored_.size();
   const long long lowest = std::max<long long>(0, static_cast<long long>(step) + band.low);
   const long long highest =
@@ -210,7 +278,8 @@ void LongestRuns::step(Pass& pass, std::size_t step, std::size_t i, const Band& 
   // only 1 bits, which a carry leaves as they are.
   unsigned carry = 0;
   for (std::size_t w = from / 64; w <= to / 64; ++w) {
-    const std::uint64_t match = any ? matches[w] | any_[w] : matches[w];
+    std::uint64_t match = any ? matches[w] | any_[w] : matches[w];
+    if (w == masked / 64) match &= ~(std::uint64_t{1} << (masked % 64));
     const std::uint64_t kept = pass.row[w] & match;
     const unsigned __int128 sum =
         static_cast<unsigned __int128>(pass.row[w]) + kept + static_cast<unsigned __int128>(carry);

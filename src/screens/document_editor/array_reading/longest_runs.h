@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "screens/document_editor/array_reading/reading_budget.h"
@@ -47,12 +49,23 @@ class LongestRuns {
   bool read(const std::vector<std::size_t>& asked, std::size_t mostOutside = kMostRunOutside);
   // After read: one for each element asked, in its order.
   const std::vector<RunPlaces>& places() const { return places_; }
+  // After read with elements asked: whether some longest run leaves both edited element i and
+  // stored element j outside it (then a reading on that run may pair them out of order); none
+  // where the budget does not hold the rows it takes. It reads the runs again over the elements
+  // whose rows reach either, from rows marked every kRowsBetweenMarks elements on each pass.
+  std::optional<bool> apart(std::size_t i, std::size_t j);
+  // The stored places of `symbol`, ascending.
+  std::span<const std::uint32_t> placesOf(int symbol) const {
+    const auto s = static_cast<std::size_t>(symbol);
+    return {symbolPlaces_.data() + placesFrom_[s], placesFrom_[s + 1] - placesFrom_[s]};
+  }
   // The length of a longest run, once read.
   std::size_t longest() const { return longest_; }
   // The words of bit rows it has stepped through (its work, for surveys: reading_work.h).
   std::uint64_t wordsStepped() const { return wordsStepped_; }
 
   static constexpr std::size_t kMostRunOutside = 16384;
+  static constexpr std::size_t kRowsBetweenMarks = 64;
 
  private:
   using Row = std::vector<std::uint64_t>;
@@ -76,12 +89,20 @@ class LongestRuns {
   };
 
   enum class Try { kRead, kWider, kFailed };
+  // No stored place: nothing masked.
+  static constexpr std::size_t kNoPlace = SIZE_MAX;
 
   bool hold(std::size_t bytes);
+  // The band's part of a pass's `step`-th row, with the gains before it.
+  Held heldAt(const Pass& pass, std::size_t step, const Band& band) const;
+  // A pass again from a held row: its words after the part are still all 1 bits.
+  Pass passFrom(const Held& held) const;
   // One try within the band of runs with at most `outside` elements outside them.
   Try readWithin(std::size_t outside, const std::vector<std::size_t>& asked);
-  // Takes edited element i into the pass, as its `step`-th row.
-  void step(Pass& pass, std::size_t step, std::size_t i, const Band& band, bool fromEnd);
+  // Takes edited element i into the pass, as its `step`-th row, where it pairs with no element
+  // at stored place `masked` (as the pass numbers places).
+  void step(Pass& pass, std::size_t step, std::size_t i, const Band& band, bool fromEnd,
+            std::size_t masked = kNoPlace);
   // Freezes the words before the band of the pass's `step`-th row.
   void freeze(Pass& pass, std::size_t step, const Band& band) const;
   // The run's length over stored[0, place) (from the end: over the last `place` elements).
@@ -106,6 +127,11 @@ class LongestRuns {
   std::size_t longest_ = 0;
   std::uint64_t wordsStepped_ = 0;
   std::vector<RunPlaces> places_;
+  // Once read with elements asked: the band of the longest runs, and the rows marked on each
+  // pass, every kRowsBetweenMarks elements.
+  Band band_{0, 0};
+  std::vector<Held> forwardMarks_;
+  std::vector<Held> backwardMarks_;
 };
 
 }  // namespace zanfo::document_editor

@@ -1,7 +1,10 @@
 #include "screens/document_editor/array_reading/past_bound_reading.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
-#include <unordered_map>
+#include <span>
+#include <utility>
 
 #include "screens/document_editor/array_reading/longest_runs.h"
 #include "screens/document_editor/array_reading/reading_work.h"
@@ -9,39 +12,154 @@
 namespace zanfo::document_editor {
 namespace {
 
-// What an entry of a map of outcomes holds, with the map's own.
-constexpr std::size_t kEntryBytes = 64;
+// What an outcome found for an element holds.
+constexpr std::size_t kEntryBytes = 32;
 
-// Gives edited element i (of the stretch) a partner for each outcome it has over `candidates`
-// (left-overs of the stretch, and ElementPair::kNew), the nearest of each: one where they all
-// store it alike.
-bool giveCandidates(std::size_t i, const std::vector<std::size_t>& candidates,
-                    LeftOverOutcomes& outcomes, std::size_t editedFrom, ArrayPartners& partners,
-                    HeldBytes& held) {
-  const std::optional<std::size_t> count = outcomes.countOf(i);
-  HeldBytes nearestBytes(held.budget());
-  if (!count || !nearestBytes.take(kEntryBytes * *count)) return false;
-  std::unordered_map<int, std::size_t> nearest;
-  const auto distance = [i](std::size_t j) {
-    if (j == ElementPair::kNew) return ElementPair::kNew;
-    return j > i ? j - i : i - j;
-  };
-  std::size_t first = ElementPair::kNew;
-  for (const std::size_t j : candidates) {
-    const std::optional<int> outcome = outcomes.of(i, j);
-    if (!outcome) return false;
-    const auto [found, added] = nearest.try_emplace(*outcome, j);
-    if (!added && distance(j) < distance(found->second)) found->second = j;
-    if (first == ElementPair::kNew || distance(j) < distance(first)) first = j;
+// How much telling apart (LongestRuns::apart) may step through, in words of bit rows: this many
+// times what reading the runs took, and this many besides. Past it, the partners are not known
+// within the bounds.
+constexpr std::uint64_t kApartWorkOverRuns = 8;
+constexpr std::uint64_t kApartWorkBesides = std::uint64_t{1} << 22;
+
+// An asked element's partners as they are found: for each outcome, the nearest stored element (or
+// new) that gives it, and the nearest of all, which stands for them where they agree. What it
+// holds is taken from the budget and given back when it goes.
+class FoundPartners {
+ public:
+  FoundPartners(std::size_t edited, ReadingBudget& budget) : edited_(edited), held_(budget) {}
+
+  bool seen(int outcome) const {
+    for (const auto& [o, j] : nearest_) {
+      if (o == outcome) return true;
+    }
+    return false;
   }
-  if (nearest.empty()) return false;
-  const std::size_t whole = editedFrom + i;
-  partners.fix(whole, outcomes.partnerOf(first));
-  for (const auto& [outcome, j] : nearest) {
-    if (!partners.options[whole].add(outcomes.partnerOf(j), &held.budget())) return false;
+  std::size_t outcomes() const { return nearest_.size(); }
+
+  // False past the budget.
+  bool add(int outcome, std::size_t j) {
+    if (first_ == kNone || distance(j) < distance(first_)) first_ = j;
+    for (auto& [o, nearest] : nearest_) {
+      if (o != outcome) continue;
+      if (distance(j) < distance(nearest)) nearest = j;
+      return true;
+    }
+    if (!held_.take(kEntryBytes)) return false;
+    nearest_.emplace_back(outcome, j);
+    return true;
+  }
+
+  // Puts them among the partners of the whole arrays; false where none was found, or past the
+  // budget.
+  bool give(LeftOverOutcomes& overLeftOvers, Partner::Kind kind, std::size_t editedFrom,
+            std::size_t storedFrom, ArrayPartners& partners) const {
+    if (first_ == kNone) return false;
+    const auto partnerOf = [&](std::size_t j) {
+      return kind == Partner::Kind::kKept ? Partner{kind, storedFrom + j}
+                                          : overLeftOvers.partnerOf(j);
+    };
+    const std::size_t whole = editedFrom + edited_;
+    partners.fix(whole, partnerOf(first_));
+    for (const auto& [outcome, j] : nearest_) {
+      if (!partners.options[whole].add(partnerOf(j), &held_.budget())) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kNone = SIZE_MAX - 1;
+
+  std::size_t distance(std::size_t j) const {
+    if (j == ElementPair::kNew) return ElementPair::kNew;
+    return j > edited_ ? j - edited_ : edited_ - j;
+  }
+
+  std::size_t edited_;
+  HeldBytes held_;
+  std::vector<std::pair<int, std::size_t>> nearest_;
+  std::size_t first_ = kNone;
+};
+
+enum class Visited : std::uint8_t { kGoOn, kEnough, kFailed };
+
+// Visits places (ascending) nearest to `near` first, until a visit answers kEnough; false where one
+// answers kFailed.
+template <typename Visit>
+bool visitNearestFirst(std::span<const std::uint32_t> places, std::size_t near,
+                       const Visit& visit) {
+  auto right = static_cast<std::size_t>(
+      std::lower_bound(places.begin(), places.end(), static_cast<std::uint32_t>(near)) -
+      places.begin());
+  std::size_t left = right;
+  while (left > 0 || right < places.size()) {
+    const bool takeLeft =
+        right == places.size() || (left > 0 && near - places[left - 1] <= places[right] - near);
+    const Visited visited = visit(takeLeft ? places[--left] : places[right++]);
+    if (visited != Visited::kGoOn) return visited == Visited::kEnough;
   }
   return true;
 }
+
+// The partners of each asked element in the readings with the fewest moves, from the longest
+// runs: the stored elements some longest run pairs it with, and where some run leaves it outside,
+// each element of its symbol that such a run leaves outside too (and new, where changed
+// elements outnumber left-overs).
+class AskedPartners {
+ public:
+  AskedPartners(const ReadingPart& part, LeftOverOutcomes& overLeftOvers, LongestRuns& runs,
+                const std::vector<int>& editedSymbol, bool someNew)
+      : part_(part),
+        overLeftOvers_(overLeftOvers),
+        runs_(runs),
+        editedSymbol_(editedSymbol),
+        someNew_(someNew),
+        mostWords_(runs.wordsStepped() * (kApartWorkOverRuns + 1) + kApartWorkBesides) {}
+
+  // False where an outcome could not be tried, past the budget, or past the work of telling
+  // apart.
+  bool find(const RunPlaces& places, FoundPartners& found) {
+    const std::size_t i = places.edited;
+    const bool kept = part_.editedRole[i] == Role::kKept;
+    for (const std::uint32_t j : places.pairedWith) {
+      const std::optional<int> outcome = outcomeOf(i, j);
+      if (!outcome || !found.add(*outcome, j)) return false;
+    }
+    if (!places.setAside) return true;
+    if (!kept && someNew_) {
+      const std::optional<int> outcome = overLeftOvers_.of(i, ElementPair::kNew);
+      if (!outcome || !found.add(*outcome, ElementPair::kNew)) return false;
+    }
+    // Only an element that would store something not yet found is told apart from it.
+    const std::optional<std::size_t> count = kept ? std::nullopt : overLeftOvers_.countOf(i);
+    return visitNearestFirst(runs_.placesOf(editedSymbol_[i]), i, [&](std::size_t j) {
+      if (count && found.outcomes() == *count) return Visited::kEnough;
+      ++visits_;
+      const std::optional<int> outcome = outcomeOf(i, j);
+      if (!outcome) return Visited::kFailed;
+      if (found.seen(*outcome)) return Visited::kGoOn;
+      if (runs_.wordsStepped() + visits_ > mostWords_) return Visited::kFailed;
+      const std::optional<bool> apart = runs_.apart(i, j);
+      if (!apart || (*apart && !found.add(*outcome, j))) return Visited::kFailed;
+      return Visited::kGoOn;
+    });
+  }
+
+ private:
+  // What element i stores over stored element j: a kept one that element's bytes (its kind), a
+  // changed one what it is built as.
+  std::optional<int> outcomeOf(std::size_t i, std::size_t j) {
+    if (part_.editedRole[i] == Role::kKept) return part_.storedKind[j];
+    return overLeftOvers_.of(i, j);
+  }
+
+  const ReadingPart& part_;
+  LeftOverOutcomes& overLeftOvers_;
+  LongestRuns& runs_;
+  const std::vector<int>& editedSymbol_;
+  bool someNew_;
+  std::uint64_t mostWords_;
+  std::uint64_t visits_ = 0;
+};
 
 }  // namespace
 
@@ -52,10 +170,8 @@ bool readPastTheBound(const ReadingPart& part, std::size_t editedFrom, std::size
   const std::size_t m = part.storedCount();
   std::size_t leftOvers = 0;
   for (std::size_t j = 0; j < m; ++j) {
-    const Role role = part.storedRole[j];
-    const auto v = static_cast<std::size_t>(part.storedValue[j]);
-    if (role == Role::kContested || (role == Role::kKept && !part.storedAlike[v])) return false;
-    if (role == Role::kUnmatched) ++leftOvers;
+    if (part.storedRole[j] == Role::kContested) return false;
+    if (part.storedRole[j] == Role::kUnmatched) ++leftOvers;
   }
   std::size_t changed = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -66,21 +182,23 @@ bool readPastTheBound(const ReadingPart& part, std::size_t editedFrom, std::size
   const bool someNew = changed > leftOvers;
   LeftOverOutcomes overLeftOvers(part, editedFrom, storedFrom, edited, outcomes, held, someNew,
                                  SIZE_MAX);
-  // The changed elements asked of the runs; each element's symbol for them; the candidates of
-  // an element some run leaves outside, and of one it pairs.
-  if (!overLeftOvers.ready() ||
-      !held.take(sizeof(std::size_t) * (changed + 2 * leftOvers + 1) + sizeof(int) * (n + m))) {
+  // The elements asked of the runs, and each element's symbol for them.
+  if (!overLeftOvers.ready() || !held.take(sizeof(std::size_t) * n + sizeof(int) * (n + m))) {
     return false;
   }
 
-  // Kept elements store their bytes; changed ones that store alike over every partner need no
-  // run; the others are asked of the longest runs.
+  // Kept elements of a value whose stored elements are alike store their bytes, and changed ones
+  // that store alike over every partner need no run; the others are asked of the longest runs.
   std::vector<std::size_t> asked;
   for (std::size_t i = 0; i < n; ++i) {
     const auto v = static_cast<std::size_t>(part.editedValue[i]);
     if (part.editedRole[i] == Role::kKept) {
-      const auto kind = static_cast<std::size_t>(part.storedKindOfValue[v]);
-      partners.keep(editedFrom + i, storedFrom + part.storedKindFirst[kind]);
+      if (!part.storedAlike[v]) {
+        asked.push_back(i);
+      } else {
+        const auto kind = static_cast<std::size_t>(part.storedKindOfValue[v]);
+        partners.keep(editedFrom + i, storedFrom + part.storedKindFirst[kind]);
+      }
       continue;
     }
     if (leftOvers == 0) {
@@ -108,25 +226,19 @@ bool readPastTheBound(const ReadingPart& part, std::size_t editedFrom, std::size
   for (std::size_t j = 0; j < m; ++j)
     storedSymbol[j] = part.storedRole[j] == Role::kKept ? part.storedValue[j] : changedSymbol;
   LongestRuns runs(editedSymbol, storedSymbol, part.valueCount() + 1, budget);
-  const bool read = runs.read(asked);
-  readingWork().runWords += runs.wordsStepped();
-  if (!read) return false;
-  std::vector<std::size_t> every(overLeftOvers.leftOvers().begin(),
-                                 overLeftOvers.leftOvers().end());
-  if (someNew) every.push_back(ElementPair::kNew);
-  std::vector<std::size_t> paired;
-  for (const RunPlaces& places : runs.places()) {
-    // An element in every longest run stands for what they pair it with.
-    if (!places.setAside) {
-      if (places.pairedWith.empty()) return false;
-      paired.assign(places.pairedWith.begin(), places.pairedWith.end());
-    }
-    if (!giveCandidates(places.edited, places.setAside ? every : paired, overLeftOvers, editedFrom,
-                        partners, held)) {
-      return false;
-    }
+  bool read = runs.read(asked);
+  AskedPartners asking(part, overLeftOvers, runs, editedSymbol, someNew);
+  for (std::size_t k = 0; k < runs.places().size() && read; ++k) {
+    const RunPlaces& places = runs.places()[k];
+    FoundPartners found(places.edited, budget);
+    read = asking.find(places, found) &&
+           found.give(overLeftOvers,
+                      part.editedRole[places.edited] == Role::kKept ? Partner::Kind::kKept
+                                                                    : Partner::Kind::kReplaced,
+                      editedFrom, storedFrom, partners);
   }
-  return true;
+  readingWork().runWords += runs.wordsStepped();
+  return read;
 }
 
 }  // namespace zanfo::document_editor

@@ -33,7 +33,7 @@ ElementPairing verdictOf(ArrayPartners& partners, StoredOutcomes& outcomes, std:
       if (outcomes.same(i, options[0], options[w])) continue;
       const std::optional<std::string> first = outcomes.of(i, options[0]);
       const std::optional<std::string> second = outcomes.of(i, options[w]);
-      if (!first || !second) return ElementPairing{{}, tooManyChangesWords(i, i + 1)};
+      if (!first || !second) return ElementPairing{{}, tooManyChangesWords(i, i + 1, 0, 0)};
       untold = UntoldElement{i, options[0], options[w], *first, *second};
       break;
     }

@@ -199,20 +199,29 @@ std::string untoldWords(UntoldElement element, const std::vector<int>& storedKin
   return words;
 }
 
-std::string tooManyChangesWords(std::size_t editedFrom, std::size_t editedEnd) {
+std::string tooManyChangesWords(std::size_t editedFrom, std::size_t editedEnd,
+                                std::size_t storedFrom, std::size_t storedEnd) {
+  const bool removedAlone = editedEnd == editedFrom && storedEnd > storedFrom;
+  const std::size_t from = removedAlone ? storedFrom : editedFrom;
+  const std::size_t end = removedAlone ? storedEnd : editedEnd;
+  const char* side = removedAlone ? "stored " : "";
   std::string words = kTooManyChangesToPair;
-  if (editedEnd > editedFrom + 1) {
-    words += ": the elements from [";
-    words += std::to_string(editedFrom);
+  if (end > from + 1) {
+    words += ": the ";
+    words += side;
+    words += "elements from [";
+    words += std::to_string(from);
     words += "] to [";
-    words += std::to_string(editedEnd - 1);
-    words += "] could not be read";
+    words += std::to_string(end - 1);
+    words += "]";
   } else {
-    words += ": element [";
-    words += std::to_string(editedFrom);
-    words += "] could not be read";
+    words += ": ";
+    words += side;
+    words += "element [";
+    words += std::to_string(from);
+    words += "]";
   }
-  words += ", and up to ";
+  words += " could not be read, and up to ";
   words += std::to_string(kEditsAlwaysRead);
   words += " elements inserted, removed or changed in one step always are";
   return words;

@@ -38,7 +38,10 @@ std::string describeStored(const std::string& typeAndValue);
 std::string describeBoth(const std::string& first, const std::string& second);
 
 // The refusal where the reading stops past its bounds (kTooManyChangesToPair), naming the edited
-// elements it could not read, editedFrom to editedEnd - 1, and how many changes a step may hold.
-std::string tooManyChangesWords(std::size_t editedFrom, std::size_t editedEnd);
+// elements it could not read, editedFrom to editedEnd - 1, or where none stands there (elements
+// removed alone) the stored ones, storedFrom to storedEnd - 1; and how many changes a step may
+// hold.
+std::string tooManyChangesWords(std::size_t editedFrom, std::size_t editedEnd,
+                                std::size_t storedFrom, std::size_t storedEnd);
 
 }  // namespace zanfo::document_editor
