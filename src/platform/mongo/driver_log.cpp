@@ -89,7 +89,6 @@ void HeldDriverLines::release() {
   heldLines = previous_;
   for (const Line& line : std::exchange(lines_, {}))
     writeDriverLine(line.level, line.domain, line.message);
-  heldLines = &lines_;
 }
 
 }  // namespace zanfo::platform

@@ -50,10 +50,10 @@ class ThreadConnectionString {
 };
 
 // Holds back the lines libmongoc logs on the calling thread while it lives: release() writes
-// them as any line is written, masked against the thread's connection string; what is not
-// released is dropped. A connection string is parsed under one, and its lines are written only
-// when the driver reads the string: a refusal is told where the user looks, and a string the
-// driver cannot read may hold its secrets where no mask can find them.
+// them as any line is written, masked against the thread's connection string, and lets later
+// lines through; what is not released is dropped. A connection string is parsed under one, and its
+// lines are written only when the driver reads the string: a refusal is told where the user looks,
+// and a string the driver cannot read may hold its secrets where no mask can find them.
 class HeldDriverLines {
  public:
   HeldDriverLines();

@@ -6,12 +6,15 @@
 
 namespace zanfo::connections {
 
+bool isSecretWhereRefused(std::string_view uri) {
+  if (!hasScheme(uri)) return secretsCannotBeToldApart(uri);
+  return uri.find_first_of("@=", uri.find("://") + 3) != std::string_view::npos;
+}
+
 bool wholeStringIsSecret(std::string_view uri) {
-  if (secretsCannotBeToldApart(uri)) return true;
-  if (!hasScheme(uri)) return false;
-  const std::size_t afterScheme = uri.find("://") + 3;
-  if (uri.find_first_of("@=", afterScheme) == std::string_view::npos) return false;
-  return platform::connectionStringParseFailure(std::string(uri)).has_value();
+  if (!isSecretWhereRefused(uri)) return false;
+  // Without a scheme the driver refuses it all the same.
+  return !hasScheme(uri) || platform::connectionStringParseFailure(std::string(uri)).has_value();
 }
 
 std::string storedConnectionString(std::string_view uri) {

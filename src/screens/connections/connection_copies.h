@@ -18,6 +18,10 @@ namespace zanfo::connections {
 // ("mongodb://alice:7Hunter2/x@db/admin").
 bool wholeStringIsSecret(std::string_view uri);
 
+// Whether `uri`, where the driver refuses it, is its own secret: wholeStringIsSecret without
+// asking the driver, for a caller that has.
+bool isSecretWhereRefused(std::string_view uri);
+
 // The copy of a connection string kept outside the keychain: the empty text where the whole
 // string, or the string without its secrets, is its own secret, which the keychain alone keeps;
 // else stripPassword of a string with a scheme; any other text unchanged, since it holds neither

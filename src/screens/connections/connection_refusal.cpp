@@ -68,7 +68,7 @@ std::optional<std::string> refusalToConnect(const std::string& uri) {
   if (holdsAPortOutOfRange(uri)) return std::string(kPortOutOfRange);
   if (const std::optional<std::string> failure = platform::connectionStringParseFailure(uri)) {
     const std::string masked = workspace::maskSecrets(*failure, uri);
-    return wholeStringIsSecret(uri) ? withQuotedPartsMasked(masked) : masked;
+    return isSecretWhereRefused(uri) ? withQuotedPartsMasked(masked) : masked;
   }
   return std::nullopt;
 }
