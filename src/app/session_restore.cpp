@@ -10,8 +10,8 @@
 #include "data/connection_store/app_state.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/load_connections.h"
+#include "screens/connections/secret_location.h"
 #include "screens/connections/status_line.h"
-#include "screens/workspace/connection_mask.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
@@ -23,7 +23,7 @@ namespace {
 
 // A failure message may quote the connection string or its password; neither shows.
 void showReconnectFailure(const std::string& message, const std::string& uri) {
-  connections::setStatus("Reconnect failed: " + workspace::maskSecrets(message, uri), true);
+  connections::setStatus("Reconnect failed: " + connections::maskedAbout(message, uri), true);
 }
 
 // Answers whether the client is connected; every way of failing has replaced "Reconnecting..."
@@ -86,11 +86,20 @@ void openWorkspace(const std::string& name) {
 void restoreSession() {
   try {
     const std::string storedUri = data::getState("lastConnUri");
+    const std::string id = data::getState("lastConnId");
     const std::string name = data::getState("lastConnName");
-    if (storedUri.empty()) return;
+    // A connection whose string lives in the keychain alone leaves no copy of it behind, and
+    // takes none: without its keychain item there is nothing to reconnect with.
+    const bool keychainOnly = connections::keepsItsStringInTheKeychainOnly(id);
+    if (storedUri.empty() && !keychainOnly) return;
 
     connections::setStatus("Reconnecting...", false);
-    const std::string uri = connections::connectionUriFor(data::getState("lastConnId"), storedUri);
+    const std::string uri = connections::connectionUriFor(id, keychainOnly ? "" : storedUri);
+    if (uri.empty()) {
+      connections::setStatus("Reconnect failed: " + std::string(connections::kKeychainUnread),
+                             true);
+      return;
+    }
     if (!reconnect(uri)) return;
     openWorkspace(name);
   } catch (...) {

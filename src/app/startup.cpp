@@ -38,8 +38,14 @@ namespace {
 // cannot reach its companion server.
 std::string setUpModuleState(const StartupOptions& options) {
   shell_state::initModuleState(options.queries);
-  // The driver's log lines may quote a connection string; they hide its secrets as the screens do.
-  platform::setDriverLogMask(workspace::maskSecrets);
+  // The driver's log lines may quote a connection string; they hide its secrets where its layout
+  // shows them. Its log handler may not ask the driver where else they stand (libmongoc holds its
+  // log lock meanwhile), and need not: it writes lines only of strings the program sends, which
+  // Connect and restore refuse where the secrets cannot be located, and of no question asked
+  // of the driver (askDriverToRead drops them).
+  platform::setDriverLogMask([](std::string_view line, std::string_view uri) {
+    return workspace::maskSecrets(line, uri, workspace::SecretsStand::kWhereTheLayoutShows);
+  });
   services::initServiceState(options.queries.platformId);
   const std::string unreachableServer =
       initServerLinkForPage(shell_state::moduleState().isWeb, options.pageAddress);

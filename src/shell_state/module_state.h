@@ -38,6 +38,9 @@ struct ModuleState {
   std::vector<std::string> connectionHosts;
   std::vector<std::string> connectionPorts;
   std::vector<std::string> connectionUris;
+  // Beside them, whether a connection's string lives in the keychain alone (its record keeps
+  // none); its entry in connectionUris is then empty when the keychain could not give it.
+  std::vector<bool> connectionKeychainOnly;
 
   // The new-connection form's values.
   std::string formName;

@@ -1,6 +1,5 @@
 #include "ui/elements.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
@@ -31,10 +30,6 @@ class ScrollView final : public QScrollArea {
   }
 };
 
-// What bringIntoView leaves above and below the widget where the view has the room, so that
-// it does not stand flush against the view's edge.
-constexpr int kRoomAround = 8;
-
 }  // namespace
 
 Widget scrollView() {
@@ -47,19 +42,6 @@ Widget scrollView() {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   return scroll;
-}
-
-void bringIntoView(const Widget& widget) {
-  if (!widget || !widget->isVisible()) return;
-  // A new text or a widget just shown has only asked for its place so far.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  for (QWidget* outer = widget->parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
-    auto* scroll = qobject_cast<QScrollArea*>(outer);
-    if (scroll != nullptr && scroll->widget() != nullptr &&
-        scroll->widget()->isAncestorOf(widget)) {
-      scroll->ensureWidgetVisible(widget, 0, kRoomAround);
-    }
-  }
 }
 
 void setScrollContent(const Widget& scroll, const Widget& content) {

@@ -14,11 +14,6 @@ namespace zanfo::ui {
 Widget scrollView();
 void setScrollContent(const Widget& scroll, const Widget& content);
 
-// Scrolls every scroll view that holds `widget` so that all of it shows, once the layouts that
-// its last change asked for have placed it. A widget that is not on screen (it, or a container
-// of it, is hidden) scrolls nothing.
-void bringIntoView(const Widget& widget);
-
 // An image read from `path` (relative paths to the working directory). A file that cannot be
 // read gives an empty image widget; its size is what setWidth and setHeight make it, and the
 // picture is scaled to fill it.

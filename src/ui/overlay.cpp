@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +13,22 @@
 namespace zanfo::ui {
 namespace {
 
+// What a pinned overlay leaves between itself and the edge of the view it stands at.
+constexpr int kRoomAtTheEdge = 8;
+
+// The scroll view whose content holds `widget`, or nothing.
+QScrollArea* scrollViewHolding(QWidget& widget) {
+  for (QWidget* outer = widget.parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
+    auto* scroll = qobject_cast<QScrollArea*>(outer);
+    if (scroll != nullptr && scroll->widget() != nullptr && scroll->widget()->isAncestorOf(&widget))
+      return scroll;
+  }
+  return nullptr;
+}
+
 // Places the overlay again whenever the host moves or resizes, the host's parent lays out (a
-// new text asks that of the overlay's parent) or the overlay shows. Owned by the overlay.
+// new text asks that of the overlay's parent), the overlay shows, or the view that scrolls them
+// scrolls or resizes. Owned by the overlay.
 class TopInsetPlacement final : public QObject {
  public:
   TopInsetPlacement(QWidget& host, QWidget& overlay, int gap)
@@ -43,17 +59,44 @@ class TopInsetPlacement final : public QObject {
   void place() {
     if (!host_ || !overlay_) return;
     reserveRoom();
+    followScrolling();
     if (overlay_->isHidden()) return;
     const QMargins insets = host_->layout() ? host_->layout()->contentsMargins() : QMargins();
     const QRect area = host_->geometry().marginsRemoved(insets);
     const int width = std::clamp(overlay_->sizeHint().width(), 0, std::max(0, area.width()));
     const int height = overlay_->hasHeightForWidth() ? overlay_->heightForWidth(width)
                                                      : overlay_->sizeHint().height();
-    overlay_->setGeometry(area.left(), area.top() - gap_ - height, width, height);
+    overlay_->setGeometry(area.left(), inView(area.top() - gap_ - height, height), width, height);
     overlay_->raise();
   }
 
  private:
+  // Where the overlay's top goes so that it shows whole: at its own place while that shows,
+  // else at the nearest edge of what the scroll view shows, over what lies there. Nothing
+  // scrolls for it, so nothing the user may be pointing at moves.
+  int inView(int top, int height) const {
+    if (!scroll_ || overlay_->parentWidget() == nullptr) return top;
+    const QWidget* viewport = scroll_->viewport();
+    const QRect shown(overlay_->parentWidget()->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    const int highest = shown.top() + kRoomAtTheEdge;
+    const int lowest = std::max(highest, shown.bottom() + 1 - kRoomAtTheEdge - height);
+    return std::clamp(top, highest, lowest);
+  }
+
+  // The scroll view that holds the overlay is known only once its screen is put together.
+  void followScrolling() {
+    QScrollArea* scroll = scrollViewHolding(*overlay_);
+    if (scroll == scroll_) return;
+    if (scroll_) {
+      scroll_->viewport()->removeEventFilter(this);
+      scroll_->verticalScrollBar()->disconnect(this);
+    }
+    scroll_ = scroll;
+    if (!scroll_) return;
+    scroll_->viewport()->installEventFilter(this);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+  }
+
   // The host's top inset holds the overlay at its tallest with the gap above it too, shown or
   // hidden, so that the overlay never covers what stands above the host and a message that
   // comes or grows moves nothing.
@@ -71,6 +114,7 @@ class TopInsetPlacement final : public QObject {
 
   QPointer<QWidget> host_;
   QPointer<QWidget> overlay_;
+  QPointer<QScrollArea> scroll_;
   int gap_;
   int givenTop_;  // the host's top inset as its screen set it
 };

@@ -11,8 +11,10 @@ namespace zanfo::ui {
 // edge, over `host`'s top inset. A label with a bound on its lines never reaches above `host`:
 // `host`'s top inset grows, from the start, to hold all its lines with the gap below and above
 // them. It follows `host`
-// wherever the layout moves it. Asked once `host` is placed; `host`'s parent becomes the
-// overlay's.
+// wherever the layout moves it. Where a scroll view holds `host` and its own place is scrolled
+// out of sight, wholly or in part, it stands at the nearest edge of what the view shows, over
+// what lies there, until that place shows again: a message is seen without anything scrolling
+// for it. Asked once `host` is placed; `host`'s parent becomes the overlay's.
 void layOverTopInset(const Widget& host, const Widget& overlay, double gap);
 
 }  // namespace zanfo::ui

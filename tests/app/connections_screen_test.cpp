@@ -128,35 +128,59 @@ TEST_F(ConnectionsScreenTest, HeaderColoursAreTheSameInBothAppearancesAndTheScre
   }
 }
 
-// The status line stands above the list: a failure told while the list is scrolled down to the
-// card that failed scrolls it into view.
-TEST_F(ConnectionsScreenTest, AFailedConnectFarDownTheListBringsTheStatusLineIntoView) {
+// Where a widget stands in what the scroll view shows.
+QRect inViewport(const QScrollArea& scroll, const QWidget& widget) {
+  return {widget.mapTo(scroll.viewport(), QPoint(0, 0)), widget.size()};
+}
+
+// A message never moves what is under the pointer: told while the list is scrolled down to the
+// card that failed, the status line stands whole at the top of what the screen shows, over the
+// list, and nothing scrolls; scrolled back up by the user, it stands at its own place above the
+// list again.
+TEST_F(ConnectionsScreenTest, AFailedConnectFarDownTheListShowsItsLineAndMovesNothing) {
   // Eight saved connections on the list after a restart.
   start();
   for (int i = 0; i < 8; ++i)
     saveConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:0");
-  start();
-  window_->resize(900, 600);
-  window_->show();
-  QApplication::processEvents();
-  auto* scroll = qobject_cast<QScrollArea*>(shell().connectionsScreen.data());
-  ASSERT_NE(scroll, nullptr);
-  QScrollBar* bar = scroll->verticalScrollBar();
-  bar->setValue(bar->maximum());
-  ASSERT_GT(bar->value(), 0) << "eight cards are taller than the window";
+  for (const QSize size : {QSize(1100, 769), QSize(1044, 600)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    start();
+    window_->resize(size);
+    window_->show();
+    QApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(shell().connectionsScreen.data());
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(bar->value(), 0) << "eight cards are taller than the window";
 
-  const std::vector<ui::Widget> connects = probe::allWithText(shell().connectionListBox, "Connect");
-  ASSERT_EQ(connects.size(), 8u);
-  test_support::pressButton(connects.back());
-  QApplication::processEvents();
+    const std::vector<ui::Widget> connects =
+        probe::allWithText(shell().connectionListBox, "Connect");
+    ASSERT_EQ(connects.size(), 8u);
+    const QWidget& pressed = *connects.back().data();
+    const QPoint pressedAt = pressed.mapTo(window_.get(), QPoint(0, 0));
+    const int scrolledTo = bar->value();
+    test_support::pressButton(connects.back());
+    QApplication::processEvents();
 
-  EXPECT_EQ(ui::textOf(shell().statusLabel),
-            "Connection failed: The port must be a number from 1 to 65535");
-  const QWidget* line = shell().statusLabel.data();
-  const QRect onScreen(line->mapTo(scroll->viewport(), QPoint(0, 0)), line->size());
-  EXPECT_TRUE(scroll->viewport()->rect().contains(onScreen))
-      << "line at y " << onScreen.top() << " to " << onScreen.bottom() << ", viewport "
-      << scroll->viewport()->height() << " high";
+    const QWidget& line = *shell().statusLabel.data();
+    EXPECT_EQ(ui::textOf(shell().statusLabel),
+              "Connection failed: The port must be a number from 1 to 65535");
+    EXPECT_EQ(bar->value(), scrolledTo) << "only the user scrolls";
+    EXPECT_EQ(pressed.mapTo(window_.get(), QPoint(0, 0)), pressedAt);
+    const QRect shownLine = inViewport(*scroll, line);
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shownLine))
+        << "line at y " << shownLine.top() << " to " << shownLine.bottom() << ", viewport "
+        << scroll->viewport()->height() << " high";
+
+    // The user scrolls back up: the line stands at its own place, above the list.
+    bar->setValue(0);
+    QApplication::processEvents();
+    const QRect ownPlace = inViewport(*scroll, line);
+    EXPECT_TRUE(scroll->viewport()->rect().contains(ownPlace));
+    EXPECT_LT(ownPlace.bottom(), inViewport(*scroll, *shell().connectionListBox.data()).top());
+  }
 }
 
 TEST_F(ConnectionsScreenTest, LogoComesFromTheProgramsOwnResources) {

@@ -6,9 +6,12 @@
 #include "app/disconnect.h"
 #include "app/explorer_visibility.h"
 #include "data/connection_store/app_state.h"
+#include "data/connection_store/store_database.h"
 #include "editor/zorva/editor_module_state.h"
 #include "editor/zorva/widget.h"
 #include "platform/keychain.h"
+#include "screens/connections/connection_refusal.h"
+#include "screens/connections/load_connections.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/connection_mask.h"
 #include "screens/workspace/result_list.h"
@@ -119,6 +122,10 @@ TEST_F(SessionTest, AFailedReconnectStaysOnTheConnectionsScreenAndSaysWhy) {
 
 TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAndSendsNothing) {
   const std::string port = std::to_string(server_.port());
+  const std::string kAtOutside =
+      "Reconnect failed: " + std::string(connections::kAtOutsideUserInformation);
+  const std::string kNeedASlash =
+      "Reconnect failed: " + std::string(connections::kOptionsNeedASlash);
   struct Case {
     std::string full;
     std::string message;
@@ -148,6 +155,14 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
            "/?proxyHost=127.0.0.1&proxyPort=1&proxyPassword=PrOx",
        "Reconnect failed: This build's MongoDB driver cannot connect through a proxy (proxyHost, "
        "proxyPort, proxyPassword); remove the proxy options to connect directly"},
+      // Strings the driver reads otherwise than they are written, as earlier builds saved them.
+      {"mongodb://root:1234/abcd@mongo:27017", kAtOutside},
+      {"mongodb://admin:9Lives/Cat@localhost", kAtOutside},
+      {"mongodb://app:2024/Summer@dbhost:27017", kAtOutside},
+      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@127.0.0.1:" + port, kNeedASlash},
+      {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@127.0.0.1:" + port,
+       kNeedASlash},
+      {"mongodb://u@h?appName=x@127.0.0.1:" + port, kNeedASlash},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
@@ -156,12 +171,35 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
     start();
     EXPECT_TRUE(shown(shell().connectionsScreen));
     EXPECT_EQ(ui::textOf(shell().statusLabel), c.message);
-    for (const char* piece : {"pw5Zq9", "PrOx", "Y5ecret", "CORP", "jdoe"})
+    for (const char* piece :
+         {"pw5Zq9", "PrOx", "Y5ecret", "CORP", "jdoe", "1234", "9Lives", "Summer", "p0ss"})
       EXPECT_EQ(ui::textOf(shell().statusLabel).find(piece), std::string::npos) << piece;
     EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
                   server_.commandCount("ismaster"),
               0);
   }
+}
+
+// A last connection whose string lives in the keychain alone leaves no copy of it behind: the
+// restore reads it from the keychain, and where the keychain cannot give it, says so and sends
+// nothing, never falling back to the record's host and port.
+TEST_F(SessionTest, ALastConnectionKeptInTheKeychainAloneIsNotRestoredWithoutIt) {
+  const std::string id = saveConnection("Kept", "");
+  ASSERT_TRUE(data::getDb().run(
+      "UPDATE connections SET use_connection_string = 1, host = '127.0.0.1', port = ?",
+      {std::int64_t{server_.port()}}));
+  rememberSession("shop", "orders", "Kept");
+  data::saveState("lastConnId", id);
+  data::saveState("lastConnUri", "");
+  keychain_->failWith("the collection is locked");
+  start();
+  EXPECT_TRUE(shown(shell().connectionsScreen));
+  EXPECT_EQ(ui::textOf(shell().statusLabel),
+            "Reconnect failed: " + std::string(connections::kKeychainUnread));
+  EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
+                server_.commandCount("ismaster"),
+            0);
+  EXPECT_EQ(services::serviceState().mongoClient, nullptr);
 }
 
 TEST_F(SessionTest, DisconnectForgetsTheServerAndTheNextStartStaysOnConnections) {

@@ -115,6 +115,38 @@ TEST_F(SavedConnectionsTest, ANumberWhereATextBelongsReadsTheSameUnderEveryLocal
   EXPECT_EQ(all[0].host, "2");
 }
 
+// A record whose string lives in the keychain alone is marked so; a store of an earlier release
+// marked none, but held a record without a string for no other reason, so each is marked once,
+// when the store is first opened, and a record saved without a string afterwards is not.
+TEST_F(SavedConnectionsTest, RecordsKeptInTheKeychainAloneAreMarkedAlsoInAnEarlierStore) {
+  const auto keptAlone = [](const std::string& name) {
+    for (const SavedConnection& c : getAllConnections()) {
+      if (c.name == name) return connectionStringInKeychainOnly(c);
+    }
+    ADD_FAILURE() << name << " is not in the store";
+    return false;
+  };
+  ASSERT_TRUE(createConnection({"Marked", "h", 1, ""}, RecordKeeping{"", true}, nullptr));
+  ASSERT_TRUE(createConnection({"Given", "h", 1, "mongodb://h:1"}));
+  ASSERT_TRUE(createConnection({"Bare", "h", 1, ""}));
+  EXPECT_TRUE(keptAlone("Marked"));
+  EXPECT_FALSE(keptAlone("Given"));
+  EXPECT_FALSE(keptAlone("Bare")) << "made without a string by this release";
+
+  // The same rows as an earlier release wrote them, in a store of its version.
+  execRaw("UPDATE connections SET use_connection_string = 0 WHERE name = 'Marked'; "
+          "PRAGMA user_version = 0");
+  closeStore();
+  EXPECT_TRUE(keptAlone("Marked"));
+  EXPECT_TRUE(keptAlone("Bare"));
+  EXPECT_FALSE(keptAlone("Given"));
+  // Marked once: a record made without a string from now on is not.
+  ASSERT_TRUE(createConnection({"Later", "h", 1, ""}));
+  closeStore();
+  EXPECT_FALSE(keptAlone("Later"));
+  EXPECT_TRUE(keptAlone("Bare"));
+}
+
 TEST_F(SavedConnectionsTest, DeleteRemovesOnlyTheGivenIdAndAlwaysAnswersTrue) {
   auto keep = createConnection({"keep", {}, {}, {}});
   auto drop = createConnection({"drop", {}, {}, {}});

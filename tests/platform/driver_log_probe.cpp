@@ -16,7 +16,9 @@
 int main() {
   using namespace zanfo;
   // As start-up installs it.
-  platform::setDriverLogMask(workspace::maskSecrets);
+  platform::setDriverLogMask([](std::string_view line, std::string_view uri) {
+    return workspace::maskSecrets(line, uri);
+  });
   testsupport::WireServer server;
   const std::string uri =
       "mongodb://zanfo:probe-secret@127.0.0.1:" + std::to_string(server.port()) +

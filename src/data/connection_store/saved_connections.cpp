@@ -69,9 +69,9 @@ bool flagColumn(const Row& row, const char* name) {
   return false;
 }
 
-CreatedConnection withFallbacks(const NewConnectionInput& input) {
+CreatedConnection withFallbacks(const NewConnectionInput& input, const std::string& id) {
   CreatedConnection record;
-  record.id = generateId();
+  record.id = id.empty() ? generateId() : id;
   record.name = textOr(input.name, "Untitled");
   record.host = textOr(input.host, "localhost");
   const bool usablePort = input.port && !std::isnan(*input.port) && *input.port != 0;
@@ -151,7 +151,13 @@ SavedConnection rowToConnection(const Row& row) {
 
 std::optional<CreatedConnection> createConnection(const NewConnectionInput& input,
                                                   std::string* failure) {
-  CreatedConnection record = withFallbacks(input);
+  return createConnection(input, RecordKeeping{}, failure);
+}
+
+std::optional<CreatedConnection> createConnection(const NewConnectionInput& input,
+                                                  const RecordKeeping& keeping,
+                                                  std::string* failure) {
+  CreatedConnection record = withFallbacks(input, keeping.id);
   if (storeIsWeb()) {
     if (webTransient()) return record;
     auto list = loadLocalConnections();
@@ -169,8 +175,9 @@ std::optional<CreatedConnection> createConnection(const NewConnectionInput& inpu
       "tls_cert_file, tls_allow_invalid_certs, color, created_at, updated_at) VALUES (?, ?, ?, ?, "
       "?, ?, 0, '', '', '', 'SCRAM-SHA-256', 0, '', '', 0, '#FF9F1C', ?, ?)",
       {record.id, record.name, record.host, record.port,
-       std::int64_t{record.connectionString.empty() ? 0 : 1}, record.connectionString,
-       record.createdAt, record.updatedAt});
+       std::int64_t{record.connectionString.empty() && !keeping.connectionStringInKeychainOnly ? 0
+                                                                                               : 1},
+       record.connectionString, record.createdAt, record.updatedAt});
   if (!written) {
     if (failure != nullptr) *failure = db.failure();
     return std::nullopt;
@@ -197,6 +204,10 @@ ConnectionsRead readAllConnections() {
     read.connections.push_back(rowToConnection(row));
   }
   return read;
+}
+
+bool connectionStringInKeychainOnly(const SavedConnection& record) {
+  return record.useConnectionString && record.connectionString.empty();
 }
 
 std::vector<SavedConnection> getAllConnections() {

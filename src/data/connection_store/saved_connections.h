@@ -39,6 +39,22 @@ struct NewConnectionInput {
   std::optional<std::string> connectionString;
 };
 
+// What a save decides of a record beyond the form's values.
+struct RecordKeeping {
+  // The id the record takes (one generateId made, so that its keychain item can be written
+  // first); empty: a new one.
+  std::string id;
+  // The connection string lives in the keychain alone: the record keeps none (an empty
+  // connectionString) and is marked so (connectionStringInKeychainOnly). Outside the web build.
+  bool connectionStringInKeychainOnly = false;
+};
+
+// Whether a saved connection's string lives in the keychain alone: the record is made from a
+// connection string (use_connection_string) yet keeps none. Such a record never connects with
+// its host and port: they were never the user's. Never in the web build's list, which keeps
+// every string it saves.
+bool connectionStringInKeychainOnly(const SavedConnection& record);
+
 struct CreatedConnection {
   std::string id;
   std::string name;
@@ -55,6 +71,9 @@ struct CreatedConnection {
 // same.
 std::optional<CreatedConnection> createConnection(const NewConnectionInput& input,
                                                   std::string* failure = nullptr);
+std::optional<CreatedConnection> createConnection(const NewConnectionInput& input,
+                                                  const RecordKeeping& keeping,
+                                                  std::string* failure);
 
 // Newest first from SQLite; oldest first from the web build's list.
 std::vector<SavedConnection> getAllConnections();

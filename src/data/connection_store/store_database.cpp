@@ -148,7 +148,27 @@ bool makePrivateFile(const std::filesystem::path& file, struct stat& info) {
   return true;
 }
 
-// Both tables, made in one transaction when the file is new.
+// The store's version (SQLite's user_version): 0 for a store of an earlier release, which
+// marked no record whose connection string the keychain alone keeps.
+constexpr std::int64_t kStoreVersion = 1;
+
+// A store of an earlier release holds a record without a connection string only where the
+// keychain alone kept the string (Save always made one): such a record is marked as one
+// (use_connection_string set, with no string), once, so that it never connects with the host
+// and port it was given in place of its string. A new store is of this version from the start.
+bool markRecordsOfEarlierReleases(StoreDb& db) {
+  const std::optional<Row> version = db.get("PRAGMA user_version");
+  if (!version) return false;
+  const auto number = version->find("user_version");
+  const auto* value =
+      number == version->end() ? nullptr : std::get_if<std::int64_t>(&number->second);
+  if (value != nullptr && *value >= kStoreVersion) return true;
+  return db.run("UPDATE connections SET use_connection_string = 1 WHERE connection_string = ''") &&
+         db.run("PRAGMA user_version = " + std::to_string(kStoreVersion));
+}
+
+// Both tables, made (and a store of an earlier release marked) in one transaction when the file
+// is opened.
 void ensureTables(StoreDb& db, bool freshlyOpened) {
   if (!freshlyOpened) {
     db.run(kCreateConnectionsTable);
@@ -156,7 +176,8 @@ void ensureTables(StoreDb& db, bool freshlyOpened) {
     return;
   }
   const bool began = db.run("BEGIN");
-  const bool made = db.run(kCreateConnectionsTable) && db.run(kCreateAppStateTable);
+  const bool made = db.run(kCreateConnectionsTable) && db.run(kCreateAppStateTable) &&
+                    markRecordsOfEarlierReleases(db);
   if (began) db.run(made ? "COMMIT" : "ROLLBACK");
 }
 

@@ -4,8 +4,12 @@
 #include "platform/mongo/driver_log.h"
 
 namespace zanfo::platform {
+namespace {
 
-MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure) {
+// What becomes of the lines libmongoc logs while it reads a string it accepts.
+enum class LinesOfAReading { kWritten, kDropped };
+
+MongocUriPtr parse(const std::string& uri, std::string& failure, LinesOfAReading lines) {
   ensureMongoDriver();
   if (uri.find('\0') != std::string::npos) {
     failure = "Failed to parse URI: the connection string holds a NUL byte";
@@ -13,21 +17,43 @@ MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure)
   }
   const CLocaleOnThisThread cRules;
   const ThreadConnectionString masking(uri);
-  HeldDriverLines lines;
+  HeldDriverLines held;
   bson_error_t error;
   MongocUriPtr parsed(mongoc_uri_new_with_error(uri.c_str(), &error));
   if (!parsed) {
     failure = "Failed to parse URI: " + describe(error);
     return parsed;
   }
-  lines.release();
+  if (lines == LinesOfAReading::kWritten) held.release();
   return parsed;
 }
 
-std::optional<std::string> connectionStringParseFailure(const std::string& uri) {
+std::optional<std::string> textOrNothing(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  return std::string(text);
+}
+
+}  // namespace
+
+MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure) {
+  return parse(uri, failure, LinesOfAReading::kWritten);
+}
+
+DriverReading askDriverToRead(const std::string& uri) {
+  DriverReading reading;
   std::string failure;
-  if (parseConnectionString(uri, failure)) return std::nullopt;
-  return failure;
+  const MongocUriPtr parsed = parse(uri, failure, LinesOfAReading::kDropped);
+  if (!parsed) {
+    reading.failure = std::move(failure);
+    return reading;
+  }
+  reading.username = textOrNothing(mongoc_uri_get_username(parsed.get()));
+  reading.password = textOrNothing(mongoc_uri_get_password(parsed.get()));
+  return reading;
+}
+
+std::optional<std::string> connectionStringParseFailure(const std::string& uri) {
+  return askDriverToRead(uri).failure;
 }
 
 }  // namespace zanfo::platform

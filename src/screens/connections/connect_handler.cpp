@@ -6,6 +6,8 @@
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_widgets.h"
+#include "screens/connections/load_connections.h"
+#include "screens/connections/secret_location.h"
 #include "screens/connections/status_line.h"
 #include "screens/workspace/connection_mask.h"
 #include "services/mongo_service.h"
@@ -33,6 +35,11 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
   data::saveState("lastConnName", name);
 }
 
+bool keychainCouldNotGiveItsString(const ConnectionLists& lists, std::size_t index) {
+  return index < lists.keychainOnly.size() && lists.keychainOnly[index] &&
+         lists.uris[index].empty();
+}
+
 std::string connectUriOf(const ConnectCard& card) {
   const ConnectionLists& lists = *card.lists;
   if (!lists.uris[card.index].empty()) return lists.uris[card.index];
@@ -42,6 +49,10 @@ std::string connectUriOf(const ConnectCard& card) {
 void onConnectPressed(const ConnectCard& card) {
   const std::size_t i = card.index;
   const std::string& name = card.lists->names[i];
+  if (keychainCouldNotGiveItsString(*card.lists, i)) {
+    setStatus("Connection failed: " + std::string(kKeychainUnread), true);
+    return;
+  }
   const std::string uri = connectUriOf(card);
 
   // Said before anything is sent: the driver refuses the string, would misread it, or would
@@ -66,8 +77,7 @@ void onConnectPressed(const ConnectCard& card) {
 
   if (!connected) {
     // The driver's message may quote the connection string or its password; neither shows.
-    setStatus("Connection failed: " +
-                  workspace::maskSecrets(services::serviceState().lastConnectError, uri),
+    setStatus("Connection failed: " + maskedAbout(services::serviceState().lastConnectError, uri),
               true);
     return;
   }

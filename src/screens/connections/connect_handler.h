@@ -17,7 +17,11 @@ struct ConnectionLists {
   std::vector<std::string> hosts;
   std::vector<std::string> ports;
   std::vector<std::string> uris;
+  std::vector<bool> keychainOnly;  // connectionKeychainOnly
 };
+
+// Whether the card's connection keeps its string in the keychain alone, which could not give it.
+bool keychainCouldNotGiveItsString(const ConnectionLists& lists, std::size_t index);
 
 // What a card's "Connect" keeps from the moment its card is built.
 struct ConnectCard {
@@ -28,7 +32,7 @@ struct ConnectCard {
 };
 
 // The connection string a card connects with: its loaded one, else "mongodb://" + host + ":" +
-// port.
+// port (never for a string that lives in the keychain alone: see onConnectPressed).
 std::string connectUriOf(const ConnectCard& card);
 
 // Stores the last-connection keys that reconnecting at start-up reads. Outside the web build
@@ -39,7 +43,8 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
 // connection, switches to the workspace and loads its databases; on failure shows
 // "Connection failed: " and the message. A string that the driver refuses, would misread, or
 // would send around its proxy fails at once with the words of refusalToConnect, before anything
-// is sent.
+// is sent; so does a connection whose string lives in the keychain alone when the keychain could
+// not give it (kKeychainUnread).
 void onConnectPressed(const ConnectCard& card);
 
 }  // namespace zanfo::connections

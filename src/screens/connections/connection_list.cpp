@@ -64,10 +64,12 @@ std::shared_ptr<const ConnectionLists> currentLists() {
   lists->hosts = state.connectionHosts;
   lists->ports = state.connectionPorts;
   lists->uris = state.connectionUris;
+  lists->keychainOnly = state.connectionKeychainOnly;
   return lists;
 }
 
 std::string secondLineOf(const ConnectionLists& lists, std::size_t i) {
+  if (keychainCouldNotGiveItsString(lists, i)) return std::string(kKeychainUnreadCard);
   if (!lists.uris[i].empty()) return shownSavedConnectionString(lists.uris[i]);
   return lists.hosts[i] + ":" + lists.ports[i];
 }

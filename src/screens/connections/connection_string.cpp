@@ -143,13 +143,14 @@ std::string rawAmpersandClause(std::string_view uri, const ConnectionOption& opt
 
 // Whether options written after a "?" that no "/" precedes would expose a secret: the driver
 // reads everything up to the first "/" as user information and hosts, so an "@" there ends what
-// it takes for the user information ("mongodb://h?appName=a:b@c" reads the password "b"), and a
-// secret option there is sent out as part of a host name to resolve. Escaped or not, an "@"
-// counts.
+// it takes for the user information, which carries the string's password with it to the host
+// after that "@", and a secret option there is sent out as part of a host name to resolve.
+// Escaped or not, an "@" counts.
 bool optionsBeforeTheSlashExposeASecret(std::string_view uri,
                                         const ConnectionStringLayout& layout) {
   const std::size_t slash = std::min(uri.find('/', layout.hostsEnd), uri.size());
-  if (uri.substr(layout.hostsEnd, slash - layout.hostsEnd).find('@') != std::string_view::npos) {
+  if (uri.substr(layout.hostsEnd, slash - layout.hostsEnd).find('@') != std::string_view::npos &&
+      !connectionSecrets(uri).empty()) {
     return true;
   }
   return std::any_of(
@@ -278,10 +279,6 @@ bool hasScheme(std::string_view text) {
   return std::all_of(
       text.begin(), text.begin() + static_cast<std::ptrdiff_t>(separator),
       [](char c) { return isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.'; });
-}
-
-bool secretsCannotBeToldApart(std::string_view text) {
-  return !hasScheme(text) && text.find_first_of("@=") != std::string_view::npos;
 }
 
 }  // namespace zanfo::connections

@@ -53,9 +53,9 @@ std::int64_t portFromText(std::string_view portText);
 enum class Misreadings {
   // Those that would send a secret to another host or as another value: a raw separator in the
   // password, or in the user name of a string that holds a secret; options that no "/" precedes
-  // where they hold an "@" (the driver would read user information out of them) or a secret
-  // option (it would look it up as part of a host name); a raw "&" in a value that carries a
-  // secret.
+  // where they hold an "@" in a string that holds a secret (the driver would read user
+  // information out of them) or a secret option (it would look it up as part of a host name); a
+  // raw "&" in a value that carries a secret.
   kExposingASecret,
   // Every misreading: those, a user name or options before the "/" that the driver misreads in
   // a string without secrets, and a raw "&" in authMechanismProperties that carries none, which
@@ -82,13 +82,8 @@ std::optional<std::string> misreadByTheDriver(std::string_view uri, Misreadings 
 
 // Whether `text` is written as a connection string: a scheme name (a letter, then letters,
 // digits, "+", "-" or ".") before its first "://". Its secrets are where layoutOf finds them,
-// wherever the driver reads it (see wholeStringIsSecret in connection_copies.h).
+// wherever the driver reads it as it is written (see secret_location.h).
 bool hasScheme(std::string_view text);
-
-// Whether no part of `text` can be told apart from a secret: it has no scheme and holds an "@"
-// or an "=", so a password or a secret option may stand anywhere in it
-// ("alice:S3cret@db.example", "mongodb:/u:pw@h").
-bool secretsCannotBeToldApart(std::string_view text);
 
 // `uri` without the secrets its layout shows (a text without "://" has none): the password goes
 // together with its ":" (the user name stays), every secret option goes whole, with its "&", and

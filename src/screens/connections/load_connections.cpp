@@ -37,6 +37,15 @@ std::string lastConnectionUri() {
   return connectionUriFor(data::getState("lastConnId"), data::getState("lastConnUri"));
 }
 
+bool keepsItsStringInTheKeychainOnly(const std::string& id) {
+  const shell_state::ModuleState& state = shell_state::moduleState();
+  for (std::size_t i = 0; i < state.connectionIds.size() && i < state.connectionKeychainOnly.size();
+       ++i) {
+    if (state.connectionIds[i] == id && state.connectionKeychainOnly[i]) return true;
+  }
+  return false;
+}
+
 std::string loadConnections() {
   data::ConnectionsRead read;
   try {
@@ -46,7 +55,9 @@ std::string loadConnections() {
   }
   const std::vector<data::SavedConnection>& records = read.connections;
 
+  const bool isWeb = shell_state::moduleState().isWeb;
   std::vector<std::string> ids, names, hosts, ports, uris;
+  std::vector<bool> keychainOnly;
   for (const data::SavedConnection& record : records) {
     if (record.id.empty()) continue;
     ids.push_back(record.id);
@@ -54,6 +65,7 @@ std::string loadConnections() {
     hosts.push_back(orDefault(record.host, "localhost"));
     ports.push_back(portText(record.port));
     uris.push_back(connectionUriFor(record.id, record.connectionString));
+    keychainOnly.push_back(!isWeb && data::connectionStringInKeychainOnly(record));
   }
 
   shell_state::ModuleState& state = shell_state::moduleState();
@@ -62,6 +74,7 @@ std::string loadConnections() {
   state.connectionHosts = std::move(hosts);
   state.connectionPorts = std::move(ports);
   state.connectionUris = std::move(uris);
+  state.connectionKeychainOnly = std::move(keychainOnly);
   if (read.failure.empty()) return {};
   return "The saved connections could not be read: " + read.failure;
 }

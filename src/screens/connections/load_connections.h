@@ -1,14 +1,25 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zanfo::connections {
 
+// What a card shows in place of an address, and what Connect and session restore say, for a
+// saved connection whose string lives in the keychain alone when the keychain cannot give it:
+// its host and port were never the user's, so nothing connects there.
+inline constexpr std::string_view kKeychainUnreadCard =
+    "Connection string in the system keychain, which could not be read";
+inline constexpr std::string_view kKeychainUnread =
+    "The connection string is kept in the system keychain, which could not be read: nothing was "
+    "sent";
+
 // Replaces the module state's five connection lists with new ones built from the store
 // (newest first; records without an id left out), with "Untitled", "localhost" and "27017"
-// for a missing name, host or port. A store that cannot be read gives five empty lists, and
-// the answer is what the connection screen must say about it: "The saved connections could not
-// be read: " with SQLite's reason and the file's path. Else the empty text.
+// for a missing name, host or port, and beside them connectionKeychainOnly. A store that cannot be
+// read gives five empty lists, and the answer is what the connection screen must say about it: "The
+// saved connections could not be read: " with SQLite's reason and the file's path. Else the empty
+// text.
 std::string loadConnections();
 
 // The connection string to connect with for a saved connection: the keychain item
@@ -19,5 +30,9 @@ std::string connectionUriFor(const std::string& id, const std::string& storedUri
 // The connection string of the last connection, for reconnecting at start-up: the keychain
 // item of "lastConnId" when there is one, else the stored "lastConnUri".
 std::string lastConnectionUri();
+
+// Whether the saved connection `id`, as the lists were last loaded, keeps its string in the
+// keychain alone.
+bool keepsItsStringInTheKeychainOnly(const std::string& id);
 
 }  // namespace zanfo::connections

@@ -43,31 +43,40 @@ std::string firstNonEmpty(const ui::Widget& field, const std::string& formValue,
   return formValue.empty() ? fallback : formValue;
 }
 
-// Creates the record (which never holds a secret outside the web build) and, outside the web
-// build, the keychain item that holds the full string. A keychain that cannot keep the item
-// costs only the secrets: the connection is saved all the same. Answers what the status line
-// must say about it, or nothing.
+// The keychain item of the connection `id`: its full string. Outside the web build only.
+platform::KeychainStatus writeKeychainItem(const std::string& id, const std::string& fullUri) {
+  platform::Keychain* keychain = connectionKeychain();
+  if (keychain == nullptr) return platform::KeychainStatus::failure("no keychain is available");
+  return keychain->write(platform::connectionKeychainKey(id), fullUri);
+}
+
+// Writes the keychain item that holds the full string (outside the web build), then the record,
+// which never holds a secret outside the web build. A keychain that cannot keep the item costs
+// only the secrets, and the connection is saved all the same, but for a string that lives in the
+// keychain alone: nothing of it would be kept anywhere, so nothing is saved. Answers what the
+// status line must say about it, or nothing.
 std::optional<std::string> storeConnection(const data::NewConnectionInput& input,
                                            const std::string& fullUri, bool isWeb) {
+  const data::RecordKeeping keeping{data::generateId(), !isWeb && input.connectionString->empty()};
+  platform::KeychainStatus keychain;
+  if (!isWeb) keychain = writeKeychainItem(keeping.id, fullUri);
+  const std::string reason =
+      keychain.message.empty() ? std::string("it refused the item") : keychain.message;
+  if (!keychain.ok && keeping.connectionStringInKeychainOnly) {
+    throw SaveFailure("the system keychain is unavailable (" + reason +
+                      "), and this string's secret cannot be kept apart from it: nothing was "
+                      "saved");
+  }
   std::string failure;
-  const std::optional<data::CreatedConnection> created = data::createConnection(input, &failure);
-  if (!created) {
+  if (!data::createConnection(input, keeping, &failure)) {
+    // The item of a record that does not exist goes again.
+    if (!isWeb && keychain.ok)
+      connectionKeychain()->remove(platform::connectionKeychainKey(keeping.id));
     throw SaveFailure("the connection could not be written to the local store: " + failure);
   }
-  if (isWeb) return std::nullopt;
-
-  platform::Keychain* keychain = connectionKeychain();
-  const platform::KeychainStatus status =
-      keychain != nullptr ? keychain->write(platform::connectionKeychainKey(created->id), fullUri)
-                          : platform::KeychainStatus::failure("no keychain is available");
   // Without secrets the record holds the whole string, and nothing is lost.
-  if (status.ok || input.connectionString == fullUri) return std::nullopt;
-  const std::string reason =
-      status.message.empty() ? std::string("it refused the item") : status.message;
-  // A text whose secrets cannot be told apart has no copy of it stored at all.
-  const char* without = input.connectionString->empty() ? "the connection string" : "the password";
-  return std::string("Saved without ") + without + ": the system keychain is unavailable (" +
-         reason + ")";
+  if (keychain.ok || input.connectionString == fullUri) return std::nullopt;
+  return "Saved without the password: the system keychain is unavailable (" + reason + ")";
 }
 
 void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {

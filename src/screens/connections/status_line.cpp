@@ -1,12 +1,11 @@
 #include "screens/connections/status_line.h"
 
 #include "screens/connections/connection_widgets.h"
+#include "screens/connections/secret_location.h"
 #include "screens/connections/widget_factories.h"
-#include "screens/workspace/connection_mask.h"
 #include "services/service_state.h"
 #include "services/status.h"
 #include "shell_state/palette.h"
-#include "ui/elements.h"
 #include "ui/sizing.h"
 #include "ui/text.h"
 
@@ -20,8 +19,6 @@ void writeLine(const ui::Widget& label, const std::string& text, bool isError) {
   // A line shows a few lines of a long message; its tip holds all of it.
   ui::setToolTip(label, text);
   ui::setHidden(label, false);
-  // A screen scrolled down to the button that asked still shows the answer.
-  ui::bringIntoView(label);
 }
 
 }  // namespace
@@ -45,7 +42,7 @@ void installStatusLine() {
   // What the services report may quote a driver's or a server's words; none of the current
   // connection's secrets is shown.
   services::setStatusHandler([](const std::string& text, bool isError) {
-    setStatus(workspace::maskSecrets(text, services::serviceState().connectedUri), isError);
+    setStatus(maskedAbout(text, services::serviceState().connectedUri), isError);
   });
   services::setStatusHideHandler([] { hideStatus(); });
 }

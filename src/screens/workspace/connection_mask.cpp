@@ -6,7 +6,6 @@
 
 #include "base/ascii_case.h"
 #include "base/utf8.h"
-#include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::workspace {
@@ -68,13 +67,14 @@ void widenToWholeCharacters(std::string_view message, std::vector<bool>& hidden)
   }
 }
 
-// What to hide in a message about `uri`: its secrets anywhere; a piece that the driver cuts off
+// What to hide in a message about `uri`: the whole of it where its secrets stand anywhere in it;
+// its secrets anywhere; a piece that the driver cuts off
 // where it stands before a raw "@" that the driver keeps in a host name ("raw@" of
 // "SECRET2@raw@host") or as a word of its own ("yx8c" in "Failed to resolve 'yx8c'", "Yx8b" in
 // `URI option "Yx8b"`).
-std::vector<Hidden> hiddenIn(std::string_view uri) {
+std::vector<Hidden> hiddenIn(std::string_view uri, SecretsStand where) {
   std::vector<Hidden> hidden;
-  if (connections::secretsCannotBeToldApart(uri))
+  if (where == SecretsStand::kAnywhereInTheString)
     hidden.push_back({std::string(uri), Where::Anywhere});
   for (std::string& secret : connections::connectionSecrets(uri))
     hidden.push_back({std::move(secret), Where::Anywhere});
@@ -119,9 +119,9 @@ std::string maskConnectionString(std::string_view text) {
   return masked;
 }
 
-std::string maskSecrets(std::string_view message, std::string_view uri) {
+std::string maskSecrets(std::string_view message, std::string_view uri, SecretsStand where) {
   std::vector<bool> hidden(message.size(), false);
-  for (const Hidden& secret : hiddenIn(uri))
+  for (const Hidden& secret : hiddenIn(uri, where))
     markAll(message, secret, hidden);
   widenToWholeCharacters(message, hidden);
   // Each run of hidden bytes becomes one mask, whatever it held.

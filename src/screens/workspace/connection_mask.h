@@ -22,12 +22,21 @@ inline constexpr std::string_view kPasswordMask =
 // separators, so no UTF-8 character is split. Masking a masked text changes nothing.
 std::string maskConnectionString(std::string_view text);
 
+// Where the secrets of the connection string that a message is about stand.
+enum class SecretsStand {
+  kWhereTheLayoutShows,  // where connections::layoutOf finds them
+  kAnywhereInTheString,  // the whole string is its secret (connections::wholeStringIsSecret)
+};
+
 // A message about the connection `uri` (a driver's error may quote the string or a part of it)
 // as it may be shown: every occurrence of the connection's password or secret option values, as
 // written or %-decoded and in any ASCII case, becomes kSecretMask, and so does every piece that
 // the driver cuts off such a secret at a raw separator (connections::secretPieces), where it
-// stands with its separator or as a word of its own, and so does the whole of a `uri` whose
-// secrets cannot be told apart; a connection string in it is masked.
-std::string maskSecrets(std::string_view message, std::string_view uri);
+// stands with its separator or as a word of its own, and so does every occurrence of the whole
+// of a `uri` whose secrets stand anywhere in it; a connection string in it is masked. Which
+// strings keep their secrets anywhere is connections::locateSecrets's to say: this text work
+// takes it from the caller.
+std::string maskSecrets(std::string_view message, std::string_view uri,
+                        SecretsStand where = SecretsStand::kWhereTheLayoutShows);
 
 }  // namespace zanfo::workspace

@@ -9,10 +9,10 @@
 
 #include "platform/json_reading.h"
 #include "platform/json_scan.h"
+#include "screens/connections/secret_location.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/answer_index.h"
 #include "screens/workspace/colors.h"
-#include "screens/workspace/connection_mask.h"
 #include "screens/workspace/document_card.h"
 #include "screens/workspace/lazy_card_list.h"
 #include "screens/workspace/results_heading.h"
@@ -261,7 +261,8 @@ void renderResults(platform::FindAnswer found) {
         // A server's message may quote what it was given; no secret of the connection shows.
         appendMessageCard(
             widgets.resultsList,
-            "Error: " + maskSecrets(asText(*error), services::serviceState().connectedUri));
+            "Error: " +
+                connections::maskedAbout(asText(*error), services::serviceState().connectedUri));
         return;
       }
     }

@@ -3,10 +3,14 @@
 #include "base/ascii_case.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
+#include "data/connection_store/store_database.h"
 #include "runtime/run_loop.h"
 #include "screen_fixture.h"
 #include "screens/connections/connect_handler.h"
+#include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/load_connections.h"
+#include "screens/connections/status_line.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
 #include "store_reading.h"
@@ -373,6 +377,154 @@ TEST_F(Connect, SavedStringsKeepNoSecretInClearAndFailAtConnectBeforeSending) {
     }
     if (c.refusal) expectRefusedBeforeSending("Untitled", *c.refusal, c.secretPieces);
   }
+}
+
+// Strings the driver accepts but reads otherwise than they are written: an "@" where it reads
+// no user information (a password with a raw "/" cannot be told from a database name with an
+// "@"), options it reads as user information. Save refuses those that could hold a secret and
+// keeps the rest in the keychain alone; nothing of them is stored or shown, and Connect refuses
+// each one, also as an earlier build saved it, before anything is looked up or sent. A string
+// the driver reads as written is saved and sent.
+TEST_F(Connect, StringsTheDriverReadsOtherwiseThanWrittenAreNeitherKeptInClearNorSent) {
+  data::saveState("lastConnUri", "mongodb://before:1");
+  const std::string server = "127.0.0.1:" + std::to_string(server_.port());
+  const std::string atOutside(kAtOutsideUserInformation);
+  const std::string needASlash(kOptionsNeedASlash);
+  struct Case {
+    std::string full;
+    std::optional<std::string> saveRefusal;  // nothing: saved
+    std::string stored;                      // the record's string where it is saved
+    std::string shown;                       // the card's second line
+    std::optional<std::string> connectRefusal;
+    std::vector<std::string> secretPieces;
+  };
+  const Case cases[] = {
+      {"mongodb://root:1234/abcd@mongo:27017",
+       atOutside,
+       "",
+       kBullets,
+       atOutside,
+       {"root", "1234", "abcd"}},
+      {"mongodb://admin:9Lives/Cat@localhost",
+       atOutside,
+       "",
+       kBullets,
+       atOutside,
+       {"admin", "9Lives"}},
+      {"mongodb://app:2024/Summer@dbhost:27017",
+       atOutside,
+       "",
+       kBullets,
+       atOutside,
+       {"2024", "Summer"}},
+      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@" + server,
+       needASlash,
+       "",
+       kBullets,
+       needASlash,
+       {"p0ss"}},
+      {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@" + server,
+       needASlash,
+       "",
+       kBullets,
+       needASlash,
+       {"27017?tls", "p0ss"}},
+      // No secret in it: kept whole in the keychain, as every string the driver refuses that
+      // holds "@" or "=".
+      {"mongodb://u@h?appName=x@y", std::nullopt, "", kBullets, needASlash, {"appName"}},
+      // Read as written, "@" in the database name and all: saved, and sent.
+      {"mongodb://alice:S3cr3tPw@" + server + "/team@2024",
+       std::nullopt,
+       "mongodb://alice@" + server + "/team@2024",
+       "mongodb://alice:" + std::string(kBullets) + "@" + server + "/team@2024",
+       std::nullopt,
+       {"S3cr3tPw"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full);
+    for (const auto& earlier : data::getAllConnections()) {
+      data::deleteConnection(earlier.id);
+      keychain_->remove("zanfo-conn-" + earlier.id);
+    }
+    startScreens();
+    saveWith({"", "", "", "", "", c.full});
+    const auto records = data::getAllConnections();
+    if (c.saveRefusal) {
+      EXPECT_EQ(statusText(), "Error saving: " + *c.saveRefusal);
+      EXPECT_TRUE(records.empty());
+      EXPECT_TRUE(keychain_->items().empty());
+    } else {
+      EXPECT_FALSE(statusShown()) << statusText();
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(records[0].connectionString, c.stored);
+      EXPECT_EQ(keychain_->items().at("zanfo-conn-" + records[0].id), c.full);
+    }
+    for (const std::string& piece : c.secretPieces) {
+      EXPECT_EQ(storeContents().find(asciiLowered(piece)), std::string::npos) << piece;
+      EXPECT_EQ(findIgnoringAsciiCase(statusText(), piece), std::string::npos) << piece;
+    }
+    if (c.saveRefusal) {
+      // As an earlier build saved it: its copy outside the keychain, the full string in it.
+      const std::string id = storeConnection("Untitled", "localhost", 27017, stripPassword(c.full));
+      keychain_->write("zanfo-conn-" + id, c.full);
+      hideStatus();
+      startScreens();
+    }
+    ASSERT_EQ(cards().size(), 1u);
+    EXPECT_EQ(probe::allWithText(cards()[0], c.shown).size(), 1u) << cardTexts(cards());
+    for (const std::string& piece : c.secretPieces)
+      EXPECT_EQ(cardTexts(cards()).find(asciiLowered(piece)), std::string::npos) << piece;
+    if (c.connectRefusal) {
+      expectRefusedBeforeSending("Untitled", *c.connectRefusal, c.secretPieces);
+    } else {
+      pressConnectOf("Untitled");
+      EXPECT_FALSE(titlesDuringWait_.empty()) << "the connect was waited for";
+      EXPECT_GT(server_.commandCount("saslStart") + server_.commandCount("authenticate"), 0)
+          << statusText();
+    }
+  }
+}
+
+// A connection whose string lives in the keychain alone was given no host and port of the
+// user's: when the keychain cannot give its string, its card says so instead of an address, and
+// Connect refuses at once, sending nothing, also for such a record of an earlier release's store.
+TEST_F(Connect, AConnectionKeptInTheKeychainAloneNeverConnectsWithoutIt) {
+  data::saveState("lastConnUri", "mongodb://before:1");
+  const std::string port = std::to_string(server_.port());
+  // The fields name the test server: a fallback to them would reach it.
+  saveWith({"Domain", "127.0.0.1", port, "", "",
+            "mongodb://CORP/jdoe:S3cretQz@127.0.0.1:" + port + "/"});
+  ASSERT_FALSE(statusShown()) << statusText();
+  ASSERT_EQ(data::getAllConnections().size(), 1u);
+  EXPECT_TRUE(data::connectionStringInKeychainOnly(data::getAllConnections()[0]));
+
+  // An earlier release's store marked nothing: its record without a string is such a record.
+  storeConnection("Earlier", "127.0.0.1", server_.port(), "");
+  ASSERT_TRUE(data::getDb().run("PRAGMA user_version = 0"));
+  data::closeStore();
+
+  keychain_->failWith("the collection is locked");
+  startScreens();
+  ASSERT_EQ(cards().size(), 2u);
+  for (const char* name : {"Domain", "Earlier"}) {
+    SCOPED_TRACE(name);
+    const auto& names = shell_state::moduleState().connectionNames;
+    const std::size_t at =
+        static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    ASSERT_LT(at, cards().size());
+    EXPECT_EQ(probe::allWithText(cards()[at], std::string(kKeychainUnreadCard)).size(), 1u)
+        << cardTexts(cards());
+    EXPECT_EQ(cardTexts({cards()[at]}).find("127.0.0.1"), std::string::npos);
+    expectRefusedBeforeSending(name, std::string(kKeychainUnread), {"S3cretQz", "jdoe"});
+  }
+
+  // With its keychain the connection's own string is read again; the earlier record has none
+  // in it, and says so still.
+  keychain_->failWith(std::nullopt);
+  startScreens();
+  EXPECT_EQ(probe::allWithText(listBox(), kBullets).size(), 1u) << cardTexts(cards());
+  EXPECT_EQ(probe::allWithText(listBox(), std::string(kKeychainUnreadCard)).size(), 1u);
+  expectRefusedBeforeSending("Earlier", std::string(kKeychainUnread), {});
 }
 
 // A database name may hold an "@": the driver reads user, password, host and database as

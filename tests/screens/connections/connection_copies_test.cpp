@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "screens/connections/secret_location.h"
+
 namespace zanfo::connections {
 namespace {
 
@@ -20,8 +22,8 @@ struct CopyCase {
 };
 
 // A string is its own secret where the program cannot be sure where its secrets stand: a text
-// without a scheme holding "@" or "=", or a string the driver refuses holding either after its
-// "://".
+// without a scheme holding "@" or "=", a string the driver refuses holding either after its
+// "://", and one the driver reads otherwise than it is written.
 TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
   const CopyCase cases[] = {
       // The driver reads these: the secrets go, the rest stays.
@@ -48,6 +50,18 @@ TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
        "", COPY_BULLETS},
       {"mongodb://h/?appName=x&go", true, "", COPY_BULLETS},
       {"mongodb://localhost:27017?directConnection=true", true, "", COPY_BULLETS},
+      // The driver reads these otherwise than they are written: an "@" outside the user
+      // information it reads, options it reads as user information.
+      {"mongodb://root:1234/abcd@mongo:27017", true, "", COPY_BULLETS},
+      {"mongodb://admin:9Lives/Cat@localhost", true, "", COPY_BULLETS},
+      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", true, "", COPY_BULLETS},
+      {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word", true, "", COPY_BULLETS},
+      {"mongodb://h?appName=x@word", true, "", COPY_BULLETS},
+      {"mongodb://u@h?appName=x@y", true, "", COPY_BULLETS},
+      // The driver reads the user information, and the "@" of a database name after it.
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", false,
+       "mongodb://alice@127.0.0.1:5/team@2024",
+       "mongodb://alice:" COPY_BULLETS "@127.0.0.1:5/team@2024"},
       // Without a scheme a secret could stand anywhere.
       {"alice:S3cret@db.example", true, "", COPY_BULLETS},
       {"mongodb:/alice:S3cret@h", true, "", COPY_BULLETS},

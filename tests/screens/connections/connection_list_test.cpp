@@ -178,6 +178,43 @@ TEST_F(ConnectionList, CardsHideEverySecretOfTheString) {
   }
 }
 
+// Every line the program's log is given while it lives.
+class LoggedLines {
+ public:
+  LoggedLines() { previous_ = qInstallMessageHandler(&LoggedLines::record); }
+  ~LoggedLines() {
+    qInstallMessageHandler(previous_);
+    lines().clear();
+  }
+  static std::string all() { return lines(); }
+
+ private:
+  static std::string& lines() {
+    static std::string logged;
+    return logged;
+  }
+  static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
+    lines() += message.toStdString() + "\n";
+  }
+  QtMessageHandler previous_ = nullptr;
+};
+
+// Loading the list and drawing its cards only ask the driver about the saved strings: what it
+// would warn of while it reads them (an option it does not know, here a piece of a proxy
+// password that a raw "&" cut off) is written nowhere, however often the cards are drawn.
+TEST_F(ConnectionList, LoadingAndDrawingSavedStringsWriteNothingOfThemToTheLog) {
+  const LoggedLines logged;
+  for (const std::string full : {"mongodb://127.0.0.1:27017/?proxyPassword=PrOx&Y5ecretQ=Zz9qWe",
+                                 "mongodb://127.0.0.1:27017/?zanfoUnknownOption=1"}) {
+    const std::string id = storeConnection("Saved", "k", 1, "");
+    keychain_->write("zanfo-conn-" + id, full);
+  }
+  for (int start = 0; start < 2; ++start)
+    startScreens();
+  ASSERT_EQ(cards().size(), 2u);
+  EXPECT_EQ(logged.all(), "");
+}
+
 TEST_F(ConnectionList, DesktopCardIsOneRowWithTheAccentBarFirstAndConnectLast) {
   storeConnection("Local", "localhost", 27017, "");
   startScreens();

@@ -35,6 +35,9 @@ void expectRefusalsToConnect(const std::vector<Case>& cases) {
 const std::string kOptionsNeedASlash =
     R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)";
 
+const std::string kAtOutsideUserInformation =
+    R"(The string holds a raw "@" that the driver reads inside a host, a port or the database name: write a "/" in a password as %2F, and an "@" in a database name as %40)";
+
 const std::string kProxyAmpersand =
     R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)";
 
@@ -50,7 +53,23 @@ TEST(RefusalToSave, IsWhatWouldSendASecretElsewhere) {
       {"mongodb://h:1?tlsCertificateKeyFilePassword=s3cret", kOptionsNeedASlash},
       {"mongodb://al@ice@h/?authMechanismProperties=AWS_SESSION_TOKEN:t0k",
        R"(The user name holds a raw "@": write it as %40)"},
+      // The driver reads no user information, yet an "@" before the options: a password with a
+      // raw "/" cannot be told from a database name with an "@".
+      {"mongodb://root:1234/abcd@mongo:27017", kAtOutsideUserInformation},
+      {"mongodb://admin:9Lives/Cat@localhost", kAtOutsideUserInformation},
+      {"mongodb://app:2024/Summer@dbhost:27017", kAtOutsideUserInformation},
+      {"mongodb://h:1/team@2024", kAtOutsideUserInformation},
+      {"mongodb://h:1/team@2024?appName=a@b", kAtOutsideUserInformation},
+      // The driver reads options as user information, and the string holds a secret.
+      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
+      {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
+      {"mongodb://h?appName=a:b@c", kOptionsNeedASlash},
+      // The driver reads the user information, and an "@" after it, where it should be.
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", std::nullopt},
+      {"mongodb://h:1/db?appName=a@b", std::nullopt},
       // Misread without a secret to send elsewhere: kept, and refused at Connect.
+      {"mongodb://u@h?appName=x@y", std::nullopt},
+      {"mongodb://h?appName=x@word", std::nullopt},
       {"mongodb+srv://u:pw@c.example.com?appName=x", std::nullopt},
       {"mongodb://localhost:27017?directConnection=true", std::nullopt},
       {"mongodb://alice@corp@db:27017/", std::nullopt},
@@ -117,7 +136,15 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
       {"mongodb://h/db.x?readPreference=bogus",
        "Failed to parse URI: Invalid database name in URI"},
       {"mongodb://u:S3c%zzret@h/", "Failed to parse URI: Incorrect URI escapes in password"},
+      // Misread in a way the program's reading of the text does not show, but the driver's does.
+      {"mongodb://root:1234/abcd@mongo:27017", kAtOutsideUserInformation},
+      {"mongodb://h:1/team@2024", kAtOutsideUserInformation},
+      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
+      {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", std::nullopt},
       // Misread without a secret to send elsewhere: Save keeps these, Connect names the fault.
+      {"mongodb://h?appName=x@word", kOptionsNeedASlash},
+      {"mongodb://u@h?appName=x@y", kOptionsNeedASlash},
       {"mongodb://localhost:27017?directConnection=true", kOptionsNeedASlash},
       {"mongodb://alice@corp@db:27017/", R"(The user name holds a raw "@": write it as %40)"},
       // A string the driver refuses that holds "@" or "=" is its own secret: whatever the

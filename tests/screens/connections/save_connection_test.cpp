@@ -413,7 +413,6 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
   struct Case {
     FormInput input;
     std::string stored;
-    std::string without = "the password";
   };
   const Case cases[] = {
       {{"Creds", "h", "1", "u", "p4ss", ""}, "mongodb://u@h:1"},
@@ -423,12 +422,6 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
       {{"Key only", "", "", "", "",
         "mongodb://g.example/?tlsCertificateKeyFile=a.pem&tlsCertificateKeyFilePassword=k3y"},
        "mongodb://g.example/?tlsCertificateKeyFile=a.pem"},
-      // Nothing of a text whose secrets cannot be told apart is kept: the card connects with
-      // the host and port.
-      {{"Bare", "", "", "", "", "alice:S3cret@db.example"}, "", "the connection string"},
-      {{"Domain", "", "", "", "", "mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/"},
-       "",
-       "the connection string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.name);
@@ -437,8 +430,9 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
     keychain_->failWith(kNoCollection);
     startScreens();
     saveWith(c.input);
-    EXPECT_EQ(statusText(), "Saved without " + c.without +
-                                ": the system keychain is unavailable (" + kNoCollection + ")");
+    EXPECT_EQ(statusText(), std::string("Saved without the password: the system keychain is "
+                                        "unavailable (") +
+                                kNoCollection + ")");
     EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
     EXPECT_TRUE(ui::isHidden(formBox())) << "the connection is saved";
     EXPECT_EQ(shell_state::moduleState().formName, "");
@@ -456,6 +450,45 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
   EXPECT_EQ(statusText(),
             "Saved without the password: the system keychain is unavailable (no "
             "keychain is available)");
+}
+
+// A string whose secret cannot be located lives in the keychain alone: without a keychain
+// nothing of it can be kept, so nothing is saved, and the form keeps every field as typed.
+TEST_F(SaveConnection, WithoutAKeychainAStringThatIsItsOwnSecretIsNotSaved) {
+  const FormInput cases[] = {
+      {"Bare", "fh", "4444", "", "", "alice:S3cret@db.example"},
+      {"Domain", "", "", "u", "pw", "mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/"},
+      {"Options", "", "", "", "", "mongodb://u@h?appName=x@y"},
+  };
+  for (const bool missing : {false, true}) {
+    for (const FormInput& input : cases) {
+      SCOPED_TRACE(input.name + (missing ? ": no keychain at all" : ": the keychain refuses"));
+      usePlatform(4);
+      if (missing) {
+        setConnectionKeychain(nullptr);
+      } else {
+        keychain_->failWith(kNoCollection);
+      }
+      startScreens();
+      saveWith(input);
+      const std::string reason = missing ? "no keychain is available" : kNoCollection;
+      EXPECT_EQ(statusText(), "Error saving: the system keychain is unavailable (" + reason +
+                                  "), and this string's secret cannot be kept apart from it: "
+                                  "nothing was saved");
+      EXPECT_FALSE(ui::isHidden(formBox())) << "the form stays open";
+      const ConnectionFormFields& fields = connectionWidgets().formFields;
+      EXPECT_EQ(ui::textOf(fields.name), input.name);
+      EXPECT_EQ(ui::textOf(fields.host), input.host);
+      EXPECT_EQ(ui::textOf(fields.port), input.port);
+      EXPECT_EQ(ui::textOf(fields.username), input.username);
+      EXPECT_EQ(ui::textOf(fields.password), input.password);
+      EXPECT_EQ(ui::textOf(fields.connectionString), input.connectionString);
+      EXPECT_TRUE(data::getAllConnections().empty());
+      EXPECT_TRUE(keychain_->items().empty());
+      EXPECT_EQ(storeContents().find("s3cret"), std::string::npos);
+      keychain_->failWith(std::nullopt);
+    }
+  }
 }
 
 TEST_F(SaveConnection, UnwrittenRecordShowsAnErrorAndKeepsTheFormOpen) {

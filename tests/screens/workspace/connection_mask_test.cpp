@@ -163,8 +163,6 @@ TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
        "mongodb://db/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
        "Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=" BULLETS
        "' conflicts with canonical name 'tlscertificatekeyfilepassword=" BULLETS "'"},
-      {"a text whose secrets cannot be told apart is hidden whole",
-       "cannot read alice:S3cret@db.example", "alice:S3cret@db.example", "cannot read " BULLETS},
       {"no secrets", "Connection refused", "mongodb://db", "Connection refused"},
       {"empty password hides nothing else", "Connection refused", "mongodb://u:@db",
        "Connection refused"},
@@ -173,6 +171,14 @@ TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(maskSecrets(c.message, c.uri), c.expected);
   }
+  // Where the caller's rule says the whole string is its secret, it is hidden wherever it
+  // stands, and so are the secrets its layout shows.
+  EXPECT_EQ(maskSecrets("cannot read alice:S3cret@db.example or S3cret",
+                        "alice:S3cret@db.example", SecretsStand::kAnywhereInTheString),
+            "cannot read " BULLETS " or S3cret");
+  EXPECT_EQ(maskSecrets("cannot read alice:S3cret@db.example", "alice:S3cret@db.example"),
+            "cannot read alice:S3cret@db.example")
+      << "a text without a scheme shows no layout";
 }
 
 TEST(MaskConnectionString, MaskHidesThePasswordLength) {
