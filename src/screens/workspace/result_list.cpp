@@ -259,10 +259,9 @@ void renderResults(platform::FindAnswer found) {
     if (answer.is_object()) {
       if (const auto error = answer.find("error"); error != answer.end() && isTruthy(*error)) {
         // A server's message may quote what it was given; no secret of the connection shows.
-        appendMessageCard(
-            widgets.resultsList,
-            "Error: " +
-                connections::maskedAbout(asText(*error), services::serviceState().connectedUri));
+        appendMessageCard(widgets.resultsList,
+                          "Error: " + connections::maskedAbout(
+                                          asText(*error), services::serviceState().connectedUri));
         return;
       }
     }
