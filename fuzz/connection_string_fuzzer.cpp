@@ -9,8 +9,12 @@
 // ignore; their words of refusal quote no piece of a secret; and the option names taken for the
 // driver's are the ones libmongoc knows. A string that libmongoc refuses and that holds "@" or "="
 // after its "://" is its own secret: everything between its "://" and its last "@", and
-// everything after its first "=" there, counts as secret, wherever the program finds none. The
-// record's port is the port text read by the written rule.
+// everything after its first "=" there, counts as secret, wherever the program finds none. So
+// does, in a string libmongoc accepts but reads otherwise than it is written, everything between
+// its "://" and the last "@" before its first "?" where the driver reads no user information,
+// and everything between its "://" and its last "@" where the driver's user name or password
+// holds a "?" and then an "=": no 4-byte piece of it is stored, shown or quoted, and Connect
+// refuses the string. The record's port is the port text read by the written rule.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -149,6 +153,72 @@ std::vector<std::string> wholeStringSecretsOf(std::string_view uri) {
   return secrets;
 }
 
+// Whether `text` holds a "?" and, after it, an "=".
+bool holdsQuestionThenEquals(const std::optional<std::string>& text) {
+  if (!text) return false;
+  const std::size_t question = text->find('?');
+  return question != std::string::npos && text->find('=', question) != std::string::npos;
+}
+
+// The part of a string libmongoc accepts that counts as secret because the driver reads it
+// otherwise than it is written: where it reads no user information, from "://" to the last "@"
+// before the first "?"; where its user name or password holds a "?" and then an "=", from "://"
+// to the last "@". Nothing for any other string.
+std::optional<std::string> misreadSecretOf(std::string_view uri) {
+  const std::size_t scheme = uri.find("://");
+  if (scheme == std::string_view::npos) return std::nullopt;
+  const std::size_t begin = scheme + 3;
+  const auto reading = testsupport::driverUriReading(uri);
+  if (!reading) return std::nullopt;
+  std::size_t end = std::string_view::npos;
+  if (!reading->username && !reading->password) {
+    const std::size_t question = std::min(uri.find('?', begin), uri.size());
+    end = uri.substr(0, question).rfind('@');
+  } else if (holdsQuestionThenEquals(reading->username) ||
+             holdsQuestionThenEquals(reading->password)) {
+    end = uri.rfind('@');
+  }
+  if (end == std::string_view::npos || end <= begin) return std::nullopt;
+  return std::string(uri.substr(begin, end - begin));
+}
+
+// Whether `text` holds any 4-byte piece of `secret` (ASCII case aside).
+bool holdsAFourBytePiece(std::string_view text, std::string_view secret) {
+  for (std::size_t at = 0; at + 4 <= secret.size(); ++at) {
+    if (findIgnoringAsciiCase(text, secret.substr(at, 4)) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// `text` without the masks that stand in it.
+std::string withoutMasks(std::string text) {
+  for (const std::string_view mask : {workspace::kPasswordMask, workspace::kSecretMask}) {
+    for (std::size_t at = text.find(mask); at != std::string::npos; at = text.find(mask, at))
+      text.erase(at, mask.size());
+  }
+  return text;
+}
+
+// A string the driver reads otherwise than it is written keeps no 4-byte piece of what counts as
+// its secret in its stored copy (where Save keeps it), on its card, or in a quoted part of the
+// words that refuse it, and Connect refuses it.
+void checkMisreadSecretKept(const std::string& uri) {
+  const std::optional<std::string> secret = misreadSecretOf(uri);
+  if (!secret) return;
+  const std::optional<std::string> refusal = connections::refusalToConnect(uri);
+  check(refusal.has_value(), "a string the driver reads otherwise than written is not sent");
+  if (!connections::refusalToSave(uri)) {
+    check(!holdsAFourBytePiece(connections::storedConnectionString(uri), *secret),
+          "a string the driver reads otherwise than written is not stored");
+  }
+  check(!holdsAFourBytePiece(withoutMasks(connections::shownSavedConnectionString(uri)), *secret),
+        "a string the driver reads otherwise than written is not shown");
+  const std::string words = refusal.value_or("");
+  for (const std::string_view part : quotedParts(words)) {
+    check(!holdsAFourBytePiece(part, *secret), "its refusal quotes no piece of it");
+  }
+}
+
 // Whether `word` stands in `text` (ASCII case aside) with no letter or digit right before or after.
 bool holdsAsAWord(std::string_view text, std::string_view word) {
   for (std::size_t at = findIgnoringAsciiCase(text, word); at != std::string_view::npos;
@@ -247,11 +317,7 @@ std::optional<std::string> checkConnectRefusal(const std::string& uri,
 // Where a string is its own secret, neither its stored copy nor its card holds a piece of it,
 // cut at any separator, masks aside.
 void checkWholeStringSecretKept(const std::string& uri, const std::string& stored) {
-  std::string shown = connections::shownSavedConnectionString(uri);
-  for (const std::string_view mask : {workspace::kPasswordMask, workspace::kSecretMask}) {
-    for (std::size_t at = shown.find(mask); at != std::string::npos; at = shown.find(mask, at))
-      shown.erase(at, mask.size());
-  }
+  const std::string shown = withoutMasks(connections::shownSavedConnectionString(uri));
   for (const std::string& secret : wholeStringSecretsOf(uri)) {
     for (const std::string_view piece : piecesOf(secret)) {
       check(!holdsIgnoringCase(stored, piece), "a string that is its own secret is not stored");
@@ -499,16 +565,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       connections::misreadByTheDriver(uri, connections::Misreadings::kAll);
   const bool kept = checkSave(std::string(uri));
   checkConnectRefusal(std::string(uri));
+  checkMisreadSecretKept(std::string(uri));
   // The same input typed into the form's Port, Host or Password field.
   for (const std::string& composed :
        {connections::composeConnectionString("", "localhost", uri, "", ""),
         connections::composeConnectionString("", uri, "27017", "", "")}) {
     checkSave(composed);
     checkConnectRefusal(composed);
+    checkMisreadSecretKept(composed);
   }
   const std::string withPassword = connections::composeConnectionString("", "h", "1", "u", uri);
   checkSave(withPassword, uri);
   checkConnectRefusal(withPassword, uri);
+  checkMisreadSecretKept(withPassword);
   checkMisreadCredentials(uri, original, misread);
   if (!original || original->severalAtsBeforeHosts || !kept) return 0;
   if (const auto layout = connections::layoutOf(uri)) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/mongo/uri_parsing.h"
+#include "support/logged_lines.h"
 
 namespace zanfo::platform {
 namespace {
@@ -76,26 +77,7 @@ TEST_F(DriverLogTest, WithoutAMaskTheTextIsWithheld) {
   EXPECT_THAT(line, Not(HasSubstr("pw")));
 }
 
-// Every line the program's log is given, while it lives.
-class LoggedLines {
- public:
-  LoggedLines() { previous_ = qInstallMessageHandler(&LoggedLines::record); }
-  ~LoggedLines() {
-    qInstallMessageHandler(previous_);
-    lines().clear();
-  }
-  static std::string all() { return lines(); }
-
- private:
-  static std::string& lines() {
-    static std::string logged;
-    return logged;
-  }
-  static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
-    lines() += message.toStdString() + "\n";
-  }
-  QtMessageHandler previous_ = nullptr;
-};
+using test_support::LoggedLines;
 
 // A connection string's lines are held while it is parsed: written when the driver reads it,
 // dropped when it refuses it (such a string may hold its secrets where no mask finds them).

@@ -7,6 +7,7 @@
 #include "screens/connections/connection_widgets.h"
 #include "shell_state/module_state.h"
 #include "store_lock.h"
+#include "support/logged_lines.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -178,26 +179,7 @@ TEST_F(ConnectionList, CardsHideEverySecretOfTheString) {
   }
 }
 
-// Every line the program's log is given while it lives.
-class LoggedLines {
- public:
-  LoggedLines() { previous_ = qInstallMessageHandler(&LoggedLines::record); }
-  ~LoggedLines() {
-    qInstallMessageHandler(previous_);
-    lines().clear();
-  }
-  static std::string all() { return lines(); }
-
- private:
-  static std::string& lines() {
-    static std::string logged;
-    return logged;
-  }
-  static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
-    lines() += message.toStdString() + "\n";
-  }
-  QtMessageHandler previous_ = nullptr;
-};
+using test_support::LoggedLines;
 
 // Loading the list and drawing its cards only ask the driver about the saved strings: what it
 // would warn of while it reads them (an option it does not know, here a piece of a proxy
