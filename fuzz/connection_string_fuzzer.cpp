@@ -579,7 +579,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkConnectRefusal(withPassword, uri);
   checkMisreadSecretKept(withPassword);
   checkMisreadCredentials(uri, original, misread);
-  if (!original || original->severalAtsBeforeHosts || !kept) return 0;
+  // A string the driver reads otherwise than it is written is kept in the keychain alone: it
+  // has no copy outside it to compare.
+  if (!original || original->severalAtsBeforeHosts || !kept || misreadSecretOf(uri)) return 0;
   if (const auto layout = connections::layoutOf(uri)) {
     for (const connections::ConnectionOption& option : layout->options) {
       if (option.secretAfterSemicolon()) return 0;
