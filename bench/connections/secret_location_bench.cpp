@@ -25,36 +25,34 @@ std::string connectionString(std::int64_t times) {
          repeated("shop_archive_016") + "?tls=true&appName=" + repeated("zanfo-dashboards");
 }
 
+// Runs `work` on the string of the benchmark's size, counting its bytes.
+template <typename Work>
+void perString(benchmark::State& state, Work work) {
+  const std::string uri = connectionString(state.range(0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(work(uri));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(uri.size()));
+}
+
 // The text work alone: the copy kept outside the keychain, by the program's reading.
 void BM_StripPassword(benchmark::State& state) {
-  const std::string uri = connectionString(state.range(0));
-  for (auto _ : state) {
-    std::string stripped = zanfo::connections::stripPassword(uri);
-    benchmark::DoNotOptimize(stripped.data());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(uri.size()));
+  perString(state, [](const std::string& uri) { return zanfo::connections::stripPassword(uri); });
 }
 BENCHMARK(BM_StripPassword)->Arg(1)->Arg(10)->Arg(100);
 
 // The rule: the driver's reading and the text's.
 void BM_LocateSecrets(benchmark::State& state) {
-  const std::string uri = connectionString(state.range(0));
-  for (auto _ : state) {
-    const zanfo::connections::SecretsLocation where = zanfo::connections::locateSecrets(uri);
-    benchmark::DoNotOptimize(where.holdsASecret);
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(uri.size()));
+  perString(state, [](const std::string& uri) {
+    return zanfo::connections::locateSecrets(uri).holdsASecret;
+  });
 }
 BENCHMARK(BM_LocateSecrets)->Arg(1)->Arg(10)->Arg(100);
 
 // What a card shows of a saved string.
 void BM_ShownSavedConnectionString(benchmark::State& state) {
-  const std::string uri = connectionString(state.range(0));
-  for (auto _ : state) {
-    std::string shown = zanfo::connections::shownSavedConnectionString(uri);
-    benchmark::DoNotOptimize(shown.data());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(uri.size()));
+  perString(state, [](const std::string& uri) {
+    return zanfo::connections::shownSavedConnectionString(uri);
+  });
 }
 BENCHMARK(BM_ShownSavedConnectionString)->Arg(1)->Arg(10)->Arg(100);
 

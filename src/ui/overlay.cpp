@@ -4,7 +4,6 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -26,9 +25,9 @@ QScrollArea* scrollViewHolding(QWidget& widget) {
   return nullptr;
 }
 
-// Places the overlay again whenever the host moves or resizes, the host's parent lays out (a
-// new text asks that of the overlay's parent), the overlay shows, or the view that scrolls them
-// scrolls or resizes. Owned by the overlay.
+// Places the overlay again whenever the host moves or resizes, the host's parent moves (the view
+// that holds them scrolls), resizes or lays out (a new text asks that of the overlay's parent),
+// the overlay shows, or the viewport of that view resizes. Owned by the overlay.
 class TopInsetPlacement final : public QObject {
  public:
   TopInsetPlacement(QWidget& host, QWidget& overlay, int gap)
@@ -84,17 +83,14 @@ class TopInsetPlacement final : public QObject {
   }
 
   // The scroll view that holds the overlay is known only once its screen is put together.
+  // Scrolling moves the host's parent, which is watched already; what the view shows also
+  // changes when its viewport resizes.
   void followScrolling() {
     QScrollArea* scroll = scrollViewHolding(*overlay_);
     if (scroll == scroll_) return;
-    if (scroll_) {
-      scroll_->viewport()->removeEventFilter(this);
-      scroll_->verticalScrollBar()->disconnect(this);
-    }
+    if (scroll_) scroll_->viewport()->removeEventFilter(this);
     scroll_ = scroll;
-    if (!scroll_) return;
-    scroll_->viewport()->installEventFilter(this);
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+    if (scroll_) scroll_->viewport()->installEventFilter(this);
   }
 
   // The host's top inset holds the overlay at its tallest with the gap above it too, shown or

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "screens/connections/connection_string.h"
+
 // Where a connection string is refused. Save keeps what the user gives, as given, unless the
 // driver would misread it so that a secret went to another host or as another value, or the
 // program cannot tell where its secret stands and the driver would send it; a string the driver
@@ -20,12 +22,6 @@ inline constexpr std::string_view kPortOutOfRange = "The port must be a number f
 inline constexpr std::string_view kAtOutsideUserInformation =
     R"(The string holds a raw "@" that the driver reads inside a host, a port or the database )"
     R"(name: write a "/" in a password as %2F, and an "@" in a database name as %40)";
-
-// The words for options that no "/" precedes, which the driver reads as user information and
-// hosts.
-inline constexpr std::string_view kOptionsNeedASlash =
-    R"(The options need a "/" before their "?": the driver reads them as part of the host list )"
-    "without it";
 
 // Why Save cannot keep `uri`, or nothing. In this order: an "@" the driver reads outside the
 // user information of a string it accepts (kAtOutsideUserInformation), always; options it reads

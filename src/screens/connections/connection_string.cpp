@@ -186,9 +186,8 @@ std::optional<std::string> misreadByTheDriver(std::string_view uri, Misreadings 
   // hosts holding a "?" is refused.
   if (layout->hostsEnd < uri.size() && uri[layout->hostsEnd] == '?' &&
       (all || optionsBeforeTheSlashExposeASecret(uri, *layout))) {
-    clauses.emplace_back(
-        R"(options need a "/" before their "?": the driver reads them as part of the host list)"
-        " without it");
+    // A clause goes after "The " or "; the ".
+    clauses.emplace_back(kOptionsNeedASlash.substr(std::string_view("The ").size()));
   }
   for (const ConnectionOption& option : layout->options) {
     if (option.rawAmpersand == ConnectionOption::RawAmpersand::kNone) continue;

@@ -49,6 +49,12 @@ inline constexpr std::int64_t kLargestRecordPort = std::int64_t{1} << 53;
 // Connect refuses it, by the driver's own reading of the string (portNumber).
 std::int64_t portFromText(std::string_view portText);
 
+// The words misreadByTheDriver (and the driver's own reading, connection_refusal.h) give options
+// that no "/" precedes, which the driver reads as user information and hosts.
+inline constexpr std::string_view kOptionsNeedASlash =
+    R"(The options need a "/" before their "?": the driver reads them as part of the host list )"
+    "without it";
+
 // Which of the driver's misreadings misreadByTheDriver names.
 enum class Misreadings {
   // Those that would send a secret to another host or as another value: a raw separator in the

@@ -105,20 +105,31 @@ SecretsLocation locateSecrets(std::string_view uri) {
 }
 
 bool wholeStringIsSecret(std::string_view uri) {
+  // Every way of not locating a secret needs an "@" or an "=" in the text (user information
+  // needs an "@"), so most strings a card or a message shows need no word from the driver.
+  if (uri.find_first_of("@=") == std::string_view::npos) return false;
   return locateSecrets(uri).unlocated.has_value();
 }
 
-std::string maskedAbout(std::string_view message, std::string_view uri) {
-  return maskedAbout(message, uri, locateSecrets(uri));
-}
+namespace {
 
-std::string maskedAbout(std::string_view message, std::string_view uri,
-                        const SecretsLocation& where) {
-  if (!where.unlocated) {
+std::string maskedAbout(std::string_view message, std::string_view uri, bool wholeString) {
+  if (!wholeString) {
     return workspace::maskSecrets(message, uri, workspace::SecretsStand::kWhereTheLayoutShows);
   }
   return withQuotedPartsMasked(
       workspace::maskSecrets(message, uri, workspace::SecretsStand::kAnywhereInTheString));
+}
+
+}  // namespace
+
+std::string maskedAbout(std::string_view message, std::string_view uri) {
+  return maskedAbout(message, uri, wholeStringIsSecret(uri));
+}
+
+std::string maskedAbout(std::string_view message, std::string_view uri,
+                        const SecretsLocation& where) {
+  return maskedAbout(message, uri, where.unlocated.has_value());
 }
 
 }  // namespace zanfo::connections
