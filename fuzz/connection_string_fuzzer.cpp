@@ -29,10 +29,13 @@
 #include "base/ascii_case.h"
 #include "driver_uri_reading.h"
 #include "fuzz_check.h"
+#include "meant_string.h"
+#include "meant_string_faults.h"
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
+#include "screens/connections/secret_location.h"
 #include "screens/workspace/connection_mask.h"
 
 namespace {
@@ -153,30 +156,45 @@ std::vector<std::string> wholeStringSecretsOf(std::string_view uri) {
   return secrets;
 }
 
-// Whether `text` holds a "?" and, after it, an "=".
-bool holdsQuestionThenEquals(const std::optional<std::string>& text) {
-  if (!text) return false;
-  const std::size_t question = text->find('?');
-  return question != std::string::npos && text->find('=', question) != std::string::npos;
+// Where libmongoc ends the user information: the first "@" before the first "/" behind "://",
+// where no backslash escapes either, or nothing.
+std::optional<std::size_t> driversUserInformationEnd(std::string_view uri, std::size_t begin) {
+  for (std::size_t i = begin; i < uri.size(); ++i) {
+    if (uri[i] == '\\') {
+      ++i;
+    } else if (uri[i] == '/') {
+      return std::nullopt;
+    } else if (uri[i] == '@') {
+      return i;
+    }
+  }
+  return std::nullopt;
 }
 
-// The part of a string libmongoc accepts that counts as secret because the driver reads it
-// otherwise than it is written: where it reads no user information, from "://" to the last "@"
-// before the first "?"; where its user name or password holds a "?" and then an "=", from "://"
-// to the last "@". Nothing for any other string.
+// The part of a string with a scheme whose text reads two ways: where an "@" that libmongoc does
+// not end the user information at has a ":" before it behind "://" (bracketed text aside), from
+// "://" to the last such "@"; where the user information as written holds a "?" and after it an
+// "=", from "://" to the last "@". Nothing for any other string.
 std::optional<std::string> misreadSecretOf(std::string_view uri) {
   const std::size_t scheme = uri.find("://");
-  if (scheme == std::string_view::npos) return std::nullopt;
+  if (scheme == std::string_view::npos || !connections::hasScheme(uri)) return std::nullopt;
   const std::size_t begin = scheme + 3;
-  const auto reading = testsupport::driverUriReading(uri);
-  if (!reading) return std::nullopt;
+  const std::optional<std::size_t> userInformationEnd = driversUserInformationEnd(uri, begin);
   std::size_t end = std::string_view::npos;
-  if (!reading->username && !reading->password) {
-    const std::size_t question = std::min(uri.find('?', begin), uri.size());
-    end = uri.substr(0, question).rfind('@');
-  } else if (holdsQuestionThenEquals(reading->username) ||
-             holdsQuestionThenEquals(reading->password)) {
-    end = uri.rfind('@');
+  bool colon = false;
+  int brackets = 0;
+  for (std::size_t i = begin; i < uri.size(); ++i) {
+    brackets += uri[i] == '[' ? 1 : uri[i] == ']' && brackets > 0 ? -1 : 0;
+    colon = colon || (uri[i] == ':' && brackets == 0);
+    if (uri[i] == '@' && colon && userInformationEnd != i) end = i;
+  }
+  if (userInformationEnd) {
+    const std::string_view userInformation = uri.substr(begin, *userInformationEnd - begin);
+    const std::size_t question = userInformation.find('?');
+    if (question != std::string_view::npos &&
+        userInformation.find('=', question) != std::string_view::npos) {
+      end = uri.rfind('@');
+    }
   }
   if (end == std::string_view::npos || end <= begin) return std::nullopt;
   return std::string(uri.substr(begin, end - begin));
@@ -199,20 +217,20 @@ std::string withoutMasks(std::string text) {
   return text;
 }
 
-// A string the driver reads otherwise than it is written keeps no 4-byte piece of what counts as
-// its secret in its stored copy (where Save keeps it), on its card, or in a quoted part of the
-// words that refuse it, and Connect refuses it.
+// A string whose text reads two ways keeps no 4-byte piece of what counts as its secret in its
+// stored copy (where Save keeps it), on its card, or in a quoted part of the words that refuse
+// it, and Connect refuses it.
 void checkMisreadSecretKept(const std::string& uri) {
   const std::optional<std::string> secret = misreadSecretOf(uri);
   if (!secret) return;
   const std::optional<std::string> refusal = connections::refusalToConnect(uri);
-  check(refusal.has_value(), "a string the driver reads otherwise than written is not sent");
+  check(refusal.has_value(), "a string that reads two ways is not sent");
   if (!connections::refusalToSave(uri)) {
     check(!holdsAFourBytePiece(connections::storedConnectionString(uri), *secret),
-          "a string the driver reads otherwise than written is not stored");
+          "a string that reads two ways is not stored");
   }
   check(!holdsAFourBytePiece(withoutMasks(connections::shownSavedConnectionString(uri)), *secret),
-        "a string the driver reads otherwise than written is not shown");
+        "a string that reads two ways is not shown");
   const std::string words = refusal.value_or("");
   for (const std::string_view part : quotedParts(words)) {
     check(!holdsAFourBytePiece(part, *secret), "its refusal quotes no piece of it");
@@ -395,10 +413,12 @@ void checkBrokenFormsKeepNoSecret(const std::string& uri,
 }
 
 // The fuzz input as a password written raw in front of the last "@" before a host: nothing of
-// it is stored or shown, nor in the driver's word for a host it reads out of it, and a raw "@",
-// ":" or "/" in it is named. Left out: backslashes, which escape; a "?" that an "=" follows
-// before the next "@", which can begin options; and a text before the first "/" that reads as a
-// port ("user:1/x@h" is the host "user" with port 1).
+// it is stored or shown, nor in the driver's word for a host it reads out of it; Save refuses it
+// where it holds a raw "@" or "/" (the host's "@" could then end another password, or the driver
+// ends the user information before it) or a "?" and after it an "=", and keeps it where it holds
+// none of "@", "/", "?", "&" and ";". Left out: backslashes, which escape; a "?" that an "="
+// follows before the next "@", which can begin options; and a text before the first "/" that reads
+// as a port ("user:1/x@h" is the host "user" with port 1).
 void checkRawPassword(std::string_view password) {
   if (password.find('\\') != std::string_view::npos) return;
   for (std::size_t question = password.find('?'); question != std::string_view::npos;
@@ -423,13 +443,16 @@ void checkRawPassword(std::string_view password) {
   check(workspace::maskConnectionString(uri) ==
             "mongodb://user" + std::string(workspace::kPasswordMask) + "@127.0.0.1:1/",
         "a raw password is shown masked whole");
-  const bool raw = password.find_first_of("@:/") != std::string_view::npos;
-  check(connections::misreadByTheDriver(uri, connections::Misreadings::kExposingASecret)
-                .has_value() == raw,
-        "a raw \"@\", \":\" or \"/\" in the password is named");
-  check(!checkSave(uri, password) || !raw, "a password the driver misreads is refused at Save");
-  check(checkConnectRefusal(uri, password).has_value() || !raw,
-        "a password the driver misreads is refused at Connect");
+  const std::size_t question = password.find('?');
+  const bool readsTwoWays = password.find_first_of("@/") != std::string_view::npos ||
+                            (question != std::string_view::npos &&
+                             password.find('=', question) != std::string_view::npos);
+  const bool plain = password.find_first_of("@/?&;") == std::string_view::npos;
+  const bool kept = checkSave(uri, password);
+  check(!readsTwoWays || !kept, "a password that reads two ways is refused at Save");
+  check(!plain || kept, "a password without \"@\", \"/\", \"?\", \"&\" or \";\" is saved");
+  check(checkConnectRefusal(uri, password).has_value() || !readsTwoWays,
+        "a password that reads two ways is refused at Connect");
   if (const auto reading = testsupport::driverUriReading(uri)) {
     for (const std::string& host : reading->hostNames) {
       check(!showsAPiece("Failed to resolve '" + host + "'", uri, password, "@/?:,", "",
@@ -467,9 +490,12 @@ void checkRawOptionValue(std::string_view value) {
   check(workspace::maskConnectionString(uri) ==
             "mongodb://h/?proxyPassword=" + std::string(workspace::kSecretMask) + "&w=1",
         "a raw option value is shown masked whole");
-  check(connections::misreadByTheDriver(uri, connections::Misreadings::kExposingASecret)
-                .has_value() == cutByTheDriver,
-        "a raw \"&\" before a part that the driver refuses or reads as an option is named");
+  // A ":" in the value before an "@" in it could end a password there.
+  const std::size_t colon = value.find(':');
+  const bool colonBeforeAt =
+      colon != std::string_view::npos && value.find('@', colon) != std::string_view::npos;
+  check(connections::refusalToSave(uri).has_value() == (cutByTheDriver || colonBeforeAt),
+        "a raw \"&\" before a part that the driver refuses or reads as an option is refused");
   check(!checkSave(uri, value) || !cutByTheDriver, "a value the driver cuts is refused at Save");
   check(checkConnectRefusal(uri, value).has_value(), "a proxy password is refused at Connect");
   const std::string error = testsupport::driverUriError(uri);
@@ -515,25 +541,64 @@ Credentials credentialsOf(std::string_view uri, const connections::ConnectionStr
   return read;
 }
 
-// User information is refused as misread exactly where libmongoc refuses the string or reads
-// another user name or password than the program does. Where the driver reads a host that holds
-// an unescaped "@" it misreads the string whatever the program reads: a string with a password
-// it would send there is refused, whatever the words say (options after a "?" that no "/"
-// precedes, which an SRV host takes in).
-void checkMisreadCredentials(std::string_view uri,
-                             const std::optional<testsupport::DriverUriReading>& driver,
-                             const std::optional<std::string>& misread) {
+// Where Connect sends a string, or Save keeps it outside the keychain without its secrets, the
+// driver reads the password where the program locates it: the same password, with the same user
+// name.
+void checkPasswordWhereTheDriverReadsIt(
+    const std::string& uri, const std::optional<testsupport::DriverUriReading>& driver) {
   const auto layout = connections::layoutOf(uri);
   if (!layout || !driver) return;
-  const bool refused = misread && (misread->rfind("The user name", 0) == 0 ||
-                                   misread->rfind("The password", 0) == 0);
-  if (driver->severalAtsBeforeHosts) {
-    check(misread || !driver->password, "a password beside a host holding \"@\" is refused");
-    return;
-  }
+  const bool sent = !connections::refusalToConnect(uri);
+  const bool storedWithoutIt =
+      !connections::refusalToSave(uri) && !connections::wholeStringIsSecret(uri);
+  if (!sent && !storedWithoutIt) return;
   const Credentials read = credentialsOf(uri, *layout);
-  const bool readAlike = read.username == driver->username && read.password == driver->password;
-  check(refused != readAlike, "user information is refused exactly where the driver misreads it");
+  check(read.password == driver->password, "the password is where the driver reads it");
+  if (driver->password) {
+    check(read.username == driver->username, "the password goes with the user the driver reads");
+  }
+}
+
+// The fuzz input as the parts of a string whose meaning is known: a byte of switches, then the
+// user, the password, a host name, the database and an option's value, separated by 0x1F.
+void checkMeantParts(std::string_view input) {
+  if (input.empty()) return;
+  const auto bit = [&](int n) { return (static_cast<unsigned char>(input[0]) >> n & 1) != 0; };
+  std::vector<std::string> fields;
+  for (std::size_t begin = 1; begin <= input.size() && fields.size() < 5;) {
+    const std::size_t end = std::min(input.find('\x1f', begin), input.size());
+    fields.emplace_back(input.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  fields.resize(5);
+  testsupport::MeantString meant;
+  meant.srv = bit(0);
+  if (!fields[0].empty()) meant.user = fields[0];
+  if (meant.user && bit(1)) meant.password = fields[1];
+  // A host the oracle knows the reading of: letters, digits, "-" and ".", as meant.
+  const std::string& host = fields[2];
+  const bool plainHost = !host.empty() && host.size() < 64 && host.front() != '.' &&
+                         std::all_of(host.begin(), host.end(), [](char c) {
+                           return isAsciiAlphanumeric(c) || c == '-' || c == '.';
+                         });
+  meant.hosts = {meant.srv ? "c0.cluster.example" : plainHost ? host : "h"};
+  if (!meant.srv && bit(2)) meant.hosts.front() += ":27018";
+  if (!fields[3].empty()) meant.database = fields[3];
+  if (!fields[4].empty()) {
+    static constexpr const char* kNames[] = {"appName", "tlsCertificateKeyFilePassword",
+                                             "authMechanismProperties", "w"};
+    const int which = (bit(3) ? 1 : 0) + (bit(4) ? 2 : 0);
+    std::string value = fields[4];
+    if (which == 2) value = "AWS_SESSION_TOKEN:" + value;
+    if (which == 2) meant.options.emplace_back("authMechanism", "MONGODB-AWS");
+    meant.options.emplace_back(kNames[which], value);
+  }
+  meant.encodeCredentials = bit(5);
+  meant.encodeDatabase = bit(6);
+  meant.encodeValues = bit(5);
+  meant.slashBeforeOptions = !bit(7);
+  for (const std::string& fault : testsupport::judge(meant).faults)
+    check(false, fault.c_str());
 }
 
 }  // namespace
@@ -561,8 +626,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libmongoc's own reading, where the application's agrees with it: not where the driver reads
   // a secret option after a ";" as part of the value before it, which the copy leaves out.
   const auto original = testsupport::driverUriReading(uri);
-  const std::optional<std::string> misread =
-      connections::misreadByTheDriver(uri, connections::Misreadings::kAll);
   const bool kept = checkSave(std::string(uri));
   checkConnectRefusal(std::string(uri));
   checkMisreadSecretKept(std::string(uri));
@@ -578,10 +641,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkSave(withPassword, uri);
   checkConnectRefusal(withPassword, uri);
   checkMisreadSecretKept(withPassword);
-  checkMisreadCredentials(uri, original, misread);
+  checkPasswordWhereTheDriverReadsIt(std::string(uri), original);
+  checkMeantParts(uri);
   // A string the driver reads otherwise than it is written is kept in the keychain alone: it
   // has no copy outside it to compare.
-  if (!original || original->severalAtsBeforeHosts || !kept || misreadSecretOf(uri)) return 0;
+  if (!original || !kept || connections::wholeStringIsSecret(uri)) return 0;
   if (const auto layout = connections::layoutOf(uri)) {
     for (const connections::ConnectionOption& option : layout->options) {
       if (option.secretAfterSemicolon()) return 0;

@@ -11,6 +11,7 @@
 #include "editor/zorva/widget.h"
 #include "platform/keychain.h"
 #include "screens/connections/connection_refusal.h"
+#include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/load_connections.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/connection_mask.h"
@@ -122,17 +123,17 @@ TEST_F(SessionTest, AFailedReconnectStaysOnTheConnectionsScreenAndSaysWhy) {
 
 TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAndSendsNothing) {
   const std::string port = std::to_string(server_.port());
-  const std::string kAtOutside =
-      "Reconnect failed: " + std::string(connections::kAtOutsideUserInformation);
+  const std::string kAt = "Reconnect failed: " + std::string(connections::kAtThatCouldEndAPassword);
   const std::string kNeedASlash =
       "Reconnect failed: " + std::string(connections::kOptionsNeedASlash);
+  const std::string kAndNeedASlash =
+      R"(; the options need a "/" before their "?": the driver reads them as part of the host list without it)";
   struct Case {
     std::string full;
     std::string message;
   };
   const Case cases[] = {
-      {"mongodb://bob:p@ssW0rdXq@127.0.0.1:" + port + "/",
-       R"(Reconnect failed: The password holds a raw "@": write it as %40)"},
+      {"mongodb://bob:p@ssW0rdXq@127.0.0.1:" + port + "/", kAt},
       {"mongodb://127.0.0.1:" + port + "/?proxyPassword=PrOx&Y5ecret=Zz9q",
        R"(Reconnect failed: The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)"},
       {"mongodb://u:pw5Zq9@127.0.0.1:" + port +
@@ -147,7 +148,7 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
        std::string(R"(Reconnect failed: Failed to parse URI: Unsupported value for ")") +
            std::string(workspace::kSecretMask) + R"(": ")" + std::string(workspace::kSecretMask) +
            "\""},
-      {"mongodb://CORP/jdoe:pw5Zq9@127.0.0.1:" + port + "/",
+      {"mongodb://jdoe:pw5Zq9@127.0.0.1:" + port + "/db.x",
        "Reconnect failed: Failed to parse URI: Invalid database name in URI"},
       {"mongodb://user:pw5Zq9@[::1/",
        "Reconnect failed: Failed to parse URI: Invalid host string in URI"},
@@ -155,14 +156,25 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
            "/?proxyHost=127.0.0.1&proxyPort=1&proxyPassword=PrOx",
        "Reconnect failed: This build's MongoDB driver cannot connect through a proxy (proxyHost, "
        "proxyPort, proxyPassword); remove the proxy options to connect directly"},
-      // Strings the driver reads otherwise than they are written, as earlier builds saved them.
-      {"mongodb://root:1234/abcd@mongo:27017", kAtOutside},
-      {"mongodb://admin:9Lives/Cat@localhost", kAtOutside},
-      {"mongodb://app:2024/Summer@dbhost:27017", kAtOutside},
+      // Strings whose text reads two ways, as earlier builds saved them.
+      {"mongodb://root:1234/abcd@mongo:27017", kAt},
+      {"mongodb://admin:9Lives/Cat@localhost", kAt},
+      {"mongodb://app:2024/Summer@dbhost:27017", kAt},
+      {"mongodb://root:p@ss/word@127.0.0.1:" + port, kAt},
+      {"mongodb://admin:1234/?Secr3tPart=5678@127.0.0.1:" + port, kAt},
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:" + port + "/team@2024", kAt},
+      {"mongodb://CORP/jdoe:pw5Zq9@127.0.0.1:" + port + "/", kAt},
+      {"mongodb+srv://dave:@a?b=S3cretZq@c0.cluster.example/", kAt + kAndNeedASlash},
+      {"mongodb://u:p@127.0.0.1:" + port + "/db&proxyPassword=k3yZq",
+       R"(Reconnect failed: The option proxyPassword is written where the driver reads no option: options go after a "?")"},
+      {"mongodb://root:Pa55?w=rd@127.0.0.1:" + port + "/",
+       "Reconnect failed: " + std::string(connections::kQuestionMarkInThePassword)},
       {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@127.0.0.1:" + port, kNeedASlash},
       {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@127.0.0.1:" + port,
-       kNeedASlash},
-      {"mongodb://u@h?appName=x@127.0.0.1:" + port, kNeedASlash},
+       "Reconnect failed: " + std::string(connections::kQuestionMarkInThePassword) +
+           kAndNeedASlash},
+      {"mongodb://u@h?appName=x@127.0.0.1:" + port,
+       "Reconnect failed: " + std::string(connections::kAtInTheUserName) + kAndNeedASlash},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
@@ -172,7 +184,8 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
     EXPECT_TRUE(shown(shell().connectionsScreen));
     EXPECT_EQ(ui::textOf(shell().statusLabel), c.message);
     for (const char* piece :
-         {"pw5Zq9", "PrOx", "Y5ecret", "CORP", "jdoe", "1234", "9Lives", "Summer", "p0ss"})
+         {"pw5Zq9", "PrOx", "Y5ecret", "CORP", "jdoe", "1234", "9Lives", "Summer", "p0ss",
+          "ss/word", "Secr3tPart", "S3cr3tPw", "S3cretZq", "k3yZq", "Pa55"})
       EXPECT_EQ(ui::textOf(shell().statusLabel).find(piece), std::string::npos) << piece;
     EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
                   server_.commandCount("ismaster"),

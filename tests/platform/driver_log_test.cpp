@@ -98,11 +98,8 @@ TEST_F(DriverLogTest, TheLinesOfAParseAreWrittenOnlyWhenTheDriverReadsTheString)
   // A question asked of the driver writes nothing, whatever it answers.
   const DriverReading asked = askDriverToRead("mongodb://u:pw@h/?zanfoAskedOption=1");
   EXPECT_FALSE(asked.failure);
-  EXPECT_EQ(asked.username, "u");
-  EXPECT_EQ(asked.password, "pw");
   EXPECT_THAT(logged.all(), Not(HasSubstr("zanfoaskedoption")));
   EXPECT_EQ(askDriverToRead(refused).failure, failure);
-  EXPECT_EQ(askDriverToRead("mongodb://h").username, std::nullopt);
 }
 
 // The whole path in a process of its own: a refused login, an unknown option and an error line

@@ -28,11 +28,6 @@ MongocUriPtr parse(const std::string& uri, std::string& failure, LinesOfAReading
   return parsed;
 }
 
-std::optional<std::string> textOrNothing(const char* text) {
-  if (text == nullptr) return std::nullopt;
-  return std::string(text);
-}
-
 }  // namespace
 
 MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure) {
@@ -42,18 +37,8 @@ MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure)
 DriverReading askDriverToRead(const std::string& uri) {
   DriverReading reading;
   std::string failure;
-  const MongocUriPtr parsed = parse(uri, failure, LinesOfAReading::kDropped);
-  if (!parsed) {
-    reading.failure = std::move(failure);
-    return reading;
-  }
-  reading.username = textOrNothing(mongoc_uri_get_username(parsed.get()));
-  reading.password = textOrNothing(mongoc_uri_get_password(parsed.get()));
+  if (!parse(uri, failure, LinesOfAReading::kDropped)) reading.failure = std::move(failure);
   return reading;
-}
-
-std::optional<std::string> connectionStringParseFailure(const std::string& uri) {
-  return askDriverToRead(uri).failure;
 }
 
 }  // namespace zanfo::platform

@@ -14,21 +14,14 @@ namespace zanfo::platform {
 // are then dropped (HeldDriverLines).
 MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure);
 
-// What libmongoc reads of a connection string where the program only asks it a question (is it
-// refused, whose user information is it): the lines it logs meanwhile are dropped whatever it
-// answers, so that loading, drawing and checking saved strings write nothing of them; a client
-// that connects parses its string again and writes them then.
+// Whether libmongoc reads a connection string, where the program only asks (is it refused?): the
+// lines it logs meanwhile are dropped whatever it answers, so that loading, drawing and checking
+// saved strings write nothing of them; a client that connects parses its string again and
+// writes them then.
 struct DriverReading {
-  // "Failed to parse URI: " and the driver's reason where it refuses the string; then nothing
-  // else is read.
+  // "Failed to parse URI: " and the driver's reason where it refuses the string.
   std::optional<std::string> failure;
-  // The user name and password as the driver reads them (%-decoded); nothing where it reads none.
-  std::optional<std::string> username;
-  std::optional<std::string> password;
 };
 DriverReading askDriverToRead(const std::string& uri);
-
-// askDriverToRead's failure, or nothing when libmongoc reads `uri`.
-std::optional<std::string> connectionStringParseFailure(const std::string& uri);
 
 }  // namespace zanfo::platform

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "screens/connections/connection_string.h"
+#include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/connection_string_layout.h"
 #include "screens/connections/secret_location.h"
 
@@ -21,38 +21,18 @@ std::optional<std::string> proxyRefusal(const std::string& uri) {
          "); remove the proxy options to connect directly";
 }
 
-// What the driver misreads of a string it accepts in a way that the program's own reading of
-// the text does not show: `which` says whether options read as user information count where
-// the string holds no secret.
-std::optional<std::string> unlocatedMisreading(const SecretsLocation& where, Misreadings which) {
-  if (where.unlocated == UnlocatedSecrets::kAtOutsideUserInformation) {
-    return std::string(kAtOutsideUserInformation);
-  }
-  if (where.unlocated == UnlocatedSecrets::kOptionsReadAsUserInformation &&
-      (which == Misreadings::kAll || where.holdsASecret)) {
-    return std::string(kOptionsNeedASlash);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<std::string> refusalToSave(const std::string& uri) {
-  if (std::optional<std::string> misread =
-          unlocatedMisreading(locateSecrets(uri), Misreadings::kExposingASecret)) {
-    return misread;
-  }
-  return misreadByTheDriver(uri, Misreadings::kExposingASecret);
+  std::vector<Doubt> refused = readAsWritten(uri).doubts;
+  std::erase_if(refused, [](const Doubt& doubt) { return !doubt.refusedAtSave; });
+  if (refused.empty()) return std::nullopt;
+  return joinedWords(refused);
 }
 
 std::optional<std::string> refusalToConnect(const std::string& uri) {
   const SecretsLocation where = locateSecrets(uri);
-  if (std::optional<std::string> misread = unlocatedMisreading(where, Misreadings::kAll)) {
-    return misread;
-  }
-  if (std::optional<std::string> misread = misreadByTheDriver(uri, Misreadings::kAll)) {
-    return misread;
-  }
+  if (!where.doubts.empty()) return joinedWords(where.doubts);
   if (std::optional<std::string> proxy = proxyRefusal(uri)) return proxy;
   if (holdsAPortOutOfRange(uri)) return std::string(kPortOutOfRange);
   if (where.driverRefusal) return maskedAbout(*where.driverRefusal, uri, where);

@@ -1,7 +1,6 @@
 #include "screens/connections/connection_string.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -82,127 +81,6 @@ std::int64_t portFromText(std::string_view portText) {
 
 namespace {
 
-struct RawCharacter {
-  char character;
-  std::string_view escape;
-};
-
-// What `part` (as written) holds of `forbidden` that no backslash escapes, as a clause:
-// "password holds a raw "@" and "/": write them as %40 and %2F".
-std::optional<std::string> rawCharactersIn(std::string_view part, std::string_view partName,
-                                           std::initializer_list<RawCharacter> forbidden) {
-  std::vector<RawCharacter> found;
-  for (const RawCharacter& raw : forbidden) {
-    for (std::size_t i = 0; i < part.size(); ++i) {
-      if (part[i] == '\\') {
-        ++i;
-      } else if (part[i] == raw.character) {
-        found.push_back(raw);
-        break;
-      }
-    }
-  }
-  if (found.empty()) return std::nullopt;
-  const auto list = [&](auto&& item) {
-    std::string text;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      if (i > 0) text += i + 1 == found.size() ? " and " : ", ";
-      text += item(found[i]);
-    }
-    return text;
-  };
-  return std::string(partName) + " holds a raw " +
-         list([](const RawCharacter& r) { return '"' + std::string(1, r.character) + '"'; }) +
-         ": write " + (found.size() == 1 ? "it" : "them") + " as " +
-         list([](const RawCharacter& r) { return std::string(r.escape); });
-}
-
-constexpr RawCharacter kAt{'@', "%40"};
-constexpr RawCharacter kColon{':', "%3A"};
-constexpr RawCharacter kSlash{'/', "%2F"};
-
-// What to say of a value that a raw "&" cuts: the part after it may belong to the value, or be
-// an option written after it, so both ways out are given, naming only the option.
-std::string rawAmpersandClause(std::string_view uri, const ConnectionOption& option) {
-  // The value's option as written: its own key, or the secret's after its ";".
-  const std::size_t nameBegin = option.secretAfterSemicolon() ? option.cutBegin + 1 : option.begin;
-  const std::size_t nameEnd =
-      option.secretAfterSemicolon() ? option.secretBegin - 1 : option.keyEnd;
-  const std::string name(uri.substr(nameBegin, nameEnd - nameBegin));
-  if (option.rawAmpersand == ConnectionOption::RawAmpersand::kBeforeAPartWithoutEquals) {
-    return "value of " + name +
-           R"( holds a raw "&" before a part without "=", which the driver refuses: write & as )"
-           "%26 if that part belongs to " +
-           name + R"(, or write that option with its "=" before )" + name;
-  }
-  return "value of " + name +
-         R"( holds a raw "&" before a part that the driver would read as an option: write & as )"
-         "%26 if that part belongs to " +
-         name + ", or put that option before " + name;
-}
-
-// Whether options written after a "?" that no "/" precedes would expose a secret: the driver
-// reads everything up to the first "/" as user information and hosts, so an "@" there ends what
-// it takes for the user information, which carries the string's password with it to the host
-// after that "@", and a secret option there is sent out as part of a host name to resolve.
-// Escaped or not, an "@" counts.
-bool optionsBeforeTheSlashExposeASecret(std::string_view uri,
-                                        const ConnectionStringLayout& layout) {
-  const std::size_t slash = std::min(uri.find('/', layout.hostsEnd), uri.size());
-  if (uri.substr(layout.hostsEnd, slash - layout.hostsEnd).find('@') != std::string_view::npos &&
-      !connectionSecrets(uri).empty()) {
-    return true;
-  }
-  return std::any_of(
-      layout.options.begin(), layout.options.end(),
-      [&](const ConnectionOption& option) { return option.secret && option.begin < slash; });
-}
-
-}  // namespace
-
-std::optional<std::string> misreadByTheDriver(std::string_view uri, Misreadings which) {
-  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
-  if (!layout) return std::nullopt;
-  const bool all = which == Misreadings::kAll;
-  std::vector<std::string> clauses;
-  // A user name that the driver cuts short sends no secret elsewhere where there is none.
-  if (layout->userInfoEnd && (all || !connectionSecrets(uri).empty())) {
-    const std::size_t userBegin = uri.find("://") + 3;
-    const std::size_t userEnd = layout->passwordColon.value_or(*layout->userInfoEnd);
-    if (std::optional<std::string> user = rawCharactersIn(
-            uri.substr(userBegin, userEnd - userBegin), "user name", {kAt, kSlash})) {
-      clauses.push_back(std::move(*user));
-    }
-    if (layout->passwordColon) {
-      const std::size_t begin = *layout->passwordColon + 1;
-      if (std::optional<std::string> password = rawCharactersIn(
-              uri.substr(begin, *layout->userInfoEnd - begin), "password", {kAt, kColon, kSlash})) {
-        clauses.push_back(std::move(*password));
-      }
-    }
-  }
-  // libmongoc reads the host list up to the first "/": an SRV host takes in the options (and any
-  // "@" in them, which then reads as a host holding an "@" beside the password), and a list of
-  // hosts holding a "?" is refused.
-  if (layout->hostsEnd < uri.size() && uri[layout->hostsEnd] == '?' &&
-      (all || optionsBeforeTheSlashExposeASecret(uri, *layout))) {
-    // A clause goes after "The " or "; the ".
-    clauses.emplace_back(kOptionsNeedASlash.substr(std::string_view("The ").size()));
-  }
-  for (const ConnectionOption& option : layout->options) {
-    if (option.rawAmpersand == ConnectionOption::RawAmpersand::kNone) continue;
-    if (!all && !option.secret) continue;
-    clauses.push_back(rawAmpersandClause(uri, option));
-  }
-  if (clauses.empty()) return std::nullopt;
-  std::string message = "The " + clauses.front();
-  for (std::size_t i = 1; i < clauses.size(); ++i)
-    message += "; the " + clauses[i];
-  return message;
-}
-
-namespace {
-
 // One round of stripping: the secrets that the layout of `uri` shows.
 std::string stripOnce(std::string_view uri) {
   const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
@@ -260,14 +138,13 @@ std::string stripOnce(std::string_view uri) {
 }  // namespace
 
 std::string stripPassword(std::string_view uri) {
-  // A malformed string can show a new secret once one is gone (removing an option that holds a
-  // "/" moves where the host list seems to end), so the rounds go on until none is left. Every
-  // round that changes the text makes it shorter, so they end.
   std::string stripped = stripOnce(uri);
-  for (std::string again = stripOnce(stripped); again != stripped; again = stripOnce(stripped)) {
+  for (int round = 0; round < kMostRoundsOfReading; ++round) {
+    std::string again = stripOnce(stripped);
+    if (again == stripped) return stripped;
     stripped = std::move(again);
   }
-  return stripped;
+  return std::string(uri.substr(0, uri.find("://") + 3));
 }
 
 bool hasScheme(std::string_view text) {

@@ -49,43 +49,6 @@ inline constexpr std::int64_t kLargestRecordPort = std::int64_t{1} << 53;
 // Connect refuses it, by the driver's own reading of the string (portNumber).
 std::int64_t portFromText(std::string_view portText);
 
-// The words misreadByTheDriver (and the driver's own reading, connection_refusal.h) give options
-// that no "/" precedes, which the driver reads as user information and hosts.
-inline constexpr std::string_view kOptionsNeedASlash =
-    R"(The options need a "/" before their "?": the driver reads them as part of the host list )"
-    "without it";
-
-// Which of the driver's misreadings misreadByTheDriver names.
-enum class Misreadings {
-  // Those that would send a secret to another host or as another value: a raw separator in the
-  // password, or in the user name of a string that holds a secret; options that no "/" precedes
-  // where they hold an "@" in a string that holds a secret (the driver would read user
-  // information out of them) or a secret option (it would look it up as part of a host name); a
-  // raw "&" in a value that carries a secret.
-  kExposingASecret,
-  // Every misreading: those, a user name or options before the "/" that the driver misreads in
-  // a string without secrets, and a raw "&" in authMechanismProperties that carries none, which
-  // the driver cuts at it all the same.
-  kAll,
-};
-
-// What the driver would misread in `uri` as it is written, as the message to show, or nothing.
-// The user name and password are those layoutOf reads, which are the driver's own wherever the
-// string is well-formed as the driver reads it; a raw "@" or "/" in that user name, or a raw
-// "@", ":" or "/" in that password, is named ("The password holds a raw "@": write it as %40"):
-// libmongoc ends the user information at its first "@" and reads the rest as hosts, refuses a raw
-// ":" in it, and ends it at a raw "/". So are options after a "?" that no "/" precedes, which the
-// driver reads as part of the host list (an SRV host "c.example.com?appName=x@y"), and the value
-// of a secret option or of authMechanismProperties that a raw "&" cuts
-// (ConnectionOption::rawAmpersand): the driver refuses the string when the part after it holds
-// no "=", and reads it as an option of its own when it names one the driver does not know. That
-// part may belong to the value or be an option of its own, so both ways out are given: "The
-// value of proxyPassword holds a raw "&" before a part that the driver would read as an option:
-// write & as %26 if that part belongs to proxyPassword, or put that option before
-// proxyPassword". The words name characters and options and quote nothing else of the string:
-// any part of a secret's value may be a piece of the secret.
-std::optional<std::string> misreadByTheDriver(std::string_view uri, Misreadings which);
-
 // Whether `text` is written as a connection string: a scheme name (a letter, then letters,
 // digits, "+", "-" or ".") before its first "://". Its secrets are where layoutOf finds them,
 // wherever the driver reads it as it is written (see secret_location.h).
@@ -96,7 +59,8 @@ bool hasScheme(std::string_view text);
 // one written after a ";" inside another option goes from its ";". Everything else stays byte
 // for byte, so the driver reads the same hosts, user, database and options from the result (but
 // the part after such a ";", which it read as a value). A text with no secret comes back
-// unchanged, so stripping twice changes nothing.
+// unchanged, so stripping twice changes nothing; one that still shows a new secret after
+// kMostRoundsOfReading rounds keeps nothing behind its "://".
 std::string stripPassword(std::string_view uri);
 
 }  // namespace zanfo::connections

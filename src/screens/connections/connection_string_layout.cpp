@@ -103,28 +103,22 @@ HostListAt lastAtBeforeHostList(std::string_view uri, std::size_t from, std::siz
 
 // Where the options begin at or after `from`: the first unescaped "?" that an option's "="
 // follows before the next "@" ("?appName=me@corp"), or the end of the text. A "?" without one
-// ("?Lo2jH@host") is read as a raw "?" inside a password.
+// ("?Lo2jH@host") is read as a raw "?" inside a password. One pass: the first "?" since the last
+// "@" is the only one an "=" can confirm, since every earlier one met an "@" first.
 std::size_t optionsBeginAfter(std::string_view uri, std::size_t from) {
-  for (std::size_t question = findUnescaped(uri, from, uri.size(), "?"); question != kNone;
-       question = findUnescaped(uri, question + 1, uri.size(), "?")) {
-    const std::size_t at = findUnescaped(uri, question + 1, uri.size(), "@");
-    if (findUnescaped(uri, question + 1, at == kNone ? uri.size() : at, "=") != kNone) {
-      return question;
+  std::size_t candidate = kNone;
+  for (std::size_t i = from; i < uri.size(); ++i) {
+    if (uri[i] == '\\') {
+      ++i;
+    } else if (uri[i] == '@') {
+      candidate = kNone;
+    } else if (uri[i] == '?' && candidate == kNone) {
+      candidate = i;
+    } else if (uri[i] == '=' && candidate != kNone) {
+      return candidate;
     }
   }
   return uri.size();
-}
-
-// Whether the driver reads the text after the "/" at `slash` as a database name and then the
-// options at `optionsBegin`: its path, up to the first "?", holds none of the bytes that a
-// database name cannot hold ("/", "\", ".", " ", """ and "$", also %-encoded), and that "?"
-// is where the options begin (or there is none, and no options).
-bool readsAsDatabaseAndOptions(std::string_view uri, std::size_t slash, std::size_t optionsBegin) {
-  const std::size_t question = findUnescaped(uri, slash + 1, uri.size(), "?");
-  const std::size_t pathEnd = question == kNone ? uri.size() : question;
-  return pathEnd == optionsBegin &&
-         percentDecoded(uri.substr(slash + 1, pathEnd - slash - 1)).find_first_of("/\\. \"$") ==
-             kNone;
 }
 
 void setUserInfoEnd(ConnectionStringLayout& layout, const HostListAt& end) {
@@ -145,16 +139,11 @@ void readUserInfoAndHosts(std::string_view uri, std::size_t authorityBegin,
     // Within the authority, the last "@" before the options that a host list follows.
     const HostListAt inAuthority =
         lastAtBeforeHostList(uri, authorityBegin, std::min(authorityEnd, optionsBegin));
-    // A string that reads whole that way (a host list up to the "/", then a database name and
-    // the options) is read so, also when its database name holds an "@" ("/team@2024"). Else,
-    // with a password in the driver's reading, one with raw "@" and "/" in it ends at the last
-    // "@" before the options that a host list follows, past the first "/" too
-    // ("alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/", whose "database" holds dots).
-    const bool readsWhole =
-        inAuthority.found() && inAuthority.hostsEnd == authorityEnd &&
-        (authorityEnd == uri.size() || readsAsDatabaseAndOptions(uri, authorityEnd, optionsBegin));
-    if (!readsWhole && findUnescaped(uri, authorityBegin, firstAt, ":") != kNone &&
-        authorityEnd < optionsBegin) {
+    // With a password, raw "@" and "/" in it end it at the last "@" before the options that a
+    // host list follows, past the first "/" too ("alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/", whose
+    // "database" would hold dots). A string read so holds an "@" that could end a password
+    // where the driver ends none: it is never stored or sent, only masked.
+    if (findUnescaped(uri, authorityBegin, firstAt, ":") != kNone && authorityEnd < optionsBegin) {
       if (const HostListAt end = lastAtBeforeHostList(uri, authorityEnd, optionsBegin);
           end.found()) {
         setUserInfoEnd(layout, end);
@@ -211,21 +200,63 @@ std::optional<std::size_t> secretValueAt(std::string_view uri, std::size_t keyBe
   return equals + 1;
 }
 
+// Whether a key, as written, names a secret whatever its value.
+bool keyNamesASecret(std::string_view writtenKey) {
+  return isSecretOption(writtenKey, {});
+}
+
+bool namesMechanismProperties(std::string_view writtenKey) {
+  return equalsIgnoringAsciiCase(percentDecoded(writtenKey), "authMechanismProperties");
+}
+
+// Whether [begin, end), %-decoded, names the AWS session token.
+bool namesSessionToken(std::string_view uri, std::size_t begin, std::size_t end) {
+  return findIgnoringAsciiCase(percentDecoded(uri.substr(begin, end - begin)),
+                               "AWS_SESSION_TOKEN") != std::string_view::npos;
+}
+
 // Marks the option secret when its own key names a secret, or else when a secret option stands
-// in it after a ";".
+// in it after a ";": one whose key names a secret, or authMechanismProperties whose value (to the
+// option's end, past later ";") names the session token. Each byte is read a fixed number of
+// times: the token cannot straddle a ";", so whether it stands after a ";" is gathered from the
+// last part backwards.
 void markSecret(std::string_view uri, ConnectionOption& option) {
-  if (const std::optional<std::size_t> value = secretValueAt(uri, option.begin, option.end)) {
+  const std::string_view ownKey = uri.substr(option.begin, option.keyEnd - option.begin);
+  if (option.keyEnd < option.end && uri[option.keyEnd] == '=' &&
+      (keyNamesASecret(ownKey) || (namesMechanismProperties(ownKey) &&
+                                   namesSessionToken(uri, option.valueBegin, option.end)))) {
     option.secret = true;
-    option.secretBegin = *value;
+    option.secretBegin = option.valueBegin;
     option.cutBegin = option.begin;
     return;
   }
+  struct Part {
+    std::size_t semicolon;
+    std::size_t equals;  // kNone without one
+    bool tokenFromHere = false;
+  };
+  std::vector<Part> parts;
   for (std::size_t semicolon = findUnescaped(uri, option.begin, option.end, ";");
-       semicolon != kNone; semicolon = findUnescaped(uri, semicolon + 1, option.end, ";")) {
-    if (const std::optional<std::size_t> value = secretValueAt(uri, semicolon + 1, option.end)) {
+       semicolon != kNone;) {
+    const std::size_t next = findUnescaped(uri, semicolon + 1, option.end, ";");
+    const std::size_t end = next == kNone ? option.end : next;
+    parts.push_back({semicolon, findUnescaped(uri, semicolon + 1, end, "=")});
+    semicolon = next;
+  }
+  bool tokenLater = false;
+  for (std::size_t i = parts.size(); i-- > 0;) {
+    const std::size_t end = i + 1 < parts.size() ? parts[i + 1].semicolon : option.end;
+    const std::size_t valueBegin = parts[i].equals == kNone ? end : parts[i].equals + 1;
+    parts[i].tokenFromHere = tokenLater || namesSessionToken(uri, valueBegin, end);
+    tokenLater = tokenLater || namesSessionToken(uri, parts[i].semicolon + 1, end);
+  }
+  for (const Part& part : parts) {
+    if (part.equals == kNone) continue;
+    const std::string_view key = uri.substr(part.semicolon + 1, part.equals - part.semicolon - 1);
+    if (keyNamesASecret(key) || (namesMechanismProperties(key) && part.tokenFromHere)) {
       option.secret = true;
-      option.secretBegin = *value;
-      option.cutBegin = semicolon;
+      option.secretBegin = part.equals + 1;
+      option.cutBegin = part.semicolon;
       return;
     }
   }
@@ -236,9 +267,7 @@ void markSecret(std::string_view uri, ConnectionOption& option) {
 // driver cuts "SERVICE_NAME:a&b=c" at the "&" all the same).
 bool runsOnPastRawAmpersands(std::string_view uri, const ConnectionOption& option) {
   return option.secret ||
-         equalsIgnoringAsciiCase(
-             percentDecoded(uri.substr(option.begin, option.keyEnd - option.begin)),
-             "authMechanismProperties");
+         namesMechanismProperties(uri.substr(option.begin, option.keyEnd - option.begin));
 }
 
 void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
@@ -247,6 +276,10 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
   if (uri[question] != '?') question = findUnescaped(uri, layout.hostsEnd + 1, uri.size(), "?");
   if (question == kNone) return;
 
+  // authMechanismProperties runs on past raw "&" whether or not it carries a secret, and the
+  // rest may name what makes it one ("SERVICE_NAME:a&AWS_SESSION_TOKEN:t"): such an option is
+  // marked once its whole value is known.
+  std::vector<std::size_t> markedWhenWhole;
   std::size_t begin = question + 1;
   while (begin <= uri.size()) {
     const std::size_t amp = findUnescaped(uri, begin, uri.size(), "&");
@@ -271,8 +304,10 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
                                ? ConnectionOption::RawAmpersand::kBeforeAPartWithoutEquals
                                : ConnectionOption::RawAmpersand::kBeforeAnOption;
       }
-      // The rest may name what makes the value a secret ("SERVICE_NAME:a&AWS_SESSION_TOKEN:t").
-      if (!cut.secret) markSecret(uri, cut);
+      if (!cut.secret &&
+          (markedWhenWhole.empty() || markedWhenWhole.back() != layout.options.size() - 1)) {
+        markedWhenWhole.push_back(layout.options.size() - 1);
+      }
     } else {
       markSecret(uri, option);
       layout.options.push_back(option);
@@ -280,6 +315,8 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
     if (amp == kNone) break;
     begin = amp + 1;
   }
+  for (const std::size_t index : markedWhenWhole)
+    markSecret(uri, layout.options[index]);
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ struct ConnectionStringLayout {
   std::vector<ConnectionOption> options;  // in the order they are written
 };
 
+// How many more rounds stripping and masking take at most. A malformed string can show a new
+// secret once one is gone (a password nested in a password); each round reads the whole text, so
+// a text that still changes after these shows nothing behind its "://" instead.
+inline constexpr int kMostRoundsOfReading = 8;
+
 // Nothing for a text without "://" (a plain connection name). Any other text has a layout,
 // also one that libmongoc would refuse.
 std::optional<ConnectionStringLayout> layoutOf(std::string_view uri);

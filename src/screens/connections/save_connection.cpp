@@ -12,6 +12,7 @@
 #include "screens/connections/connection_list.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/status_line.h"
 #include "shell_state/module_state.h"
@@ -56,16 +57,19 @@ platform::KeychainStatus writeKeychainItem(const std::string& id, const std::str
 // keychain alone: nothing of it would be kept anywhere, so nothing is saved. Answers what the
 // status line must say about it, or nothing.
 std::optional<std::string> storeConnection(const data::NewConnectionInput& input,
-                                           const std::string& fullUri, bool isWeb) {
+                                           const std::string& fullUri, bool holdsASecret,
+                                           bool isWeb) {
   const data::RecordKeeping keeping{data::generateId(), !isWeb && input.connectionString->empty()};
   platform::KeychainStatus keychain;
   if (!isWeb) keychain = writeKeychainItem(keeping.id, fullUri);
   const std::string reason =
       keychain.message.empty() ? std::string("it refused the item") : keychain.message;
   if (!keychain.ok && keeping.connectionStringInKeychainOnly) {
-    throw SaveFailure("the system keychain is unavailable (" + reason +
-                      "), and this string's secret cannot be kept apart from it: nothing was "
-                      "saved");
+    throw SaveFailure("the system keychain is unavailable (" + reason + "), and " +
+                      (holdsASecret ? "this string's secret cannot be kept apart from it"
+                                    : "this string can only be kept there, whole, since Zanfo "
+                                      "cannot tell whether a part of it is a secret") +
+                      ": nothing was saved");
   }
   std::string failure;
   if (!data::createConnection(input, keeping, &failure)) {
@@ -90,8 +94,9 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const std::string given = firstNonEmpty(fields.connectionString, state.formConnectionString);
 
   const std::string fullUri = composeConnectionString(given, host, portText, username, password);
-  // The driver would send a piece of a secret to another host or as another value: nothing of
-  // it is stored. Anything else is kept as given; what the driver refuses fails at Connect.
+  // A text that reads two ways could send a piece of a secret to another host or as another
+  // value: nothing of it is stored. Anything else is kept as given; what the driver refuses
+  // fails at Connect.
   if (std::optional<std::string> refusal = refusalToSave(fullUri)) {
     throw SaveFailure(std::move(*refusal));
   }
@@ -106,7 +111,8 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   input.host = readBack.host;
   input.port = static_cast<double>(portFromText(readBack.portText));
   input.connectionString = storedUri;
-  const std::optional<std::string> warning = storeConnection(input, fullUri, isWeb);
+  const std::optional<std::string> warning =
+      storeConnection(input, fullUri, readAsWritten(fullUri).holdsASecret, isWeb);
 
   resetFormValues();
   const ConnectionWidgets& widgets = connectionWidgets();

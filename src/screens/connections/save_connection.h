@@ -16,9 +16,11 @@ namespace zanfo::connections {
 // system keychain is unavailable (reason)"; one without secrets is saved as if nothing had
 // happened; one that is its own secret is not saved at all ("Error saving: the system keychain
 // is unavailable (reason), and this string's secret cannot be kept apart from it: nothing was
-// saved"). A record that cannot be written, or a string that Save refuses (refusalToSave),
-// shows "Error saving: " and the reason, keeps the form open as it was, and leaves nothing
-// stored. A successful save takes away the message of a failed one.
+// saved", or where no secret is written in it, "... and this string can only be kept there,
+// whole, since Zanfo cannot tell whether a part of it is a secret: nothing was saved"). A record
+// that cannot be written, or a string that Save refuses (refusalToSave), shows "Error saving: " and
+// the reason, keeps the form open as it was, and leaves nothing stored. A successful save takes
+// away the message of a failed one.
 void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb);
 
 }  // namespace zanfo::connections

@@ -18,14 +18,43 @@ struct Replacement {
   std::string_view with;
 };
 
-std::vector<Replacement> secretSpans(const connections::ConnectionStringLayout& layout) {
+// The written masking rule's span: from the first ":" between "://" and the first "@" behind
+// it up to that "@", wherever that "@" stands (behind the host too: "db:27017/team@2024").
+std::optional<Replacement> writtenRuleSpan(std::string_view text) {
+  const std::size_t scheme = text.find("://");
+  if (scheme == std::string_view::npos) return std::nullopt;
+  const std::size_t begin = scheme + 3;
+  const std::size_t at = text.find('@', begin);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t colon = text.substr(begin, at - begin).find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  return Replacement{begin + colon, at, kPasswordMask};
+}
+
+// What is masked: the written rule's span, and the secrets the program's reading locates (a
+// password with a raw "@" up to the last "@" before the hosts, the secret options' values), as
+// runs that do not overlap. A run is shown as a password's mask where a password's ":" opens it.
+std::vector<Replacement> secretSpans(std::string_view text,
+                                     const connections::ConnectionStringLayout& layout) {
   std::vector<Replacement> spans;
+  if (const std::optional<Replacement> written = writtenRuleSpan(text)) spans.push_back(*written);
   if (layout.passwordColon)
     spans.push_back({*layout.passwordColon, *layout.userInfoEnd, kPasswordMask});
   for (const connections::ConnectionOption& option : layout.options) {
     if (option.secret) spans.push_back({option.secretBegin, option.end, kSecretMask});
   }
-  return spans;
+  std::sort(spans.begin(), spans.end(), [](const Replacement& a, const Replacement& b) {
+    return a.begin != b.begin ? a.begin < b.begin : a.with.size() > b.with.size();
+  });
+  std::vector<Replacement> runs;
+  for (const Replacement& span : spans) {
+    if (!runs.empty() && span.begin < runs.back().end) {
+      runs.back().end = std::max(runs.back().end, span.end);
+    } else {
+      runs.push_back(span);
+    }
+  }
+  return runs;
 }
 
 // Where a secret is hidden in a message: anywhere, or only where it stands as a word of its own,
@@ -85,11 +114,11 @@ std::vector<Hidden> hiddenIn(std::string_view uri, SecretsStand where) {
   return hidden;
 }
 
-// One round of masking: the secrets that the layout of `text` shows.
+// One round of masking: the secrets that the layout of `text` shows, and the written rule's.
 std::string maskOnce(std::string_view text) {
   const std::optional<connections::ConnectionStringLayout> layout = connections::layoutOf(text);
   if (!layout) return std::string(text);
-  const std::vector<Replacement> spans = secretSpans(*layout);
+  const std::vector<Replacement> spans = secretSpans(text, *layout);
   if (spans.empty()) return std::string(text);
 
   std::string masked;
@@ -107,16 +136,17 @@ std::string maskOnce(std::string_view text) {
 }  // namespace
 
 std::string maskConnectionString(std::string_view text) {
-  // As with stripping, a malformed string can show a new secret once one is hidden; every round
-  // that changes the text takes separators out of it, so a few rounds end it.
-  constexpr int kMostRounds = 16;
+  // As with stripping, a malformed string can show a new secret once one is hidden, so rounds go
+  // on while they change the text; a text that still changes after a few rounds (secrets nested
+  // in secrets) shows nothing behind its "://", so the cost stays a few passes over the text.
   std::string masked = maskOnce(text);
-  for (int round = 0; round < kMostRounds; ++round) {
+  for (int round = 0; round < connections::kMostRoundsOfReading; ++round) {
     std::string again = maskOnce(masked);
-    if (again == masked) break;
+    if (again == masked) return masked;
     masked = std::move(again);
   }
-  return masked;
+  const std::size_t scheme = text.find("://");
+  return std::string(text.substr(0, scheme + 3)) + std::string(kSecretMask);
 }
 
 std::string maskSecrets(std::string_view message, std::string_view uri, SecretsStand where) {

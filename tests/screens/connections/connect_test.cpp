@@ -9,6 +9,7 @@
 #include "screens/connections/connect_handler.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/status_line.h"
 #include "services/service_state.h"
@@ -178,7 +179,7 @@ TEST_F(Connect, CredentialsStayOutOfTheStateTitlesAndStatusLine) {
 }
 
 // Strings saved before Save refused them.
-TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
+TEST_F(Connect, StringsSaveRefusesFailBeforeAnythingIsSent) {
   data::saveState("lastConnUri", "mongodb://before:1");
   const std::string port = std::to_string(server_.port());
   struct Case {
@@ -189,17 +190,15 @@ TEST_F(Connect, StringsTheDriverWouldMisreadFailBeforeAnythingIsSent) {
   const Case cases[] = {
       // The driver would cut the password at its first "@" and look for the host "yx8c".
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:" + port + "/",
-       R"(The password holds a raw "@" and "/": write them as %40 and %2F)",
+       std::string(kAtThatCouldEndAPassword),
        {"Zq9aB", "Yx8c", "Wv7d"}},
       {"MONGODB://ALICE:QR5TU@MN3PK?LO2JH@127.0.0.1:" + port + "/",
-       R"(The password holds a raw "@": write it as %40)",
+       std::string(kAtThatCouldEndAPassword) +
+           R"(; the options need a "/" before their "?": the driver reads them as part of the host list without it)",
        {"QR5TU", "MN3PK", "LO2JH"}},
       {"mongodb://bob:p@ssW0rdXq@127.0.0.1:" + port + "/?serverSelectionTimeoutMS=500",
-       R"(The password holds a raw "@": write it as %40)",
+       std::string(kAtThatCouldEndAPassword),
        {"ssW0rdXq"}},
-      {"mongodb://dave:pa:ss-W0rd@127.0.0.1:" + port,
-       R"(The password holds a raw ":": write it as %3A)",
-       {"ss-W0rd"}},
       // The driver would end the value at the raw "&" and read the rest as an option, or refuse
       // a rest without "=".
       {"mongodb://127.0.0.1:" + port + "/?proxyPassword=Qv7Rt&Y5ecret=Zz9q",
@@ -296,27 +295,28 @@ TEST_F(Connect, SavedStringsKeepNoSecretInClearAndFailAtConnectBeforeSending) {
     std::optional<std::string> refusal;  // at Connect; nothing: the driver reads the string
     std::vector<std::string> secretPieces = {};
   };
-  // A domain user's password after a "/", and a password cut by a raw "/": the driver refuses
-  // both, reading a database name, and nothing tells where their secrets stand.
-  const std::string domainUser = "mongodb://CORP/jdoe:S3cretQz@127.0.0.1:" + port + "/";
-  const std::string cutPassword = "mongodb://alice:7Hunter2/x@127.0.0.1:" + port + "/admin";
+  // A database name the driver refuses, and a password with a raw ":": in a string the driver
+  // refuses, a secret can stand where the program sees something else.
+  const std::string badDatabase = "mongodb://jdoe:S3cretQz@127.0.0.1:" + port + "/db.x";
+  const std::string colonPassword = "mongodb://alice:7Hun:ter2@127.0.0.1:" + port + "/admin";
   const std::string directOption = "mongodb://127.0.0.1:" + port + "?directConnection=true";
   const std::string rawAtUser = "mongodb://alice@corp@127.0.0.1:" + port + "/";
   const Case cases[] = {
-      {{"", "fh", "4444", "", "", domainUser},
+      {{"", "fh", "4444", "", "", badDatabase},
        "fh",
        4444,
        "",
        kBullets,
        "Failed to parse URI: Invalid database name in URI",
-       {"CORP", "jdoe", "S3cretQz"}},
-      {{"", "", "", "", "", cutPassword},
+       {"jdoe", "S3cretQz"}},
+      {{"", "", "", "", "", colonPassword},
        "localhost",
        27017,
        "",
        kBullets,
-       "Failed to parse URI: Invalid database name in URI",
-       {"7Hunter2", "Hunter2"}},
+       std::string(R"(Failed to parse URI: Password ")") + kBullets +
+           R"(" must not have unescaped chars. Percent-encode username and password according to RFC 3986)",
+       {"7Hun", "ter2"}},
       // No secret in either: kept as given, refused at Connect in the words the driver's misreading
       // takes. The first is refused by the driver, so it is kept in the keychain alone.
       {{"", "", "", "", "", directOption},
@@ -379,17 +379,22 @@ TEST_F(Connect, SavedStringsKeepNoSecretInClearAndFailAtConnectBeforeSending) {
   }
 }
 
-// Strings the driver accepts but reads otherwise than they are written: an "@" where it reads
-// no user information (a password with a raw "/" cannot be told from a database name with an
-// "@"), options it reads as user information. Save refuses those that could hold a secret and
-// keeps the rest in the keychain alone; nothing of them is stored or shown, and Connect refuses
-// each one, also as an earlier build saved it, before anything is looked up or sent. A string
-// the driver reads as written is saved and sent.
-TEST_F(Connect, StringsTheDriverReadsOtherwiseThanWrittenAreNeitherKeptInClearNorSent) {
+// Strings whose text reads two ways: an "@" that could end a password where the driver ends
+// none, a "?" then "=" in the user information, a secret option where the driver reads no
+// option. Save refuses those that could hold a secret and keeps the rest in the keychain alone;
+// nothing of them is stored or shown, and Connect refuses each one, also as an earlier build
+// saved it, before anything is looked up or sent. The same strings written percent-encoded are
+// saved and sent.
+TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
   data::saveState("lastConnUri", "mongodb://before:1");
   const std::string server = "127.0.0.1:" + std::to_string(server_.port());
-  const std::string atOutside(kAtOutsideUserInformation);
+  const std::string at(kAtThatCouldEndAPassword);
   const std::string needASlash(kOptionsNeedASlash);
+  const std::string question(kQuestionMarkInThePassword);
+  const std::string userAt(kAtInTheUserName);
+  const std::string andNeedASlash =
+      "; the options need a \"/\" before their \"?\": the driver reads them as part of the host "
+      "list without it";
   struct Case {
     std::string full;
     std::optional<std::string> saveRefusal;  // nothing: saved
@@ -399,24 +404,31 @@ TEST_F(Connect, StringsTheDriverReadsOtherwiseThanWrittenAreNeitherKeptInClearNo
     std::vector<std::string> secretPieces;
   };
   const Case cases[] = {
-      {"mongodb://root:1234/abcd@mongo:27017",
-       atOutside,
+      {"mongodb://root:p@ss/word@mongo:27017", at, "", kBullets, at, {"p@ss", "ss/word"}},
+      {"mongodb://admin:1234/?Secr3tPart=5678@mongo:27017",
+       at,
        "",
        kBullets,
-       atOutside,
-       {"root", "1234", "abcd"}},
-      {"mongodb://admin:9Lives/Cat@localhost",
-       atOutside,
+       at,
+       {"1234", "Secr3tPart", "5678"}},
+      {"mongodb://admin:9Lives/Cat?x=y@localhost", at, "", kBullets, at, {"9Lives", "Cat?x"}},
+      {"mongodb://root:1234/abcd?appName=zz@mongo:27017", at, "", kBullets, at, {"abcd"}},
+      {"mongodb+srv://dave:@a?b=S3cretZq@c0.cluster.example/",
+       at,
        "",
        kBullets,
-       atOutside,
-       {"admin", "9Lives"}},
-      {"mongodb://app:2024/Summer@dbhost:27017",
-       atOutside,
+       at + andNeedASlash,
+       {"S3cretZq"}},
+      {"mongodb://u:p@h/db&proxyPassword=k3yZq",
+       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")",
        "",
        kBullets,
-       atOutside,
-       {"2024", "Summer"}},
+       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")",
+       {"k3yZq"}},
+      {"mongodb://root:Pa55?w=rd@" + server + "/", question, "", kBullets, question, {"Pa55"}},
+      {"mongodb://alice:S3cr3tPw@" + server + "/team@2024", at, "", kBullets, at, {"S3cr3tPw"}},
+      {"mongodb://CORP/jdoe:S3cretQz@" + server + "/", at, "", kBullets, at, {"jdoe", "S3cretQz"}},
+      {"mongodb://alice:7Hunter2/x@" + server + "/admin", at, "", kBullets, at, {"7Hunter2"}},
       {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@" + server,
        needASlash,
        "",
@@ -424,21 +436,32 @@ TEST_F(Connect, StringsTheDriverReadsOtherwiseThanWrittenAreNeitherKeptInClearNo
        needASlash,
        {"p0ss"}},
       {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@" + server,
-       needASlash,
+       question + andNeedASlash,
        "",
        kBullets,
-       needASlash,
+       question + andNeedASlash,
        {"27017?tls", "p0ss"}},
       // No secret in it: kept whole in the keychain, as every string the driver refuses that
       // holds "@" or "=".
-      {"mongodb://u@h?appName=x@y", std::nullopt, "", kBullets, needASlash, {"appName"}},
-      // Read as written, "@" in the database name and all: saved, and sent.
-      {"mongodb://alice:S3cr3tPw@" + server + "/team@2024",
+      {"mongodb://u@h?appName=x@y",
        std::nullopt,
-       "mongodb://alice@" + server + "/team@2024",
-       "mongodb://alice:" + std::string(kBullets) + "@" + server + "/team@2024",
+       "",
+       kBullets,
+       userAt + andNeedASlash,
+       {"appName"}},
+      // Written percent-encoded, as the form writes them: saved, and sent.
+      {"mongodb://alice:S3cr3tPw@" + server + "/team%402024",
+       std::nullopt,
+       "mongodb://alice@" + server + "/team%402024",
+       "mongodb://alice:" + std::string(kBullets) + "@" + server + "/team%402024",
        std::nullopt,
        {"S3cr3tPw"}},
+      {"mongodb://u:a%3Fb%3Dcd@" + server,
+       std::nullopt,
+       "mongodb://u@" + server,
+       "mongodb://u:" + std::string(kBullets) + "@" + server,
+       std::nullopt,
+       {"a%3Fb", "a?b=cd"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
@@ -492,8 +515,8 @@ TEST_F(Connect, AConnectionKeptInTheKeychainAloneNeverConnectsWithoutIt) {
   data::saveState("lastConnUri", "mongodb://before:1");
   const std::string port = std::to_string(server_.port());
   // The fields name the test server: a fallback to them would reach it.
-  saveWith({"Domain", "127.0.0.1", port, "", "",
-            "mongodb://CORP/jdoe:S3cretQz@127.0.0.1:" + port + "/"});
+  saveWith(
+      {"Domain", "127.0.0.1", port, "", "", "mongodb://jdoe:S3cretQz@127.0.0.1:" + port + "/db.x"});
   ASSERT_FALSE(statusShown()) << statusText();
   ASSERT_EQ(data::getAllConnections().size(), 1u);
   EXPECT_TRUE(data::connectionStringInKeychainOnly(data::getAllConnections()[0]));
@@ -527,11 +550,11 @@ TEST_F(Connect, AConnectionKeptInTheKeychainAloneNeverConnectsWithoutIt) {
   expectRefusedBeforeSending("Earlier", std::string(kKeychainUnread), {});
 }
 
-// A database name may hold an "@": the driver reads user, password, host and database as
-// written, and the string is sent.
-TEST_F(Connect, AStringWhoseDatabaseNameHoldsAnAtIsSent) {
+// A database name may hold an "@" written as %40: the driver reads user, password, host and
+// database as written, and the string is sent.
+TEST_F(Connect, AStringWhoseDatabaseNameHoldsAnEncodedAtIsSent) {
   const std::string full = "mongodb://alice:secret@127.0.0.1:" + std::to_string(server_.port()) +
-                           "/team@2024?serverSelectionTimeoutMS=2000";
+                           "/team%402024?serverSelectionTimeoutMS=2000";
   const std::string id = storeConnection("Team", "127.0.0.1", server_.port(), stripPassword(full));
   keychain_->write("zanfo-conn-" + id, full);
   startScreens();

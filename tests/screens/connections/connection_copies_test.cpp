@@ -23,7 +23,7 @@ struct CopyCase {
 
 // A string is its own secret where the program cannot be sure where its secrets stand: a text
 // without a scheme holding "@" or "=", a string the driver refuses holding either after its
-// "://", and one the driver reads otherwise than it is written.
+// "://", and one whose text reads two ways.
 TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
   const CopyCase cases[] = {
       // The driver reads these: the secrets go, the rest stays.
@@ -40,28 +40,36 @@ TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
       {"localhost:27017/admin", false, "localhost:27017/admin", "localhost:27017/admin"},
       {"my db://h", false, "my db://h", "my db://h"},
       {"", false, "", ""},
-      // The driver refuses these, and the program cannot be sure where their secrets stand: a
-      // domain user's password in what reads as a database name, one cut by a raw "/".
-      {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/", true, "", COPY_BULLETS},
-      {"mongodb://alice:7Hunter2/x@db/admin", true, "", COPY_BULLETS},
+      // The driver refuses these, and the program cannot be sure where their secrets stand.
       {"mongodb://alice:s3cret@h:0/", true, "", COPY_BULLETS},
+      {"mongodb://jdoe:S3cretQz@db.example.com:27017/db.x", true, "", COPY_BULLETS},
       {"x-y.z+w://alice:s3cret@h/?proxyPassword=k3y", true, "", COPY_BULLETS},
       {"mongodb://u:pw@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go", true,
        "", COPY_BULLETS},
       {"mongodb://h/?appName=x&go", true, "", COPY_BULLETS},
       {"mongodb://localhost:27017?directConnection=true", true, "", COPY_BULLETS},
-      // The driver reads these otherwise than they are written: an "@" outside the user
-      // information it reads, options it reads as user information.
+      // Their text reads two ways: an "@" that could end a password where the driver ends none,
+      // options or a "?" then "=" in the user information, a secret option where the driver
+      // reads none. Earlier builds saved such strings; their cards show bullets.
       {"mongodb://root:1234/abcd@mongo:27017", true, "", COPY_BULLETS},
+      {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/", true, "", COPY_BULLETS},
+      {"mongodb://alice:7Hunter2/x@db/admin", true, "", COPY_BULLETS},
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", true, "", COPY_BULLETS},
+      {"mongodb://db:27017/team@2024", true, "", COPY_BULLETS},
+      {"mongodb://root:Pa55?w=rd@mongo:27017/", true, "", COPY_BULLETS},
+      {"mongodb://u:p@h/db&proxyPassword=k3yZq", true, "", COPY_BULLETS},
       {"mongodb://admin:9Lives/Cat@localhost", true, "", COPY_BULLETS},
       {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", true, "", COPY_BULLETS},
       {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word", true, "", COPY_BULLETS},
       {"mongodb://h?appName=x@word", true, "", COPY_BULLETS},
       {"mongodb://u@h?appName=x@y", true, "", COPY_BULLETS},
-      // The driver reads the user information, and the "@" of a database name after it.
-      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", false,
-       "mongodb://alice@127.0.0.1:5/team@2024",
-       "mongodb://alice:" COPY_BULLETS "@127.0.0.1:5/team@2024"},
+      // Written as the driver reads it: the "@" of a database name and the "?" of a password
+      // percent-encoded.
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team%402024", false,
+       "mongodb://alice@127.0.0.1:5/team%402024",
+       "mongodb://alice:" COPY_BULLETS "@127.0.0.1:5/team%402024"},
+      {"mongodb://u:a%3Fb%3Dcd@localhost:27017", false, "mongodb://u@localhost:27017",
+       "mongodb://u:" COPY_BULLETS "@localhost:27017"},
       // Without a scheme a secret could stand anywhere.
       {"alice:S3cret@db.example", true, "", COPY_BULLETS},
       {"mongodb:/alice:S3cret@h", true, "", COPY_BULLETS},

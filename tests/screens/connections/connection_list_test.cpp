@@ -140,12 +140,17 @@ TEST_F(ConnectionList, CardsHideEverySecretOfTheString) {
     std::vector<std::string> secretPieces;
   };
   const Case cases[] = {
-      {"mongodb://dave:Secret@At@prod",
-       "mongodb://dave:Secret@At@k:1/admin?tlsCertificateKeyFilePassword=K3y;x&w=1",
+      {"mongodb://dave:Secret@prod",
+       "mongodb://dave:Secret@k:1/admin?tlsCertificateKeyFilePassword=K3y;x&w=1",
        {"mongodb://dave" + mask + "@prod",
         "mongodb://dave" + mask + "@k:1/admin?tlsCertificateKeyFilePassword=" + kBullets + "&w=1"},
+       {"Secret", "K3y"}},
+      // Strings the driver refuses that hold "@" or "=", and strings that read two ways, are
+      // their own secret: bullets alone. A name shows masked.
+      {"mongodb://dave:Secret@At@prod",
+       "mongodb://dave:Secret@At@k:1/admin?tlsCertificateKeyFilePassword=K3y;x&w=1",
+       {"mongodb://dave" + mask + "@prod", kBullets},
        {"Secret", "At@", "K3y"}},
-      // Strings the driver refuses that hold "@" or "=" are their own secret: bullets alone.
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
        "MONGODB://ALICE:QR5TU@MN3PK?LO2JH@127.0.0.1:1/?W=1",
        {"mongodb://alice" + mask + "@127.0.0.1:1/", kBullets},

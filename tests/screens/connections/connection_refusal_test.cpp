@@ -35,48 +35,62 @@ void expectRefusalsToConnect(const std::vector<Case>& cases) {
 const std::string kOptionsNeedASlash =
     R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)";
 
-const std::string kAtOutsideUserInformation =
-    R"(The string holds a raw "@" that the driver reads inside a host, a port or the database name: write a "/" in a password as %2F, and an "@" in a database name as %40)";
+const std::string kAtThatCouldEndAPassword =
+    R"(The string holds a raw "@" that could end a password: write an "@" in a name, a password or a value as %40, and a "/" or "?" in a user name or password as %2F or %3F)";
+
+const std::string kQuestionMark = R"(The password holds a raw "?": write it as %3F)";
+
+const std::string kAtInTheUserName = R"(The user name holds a raw "@": write it as %40)";
 
 const std::string kProxyAmpersand =
     R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)";
 
-// Save refuses only what the driver would misread so that a secret went elsewhere; it keeps
+// Save refuses only a text that reads two ways so that a secret could go elsewhere; it keeps
 // every other string as given, also one the driver refuses, which fails at Connect.
-TEST(RefusalToSave, IsWhatWouldSendASecretElsewhere) {
+TEST(RefusalToSave, IsWhatCouldSendASecretElsewhere) {
   const Case cases[] = {
-      {"mongodb://u:p@ss@h:99999/", R"(The password holds a raw "@": write it as %40)"},
-      {"mongodb://al@ice:s3cret@h", R"(The user name holds a raw "@": write it as %40)"},
-      {"mongodb://u:pa:ss@h", R"(The password holds a raw ":": write it as %3A)"},
-      // Options before the "/" that the driver would read user information or a host name from.
-      {"mongodb+srv://u:pw@c.example.com?appName=x@y", kOptionsNeedASlash},
-      {"mongodb://h:1?tlsCertificateKeyFilePassword=s3cret", kOptionsNeedASlash},
-      {"mongodb://al@ice@h/?authMechanismProperties=AWS_SESSION_TOKEN:t0k",
-       R"(The user name holds a raw "@": write it as %40)"},
-      // The driver reads no user information, yet an "@" before the options: a password with a
-      // raw "/" cannot be told from a database name with an "@".
-      {"mongodb://root:1234/abcd@mongo:27017", kAtOutsideUserInformation},
-      {"mongodb://admin:9Lives/Cat@localhost", kAtOutsideUserInformation},
-      {"mongodb://app:2024/Summer@dbhost:27017", kAtOutsideUserInformation},
-      {"mongodb://h:1/team@2024", kAtOutsideUserInformation},
-      {"mongodb://h:1/team@2024?appName=a@b", kAtOutsideUserInformation},
-      // The driver reads options as user information, and the string holds a secret.
+      // An "@" that could end a password where the driver ends none.
+      {"mongodb://root:p@ss/word@mongo:27017", kAtThatCouldEndAPassword},
+      {"mongodb://u:p@ss@h:99999/", kAtThatCouldEndAPassword},
+      {"mongodb://al@ice:s3cret@h", kAtThatCouldEndAPassword},
+      {"mongodb+srv://u:pw@c.example.com?appName=x@y", kAtThatCouldEndAPassword},
+      {"mongodb+srv://dave:@a?b=S3cretZq@c0.cluster.example/", kAtThatCouldEndAPassword},
+      {"mongodb://root:1234/abcd@mongo:27017", kAtThatCouldEndAPassword},
+      {"mongodb://admin:1234/?Secr3tPart=5678@mongo:27017", kAtThatCouldEndAPassword},
+      {"mongodb://admin:9Lives/Cat?x=y@localhost", kAtThatCouldEndAPassword},
+      {"mongodb://h:1/team@2024?appName=a@b", kAtThatCouldEndAPassword},
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", kAtThatCouldEndAPassword},
+      {"mongodb://h:1/db?appName=a@b", kAtThatCouldEndAPassword},
+      {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/", kAtThatCouldEndAPassword},
+      {"mongodb://alice:7Hunter2/x@db/admin", kAtThatCouldEndAPassword},
+      // Options read as user information where the string holds a secret; a "?" then "=" in a
+      // password.
       {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
-      {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
       {"mongodb://h?appName=a:b@c", kOptionsNeedASlash},
-      // The driver reads the user information, and an "@" after it, where it should be.
-      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", std::nullopt},
-      {"mongodb://h:1/db?appName=a@b", std::nullopt},
-      // Misread without a secret to send elsewhere: kept, and refused at Connect.
+      {"mongodb://root:Pa55?w=rd@mongo:27017/", kQuestionMark},
+      {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word",
+       R"(The password holds a raw "?": write it as %3F; the options need a "/" before their "?": the driver reads them as part of the host list without it)"},
+      // A secret option where the driver reads none.
+      {"mongodb://h:1?tlsCertificateKeyFilePassword=s3cret", kOptionsNeedASlash},
+      {"mongodb://u:p@h/db&proxyPassword=k3yZq",
+       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")"},
+      {"mongodb://al@ice@h/?authMechanismProperties=AWS_SESSION_TOKEN:t0k", kAtInTheUserName},
+      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q", kProxyAmpersand},
+      // Written as the driver reads it: the "@" of a database name encoded, one where no password
+      // could end it, the form's own strings.
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team%402024", std::nullopt},
+      {"mongodb://h/?appName=me@corp", std::nullopt},
+      {"mongodb://u:a%3Fb%3Dcd@localhost:27017", std::nullopt},
+      {"mongodb://u:a?b@localhost:27017", std::nullopt},
+      // Read otherwise without a secret that could go elsewhere: kept, and refused at Connect.
       {"mongodb://u@h?appName=x@y", std::nullopt},
       {"mongodb://h?appName=x@word", std::nullopt},
       {"mongodb+srv://u:pw@c.example.com?appName=x", std::nullopt},
       {"mongodb://localhost:27017?directConnection=true", std::nullopt},
       {"mongodb://alice@corp@db:27017/", std::nullopt},
       {"mongodb://ali/ce@db:27017/", std::nullopt},
-      {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/", std::nullopt},
-      {"mongodb://alice:7Hunter2/x@db/admin", std::nullopt},
-      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q", kProxyAmpersand},
+      // What the driver alone refuses is kept, whole in the keychain where a secret can stand.
+      {"mongodb://u:pa:ss@h", std::nullopt},
       {"no scheme here", std::nullopt},
       {"alice:S3cret@db.example", std::nullopt},
       {"mongodb://h:0", std::nullopt},
@@ -102,7 +116,7 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
       {"mongodb+srv://u:pw@c0.cluster.example/app?appName=x", std::nullopt},
       {"mongodb://h:27017x", std::nullopt},  // the driver reads the port 27017
       // What the driver would misread comes first, in words that name characters and options.
-      {"mongodb://u:p@ss@h:99999/", R"(The password holds a raw "@": write it as %40)"},
+      {"mongodb://u:p@ss@h:99999/", kAtThatCouldEndAPassword},
       {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q", kProxyAmpersand},
       {"mongodb://u:pw@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
        R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)"},
@@ -136,24 +150,34 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
       {"mongodb://h/db.x?readPreference=bogus",
        "Failed to parse URI: Invalid database name in URI"},
       {"mongodb://u:S3c%zzret@h/", "Failed to parse URI: Incorrect URI escapes in password"},
-      // Misread in a way the program's reading of the text does not show, but the driver's does.
-      {"mongodb://root:1234/abcd@mongo:27017", kAtOutsideUserInformation},
-      {"mongodb://h:1/team@2024", kAtOutsideUserInformation},
+      // A text that reads two ways, whatever the driver makes of it, before any word of the
+      // driver's.
+      {"mongodb://root:1234/abcd@mongo:27017", kAtThatCouldEndAPassword},
+      {"mongodb://h:1/team@2024", kAtThatCouldEndAPassword},
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", kAtThatCouldEndAPassword},
+      {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/", kAtThatCouldEndAPassword},
+      {"mongodb://alice:7Hunter2/x@db/admin", kAtThatCouldEndAPassword},
       {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
-      {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
-      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", std::nullopt},
-      // Misread without a secret to send elsewhere: Save keeps these, Connect names the fault.
+      {"mongodb://root:Pa55?w=rd@mongo:27017/", kQuestionMark},
+      {"mongodb://u:p@h/db&proxyPassword=k3yZq",
+       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")"},
+      {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team%402024", std::nullopt},
+      {"mongodb://u:a%3Fb%3Dcd@localhost:27017", std::nullopt},
+      // Read otherwise without a secret to send elsewhere: Save keeps these, Connect names the
+      // fault.
       {"mongodb://h?appName=x@word", kOptionsNeedASlash},
-      {"mongodb://u@h?appName=x@y", kOptionsNeedASlash},
+      {"mongodb://u@h?appName=x@y",
+       kAtInTheUserName +
+           R"(; the options need a "/" before their "?": the driver reads them as part of the host list without it)"},
       {"mongodb://localhost:27017?directConnection=true", kOptionsNeedASlash},
-      {"mongodb://alice@corp@db:27017/", R"(The user name holds a raw "@": write it as %40)"},
+      {"mongodb://alice@corp@db:27017/", kAtInTheUserName},
       // A string the driver refuses that holds "@" or "=" is its own secret: whatever the
       // driver's words quote of it is masked, its own words aside.
-      {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/",
-       "Failed to parse URI: Invalid database name in URI"},
-      {"mongodb://alice:7Hunter2/x@db/admin", "Failed to parse URI: Invalid database name in URI"},
+      {"mongodb://u:pa:ss@h",
+       std::string(R"(Failed to parse URI: Password ")") + kBullets +
+           R"(" must not have unescaped chars. Percent-encode username and password according to RFC 3986)"},
       {"mongodb://h/?appName=x&go", std::string(R"(Failed to parse URI: URI option ")") + kBullets +
-                                        R"(" contains no ")" + kBullets + R"(" sign)"},
+                                        R"(" contains no "=" sign)"},
       {"mongodb://h/?readPreference=bogus",
        std::string("Failed to parse URI: Unsupported readPreference value [") + kBullets + "]"},
       {"mongodb://h/?replicaSet=", std::string(R"(Failed to parse URI: Value for URI option ")") +

@@ -180,10 +180,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"MONGODB://ALICE:ZQ9AB@YX8C/WV7D@127.0.0.1:1/?W=1", "MONGODB://ALICE@127.0.0.1:1/?W=1"},
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d?x@h/?appName=me@corp",
        "mongodb://alice@h/?appName=me@corp"},
-      // A database name may hold an "@": the string reads as the driver reads it.
-      {"mongodb://u:p@h/d@b", "mongodb://u@h/d@b"},
-      {"mongodb://alice:secret@db.example.com:27017/team@2024",
-       "mongodb://alice@db.example.com:27017/team@2024"},
+      // An "@" behind a password's host ends the password there too: such a string is never
+      // stored (it reads two ways), and what shows it hides the most.
+      {"mongodb://u:p@h/d@b", "mongodb://u@b"},
+      {"mongodb://alice:secret@db.example.com:27017/team@2024", "mongodb://alice@2024"},
       {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
       {"mongodb://h/?tlsCAFile=ca.pem&TLSCERTIFICATEKEYFILEPASSWORD=k3y",
        "mongodb://h/?tlsCAFile=ca.pem"},
@@ -274,107 +274,6 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
     EXPECT_EQ(stripped, c.expected) << c.uri;
     EXPECT_EQ(stripPassword(stripped), stripped) << "stripping twice changes nothing: " << c.uri;
   }
-}
-
-TEST(MisreadByTheDriver, NamesWhatTheDriverWouldMisreadAndNeverTheSecret) {
-  // Which misreadings name the case: every one names a misreading that exposes a secret, only
-  // Misreadings::kAll one that does not.
-  enum class Exposes { kASecret, kNoSecret };
-  struct Case {
-    const char* uri;
-    const char* expected;  // nullptr: nothing to say
-    Exposes exposes = Exposes::kASecret;
-  };
-  const Case cases[] = {
-      {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
-       R"(The password holds a raw "@" and "/": write them as %40 and %2F)"},
-      {"mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/",
-       R"(The password holds a raw "@": write it as %40)"},
-      {"MONGODB://BOB:P@SSW0RDXQ@127.0.0.1:27461/",
-       R"(The password holds a raw "@": write it as %40)"},
-      {"mongodb://u:p:q@h", R"(The password holds a raw ":": write it as %3A)"},
-      {"mongodb://u:pa/ss@h:1/db", R"(The password holds a raw "/": write it as %2F)"},
-      {"mongodb://u:a@b:c/d@h/",
-       R"(The password holds a raw "@", ":" and "/": write them as %40, %3A and %2F)"},
-      // Only what the password holds is named: "host:1" is the host list.
-      {"mongodb://u:p@ss@host:1/d@b", R"(The password holds a raw "@": write it as %40)"},
-      // A user name the driver cuts short exposes a secret only where the string holds one.
-      {"mongodb://a@b@h", R"(The user name holds a raw "@": write it as %40)", Exposes::kNoSecret},
-      {"mongodb://a@b@h/?tls=true&tlsCertificateKeyFilePassword=K3y",
-       R"(The user name holds a raw "@": write it as %40)"},
-      {"mongodb://u?x:s3cret@h@:1,k", R"(The password holds a raw "@": write it as %40)"},
-      {"mongodb://a@b:c:d@h",
-       R"(The user name holds a raw "@": write it as %40; the password holds a raw ":": write it as %3A)"},
-      {"mongodb://u:p%40s%3As%2F@h/d%40b", nullptr},
-      // The driver reads a database name with an "@" as written.
-      {"mongodb://u:p@h/d@b", nullptr},
-      {"mongodb://alice:secret@db.example.com:27017/team@2024", nullptr},
-      // A raw "&" in a secret option's value, before a name the driver does not know: that part
-      // may belong to the value or be an option of its own, so both ways out are given, and
-      // nothing of it is named, since it may be a piece of the secret.
-      {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q",
-       R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)"},
-      {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=K3y&uuidRepresentation=standard",
-       R"(The value of tlsCertificateKeyFilePassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to tlsCertificateKeyFilePassword, or put that option before tlsCertificateKeyFilePassword)"},
-      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX",
-       R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)"},
-      // The driver cuts authMechanismProperties at a raw "&" whatever property it names; without
-      // a secret in it, no secret goes elsewhere.
-      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&b=c",
-       R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)",
-       Exposes::kNoSecret},
-      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&AWS_SESSION_TOKEN:t0k",
-       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)"},
-      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&authMechanism=GSSAPI", nullptr},
-      // A part without "=" after a raw "&" the driver refuses, and the whole string with it.
-      {"mongodb://u:pw@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
-       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
-       Exposes::kNoSecret},
-      {"mongodb://h/?proxyPassword=Zq9a&Yx8b",
-       R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)"},
-      {"mongodb://h/?proxyPassword=Zq9a&&w=1",
-       R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)"},
-      {"mongodb://a@b:c@h/?appName=x;PROXYPASSWORD=y&z&Zz=9",
-       R"(The user name holds a raw "@": write it as %40; the value of PROXYPASSWORD holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to PROXYPASSWORD, or write that option with its "=" before PROXYPASSWORD)"},
-      // Without a "/" before the "?", libmongoc reads the options as part of the host list: an
-      // SRV host "c.example.com?appName=x@y", sent with the password.
-      {"mongodb+srv://u:pw5@c.example.com?appName=x@y",
-       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)"},
-      {"mongodb+srv://u:pw5@c.example.com/?appName=x@y", nullptr},
-      // Options there with no "@" and no secret: no secret goes elsewhere.
-      {"mongodb+srv://u:pw5@c.example.com?appName=x",
-       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)",
-       Exposes::kNoSecret},
-      {"mongodb://h:1?tlsCertificateKeyFilePassword=K3y",
-       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)"},
-      // An escaped "@" separates nothing: the driver reads the host "h\@x" as written.
-      {"mongodb://u:pw@h\\@x", nullptr},
-      {"mongodb://u:p\\@x\\:y@host", nullptr},
-      {"mongodb://u:p?x@h/", nullptr},
-      {"mongodb://u:p@h/?appName=me@corp&tlsCertificateKeyFile=/k/a@b.pem", nullptr},
-      {"mongodb://host:1/db@x", nullptr},
-      {"mongodb://alice@h/d@b", nullptr},
-      // Another option's raw "&" before a part without "=" is the driver's to refuse.
-      {"mongodb://h/?appName=x&go", nullptr},
-      {"mongodb://localhost", nullptr},
-      {"Production: main", nullptr},
-      {"", nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.uri);
-    const std::optional<std::string> said = misreadByTheDriver(c.uri, Misreadings::kAll);
-    ASSERT_EQ(said.has_value(), c.expected != nullptr) << said.value_or("");
-    if (said) {
-      EXPECT_EQ(*said, c.expected);
-    }
-    EXPECT_EQ(misreadByTheDriver(c.uri, Misreadings::kExposingASecret),
-              c.exposes == Exposes::kASecret ? said : std::nullopt);
-  }
-  // A composed string has every such character %-encoded.
-  EXPECT_EQ(
-      misreadByTheDriver(composeConnectionString("", "h", "1", "a@b/c:d", "Zq9aB@Yx8c/Wv7d:?"),
-                         Misreadings::kAll),
-      std::nullopt);
 }
 
 // The driver reads a port %-decoded, leniently (blanks, a "+", whatever follows the digits), and

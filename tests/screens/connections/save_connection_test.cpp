@@ -1,6 +1,7 @@
 #include "screens/connections/save_connection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/ascii_case.h"
 #include "data/connection_store/app_state.h"
@@ -8,6 +9,7 @@
 #include "data/connection_store/store_database.h"
 #include "screen_fixture.h"
 #include "screens/connections/connection_form.h"
+#include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/status_line.h"
 #include "screens/workspace/connection_mask.h"
@@ -198,26 +200,27 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        5,
        "mongodb://u@real.example:5/db",
        "mongodb://u:p%40ss@real.example:5/db"},
-      // An "@" after the host list is no credential: the string is stored as it is.
-      {{"", "", "", "", "", "mongodb://h:7/db?appName=a@b"},
+      // An "@" after the host list where no password could end at it is no credential: the
+      // string is stored as it is.
+      {{"", "", "", "", "", "mongodb://h/db?appName=a@b"},
        "Untitled",
        "h",
-       7,
-       "mongodb://h:7/db?appName=a@b",
-       "mongodb://h:7/db?appName=a@b"},
+       27017,
+       "mongodb://h/db?appName=a@b",
+       "mongodb://h/db?appName=a@b"},
       {{"", "", "", "", "", "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem"},
        "Untitled",
        "h",
        27017,
        "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem",
        "mongodb://h/?tlsCertificateKeyFile=/k/me@corp.pem"},
-      // A database name may hold an "@": the string is the driver's, and it is saved.
-      {{"", "", "", "", "", "mongodb://alice:secret@db.example.com:27017/team@2024"},
+      // A database name may hold an "@" written as %40.
+      {{"", "", "", "", "", "mongodb://alice:secret@db.example.com:27017/team%402024"},
        "Untitled",
        "db.example.com",
        27017,
-       "mongodb://alice@db.example.com:27017/team@2024",
-       "mongodb://alice:secret@db.example.com:27017/team@2024"},
+       "mongodb://alice@db.example.com:27017/team%402024",
+       "mongodb://alice:secret@db.example.com:27017/team%402024"},
       // A secret option goes whole, as the driver reads it (up to the next "&").
       {{"", "", "", "", "", "mongodb://h:2/?tls=true&tlsCertificateKeyFilePassword=k;x&w=1"},
        "Untitled",
@@ -251,9 +254,9 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
   }
 }
 
-// The driver would send a piece of a secret to another host or as another value: nothing is
-// stored, and the words name what to write instead.
-TEST_F(SaveConnection, StringsTheDriverWouldMisreadAreRefusedAndNothingIsStored) {
+// A text that reads two ways could send a piece of a secret to another host or as another value:
+// nothing is stored, and the words name what to write instead.
+TEST_F(SaveConnection, StringsThatReadTwoWaysAreRefusedAndNothingIsStored) {
   struct Case {
     FormInput input;
     std::string message;
@@ -261,22 +264,18 @@ TEST_F(SaveConnection, StringsTheDriverWouldMisreadAreRefusedAndNothingIsStored)
   };
   const std::string proxyAmpersand =
       R"(The value of proxyPassword holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to proxyPassword, or put that option before proxyPassword)";
+  const std::string at(kAtThatCouldEndAPassword);
   const Case cases[] = {
-      {given("mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/"),
-       R"(The password holds a raw "@" and "/": write them as %40 and %2F)",
-       {"Zq9aB", "Yx8c", "Wv7d"}},
-      {given("mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/"),
-       R"(The password holds a raw "@": write it as %40)",
-       {"Qr5tU", "Mn3pK", "Lo2jH"}},
-      {given("MONGODB://BOB:P@SSW0RDXQ@127.0.0.1:27461/"),
-       R"(The password holds a raw "@": write it as %40)",
-       {"SSW0RDXQ"}},
-      {given("mongodb://u:Pa55-w0rd:x@real.example:5/db"),
-       R"(The password holds a raw ":": write it as %3A)",
-       {"Pa55-w0rd"}},
-      {given("mongodb://al@ice:s3cret-pw@h.example"),
-       R"(The user name holds a raw "@": write it as %40)",
-       {"s3cret-pw"}},
+      {given("mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/"), at, {"Zq9aB", "Yx8c", "Wv7d"}},
+      {given("mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/"), at, {"Qr5tU", "Mn3pK", "Lo2jH"}},
+      {given("MONGODB://BOB:P@SSW0RDXQ@127.0.0.1:27461/"), at, {"SSW0RDXQ"}},
+      {given("mongodb://al@ice:s3cret-pw@h.example"), at, {"s3cret-pw"}},
+      {given("mongodb://root:Pa55?w=rd@real.example:5/"),
+       std::string(kQuestionMarkInThePassword),
+       {"Pa55"}},
+      {given("mongodb://u:p@real.example/db&proxyPassword=k3yZq"),
+       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")",
+       {"k3yZq"}},
       // The driver would end these values at the raw "&" and read the rest as an option, or
       // refuse a rest without "=": no part of it is quoted, since it may belong to the secret.
       {given("mongodb://h.example/?proxyPassword=Qv7Rt&Y5ecret=Zz9q"),
@@ -295,9 +294,7 @@ TEST_F(SaveConnection, StringsTheDriverWouldMisreadAreRefusedAndNothingIsStored)
        R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)",
        {"PR0XQ", "PW30xq"}},
       // The driver would read the options as part of the SRV host, and send the password there.
-      {given("mongodb+srv://u:pw5Zq9@c.example.com?appName=x@y"),
-       R"(The options need a "/" before their "?": the driver reads them as part of the host list without it)",
-       {"pw5Zq9"}},
+      {given("mongodb+srv://u:pw5Zq9@c.example.com?appName=x@y"), at, {"pw5Zq9"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.connectionString);
@@ -348,7 +345,7 @@ TEST_F(SaveConnection, SuccessClosesTheFormResetsTheValuesAndShowsTheNewCard) {
 // another action said stays.
 TEST_F(SaveConnection, ASuccessfulSaveTakesAwayTheMessageOfAFailedOne) {
   saveWith({"Fixed", "", "", "", "", "mongodb://bob:p@ss@h.example/"});
-  ASSERT_EQ(statusText(), R"(Error saving: The password holds a raw "@": write it as %40)");
+  ASSERT_EQ(statusText(), "Error saving: " + std::string(kAtThatCouldEndAPassword));
   test_support::typeInto(connectionWidgets().formFields.connectionString,
                          "mongodb://bob:p%40ss@h.example/");
   test_support::pressButton(probe::withText(formBox(), "Save Connection"));
@@ -453,15 +450,21 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
 }
 
 // A string whose secret cannot be located lives in the keychain alone: without a keychain
-// nothing of it can be kept, so nothing is saved, and the form keeps every field as typed.
+// nothing of it can be kept, so nothing is saved, and the form keeps every field as typed. The
+// words claim a secret only where one is written.
 TEST_F(SaveConnection, WithoutAKeychainAStringThatIsItsOwnSecretIsNotSaved) {
-  const FormInput cases[] = {
-      {"Bare", "fh", "4444", "", "", "alice:S3cret@db.example"},
-      {"Domain", "", "", "u", "pw", "mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/"},
-      {"Options", "", "", "", "", "mongodb://u@h?appName=x@y"},
+  const std::string itsSecret = "this string's secret cannot be kept apart from it";
+  const std::string noSecretWritten =
+      "this string can only be kept there, whole, since Zanfo cannot tell whether a part of it "
+      "is a secret";
+  const std::pair<FormInput, std::string> cases[] = {
+      {{"Bare", "fh", "4444", "", "", "alice:S3cret@db.example"}, itsSecret},
+      {{"Refused", "", "", "u", "pw", "mongodb://jdoe:S3cretQz@db.example.com:27017/db.x"},
+       itsSecret},
+      {{"Options", "", "", "", "", "mongodb://u@h?appName=x@y"}, noSecretWritten},
   };
   for (const bool missing : {false, true}) {
-    for (const FormInput& input : cases) {
+    for (const auto& [input, words] : cases) {
       SCOPED_TRACE(input.name + (missing ? ": no keychain at all" : ": the keychain refuses"));
       usePlatform(4);
       if (missing) {
@@ -473,8 +476,7 @@ TEST_F(SaveConnection, WithoutAKeychainAStringThatIsItsOwnSecretIsNotSaved) {
       saveWith(input);
       const std::string reason = missing ? "no keychain is available" : kNoCollection;
       EXPECT_EQ(statusText(), "Error saving: the system keychain is unavailable (" + reason +
-                                  "), and this string's secret cannot be kept apart from it: "
-                                  "nothing was saved");
+                                  "), and " + words + ": nothing was saved");
       EXPECT_FALSE(ui::isHidden(formBox())) << "the form stays open";
       const ConnectionFormFields& fields = connectionWidgets().formFields;
       EXPECT_EQ(ui::textOf(fields.name), input.name);

@@ -10,6 +10,7 @@
 #include "base/ascii_case.h"
 #include "driver_uri_reading.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/connection_string_layout.h"
 
 namespace zanfo::connections {
@@ -95,6 +96,14 @@ std::vector<std::string> combinedStrings() {
   return all;
 }
 
+// Save refuses the string, or keeps it whole in the keychain: it has no stored copy to compare.
+bool storedWhole(const std::string& uri) {
+  const WrittenReading reading = readAsWritten(uri);
+  return !reading.secretsLocated ||
+         std::any_of(reading.doubts.begin(), reading.doubts.end(),
+                     [](const Doubt& doubt) { return doubt.refusedAtSave; });
+}
+
 bool holdsASecretAfterASemicolon(const std::string& uri) {
   const auto layout = layoutOf(uri);
   return layout && std::any_of(layout->options.begin(), layout->options.end(),
@@ -120,11 +129,8 @@ void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accept
   }
   if (!original) return;
   // The driver reads a secret after ";" as part of the option before it; the copy leaves it out.
-  // What the driver would misread so that a secret went elsewhere is never stored.
-  if (original->severalAtsBeforeHosts || holdsASecretAfterASemicolon(uri) ||
-      misreadByTheDriver(uri, Misreadings::kExposingASecret)) {
-    return;
-  }
+  // A string that reads two ways is never stored outside the keychain.
+  if (holdsASecretAfterASemicolon(uri) || storedWhole(uri)) return;
   ++accepted;
   const auto copy = driverUriReading(stored);
   ASSERT_TRUE(copy.has_value()) << "the driver refuses the stored copy " << stored;
@@ -146,7 +152,7 @@ TEST(StoredConnectionString, KeepsWhatTheDriverReadsForEveryCombination) {
   const std::vector<std::string> all = combinedStrings();
   for (const std::string& uri : all) {
     expectStoredCopyKeepsWhatTheDriverReads(uri, accepted);
-    if (misreadByTheDriver(uri, Misreadings::kExposingASecret)) ++refused;
+    if (storedWhole(uri)) ++refused;
   }
   EXPECT_GT(accepted, static_cast<int>(all.size()) / 3 - refused) << "the table tests too little";
 }

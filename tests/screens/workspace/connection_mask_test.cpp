@@ -31,11 +31,17 @@ constexpr MaskCase kMaskCases[] = {
     {"password with colons is masked whole", "mongodb://u:a:b:c@db", "mongodb://u" MASK "@db"},
     {"password with a raw @ is masked up to the last @ before the hosts",
      "mongodb://dave:Secret@At@host/db", "mongodb://dave" MASK "@host/db"},
-    {"an @ after the host list is no credential", "mongodb://db:27017/app?authSource=x@y",
-     "mongodb://db:27017/app?authSource=x@y"},
+    // An "@" behind the host with a ":" before it: the text from that ":" up to it is masked all
+    // the same, since a password could stand there.
+    {"an @ in the options after a port", "mongodb://db:27017/app?authSource=x@y",
+     "mongodb://db" MASK "@y"},
+    {"an @ in the database name after a port", "mongodb://db:27017/team@2024",
+     "mongodb://db" MASK "@2024"},
+    {"an @ in the options after a host without a port", "mongodb://db/app?authSource=x@y",
+     "mongodb://db/app?authSource=x@y"},
     {"password with a raw /", "mongodb://u:pa/ss@db:1/app", "mongodb://u" MASK "@db:1/app"},
-    {"a database name with an @", "mongodb://alice:secret@db.example.com:27017/team@2024",
-     "mongodb://alice" MASK "@db.example.com:27017/team@2024"},
+    {"a database name with an @ after a password",
+     "mongodb://alice:secret@db.example.com:27017/team@2024", "mongodb://alice" MASK "@2024"},
     {"password with a raw @ and then a raw /", "mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
      "mongodb://alice" MASK "@127.0.0.1:1/"},
     {"password with a raw @ and then a raw ?", "mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/",
@@ -173,8 +179,8 @@ TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
   }
   // Where the caller's rule says the whole string is its secret, it is hidden wherever it
   // stands, and so are the secrets its layout shows.
-  EXPECT_EQ(maskSecrets("cannot read alice:S3cret@db.example or S3cret",
-                        "alice:S3cret@db.example", SecretsStand::kAnywhereInTheString),
+  EXPECT_EQ(maskSecrets("cannot read alice:S3cret@db.example or S3cret", "alice:S3cret@db.example",
+                        SecretsStand::kAnywhereInTheString),
             "cannot read " BULLETS " or S3cret");
   EXPECT_EQ(maskSecrets("cannot read alice:S3cret@db.example", "alice:S3cret@db.example"),
             "cannot read alice:S3cret@db.example")

@@ -159,6 +159,8 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
   reading.hasPassword = mongoc_uri_get_password(u) != nullptr;
   reading.username = copyOf(mongoc_uri_get_username(u));
   reading.password = copyOf(mongoc_uri_get_password(u));
+  reading.database = copyOf(mongoc_uri_get_database(u));
+  reading.appName = copyOf(mongoc_uri_get_appname(u));
   for (const mongoc_host_list_t* host = mongoc_uri_get_hosts(u); host; host = host->next) {
     reading.hosts += "host " + std::string(host->host) + " " + std::to_string(host->port) + "\n";
     reading.hostNames.emplace_back(host->host);

@@ -18,6 +18,8 @@ struct DriverUriReading {
   // The user name and password as the driver reads them (%-decoded); nothing when it reads none.
   std::optional<std::string> username;
   std::optional<std::string> password;
+  std::optional<std::string> database;  // as it reads the path, %-decoded
+  std::optional<std::string> appName;
   bool hasSecretOption = false;  // a TLS key file password or an AWS session token
   // The values of those secret options, as the driver reads them (%-decoded).
   std::vector<std::string> secretOptionValues;

@@ -1,0 +1,260 @@
+#include "screens/connections/connection_string_doubts.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "base/ascii_case.h"
+#include "screens/connections/connection_string.h"
+#include "screens/connections/connection_string_layout.h"
+
+namespace zanfo::connections {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The first byte of `stops` in [from, to) that no backslash escapes, or kNone: the driver's scans
+// skip the byte after a backslash.
+std::size_t firstUnescaped(std::string_view text, std::size_t from, std::size_t to,
+                           std::string_view stops) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (stops.find(text[i]) != kNone) {
+      return i;
+    }
+  }
+  return kNone;
+}
+
+// Where the driver's reading puts its parts.
+struct DriversParts {
+  std::size_t afterScheme = 0;
+  std::size_t slash = 0;            // the first "/" behind "://", or the end
+  std::size_t userInfoEnd = kNone;  // its "@" before that "/" (U), or kNone
+  std::size_t hostsBegin = 0;
+  std::size_t optionsBegin = 0;  // the "?" after that "/" (O), or the end
+};
+
+DriversParts driversParts(std::string_view uri) {
+  DriversParts parts;
+  parts.afterScheme = uri.find("://") + 3;
+  parts.slash = std::min(firstUnescaped(uri, parts.afterScheme, uri.size(), "/"), uri.size());
+  parts.userInfoEnd = firstUnescaped(uri, parts.afterScheme, parts.slash, "@");
+  parts.hostsBegin = parts.userInfoEnd == kNone ? parts.afterScheme : parts.userInfoEnd + 1;
+  parts.optionsBegin =
+      parts.slash == uri.size()
+          ? uri.size()
+          : std::min(firstUnescaped(uri, parts.slash + 1, uri.size(), "?"), uri.size());
+  return parts;
+}
+
+// What one pass over the "@"s, ":"s and "?"s behind "://" finds.
+struct AtsAndColons {
+  bool atThatCouldEndAPassword = false;  // 1
+  bool atInAHost = false;                // 4
+  bool questionInTheHosts = false;       // 5
+};
+
+AtsAndColons readAtsAndColons(std::string_view uri, const DriversParts& parts) {
+  AtsAndColons found;
+  bool colonBefore = false;
+  bool inBrackets = false;
+  for (std::size_t i = parts.afterScheme; i < uri.size(); ++i) {
+    const char c = uri[i];
+    const bool inHosts = i >= parts.hostsBegin && i < parts.slash;
+    if (inBrackets) {
+      inBrackets = c != ']';
+    } else if (c == '[' && inHosts && (i == parts.hostsBegin || uri[i - 1] == ',')) {
+      inBrackets = true;  // an address's colons are no password's
+    } else if (c == ':') {
+      colonBefore = true;
+    }
+    if (c == '@' && i != parts.userInfoEnd) {
+      if (colonBefore) {
+        found.atThatCouldEndAPassword = true;
+      } else if (inHosts) {
+        found.atInAHost = true;
+      }
+    }
+    if (c == '?' && inHosts) found.questionInTheHosts = true;
+  }
+  return found;
+}
+
+// The secret options by their names, as a key %-decoded names them in any case, and
+// authMechanismProperties, whose value can carry the AWS session token.
+constexpr std::array<std::string_view, 3> kSecretOptionNames = {
+    "tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword"};
+constexpr std::string_view kMechanismProperties = "authMechanismProperties";
+constexpr std::string_view kSessionToken = "AWS_SESSION_TOKEN";
+
+// A secret option written before the options the driver reads: its name, and whether a "?" in
+// the host list or the user information comes before it.
+struct MisplacedSecretOption {
+  std::string_view name;
+  bool afterAQuestionMark = false;
+};
+
+// The parts of [from, to) between "?", "&", ";", "/" and "@" that are key=value, read for a
+// secret option. A session token cannot straddle those separators, so whether one stands in a
+// value that runs on to `to` is gathered from the last part backwards.
+std::optional<MisplacedSecretOption> misplacedSecretOption(std::string_view uri,
+                                                           const DriversParts& driver) {
+  struct Part {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t equals;  // kNone without one
+    bool tokenFromHere = false;
+  };
+  std::vector<Part> pieces;
+  const std::size_t to = driver.optionsBegin;
+  for (std::size_t begin = driver.afterScheme; begin < to;) {
+    const std::size_t end = std::min(uri.find_first_of("?&;/@", begin), to);
+    const std::size_t equals = uri.substr(begin, end - begin).find('=');
+    pieces.push_back({begin, end, equals == kNone ? kNone : begin + equals});
+    begin = end + 1;
+  }
+  const auto namesToken = [uri](std::size_t begin, std::size_t end) {
+    return findIgnoringAsciiCase(percentDecoded(uri.substr(begin, end - begin)), kSessionToken) !=
+           std::string::npos;
+  };
+  bool tokenLater = false;
+  for (std::size_t i = pieces.size(); i-- > 0;) {
+    Part& part = pieces[i];
+    if (part.equals != kNone)
+      part.tokenFromHere = tokenLater || namesToken(part.equals + 1, part.end);
+    tokenLater = tokenLater || namesToken(part.begin, part.end);
+  }
+  const std::size_t firstQuestion = uri.find('?', driver.afterScheme);
+  for (const Part& part : pieces) {
+    if (part.equals == kNone) continue;
+    const std::string key = percentDecoded(uri.substr(part.begin, part.equals - part.begin));
+    std::string_view name;
+    for (const std::string_view secret : kSecretOptionNames) {
+      if (equalsIgnoringAsciiCase(key, secret)) name = secret;
+    }
+    if (name.empty() && part.tokenFromHere && equalsIgnoringAsciiCase(key, kMechanismProperties)) {
+      name = kMechanismProperties;
+    }
+    if (!name.empty())
+      return MisplacedSecretOption{name, firstQuestion < std::min(part.begin, driver.slash)};
+  }
+  return std::nullopt;
+}
+
+// What to say of a value that a raw "&" cuts: the part after it may belong to the value, or be
+// an option written after it, so both ways out are given, naming only the option.
+std::string rawAmpersandWords(std::string_view uri, const ConnectionOption& option) {
+  // The value's option as written: its own key, or the secret's after its ";".
+  const std::size_t nameBegin = option.secretAfterSemicolon() ? option.cutBegin + 1 : option.begin;
+  const std::size_t nameEnd =
+      option.secretAfterSemicolon() ? option.secretBegin - 1 : option.keyEnd;
+  const std::string name(uri.substr(nameBegin, nameEnd - nameBegin));
+  if (option.rawAmpersand == ConnectionOption::RawAmpersand::kBeforeAPartWithoutEquals) {
+    return "The value of " + name +
+           R"( holds a raw "&" before a part without "=", which the driver refuses: write & as )"
+           "%26 if that part belongs to " +
+           name + R"(, or write that option with its "=" before )" + name;
+  }
+  return "The value of " + name +
+         R"( holds a raw "&" before a part that the driver would read as an option: write & as )"
+         "%26 if that part belongs to " +
+         name + ", or put that option before " + name;
+}
+
+// Whether the text without a scheme holds a ":" before an "@": a password could stand there.
+bool colonBeforeAnAt(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  return colon != kNone && text.find('@', colon) != kNone;
+}
+
+}  // namespace
+
+WrittenReading readAsWritten(std::string_view uri) {
+  WrittenReading reading;
+  const bool secretOption = !uri.empty() && [&] {
+    // A "key=value" part anywhere, between "?", "&", ";", "/" and "@", that is a secret option.
+    for (std::size_t begin = 0; begin <= uri.size();) {
+      const std::size_t end = std::min(uri.find_first_of("?&;/@", begin), uri.size());
+      const std::string_view part = uri.substr(begin, end - begin);
+      if (const std::size_t equals = part.find('=');
+          equals != kNone &&
+          isSecretOption(part.substr(0, equals), percentDecoded(part.substr(equals + 1)))) {
+        return true;
+      }
+      begin = end + 1;
+    }
+    return false;
+  }();
+  if (!hasScheme(uri)) {
+    reading.holdsASecret = secretOption || colonBeforeAnAt(uri);
+    return reading;
+  }
+
+  const DriversParts parts = driversParts(uri);
+  const AtsAndColons found = readAtsAndColons(uri, parts);
+  const std::string_view userInfo =
+      parts.userInfoEnd == kNone
+          ? std::string_view()
+          : uri.substr(parts.afterScheme, parts.userInfoEnd - parts.afterScheme);
+  const std::size_t passwordColon = firstUnescaped(userInfo, 0, userInfo.size(), ":");
+  reading.holdsASecret =
+      secretOption || (passwordColon != kNone && passwordColon + 1 < userInfo.size());
+
+  const auto add = [&reading](std::string words, bool refusedAtSave) {
+    const auto same = [&words](const Doubt& doubt) { return doubt.words == words; };
+    const auto found = std::find_if(reading.doubts.begin(), reading.doubts.end(), same);
+    if (found == reading.doubts.end()) {
+      reading.doubts.push_back({std::move(words), refusedAtSave});
+    } else {
+      found->refusedAtSave = found->refusedAtSave || refusedAtSave;
+    }
+  };
+  if (found.atThatCouldEndAPassword) {
+    add(std::string(kAtThatCouldEndAPassword), true);
+    reading.secretsLocated = false;
+  }
+  if (const std::size_t question = userInfo.find('?');
+      question != kNone && userInfo.find('=', question) != kNone) {
+    if (passwordColon != kNone && passwordColon < question) {
+      add(std::string(kQuestionMarkInThePassword), true);
+    } else {
+      add(std::string(kOptionsNeedASlash), reading.holdsASecret);
+    }
+    reading.secretsLocated = false;
+  }
+  if (const std::optional<MisplacedSecretOption> misplaced = misplacedSecretOption(uri, parts)) {
+    add(misplaced->afterAQuestionMark ? std::string(kOptionsNeedASlash)
+                                      : "The option " + std::string(misplaced->name) +
+                                            R"( is written where the driver reads no option: )"
+                                            R"(options go after a "?")",
+        true);
+    reading.secretsLocated = false;
+  }
+  if (found.atInAHost) add(std::string(kAtInTheUserName), reading.holdsASecret);
+  if (found.questionInTheHosts) add(std::string(kOptionsNeedASlash), false);
+  if (const std::optional<ConnectionStringLayout> layout = layoutOf(uri)) {
+    for (const ConnectionOption& option : layout->options) {
+      if (option.rawAmpersand != ConnectionOption::RawAmpersand::kNone) {
+        add(rawAmpersandWords(uri, option), option.secret);
+      }
+    }
+  }
+  return reading;
+}
+
+std::string joinedWords(const std::vector<Doubt>& doubts) {
+  std::string message;
+  for (const Doubt& doubt : doubts) {
+    if (message.empty()) {
+      message = doubt.words;
+    } else {
+      // "The ..." goes on as "; the ...".
+      message += "; " + std::string(1, asciiLower(doubt.words.front())) + doubt.words.substr(1);
+    }
+  }
+  return message;
+}
+
+}  // namespace zanfo::connections

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver_uri_reading.h"
+
+// Connection strings built from parts whose meaning is known: the user, the password, the hosts,
+// the database and the options a user means, each written as meant or percent-encoded. What the
+// driver should read from the string is then known without reading the string, so the program's
+// verdicts on it can be judged against libmongoc's reading and against the meaning.
+
+namespace zanfo::testsupport {
+
+struct MeantString {
+  bool srv = false;
+  std::optional<std::string> user;
+  std::optional<std::string> password;  // written only with a user
+  // Hosts as written, never encoded: a name, with ":" and a port where one is meant.
+  std::vector<std::string> hosts = {"h"};
+  std::optional<std::string> database;
+  std::vector<std::pair<std::string, std::string>> options;  // name as written, value as meant
+  bool encodeCredentials = false;
+  bool encodeDatabase = false;
+  bool encodeValues = false;
+  bool slashBeforeOptions = true;  // a "/" before the "?" where no database is written
+};
+
+// The string as written.
+std::string writtenString(const MeantString& meant);
+
+// Every byte but A-Z, a-z, 0-9 and "-._~" as "%" and two upper-case hexadecimal digits.
+std::string encodedByTheOracle(const std::string& text);
+
+// A secret is meant: a password that is not empty, or a secret option (a TLS key file password
+// under either name, the proxy's password, an AWS session token among the mechanism's
+// properties).
+bool meansASecret(const MeantString& meant);
+bool meansAPassword(const MeantString& meant);
+
+// The meant values of the secret options (of the session token, the token alone); with
+// `driverReads`, only those libmongoc reads (it ignores the proxy's password).
+std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool driverReads);
+
+// The hosts as DriverUriReading::hosts lists them for the meaning.
+std::string meantHosts(const MeantString& meant);
+
+// Whether libmongoc reads from the string what is meant: the user, password, hosts and database,
+// and the values of the secret options and of appName.
+bool readAsMeant(const MeantString& meant, const DriverUriReading& reading);
+
+// Whether libmongoc reads the meant secrets where they are meant: a meant password with its user
+// (no password where none is meant), and the values of the secret options.
+bool secretsReadAsMeant(const MeantString& meant, const DriverUriReading& reading);
+
+}  // namespace zanfo::testsupport

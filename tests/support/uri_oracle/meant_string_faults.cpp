@@ -1,0 +1,72 @@
+#include "meant_string_faults.h"
+
+#include <optional>
+
+#include "base/ascii_case.h"
+#include "screens/connections/connection_copies.h"
+#include "screens/connections/connection_refusal.h"
+#include "screens/connections/secret_location.h"
+
+namespace zanfo::testsupport {
+namespace {
+
+// The meant secrets, as meant and as written encoded, where they are long enough to stand
+// nowhere else in a string by chance.
+std::vector<std::string> meantSecrets(const MeantString& meant) {
+  std::vector<std::string> secrets;
+  const auto add = [&](const std::string& secret) {
+    if (secret.size() < 6) return;
+    secrets.push_back(secret);
+    secrets.push_back(encodedByTheOracle(secret));
+  };
+  if (meansAPassword(meant)) add(*meant.password);
+  for (const std::string& value : meantSecretOptionValues(meant, false))
+    add(value);
+  return secrets;
+}
+
+bool holds(const std::string& text, const std::string& piece) {
+  return findIgnoringAsciiCase(text, piece) != std::string::npos;
+}
+
+}  // namespace
+
+MeantStringVerdict judge(const MeantString& meant) {
+  MeantStringVerdict verdict;
+  const std::string written = writtenString(meant);
+  const std::optional<DriverUriReading> reading = driverUriReading(written);
+  verdict.readAsMeant = reading && readAsMeant(meant, *reading);
+  const std::optional<std::string> saveRefusal = connections::refusalToSave(written);
+  const std::optional<std::string> connectRefusal = connections::refusalToConnect(written);
+  verdict.sent = !connectRefusal;
+  const auto fault = [&](const char* words) { verdict.faults.emplace_back(words); };
+
+  if (!saveRefusal) {
+    const std::string stored = connections::storedConnectionString(written);
+    const std::string shown = connections::shownSavedConnectionString(written);
+    for (const std::string& secret : meantSecrets(meant)) {
+      if (holds(stored, secret)) fault("a meant secret is stored outside the keychain");
+      if (holds(shown, secret)) fault("a meant secret is shown");
+    }
+  }
+  if (!verdict.readAsMeant && meansAPassword(meant) && !connectRefusal) {
+    fault("a password is sent with a string read otherwise than meant");
+  }
+  if (!verdict.readAsMeant && meansASecret(meant) && !saveRefusal &&
+      !connections::wholeStringIsSecret(written) &&
+      !(reading && secretsReadAsMeant(meant, *reading))) {
+    fault("a string whose secrets are read elsewhere is kept outside the keychain");
+  }
+  if (!connectRefusal && !reading) fault("a string the driver refuses is sent");
+  if (meant.encodeCredentials && meant.encodeDatabase && meant.encodeValues &&
+      meant.slashBeforeOptions) {
+    if (saveRefusal) fault("a string written percent-encoded is refused at Save");
+    if (connectRefusal && reading && verdict.readAsMeant) {
+      fault(
+          "a string written percent-encoded that the driver reads as meant is refused at Connect");
+    }
+  }
+  return verdict;
+}
+
+}  // namespace zanfo::testsupport

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "meant_string.h"
+
+// The program's verdicts on a string built from parts whose meaning is known, judged against
+// libmongoc's reading and the meaning: what Save keeps outside the keychain and what a card shows
+// holds no meant secret; a string read otherwise than meant with a password in it is never sent;
+// Save keeps one read otherwise than meant with a secret in it only where the driver reads the
+// secrets where they are meant, or in the keychain alone; what Connect sends with a password the
+// driver reads as meant; what is written percent-encoded, with a "/" before its options, is never
+// refused for how it is written.
+
+namespace zanfo::testsupport {
+
+struct MeantStringVerdict {
+  std::vector<std::string> faults;  // each broken property, in words
+  bool readAsMeant = false;
+  bool sent = false;  // Connect lets it through
+};
+
+MeantStringVerdict judge(const MeantString& meant);
+
+}  // namespace zanfo::testsupport
