@@ -1,52 +1,82 @@
-// Where a connection string's secrets stand, as a card, Save and Connect ask it: the rule asks
-// the driver to read the string (its log lines dropped) on top of the program's own reading of
-// the text. Each is measured beside the text work alone (the stored copy's stripping), for a
-// string 1, 10 and 100 times as long: a password, a database name and an option value that grow
-// together.
+// What Save, a card and Connect make of a connection string, on strings 1, 10 and 100 times as
+// long: the text rule, the driver's reading (its log lines dropped) and the copies kept and shown.
+// Each is measured beside one plain pass over the same string (counting its "@"s), so that a cost
+// that grows faster than the text shows as a growing ratio. The shapes: a password, a database
+// name and an option value that grow together; and texts of many "?", many "@" and many "=",
+// which once made some rules scan the rest of the text for each of them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "screens/connections/connection_copies.h"
+#include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
-#include "screens/connections/secret_location.h"
 
 namespace {
 
-std::string connectionString(std::int64_t times) {
-  const auto repeated = [times](const std::string& piece) {
-    std::string text;
-    for (std::int64_t i = 0; i < times; ++i)
-      text += piece;
-    return text;
-  };
-  return "mongodb://app-user:" + repeated("correct-horse-16") + "@db0.example.net:27017/" +
-         repeated("shop_archive_016") + "?tls=true&appName=" + repeated("zanfo-dashboards");
+std::string repeated(const std::string& piece, std::int64_t times) {
+  std::string text;
+  for (std::int64_t i = 0; i < times; ++i)
+    text += piece;
+  return text;
 }
 
-// Runs `work` on the string of the benchmark's size, counting its bytes.
+enum Shape : std::int64_t { kGrowingParts, kQuestionMarks, kAts, kEquals };
+
+// The string of a shape, about `bytes` long.
+std::string connectionString(std::int64_t shape, std::int64_t bytes) {
+  switch (shape) {
+    case kGrowingParts: {
+      const std::int64_t times = bytes / 48;
+      return "mongodb://app-user:" + repeated("correct-horse-16", times) +
+             "@db0.example.net:27017/" + repeated("shop_archive_016", times) +
+             "?tls=true&appName=" + repeated("zanfo-dashboards", times);
+    }
+    case kQuestionMarks:
+      return "mongodb://u@h/" + repeated("?", bytes);
+    case kAts:
+      return "mongodb://u@h/?appName=" + repeated("a@", bytes / 2);
+    default:
+      return "mongodb://u@h/?appName=" + repeated("=", bytes);
+  }
+}
+
+// Runs `work` on the string of the benchmark's shape and size, counting its bytes.
 template <typename Work>
 void perString(benchmark::State& state, Work work) {
-  const std::string uri = connectionString(state.range(0));
+  const std::string uri = connectionString(state.range(0), state.range(1));
   for (auto _ : state)
     benchmark::DoNotOptimize(work(uri));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(uri.size()));
 }
 
-// The text work alone: the copy kept outside the keychain, by the program's reading.
-void BM_StripPassword(benchmark::State& state) {
-  perString(state, [](const std::string& uri) { return zanfo::connections::stripPassword(uri); });
+void sizes(benchmark::internal::Benchmark* benchmark) {
+  for (const std::int64_t shape : {kGrowingParts, kQuestionMarks, kAts, kEquals}) {
+    for (const std::int64_t bytes : {1'000, 10'000, 100'000})
+      benchmark->Args({shape, bytes});
+  }
+  benchmark->ArgNames({"shape", "bytes"});
 }
-BENCHMARK(BM_StripPassword)->Arg(1)->Arg(10)->Arg(100);
 
-// The rule: the driver's reading and the text's.
-void BM_LocateSecrets(benchmark::State& state) {
-  perString(state, [](const std::string& uri) {
-    return zanfo::connections::locateSecrets(uri).holdsASecret;
-  });
+// The baseline: one plain pass over the text.
+void BM_OnePass(benchmark::State& state) {
+  perString(state, [](const std::string& uri) { return std::count(uri.begin(), uri.end(), '@'); });
 }
-BENCHMARK(BM_LocateSecrets)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_OnePass)->Apply(sizes);
+
+void BM_RefusalToSave(benchmark::State& state) {
+  perString(state, [](const std::string& uri) { return zanfo::connections::refusalToSave(uri); });
+}
+BENCHMARK(BM_RefusalToSave)->Apply(sizes);
+
+// The copy kept outside the keychain.
+void BM_StoredConnectionString(benchmark::State& state) {
+  perString(state,
+            [](const std::string& uri) { return zanfo::connections::storedConnectionString(uri); });
+}
+BENCHMARK(BM_StoredConnectionString)->Apply(sizes);
 
 // What a card shows of a saved string.
 void BM_ShownSavedConnectionString(benchmark::State& state) {
@@ -54,7 +84,13 @@ void BM_ShownSavedConnectionString(benchmark::State& state) {
     return zanfo::connections::shownSavedConnectionString(uri);
   });
 }
-BENCHMARK(BM_ShownSavedConnectionString)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_ShownSavedConnectionString)->Apply(sizes);
+
+void BM_RefusalToConnect(benchmark::State& state) {
+  perString(state,
+            [](const std::string& uri) { return zanfo::connections::refusalToConnect(uri); });
+}
+BENCHMARK(BM_RefusalToConnect)->Apply(sizes);
 
 }  // namespace
 

@@ -13,20 +13,6 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// The first byte of `stops` in [from, to) that no backslash escapes, or kNone: the driver's scans
-// skip the byte after a backslash.
-std::size_t firstUnescaped(std::string_view text, std::size_t from, std::size_t to,
-                           std::string_view stops) {
-  for (std::size_t i = from; i < to; ++i) {
-    if (text[i] == '\\') {
-      ++i;
-    } else if (stops.find(text[i]) != kNone) {
-      return i;
-    }
-  }
-  return kNone;
-}
-
 // Where the driver's reading puts its parts.
 struct DriversParts {
   std::size_t afterScheme = 0;
@@ -39,13 +25,13 @@ struct DriversParts {
 DriversParts driversParts(std::string_view uri) {
   DriversParts parts;
   parts.afterScheme = uri.find("://") + 3;
-  parts.slash = std::min(firstUnescaped(uri, parts.afterScheme, uri.size(), "/"), uri.size());
-  parts.userInfoEnd = firstUnescaped(uri, parts.afterScheme, parts.slash, "@");
+  parts.slash = std::min(findUnescaped(uri, parts.afterScheme, uri.size(), "/"), uri.size());
+  parts.userInfoEnd = findUnescaped(uri, parts.afterScheme, parts.slash, "@");
   parts.hostsBegin = parts.userInfoEnd == kNone ? parts.afterScheme : parts.userInfoEnd + 1;
   parts.optionsBegin =
       parts.slash == uri.size()
           ? uri.size()
-          : std::min(firstUnescaped(uri, parts.slash + 1, uri.size(), "?"), uri.size());
+          : std::min(findUnescaped(uri, parts.slash + 1, uri.size(), "?"), uri.size());
   return parts;
 }
 
@@ -198,7 +184,7 @@ WrittenReading readAsWritten(std::string_view uri) {
       parts.userInfoEnd == kNone
           ? std::string_view()
           : uri.substr(parts.afterScheme, parts.userInfoEnd - parts.afterScheme);
-  const std::size_t passwordColon = firstUnescaped(userInfo, 0, userInfo.size(), ":");
+  const std::size_t passwordColon = findUnescaped(userInfo, 0, userInfo.size(), ":");
   reading.holdsASecret =
       secretOption || (passwordColon != kNone && passwordColon + 1 < userInfo.size());
 

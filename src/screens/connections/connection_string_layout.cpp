@@ -12,20 +12,6 @@ namespace {
 constexpr std::string_view kSchemeSeparator = "://";
 constexpr std::size_t kNone = std::string_view::npos;
 
-// The first byte of `stops` in [from, to) that no backslash escapes, or kNone. Every scan starts
-// where libmongoc starts the same scan, so both agree on which bytes are escaped.
-std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t to,
-                          std::string_view stops) {
-  for (std::size_t i = from; i < to; ++i) {
-    if (text[i] == '\\') {
-      ++i;
-    } else if (stops.find(text[i]) != kNone) {
-      return i;
-    }
-  }
-  return kNone;
-}
-
 // A host name with an optional port after its first ":", or a bracketed address with an optional
 // port after the "]". A "[" that no "]" closes begins a name, as libmongoc reads it.
 bool isHost(std::string_view host) {
@@ -320,6 +306,18 @@ void readOptions(std::string_view uri, ConnectionStringLayout& layout) {
 }
 
 }  // namespace
+
+std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t to,
+                          std::string_view stops) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (stops.find(text[i]) != kNone) {
+      return i;
+    }
+  }
+  return kNone;
+}
 
 std::optional<ConnectionStringLayout> layoutOf(std::string_view uri) {
   const std::size_t scheme = uri.find(kSchemeSeparator);

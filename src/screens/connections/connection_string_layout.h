@@ -13,17 +13,16 @@
 //   scheme "://" [user [":" password] "@"] hosts ["/" [database] ["?" option ("&" option)*]]
 //
 // As in libmongoc, a backslash escapes the byte after it, so an escaped separator separates
-// nothing. A string that is well-formed as libmongoc reads it (one "@" before the first "/", a
-// host list behind it up to that "/", a database name and the options) is read as the driver
-// reads it, also when its database name holds an "@" ("mongodb://u:pw@h:1/team@2024"). Where the
-// driver's reading is not well-formed, some readings go beyond it, all towards hiding more:
+// nothing. A string that is well-formed as libmongoc reads it, with one "@" behind a password, is
+// read as the driver reads it; every string that Save keeps outside the keychain or Connect sends
+// is such a string (connection_string_doubts.h). Other texts are only masked, and there some
+// readings go beyond the driver's, all towards hiding more:
 // - the user information ends at the last "@" before the host list, so a password with a raw
 //   "@" is hidden whole (libmongoc itself stops at the first "@" and reads a host holding "@");
-// - when the driver reads a password and what follows its host list is no database name and
-//   options as the driver reads them, the last "@" that a host list follows may lie past the
-//   first "/" (a password with a raw "@" and "/": "alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/", whose
-//   "database" would hold dots), but not past a "?" that an option's "=" follows: there the
-//   options begin;
+// - where a password stands before the first "@", the last "@" that a host list follows may lie
+//   past the first "/" (a password with a raw "@" and "/": "alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/";
+//   "alice:pw@h:1/team@2024" hides up to the "@" of "2024"), but not past a "?" that an option's
+//   "=" follows: there the options begin;
 // - when the text between "://" and the first "/" is no host list (a password with a raw "/"),
 //   the user information runs to the last later "@" before the options that a host list
 //   follows;
@@ -74,6 +73,12 @@ struct ConnectionStringLayout {
 // secret once one is gone (a password nested in a password); each round reads the whole text, so
 // a text that still changes after these shows nothing behind its "://" instead.
 inline constexpr int kMostRoundsOfReading = 8;
+
+// The first byte of `stops` in [from, to) that no backslash escapes, or std::string_view::npos:
+// libmongoc's scans skip the byte after a backslash. Every scan starts where libmongoc starts the
+// same scan, so both agree on which bytes are escaped.
+std::size_t findUnescaped(std::string_view text, std::size_t from, std::size_t to,
+                          std::string_view stops);
 
 // Nothing for a text without "://" (a plain connection name). Any other text has a layout,
 // also one that libmongoc would refuse.
