@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "ui/focus_handover.h"
 #include "ui/placement.h"
 #include "ui/style_state.h"
 #include "ui/widget.h"
@@ -74,6 +75,7 @@ void StackWidget::clear() {
   dropped.swap(items_);
   for (const QPointer<QWidget>& child : dropped) {
     if (!child) continue;
+    moveFocusOutOf(child);
     layout_->removeWidget(child);
     child->hide();
     child->deleteLater();

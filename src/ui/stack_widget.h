@@ -27,6 +27,7 @@ class StackWidget final : public QWidget {
 
   // Drops every child. Children are hidden and leave the layout at once, but are deleted only
   // when control is back in the event loop, so an action running in one of them may finish.
+  // A keyboard focus in a child first goes to the nearest ancestor that takes it.
   void clear();
 
   // The children in their order, hidden ones included; never the ones cleared.

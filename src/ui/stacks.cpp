@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <cmath>
 
+#include "ui/focus_handover.h"
 #include "ui/stack_widget.h"
 #include "ui/unplaced.h"
 
@@ -52,6 +53,7 @@ void removeAllChildren(const Widget& container) {
   if (auto* stack = qobject_cast<StackWidget*>(container.data())) {
     stack->clear();
   } else if (auto* scroll = qobject_cast<QScrollArea*>(container.data())) {
+    moveFocusOutOf(scroll->widget());
     if (QWidget* content = scroll->takeWidget()) {
       content->hide();
       content->setParent(detail::unplacedHolder());

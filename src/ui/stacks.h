@@ -19,7 +19,8 @@ void addChild(const Widget& container, const Widget& child);
 // Drops every child of the container, with their actions. Safe from an action of one of those
 // children: the children leave the layout at once and are deleted only once control is back
 // in the event loop, so the running action and the values it holds stay alive until it
-// returns.
+// returns. A keyboard focus in a child goes to the nearest ancestor that takes it (see
+// moveFocusOutOf), so nothing scrolls to a widget the user did not move to.
 void removeAllChildren(const Widget& container);
 
 // The container's current children in order (a scroll view's content), hidden ones included.

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,71 @@ TEST_F(ConnectionsScreenTest, AFailedConnectFarDownTheListShowsItsLineAndMovesNo
     const QRect ownPlace = inViewport(*scroll, line);
     EXPECT_TRUE(scroll->viewport()->rect().contains(ownPlace));
     EXPECT_LT(ownPlace.bottom(), inViewport(*scroll, *shell().connectionListBox.data()).top());
+  }
+}
+
+// The first card whose "Remove" stands whole in what the scroll view shows.
+ui::Widget firstRemoveInView(const QScrollArea& scroll, const ui::Widget& list) {
+  for (const ui::Widget& remove : probe::allWithText(list, "Remove")) {
+    if (scroll.viewport()->rect().contains(inViewport(scroll, *remove.data()))) return remove;
+  }
+  return {};
+}
+
+// "Yes, delete" takes the keyboard focus as a click on it does, and the list is built anew
+// without it: the screen stays where the user scrolled it, or stops at the new end where the
+// list got shorter than what it showed, and nothing above the removed card moves.
+TEST_F(ConnectionsScreenTest, YesDeleteKeepsTheListWhereTheUserScrolledIt) {
+  struct Case {
+    const char* name;
+    double scrolled;  // the part of the scroll range the user scrolled down
+    bool pastTheNewEnd;
+  };
+  const Case cases[] = {
+      {"at the top", 0, false}, {"half-way down", 0.5, false}, {"at the end", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Ten saved connections after a restart; the case before removed one.
+    start();
+    for (std::size_t i = shell_state::moduleState().connectionIds.size(); i < 10; ++i)
+      saveConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:27017");
+    start();
+    window_->resize(1044, 600);
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    auto* scroll = qobject_cast<QScrollArea*>(shell().connectionsScreen.data());
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(static_cast<int>(bar->maximum() * c.scrolled));
+    QApplication::processEvents();
+    const int scrolledTo = bar->value();
+    const QWidget& heading = *probe::withText(shell().connectionListBox, "Your Connections").data();
+    const QPoint headingAt = heading.mapTo(window_.get(), QPoint(0, 0));
+
+    const ui::Widget remove = firstRemoveInView(*scroll, shell().connectionListBox);
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove.data(), Qt::LeftButton);
+    const std::vector<ui::Widget> confirms =
+        probe::allWithText(shell().connectionListBox, "Yes, delete");
+    const auto shownConfirm = std::find_if(confirms.begin(), confirms.end(),
+                                           [](const ui::Widget& b) { return b->isVisible(); });
+    ASSERT_NE(shownConfirm, confirms.end());
+    QWidget* confirm = shownConfirm->data();
+    QTest::mousePress(confirm, Qt::LeftButton);
+    ASSERT_TRUE(confirm->hasFocus()) << "a click gives the button the keyboard focus";
+    QTest::mouseRelease(confirm, Qt::LeftButton);
+    test_support::deleteDroppedWidgets();
+    QApplication::processEvents();
+
+    ASSERT_EQ(probe::allWithText(shell().connectionListBox, "Remove").size(), 9u);
+    EXPECT_EQ(scrolledTo > bar->maximum(), c.pastTheNewEnd);
+    EXPECT_EQ(bar->value(), std::min(scrolledTo, bar->maximum())) << "only the user scrolls";
+    if (!c.pastTheNewEnd) {
+      const QWidget& newHeading =
+          *probe::withText(shell().connectionListBox, "Your Connections").data();
+      EXPECT_EQ(newHeading.mapTo(window_.get(), QPoint(0, 0)), headingAt);
+    }
   }
 }
 

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <algorithm>
 #include <string>
 
 #include "support/ui_input.h"
@@ -288,6 +291,43 @@ TEST(StackTest, ScrollViewContentSpansItsWidth) {
   const QPointer<QWidget> old = content.data();
   test_support::deleteDroppedWidgets();
   EXPECT_TRUE(old.isNull());
+}
+
+// A list built anew under the button that was clicked: the focus the click gave the button goes
+// to the scroll view around the list, which shows already, so nothing scrolls to another row.
+TEST(StackTest, ClearingAListInAScrollViewLeavesTheFocusInTheViewAndScrollsNothing) {
+  const Widget scroll = scrollView();
+  const Widget list = verticalStack(10);
+  setScrollContent(scroll, list);
+  const auto fill = [&list] {
+    for (int i = 0; i < 30; ++i)
+      addChild(list, button("Remove " + std::to_string(i), {}));
+  };
+  fill();
+  const std::unique_ptr<QWidget> window = createWindow("list", 320, 200);
+  setWindowBody(*window, scroll);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QScrollBar* bar = qobject_cast<QScrollArea*>(scroll.data())->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  const int scrolledTo = bar->value();
+  ASSERT_GT(scrolledTo, 0);
+  // The first row in view.
+  const std::vector<Widget> rows = childrenOf(list);
+  const auto inView = std::find_if(
+      rows.begin(), rows.end(), [scrolledTo](const Widget& row) { return row->y() >= scrolledTo; });
+  ASSERT_NE(inView, rows.end());
+  QWidget* pressed = inView->data();
+  QTest::mouseClick(pressed, Qt::LeftButton);
+  ASSERT_TRUE(pressed->hasFocus());
+
+  removeAllChildren(list);
+  fill();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->value(), scrolledTo);
+  EXPECT_TRUE(scroll->hasFocus());
+  window->hide();
 }
 
 TEST(StackTest, NullHandlesAreIgnored) {

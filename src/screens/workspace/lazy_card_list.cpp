@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "ui/focus_handover.h"
+
 namespace zanfo::workspace {
 namespace {
 
@@ -217,6 +219,9 @@ void LazyCardList::drop(std::int64_t index) {
   if (found == built_.end()) return;
   if (QWidget* card = found->second) {
     card->removeEventFilter(this);
+    // A focus left in the card would pass to a card still near the view, which the scroll view
+    // would scroll back to while the user scrolls away.
+    ui::moveFocusOutOf(card);
     card->hide();
     // Later, not now: the card may be the sender of the event being handled.
     card->deleteLater();

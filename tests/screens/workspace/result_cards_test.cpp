@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,25 @@ TEST_F(ResultCardsTest, ConfirmationSurvivesScrollingAwayAndBack) {
   EXPECT_EQ(describe(childAt(documentCardAt(0), 0)),
             "(doc-0|~|Delete this document?|Yes, delete|Cancel|Edit|Delete)");
   EXPECT_EQ(describe(childAt(documentCardAt(1), 0)), "(doc-1|~|Edit|Delete)");
+}
+
+// A card that scrolls far away is dropped with the focus a click gave its button: only the user
+// scrolls, never back to the next card that would take that focus.
+TEST_F(ResultCardsTest, ACardDroppedWithTheFocusLeavesTheViewWhereTheUserScrolled) {
+  renderResults(manyDocuments(1000));
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  settle();
+  QWidget* pressed = childAt(childAt(documentCardAt(0), 0), 6).data();
+  QTest::mouseClick(pressed, Qt::LeftButton);
+  ASSERT_TRUE(pressed->hasFocus());
+  QScrollBar* bar = resultsScrollBar();
+  for (int step = 1; step <= 10; ++step) {
+    const int scrolledTo = bar->maximum() * step / 100;
+    bar->setValue(scrolledTo);
+    settle();
+    EXPECT_EQ(bar->value(), scrolledTo) << "step " << step;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/widget.h"
+
+namespace zanfo::ui {
+
+// Asked just before `leaving` is hidden or dropped. When the keyboard focus lies in it, the focus
+// goes to its nearest shown ancestor that takes focus, such as the scroll view around a list.
+// Left to Qt, it would pass to the next widget in the tab order, and the scroll view would scroll
+// that one into view: a click on a button that removes its own card moved the list under the
+// pointer. Focusing an ancestor scrolls nothing. Without such an ancestor the focus passes on as
+// Qt passes it: no scroll view holds `leaving` then, since a scroll view takes focus.
+void moveFocusOutOf(const Widget& leaving);
+
+}  // namespace zanfo::ui
