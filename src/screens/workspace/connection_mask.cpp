@@ -1,10 +1,9 @@
 #include "screens/workspace/connection_mask.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "base/ascii_case.h"
+#include "base/ascii_pattern_marks.h"
 #include "base/utf8.h"
 #include "screens/connections/connection_string_layout.h"
 
@@ -57,34 +56,12 @@ std::vector<Replacement> secretSpans(std::string_view text,
   return runs;
 }
 
-// Where a secret is hidden in a message: anywhere, or only where it stands as a word of its own,
-// so that a short piece does not hide every word that holds its letters.
-enum class Where { Anywhere, AsAWord };
-
+// A text to hide in a message, anywhere or only where it stands as a word of its own, so that a
+// short piece does not hide every word that holds its letters.
 struct Hidden {
   std::string text;
-  Where where;
+  PatternStands where;
 };
-
-bool standsAsAWord(std::string_view text, std::size_t at, std::size_t size) {
-  return (at == 0 || !isAsciiAlphanumeric(text[at - 1])) &&
-         (at + size == text.size() || !isAsciiAlphanumeric(text[at + size]));
-}
-
-// Marks every occurrence of `secret` in `message`, without regard to ASCII case: the driver
-// lower-cases what it reads as a host name, a piece of a password among them. Occurrences are
-// sought in the message as it came, so that nothing is sought inside a mask.
-void markAll(std::string_view message, const Hidden& secret, std::vector<bool>& hidden) {
-  if (secret.text.empty()) return;
-  for (std::size_t at = findIgnoringAsciiCase(message, secret.text); at != std::string_view::npos;
-       at = findIgnoringAsciiCase(message, secret.text, at + 1)) {
-    if (secret.where == Where::AsAWord && !standsAsAWord(message, at, secret.text.size())) {
-      continue;
-    }
-    std::fill(hidden.begin() + static_cast<std::ptrdiff_t>(at),
-              hidden.begin() + static_cast<std::ptrdiff_t>(at + secret.text.size()), true);
-  }
-}
 
 // A marked byte marks the whole UTF-8 character it belongs to, so that no mask splits one.
 void widenToWholeCharacters(std::string_view message, std::vector<bool>& hidden) {
@@ -104,12 +81,12 @@ void widenToWholeCharacters(std::string_view message, std::vector<bool>& hidden)
 std::vector<Hidden> hiddenIn(std::string_view uri, SecretsStand where) {
   std::vector<Hidden> hidden;
   if (where == SecretsStand::kAnywhereInTheString)
-    hidden.push_back({std::string(uri), Where::Anywhere});
+    hidden.push_back({std::string(uri), PatternStands::kAnywhere});
   for (std::string& secret : connections::connectionSecrets(uri))
-    hidden.push_back({std::move(secret), Where::Anywhere});
+    hidden.push_back({std::move(secret), PatternStands::kAnywhere});
   for (connections::SecretPiece& piece : connections::secretPieces(uri)) {
-    if (piece.separatorAfter == '@') hidden.push_back({piece.text + '@', Where::Anywhere});
-    hidden.push_back({std::move(piece.text), Where::AsAWord});
+    if (piece.separatorAfter == '@') hidden.push_back({piece.text + '@', PatternStands::kAnywhere});
+    hidden.push_back({std::move(piece.text), PatternStands::kAsAWord});
   }
   return hidden;
 }
@@ -150,9 +127,15 @@ std::string maskConnectionString(std::string_view text) {
 }
 
 std::string maskSecrets(std::string_view message, std::string_view uri, SecretsStand where) {
-  std::vector<bool> hidden(message.size(), false);
-  for (const Hidden& secret : hiddenIn(uri, where))
-    markAll(message, secret, hidden);
+  const std::vector<Hidden> secrets = hiddenIn(uri, where);
+  std::vector<AsciiPattern> patterns;
+  patterns.reserve(secrets.size());
+  for (const Hidden& secret : secrets)
+    patterns.push_back({secret.text, secret.where});
+  // Without regard to ASCII case: the driver lower-cases what it reads as a host name, a piece
+  // of a password among them. Occurrences are sought in the message as it came, so that nothing
+  // is sought inside a mask; one pass marks them all, however many pieces a secret falls into.
+  std::vector<bool> hidden = asciiPatternMarks(message, patterns);
   widenToWholeCharacters(message, hidden);
   // Each run of hidden bytes becomes one mask, whatever it held.
   std::string shown;
