@@ -1,5 +1,6 @@
 #include "screens/workspace/connection_mask.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
