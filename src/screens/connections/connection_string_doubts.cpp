@@ -49,13 +49,11 @@ AtsAndColons readAtsAndColons(std::string_view uri, const DriversParts& parts) {
   for (std::size_t i = parts.afterScheme; i < uri.size(); ++i) {
     const char c = uri[i];
     const bool inHosts = i >= parts.hostsBegin && i < parts.slash;
-    if (inBrackets) {
-      inBrackets = c != ']';
-    } else if (c == '[' && inHosts && (i == parts.hostsBegin || uri[i - 1] == ',')) {
-      inBrackets = true;  // an address's colons are no password's
-    } else if (c == ':') {
-      colonBefore = true;
-    }
+    // A bracketed address begins a host and closes at "]", or where no address goes on: at a ","
+    // or the host list's end. Its colons are no password's.
+    if (inBrackets && (c == ']' || c == ',' || !inHosts)) inBrackets = false;
+    if (c == '[' && inHosts && (i == parts.hostsBegin || uri[i - 1] == ',')) inBrackets = true;
+    if (c == ':' && !inBrackets) colonBefore = true;
     if (c == '@' && i != parts.userInfoEnd) {
       if (colonBefore) {
         found.atThatCouldEndAPassword = true;

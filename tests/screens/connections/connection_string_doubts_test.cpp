@@ -60,6 +60,9 @@ TEST(ConnectionStringDoubts, FollowTheWrittenRule) {
       {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/", {{kAt, true}}, false},
       {"mongodb://u:pw@h\\@x", {{kAt, true}}, false},   // escaped or not, an "@" is one
       {"mongodb://[u:p]@h/x@y", {{kAt, true}}, false},  // brackets in a user name hold no host
+      // Brackets that no "]" closes hold an address up to the next host or the host list's end.
+      {"mongodb://[h/db?appName=a:b@c", {{kAt, true}}, false},
+      {"mongodb://[x,h:5/?appName=a@b", {{kAt, true}}, false},
       {"mongodb+srv://dave:@a?b=S3cretZq@c0.cluster.example/",
        {{kAt, true}, {kSlash, false}},
        false},
