@@ -18,7 +18,9 @@ namespace zanfo::connections {
 // is unavailable (reason), and this string's secret cannot be kept apart from it: nothing was
 // saved"). A record that cannot be written, or a string that Save refuses (refusalToSave),
 // shows "Error saving: " and the reason, keeps the form open as it was, and leaves nothing
-// stored. A successful save takes away the message of a failed one.
+// stored; where the keychain then refuses to remove the item it was given, the words add
+// "; its connection string stays in the system keychain (reason)". A successful save takes away
+// the message of a failed one.
 void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb);
 
 }  // namespace zanfo::connections
