@@ -94,13 +94,14 @@ void restoreSession() {
     if (storedUri.empty() && !keychainOnly) return;
 
     connections::setStatus("Reconnecting...", false);
-    const std::string uri = connections::connectionUriFor(id, keychainOnly ? "" : storedUri);
-    if (uri.empty()) {
-      connections::setStatus("Reconnect failed: " + std::string(connections::kKeychainUnread),
-                             true);
+    const connections::FoundConnectionString found =
+        connections::findConnectionString(id, keychainOnly ? "" : storedUri);
+    if (found.uri.empty()) {
+      const std::string_view refusal = connections::keychainRefusal(found.keychainHoldsNoItem);
+      connections::setStatus("Reconnect failed: " + std::string(refusal), true);
       return;
     }
-    if (!reconnect(uri)) return;
+    if (!reconnect(found.uri)) return;
     openWorkspace(name);
   } catch (...) {
     // A failure after the reconnect ends the restore where it happened; start-up goes on.

@@ -32,6 +32,11 @@ struct SecretFree {
 };
 using SecretPtr = std::unique_ptr<gchar, SecretFree>;
 
+struct ItemListFree {
+  void operator()(GList* items) const { g_list_free_full(items, g_object_unref); }
+};
+using ItemListPtr = std::unique_ptr<GList, ItemListFree>;
+
 std::string describe(const char* doing, const GError* error) {
   std::string message = std::string("Keychain ") + doing + " failed";
   if (error != nullptr && error->message != nullptr && *error->message != '\0') {
@@ -39,6 +44,20 @@ std::string describe(const char* doing, const GError* error) {
     message += error->message;
   }
   return message;
+}
+
+// A lookup answers nothing, without an error, also for an item it could not unlock (a dismissed
+// prompt): a search that unlocks nothing still lists such an item, so "no item" is said only
+// where it lists none.
+KeychainStatus confirmNoItem(const std::string& service, const std::string& account) {
+  GError* raw = nullptr;
+  ItemListPtr items(secret_password_search_sync(passwordSchema(), SECRET_SEARCH_NONE, nullptr, &raw,
+                                                "service", service.c_str(), "account",
+                                                account.c_str(), nullptr));
+  ErrorPtr error(raw);
+  if (error) return KeychainStatus::failure(describe("read", error.get()));
+  if (items) return KeychainStatus::failure("Keychain read failed: the item is locked");
+  return KeychainStatus::success();
 }
 
 }  // namespace
@@ -69,15 +88,16 @@ KeychainStatus SecretServiceKeychain::write(std::string_view key, std::string_vi
   return KeychainStatus::success();
 }
 
-std::optional<std::string> SecretServiceKeychain::read(std::string_view key) {
+KeychainRead SecretServiceKeychain::read(std::string_view key) {
   const std::string account(key);
   GError* raw = nullptr;
   SecretPtr secret(secret_password_lookup_sync(passwordSchema(), nullptr, &raw, "service",
                                                service_.c_str(), "account", account.c_str(),
                                                nullptr));
   ErrorPtr error(raw);
-  if (error || !secret) return std::nullopt;
-  return std::string(secret.get());
+  if (error) return {std::nullopt, KeychainStatus::failure(describe("read", error.get()))};
+  if (secret) return {std::string(secret.get()), KeychainStatus::success()};
+  return {std::nullopt, confirmNoItem(service_, account)};
 }
 
 KeychainStatus SecretServiceKeychain::remove(std::string_view key) {

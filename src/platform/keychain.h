@@ -22,6 +22,16 @@ struct KeychainStatus {
   static KeychainStatus failure(std::string why) { return {false, std::move(why)}; }
 };
 
+// What a read found: the item's text; or no text with `status` ok: the keychain holds no item
+// for the key; or no text with `status` failed: the keychain could not tell (unavailable, locked,
+// refused), and why.
+struct KeychainRead {
+  std::optional<std::string> text;
+  KeychainStatus status;
+
+  bool holdsNoItem() const { return status.ok && !text; }
+};
+
 // Text items of the keychain, by key (the account). Implementations run synchronously on the
 // calling thread and never throw.
 class Keychain {
@@ -31,8 +41,8 @@ class Keychain {
   // Stores `secret` under `key`, replacing the item's text or adding the item.
   virtual KeychainStatus write(std::string_view key, std::string_view secret) = 0;
 
-  // The item's text; nothing when there is no item or the read fails.
-  virtual std::optional<std::string> read(std::string_view key) = 0;
+  // The item's text, or why there is none.
+  virtual KeychainRead read(std::string_view key) = 0;
 
   // Removes the item; removing an item that does not exist succeeds.
   virtual KeychainStatus remove(std::string_view key) = 0;
@@ -45,7 +55,7 @@ class SecretServiceKeychain final : public Keychain {
   explicit SecretServiceKeychain(std::string service = std::string(kKeychainService));
 
   KeychainStatus write(std::string_view key, std::string_view secret) override;
-  std::optional<std::string> read(std::string_view key) override;
+  KeychainRead read(std::string_view key) override;
   KeychainStatus remove(std::string_view key) override;
 
  private:

@@ -41,6 +41,9 @@ struct ModuleState {
   // Beside them, whether a connection's string lives in the keychain alone (its record keeps
   // none); its entry in connectionUris is then empty when the keychain could not give it.
   std::vector<bool> connectionKeychainOnly;
+  // And whether the keychain answered that it holds no item for a connection (else, with no
+  // string given, it could not be read).
+  std::vector<bool> connectionKeychainHoldsNoItem;
 
   // The new-connection form's values.
   std::string formName;

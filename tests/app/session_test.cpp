@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <optional>
+#include <string_view>
 
 #include "app/disconnect.h"
 #include "app/explorer_visibility.h"
@@ -19,6 +21,7 @@
 #include "services/service_state.h"
 #include "shell_fixture.h"
 #include "shell_state/module_state.h"
+#include "support/store_writes_refused.h"
 #include "support/ui_input.h"
 #include "ui/question.h"
 #include "ui/sizing.h"
@@ -194,25 +197,50 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
 }
 
 // A last connection whose string lives in the keychain alone leaves no copy of it behind: the
-// restore reads it from the keychain, and where the keychain cannot give it, says so and sends
-// nothing, never falling back to the record's host and port.
+// restore reads it from the keychain, and where the keychain cannot give it, says why and sends
+// nothing, never falling back to the record's host and port, also where the record is of an
+// earlier release's store that cannot be written to mark it.
 TEST_F(SessionTest, ALastConnectionKeptInTheKeychainAloneIsNotRestoredWithoutIt) {
-  const std::string id = saveConnection("Kept", "");
-  ASSERT_TRUE(data::getDb().run(
-      "UPDATE connections SET use_connection_string = 1, host = '127.0.0.1', port = ?",
-      {std::int64_t{server_.port()}}));
-  rememberSession("shop", "orders", "Kept");
-  data::saveState("lastConnId", id);
-  data::saveState("lastConnUri", "");
-  keychain_->failWith("the collection is locked");
-  start();
-  EXPECT_TRUE(shown(shell().connectionsScreen));
-  EXPECT_EQ(ui::textOf(shell().statusLabel),
-            "Reconnect failed: " + std::string(connections::kKeychainUnread));
-  EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
-                server_.commandCount("ismaster"),
-            0);
-  EXPECT_EQ(services::serviceState().mongoClient, nullptr);
+  struct Case {
+    const char* name;
+    std::optional<std::string> keychainFailure;
+    bool earlierStoreNotWritable;
+    std::string_view words;
+  };
+  const Case cases[] = {
+      {"the keychain cannot be read", "the collection is locked", false,
+       connections::kKeychainUnread},
+      {"the keychain holds no item", std::nullopt, false, connections::kKeychainItemMissing},
+      {"an earlier release's store that cannot be written", std::nullopt, true,
+       connections::kKeychainItemMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = saveConnection("Kept", "");
+    keychain_->remove(platform::connectionKeychainKey(id));
+    ASSERT_TRUE(data::getDb().run(
+        "UPDATE connections SET use_connection_string = ?, host = '127.0.0.1', port = ? "
+        "WHERE id = ?",
+        {std::int64_t{c.earlierStoreNotWritable ? 0 : 1}, std::int64_t{server_.port()}, id}));
+    rememberSession("shop", "orders", "Kept");
+    data::saveState("lastConnId", id);
+    data::saveState("lastConnUri", "");
+    std::optional<testsupport::StoreWritesRefused> refused;
+    if (c.earlierStoreNotWritable) {
+      ASSERT_TRUE(data::getDb().run("PRAGMA user_version = 0"));
+      refused.emplace(data::storeFile());
+      ASSERT_TRUE(refused->inForce());
+    }
+    keychain_->failWith(c.keychainFailure);
+    start();
+    EXPECT_TRUE(shown(shell().connectionsScreen));
+    EXPECT_EQ(ui::textOf(shell().statusLabel), "Reconnect failed: " + std::string(c.words));
+    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
+                  server_.commandCount("ismaster"),
+              0);
+    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
+    keychain_->failWith(std::nullopt);
+  }
 }
 
 TEST_F(SessionTest, DisconnectForgetsTheServerAndTheNextStartStaysOnConnections) {

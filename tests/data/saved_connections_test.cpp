@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "store_fixture.h"
+#include "support/store_writes_refused.h"
 #include "support/turkish_locale.h"
 
 namespace zanfo::data {
@@ -115,17 +116,19 @@ TEST_F(SavedConnectionsTest, ANumberWhereATextBelongsReadsTheSameUnderEveryLocal
   EXPECT_EQ(all[0].host, "2");
 }
 
+// Whether the record `name` reads as one whose string lives in the keychain alone.
+bool keptAlone(const std::string& name) {
+  for (const SavedConnection& c : getAllConnections()) {
+    if (c.name == name) return connectionStringInKeychainOnly(c);
+  }
+  ADD_FAILURE() << name << " is not in the store";
+  return false;
+}
+
 // A record whose string lives in the keychain alone is marked so; a store of an earlier release
 // marked none, but held a record without a string for no other reason, so each is marked once,
 // when the store is first opened, and a record saved without a string afterwards is not.
 TEST_F(SavedConnectionsTest, RecordsKeptInTheKeychainAloneAreMarkedAlsoInAnEarlierStore) {
-  const auto keptAlone = [](const std::string& name) {
-    for (const SavedConnection& c : getAllConnections()) {
-      if (c.name == name) return connectionStringInKeychainOnly(c);
-    }
-    ADD_FAILURE() << name << " is not in the store";
-    return false;
-  };
   ASSERT_TRUE(createConnection({"Marked", "h", 1, ""}, RecordKeeping{"", true}, nullptr));
   ASSERT_TRUE(createConnection({"Given", "h", 1, "mongodb://h:1"}));
   ASSERT_TRUE(createConnection({"Bare", "h", 1, ""}));
@@ -134,8 +137,9 @@ TEST_F(SavedConnectionsTest, RecordsKeptInTheKeychainAloneAreMarkedAlsoInAnEarli
   EXPECT_FALSE(keptAlone("Bare")) << "made without a string by this release";
 
   // The same rows as an earlier release wrote them, in a store of its version.
-  execRaw("UPDATE connections SET use_connection_string = 0 WHERE name = 'Marked'; "
-          "PRAGMA user_version = 0");
+  execRaw(
+      "UPDATE connections SET use_connection_string = 0 WHERE name = 'Marked'; "
+      "PRAGMA user_version = 0");
   closeStore();
   EXPECT_TRUE(keptAlone("Marked"));
   EXPECT_TRUE(keptAlone("Bare"));
@@ -145,6 +149,32 @@ TEST_F(SavedConnectionsTest, RecordsKeptInTheKeychainAloneAreMarkedAlsoInAnEarli
   closeStore();
   EXPECT_FALSE(keptAlone("Later"));
   EXPECT_TRUE(keptAlone("Bare"));
+}
+
+// An earlier release's store that cannot be written when it is opened (a read-only file, a full
+// disk) keeps its records unmarked in the file; they read as marked all the same, and the file
+// is marked at the first open that can write it.
+TEST_F(SavedConnectionsTest, AnEarlierStoreThatCannotBeWrittenReadsAsMarked) {
+  const auto fileMarks = [] {
+    const std::optional<bool> marked = recordsKeptInTheKeychainAloneAreMarked(getDb());
+    EXPECT_TRUE(marked.has_value()) << getDb().lastError();
+    return marked.value_or(false);
+  };
+  ASSERT_TRUE(createConnection({"Bare", "h", 1, ""}));
+  ASSERT_TRUE(createConnection({"Given", "h", 1, "mongodb://h:1"}));
+  execRaw("PRAGMA user_version = 0");
+  closeStore();
+  {
+    const testsupport::StoreWritesRefused refused(storeFile());
+    ASSERT_TRUE(refused.inForce());
+    EXPECT_TRUE(keptAlone("Bare"));
+    EXPECT_FALSE(keptAlone("Given"));
+    EXPECT_FALSE(fileMarks());
+  }
+  closeStore();
+  EXPECT_TRUE(fileMarks());
+  EXPECT_TRUE(keptAlone("Bare"));
+  EXPECT_FALSE(keptAlone("Given"));
 }
 
 TEST_F(SavedConnectionsTest, DeleteRemovesOnlyTheGivenIdAndAlwaysAnswersTrue) {

@@ -249,7 +249,7 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
   ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
   connectionId_ = data::getState("lastConnId");
   ASSERT_FALSE(connectionId_.empty());
-  EXPECT_EQ(keychain_.read(platform::connectionKeychainKey(connectionId_)), server_.uri());
+  EXPECT_EQ(keychain_.read(platform::connectionKeychainKey(connectionId_)).text, server_.uri());
   EXPECT_EQ(ui::textOf(s.workspaceTitle), "Test server");
 
   // Explorer: expand "shop", open "orders".

@@ -25,17 +25,19 @@ TEST(KeychainKeyTest, ConnectionKeyIsPrefixedId) {
 TEST_F(SecretServiceKeychainTest, WritesReadsOverwritesAndRemoves) {
   const std::string key = connectionKeychainKey("a1");
   ASSERT_TRUE(keychain_.write(key, "mongodb://user:pw@host:27017").ok);
-  EXPECT_EQ(keychain_.read(key), "mongodb://user:pw@host:27017");
+  EXPECT_EQ(keychain_.read(key).text, "mongodb://user:pw@host:27017");
 
   ASSERT_TRUE(keychain_.write(key, "mongodb://other:secret@db").ok);
-  EXPECT_EQ(keychain_.read(key), "mongodb://other:secret@db");
+  EXPECT_EQ(keychain_.read(key).text, "mongodb://other:secret@db");
 
   ASSERT_TRUE(keychain_.remove(key).ok);
-  EXPECT_EQ(keychain_.read(key), std::nullopt);
+  EXPECT_EQ(keychain_.read(key).text, std::nullopt);
 }
 
 TEST_F(SecretServiceKeychainTest, MissingItemReadsAsNothingAndRemovesCleanly) {
-  EXPECT_EQ(keychain_.read("zanfo-conn-never-written"), std::nullopt);
+  const KeychainRead missing = keychain_.read("zanfo-conn-never-written");
+  EXPECT_EQ(missing.text, std::nullopt);
+  EXPECT_TRUE(missing.holdsNoItem()) << "no item, not a failure: " << missing.status.message;
   const KeychainStatus status = keychain_.remove("zanfo-conn-never-written");
   EXPECT_TRUE(status.ok) << status.message;
 }
@@ -44,11 +46,11 @@ TEST_F(SecretServiceKeychainTest, KeysAndServicesAreSeparate) {
   ASSERT_TRUE(keychain_.write("zanfo-conn-1", "one").ok);
   ASSERT_TRUE(keychain_.write("zanfo-conn-2", "two").ok);
   SecretServiceKeychain otherService(service_ + "-other");
-  EXPECT_EQ(otherService.read("zanfo-conn-1"), std::nullopt);
+  EXPECT_EQ(otherService.read("zanfo-conn-1").text, std::nullopt);
 
   ASSERT_TRUE(keychain_.remove("zanfo-conn-1").ok);
-  EXPECT_EQ(keychain_.read("zanfo-conn-1"), std::nullopt);
-  EXPECT_EQ(keychain_.read("zanfo-conn-2"), "two");
+  EXPECT_EQ(keychain_.read("zanfo-conn-1").text, std::nullopt);
+  EXPECT_EQ(keychain_.read("zanfo-conn-2").text, "two");
   EXPECT_TRUE(keychain_.remove("zanfo-conn-2").ok);
 }
 
@@ -57,7 +59,7 @@ TEST_F(SecretServiceKeychainTest, KeepsTextsByteForByte) {
        {std::string(), std::string("pässwörd ☃ \"quoted\" \\ & <tag>"), std::string(4096, 'x')}) {
     SCOPED_TRACE(secret.substr(0, 40));
     ASSERT_TRUE(keychain_.write("zanfo-conn-text", secret).ok);
-    EXPECT_EQ(keychain_.read("zanfo-conn-text"), secret);
+    EXPECT_EQ(keychain_.read("zanfo-conn-text").text, secret);
   }
   EXPECT_TRUE(keychain_.remove("zanfo-conn-text").ok);
 }
@@ -69,12 +71,12 @@ TEST_F(SecretServiceKeychainTest, RefusesTextsItCannotKeepWhole) {
 
   const KeychainStatus badUtf8 = keychain_.write("zanfo-conn-bad", "\xff\xfe");
   EXPECT_FALSE(badUtf8.ok);
-  EXPECT_EQ(keychain_.read("zanfo-conn-bad"), std::nullopt);
+  EXPECT_EQ(keychain_.read("zanfo-conn-bad").text, std::nullopt);
 }
 
-// Without a reachable Secret Service a write fails with a reason and a read finds nothing.
+// Without a reachable Secret Service a write and a read fail with a reason.
 // Run in a fresh process, since libsecret keeps its connection for the life of the process.
-TEST(SecretServiceUnavailableTest, WriteFailsWithAReasonAndReadFindsNothing) {
+TEST(SecretServiceUnavailableTest, WriteAndReadFailWithAReason) {
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(
       {
@@ -84,9 +86,11 @@ TEST(SecretServiceUnavailableTest, WriteFailsWithAReasonAndReadFindsNothing) {
         const bool saysWhy = !written.ok &&
                              written.message.rfind("Keychain write failed: ", 0) == 0 &&
                              written.message.find("u:p") == std::string::npos;
-        const bool readsNothing = !keychain.read("zanfo-conn-1").has_value();
+        const KeychainRead read = keychain.read("zanfo-conn-1");
+        const bool readFails = !read.text && !read.status.ok &&
+                               read.status.message.rfind("Keychain read failed: ", 0) == 0;
         const bool removeFails = !keychain.remove("zanfo-conn-1").ok;
-        std::exit(saysWhy && readsNothing && removeFails ? 0 : 1);
+        std::exit(saysWhy && readFails && removeFails ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

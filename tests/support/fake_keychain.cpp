@@ -9,15 +9,16 @@ platform::KeychainStatus FakeKeychain::write(std::string_view key, std::string_v
   return platform::KeychainStatus::success();
 }
 
-std::optional<std::string> FakeKeychain::read(std::string_view key) {
-  if (failure_) return std::nullopt;
+platform::KeychainRead FakeKeychain::read(std::string_view key) {
+  if (failure_) return {std::nullopt, platform::KeychainStatus::failure(*failure_)};
   const auto found = items_.find(key);
-  if (found == items_.end()) return std::nullopt;
-  return found->second;
+  if (found == items_.end()) return {};
+  return {found->second, platform::KeychainStatus::success()};
 }
 
 platform::KeychainStatus FakeKeychain::remove(std::string_view key) {
   if (failure_) return platform::KeychainStatus::failure(*failure_);
+  if (removeFailure_) return platform::KeychainStatus::failure(*removeFailure_);
   if (const auto found = items_.find(key); found != items_.end()) items_.erase(found);
   return platform::KeychainStatus::success();
 }

@@ -13,11 +13,13 @@ namespace zanfo::test_support {
 class FakeKeychain final : public platform::Keychain {
  public:
   platform::KeychainStatus write(std::string_view key, std::string_view secret) override;
-  std::optional<std::string> read(std::string_view key) override;
+  platform::KeychainRead read(std::string_view key) override;
   platform::KeychainStatus remove(std::string_view key) override;
 
-  // While set, writes and removes fail with this message and reads find nothing.
+  // While set, writes, reads and removes fail with this message.
   void failWith(std::optional<std::string> message) { failure_ = std::move(message); }
+  // While set, removes alone fail with this message.
+  void failRemovesWith(std::optional<std::string> message) { removeFailure_ = std::move(message); }
 
   const std::map<std::string, std::string, std::less<>>& items() const { return items_; }
   int writeCount() const { return writes_; }
@@ -25,6 +27,7 @@ class FakeKeychain final : public platform::Keychain {
  private:
   std::map<std::string, std::string, std::less<>> items_;
   std::optional<std::string> failure_;
+  std::optional<std::string> removeFailure_;
   int writes_ = 0;
 };
 

@@ -194,6 +194,10 @@ ConnectionsRead readAllConnections() {
     return read;
   }
   StoreDb& db = getDb();
+  // A store of an earlier release whose marking could not be written is read as the marking
+  // would have left it, so that no record kept in the keychain alone connects with its host and
+  // port; where its version cannot be read, the same holds, as the safe reading.
+  const bool marked = recordsKeptInTheKeychainAloneAreMarked(db).value_or(false);
   const std::vector<Row> rows = db.all("SELECT * FROM connections ORDER BY updated_at DESC");
   if (!db.lastError().empty()) {
     read.failure = db.failure();
@@ -201,7 +205,9 @@ ConnectionsRead readAllConnections() {
   }
   for (const Row& row : rows) {
     if (textColumn(row, "id").empty()) continue;
-    read.connections.push_back(rowToConnection(row));
+    SavedConnection record = rowToConnection(row);
+    if (!marked && record.connectionString.empty()) record.useConnectionString = true;
+    read.connections.push_back(std::move(record));
   }
   return read;
 }

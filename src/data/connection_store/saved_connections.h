@@ -79,7 +79,9 @@ std::optional<CreatedConnection> createConnection(const NewConnectionInput& inpu
 std::vector<SavedConnection> getAllConnections();
 
 // The saved connections, or why the store could not be read (SQLite's reason and the file's
-// path; empty after a read that succeeded, also one that found none).
+// path; empty after a read that succeeded, also one that found none). The records of an earlier
+// release's store that could not be marked (recordsKeptInTheKeychainAloneAreMarked) read as
+// marked: each one without a connection string keeps it in the keychain alone.
 struct ConnectionsRead {
   std::vector<SavedConnection> connections;
   std::string failure;

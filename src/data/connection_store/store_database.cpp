@@ -157,12 +157,9 @@ constexpr std::int64_t kStoreVersion = 1;
 // (use_connection_string set, with no string), once, so that it never connects with the host
 // and port it was given in place of its string. A new store is of this version from the start.
 bool markRecordsOfEarlierReleases(StoreDb& db) {
-  const std::optional<Row> version = db.get("PRAGMA user_version");
-  if (!version) return false;
-  const auto number = version->find("user_version");
-  const auto* value =
-      number == version->end() ? nullptr : std::get_if<std::int64_t>(&number->second);
-  if (value != nullptr && *value >= kStoreVersion) return true;
+  const std::optional<bool> marked = recordsKeptInTheKeychainAloneAreMarked(db);
+  if (!marked) return false;
+  if (*marked) return true;
   return db.run("UPDATE connections SET use_connection_string = 1 WHERE connection_string = ''") &&
          db.run("PRAGMA user_version = " + std::to_string(kStoreVersion));
 }
@@ -182,6 +179,15 @@ void ensureTables(StoreDb& db, bool freshlyOpened) {
 }
 
 }  // namespace
+
+std::optional<bool> recordsKeptInTheKeychainAloneAreMarked(StoreDb& db) {
+  const std::optional<Row> version = db.get("PRAGMA user_version");
+  if (!version) return std::nullopt;
+  const auto number = version->find("user_version");
+  const auto* value =
+      number == version->end() ? nullptr : std::get_if<std::int64_t>(&number->second);
+  return value != nullptr && *value >= kStoreVersion;
+}
 
 // Prepared statement that finalizes itself.
 class StoreDb::Statement {

@@ -96,6 +96,12 @@ class StoreDb {
 // Every operation goes through it, after making sure that both tables exist.
 StoreDb& getDb();
 
+// Whether the store marks its records whose connection string the keychain alone keeps (its
+// version is this release's); false for a store of an earlier release whose marking, tried when
+// the file is opened, could not be written (a read-only file or folder, a full disk): it is tried
+// again at the next open. Nothing when the version cannot be read.
+std::optional<bool> recordsKeptInTheKeychainAloneAreMarked(StoreDb& db);
+
 // Closes the store's connection; the next operation opens the file again.
 void closeStore();
 

@@ -40,6 +40,10 @@ bool keychainCouldNotGiveItsString(const ConnectionLists& lists, std::size_t ind
          lists.uris[index].empty();
 }
 
+bool keychainHoldsNoItemFor(const ConnectionLists& lists, std::size_t index) {
+  return index < lists.keychainHoldsNoItem.size() && lists.keychainHoldsNoItem[index];
+}
+
 std::string connectUriOf(const ConnectCard& card) {
   const ConnectionLists& lists = *card.lists;
   if (!lists.uris[card.index].empty()) return lists.uris[card.index];
@@ -50,7 +54,8 @@ void onConnectPressed(const ConnectCard& card) {
   const std::size_t i = card.index;
   const std::string& name = card.lists->names[i];
   if (keychainCouldNotGiveItsString(*card.lists, i)) {
-    setStatus("Connection failed: " + std::string(kKeychainUnread), true);
+    const std::string_view refusal = keychainRefusal(keychainHoldsNoItemFor(*card.lists, i));
+    setStatus("Connection failed: " + std::string(refusal), true);
     return;
   }
   const std::string uri = connectUriOf(card);

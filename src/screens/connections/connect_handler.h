@@ -17,11 +17,14 @@ struct ConnectionLists {
   std::vector<std::string> hosts;
   std::vector<std::string> ports;
   std::vector<std::string> uris;
-  std::vector<bool> keychainOnly;  // connectionKeychainOnly
+  std::vector<bool> keychainOnly;         // connectionKeychainOnly
+  std::vector<bool> keychainHoldsNoItem;  // connectionKeychainHoldsNoItem
 };
 
 // Whether the card's connection keeps its string in the keychain alone, which could not give it.
 bool keychainCouldNotGiveItsString(const ConnectionLists& lists, std::size_t index);
+// Whether, for such a connection, the keychain answered that it holds no item for it.
+bool keychainHoldsNoItemFor(const ConnectionLists& lists, std::size_t index);
 
 // What a card's "Connect" keeps from the moment its card is built.
 struct ConnectCard {
@@ -44,7 +47,7 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
 // "Connection failed: " and the message. A string that the driver refuses, would misread, or
 // would send around its proxy fails at once with the words of refusalToConnect, before anything
 // is sent; so does a connection whose string lives in the keychain alone when the keychain could
-// not give it (kKeychainUnread).
+// not give it (kKeychainUnread, or kKeychainItemMissing where it holds no item for it).
 void onConnectPressed(const ConnectCard& card);
 
 }  // namespace zanfo::connections

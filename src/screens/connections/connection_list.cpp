@@ -65,11 +65,13 @@ std::shared_ptr<const ConnectionLists> currentLists() {
   lists->ports = state.connectionPorts;
   lists->uris = state.connectionUris;
   lists->keychainOnly = state.connectionKeychainOnly;
+  lists->keychainHoldsNoItem = state.connectionKeychainHoldsNoItem;
   return lists;
 }
 
 std::string secondLineOf(const ConnectionLists& lists, std::size_t i) {
-  if (keychainCouldNotGiveItsString(lists, i)) return std::string(kKeychainUnreadCard);
+  if (keychainCouldNotGiveItsString(lists, i))
+    return std::string(keychainCardLine(keychainHoldsNoItemFor(lists, i)));
   if (!lists.uris[i].empty()) return shownSavedConnectionString(lists.uris[i]);
   return lists.hosts[i] + ":" + lists.ports[i];
 }

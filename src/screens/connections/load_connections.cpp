@@ -20,17 +20,31 @@ std::string orDefault(const std::string& text, const char* fallback) {
 
 }  // namespace
 
-std::string connectionUriFor(const std::string& id, const std::string& storedUri) {
-  if (shell_state::moduleState().isWeb || id.empty()) return storedUri;
+std::string_view keychainCardLine(bool keychainHoldsNoItem) {
+  return keychainHoldsNoItem ? kKeychainItemMissingCard : kKeychainUnreadCard;
+}
+
+std::string_view keychainRefusal(bool keychainHoldsNoItem) {
+  return keychainHoldsNoItem ? kKeychainItemMissing : kKeychainUnread;
+}
+
+FoundConnectionString findConnectionString(const std::string& id, const std::string& storedUri) {
+  if (shell_state::moduleState().isWeb || id.empty()) return {storedUri, false};
   platform::Keychain* keychain = connectionKeychain();
-  if (keychain == nullptr) return storedUri;
+  if (keychain == nullptr) return {storedUri, false};
   try {
-    std::optional<std::string> item = keychain->read(platform::connectionKeychainKey(id));
-    if (item && !item->empty()) return *item;
+    const platform::KeychainRead item = keychain->read(platform::connectionKeychainKey(id));
+    if (item.text && !item.text->empty()) return {*item.text, false};
+    // An empty item gives no string either: to the user it is as missing as no item.
+    return {storedUri, item.status.ok};
   } catch (...) {
     // A keychain that cannot be read leaves the stored copy.
   }
-  return storedUri;
+  return {storedUri, false};
+}
+
+std::string connectionUriFor(const std::string& id, const std::string& storedUri) {
+  return findConnectionString(id, storedUri).uri;
 }
 
 std::string lastConnectionUri() {
@@ -57,15 +71,17 @@ std::string loadConnections() {
 
   const bool isWeb = shell_state::moduleState().isWeb;
   std::vector<std::string> ids, names, hosts, ports, uris;
-  std::vector<bool> keychainOnly;
+  std::vector<bool> keychainOnly, keychainHoldsNoItem;
   for (const data::SavedConnection& record : records) {
     if (record.id.empty()) continue;
     ids.push_back(record.id);
     names.push_back(orDefault(record.name, "Untitled"));
     hosts.push_back(orDefault(record.host, "localhost"));
     ports.push_back(portText(record.port));
-    uris.push_back(connectionUriFor(record.id, record.connectionString));
+    FoundConnectionString found = findConnectionString(record.id, record.connectionString);
+    uris.push_back(std::move(found.uri));
     keychainOnly.push_back(!isWeb && data::connectionStringInKeychainOnly(record));
+    keychainHoldsNoItem.push_back(found.keychainHoldsNoItem);
   }
 
   shell_state::ModuleState& state = shell_state::moduleState();
@@ -75,6 +91,7 @@ std::string loadConnections() {
   state.connectionPorts = std::move(ports);
   state.connectionUris = std::move(uris);
   state.connectionKeychainOnly = std::move(keychainOnly);
+  state.connectionKeychainHoldsNoItem = std::move(keychainHoldsNoItem);
   if (read.failure.empty()) return {};
   return "The saved connections could not be read: " + read.failure;
 }

@@ -7,25 +7,44 @@ namespace zanfo::connections {
 
 // What a card shows in place of an address, and what Connect and session restore say, for a
 // saved connection whose string lives in the keychain alone when the keychain cannot give it:
-// its host and port were never the user's, so nothing connects there.
+// its host and port were never the user's, so nothing connects there. The keychain either could
+// not be read (unavailable, locked, refusing), which may pass, or answered that it holds no item
+// for the connection (removed outside Zanfo), which does not.
 inline constexpr std::string_view kKeychainUnreadCard =
     "Connection string in the system keychain, which could not be read";
 inline constexpr std::string_view kKeychainUnread =
     "The connection string is kept in the system keychain, which could not be read: nothing was "
     "sent";
+inline constexpr std::string_view kKeychainItemMissingCard =
+    "Connection string missing from the system keychain";
+inline constexpr std::string_view kKeychainItemMissing =
+    "The connection string is kept in the system keychain, which holds no item for it: nothing "
+    "was sent";
+
+// The card's second line and the refusal's words for such a connection.
+std::string_view keychainCardLine(bool keychainHoldsNoItem);
+std::string_view keychainRefusal(bool keychainHoldsNoItem);
 
 // Replaces the module state's five connection lists with new ones built from the store
 // (newest first; records without an id left out), with "Untitled", "localhost" and "27017"
-// for a missing name, host or port, and beside them connectionKeychainOnly. A store that cannot be
-// read gives five empty lists, and the answer is what the connection screen must say about it: "The
-// saved connections could not be read: " with SQLite's reason and the file's path. Else the empty
-// text.
+// for a missing name, host or port, and beside them connectionKeychainOnly and
+// connectionKeychainHoldsNoItem. A store that cannot be read gives five empty lists, and the
+// answer is what the connection screen must say about it: "The saved connections could not be
+// read: " with SQLite's reason and the file's path. Else the empty text.
 std::string loadConnections();
 
 // The connection string to connect with for a saved connection: the keychain item
 // "zanfo-conn-" + id when it holds a text (outside the web build), else `storedUri`, the
 // store's copy, which outside the web build has had its password removed.
 std::string connectionUriFor(const std::string& id, const std::string& storedUri);
+
+// connectionUriFor's string, and whether the keychain answered that it holds no item (or an empty
+// one) for the connection; false where it holds one or could not be read.
+struct FoundConnectionString {
+  std::string uri;
+  bool keychainHoldsNoItem = false;
+};
+FoundConnectionString findConnectionString(const std::string& id, const std::string& storedUri);
 
 // The connection string of the last connection, for reconnecting at start-up: the keychain
 // item of "lastConnId" when there is one, else the stored "lastConnUri".

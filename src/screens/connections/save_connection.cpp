@@ -44,6 +44,11 @@ std::string firstNonEmpty(const ui::Widget& field, const std::string& formValue,
   return formValue.empty() ? fallback : formValue;
 }
 
+// Why the keychain did not do as asked, in its words where it gave some.
+std::string reasonOf(const platform::KeychainStatus& status, const char* fallback) {
+  return status.message.empty() ? std::string(fallback) : status.message;
+}
+
 // The keychain item of the connection `id`: its full string. Outside the web build only.
 platform::KeychainStatus writeKeychainItem(const std::string& id, const std::string& fullUri) {
   platform::Keychain* keychain = connectionKeychain();
@@ -62,8 +67,7 @@ std::optional<std::string> storeConnection(const data::NewConnectionInput& input
   const data::RecordKeeping keeping{data::generateId(), !isWeb && input.connectionString->empty()};
   platform::KeychainStatus keychain;
   if (!isWeb) keychain = writeKeychainItem(keeping.id, fullUri);
-  const std::string reason =
-      keychain.message.empty() ? std::string("it refused the item") : keychain.message;
+  const std::string reason = reasonOf(keychain, "it refused the item");
   if (!keychain.ok && keeping.connectionStringInKeychainOnly) {
     throw SaveFailure("the system keychain is unavailable (" + reason + "), and " +
                       (holdsASecret ? "this string's secret cannot be kept apart from it"
@@ -73,10 +77,18 @@ std::optional<std::string> storeConnection(const data::NewConnectionInput& input
   }
   std::string failure;
   if (!data::createConnection(input, keeping, &failure)) {
-    // The item of a record that does not exist goes again.
-    if (!isWeb && keychain.ok)
-      connectionKeychain()->remove(platform::connectionKeychainKey(keeping.id));
-    throw SaveFailure("the connection could not be written to the local store: " + failure);
+    std::string words = "the connection could not be written to the local store: " + failure;
+    // The item of a record that does not exist goes again; where the keychain keeps it, the
+    // user is told where the string still is.
+    if (!isWeb && keychain.ok) {
+      const platform::KeychainStatus removed =
+          connectionKeychain()->remove(platform::connectionKeychainKey(keeping.id));
+      if (!removed.ok) {
+        words += "; its connection string stays in the system keychain (" +
+                 reasonOf(removed, "it refused to remove the item") + ")";
+      }
+    }
+    throw SaveFailure(words);
   }
   // Without secrets the record holds the whole string, and nothing is lost.
   if (keychain.ok || input.connectionString == fullUri) return std::nullopt;

@@ -18,9 +18,10 @@ namespace zanfo::connections {
 // is unavailable (reason), and this string's secret cannot be kept apart from it: nothing was
 // saved", or where no secret is written in it, "... and this string can only be kept there,
 // whole, since Zanfo cannot tell whether a part of it is a secret: nothing was saved"). A record
-// that cannot be written, or a string that Save refuses (refusalToSave), shows "Error saving: " and
-// the reason, keeps the form open as it was, and leaves nothing stored. A successful save takes
-// away the message of a failed one.
+// that cannot be written, or a string that Save refuses (refusalToSave), shows "Error saving: "
+// and the reason, keeps the form open as it was, and leaves nothing stored; where the keychain
+// then refuses to remove the item it was given, the words add "; its connection string stays in
+// the system keychain (reason)". A successful save takes away the message of a failed one.
 void onSaveConnectionPressed(const ConnectionFormFields& fields, bool isWeb);
 
 }  // namespace zanfo::connections

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "base/ascii_case.h"
 #include "data/connection_store/app_state.h"
@@ -15,6 +16,7 @@
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
 #include "store_reading.h"
+#include "support/store_writes_refused.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
@@ -510,7 +512,9 @@ TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
 
 // A connection whose string lives in the keychain alone was given no host and port of the
 // user's: when the keychain cannot give its string, its card says so instead of an address, and
-// Connect refuses at once, sending nothing, also for such a record of an earlier release's store.
+// Connect refuses at once, sending nothing, also for such a record of an earlier release's store,
+// and also where that store cannot be written to mark it. The words tell a keychain that cannot
+// be read from one that holds no item for the connection.
 TEST_F(Connect, AConnectionKeptInTheKeychainAloneNeverConnectsWithoutIt) {
   data::saveState("lastConnUri", "mongodb://before:1");
   const std::string port = std::to_string(server_.port());
@@ -520,34 +524,46 @@ TEST_F(Connect, AConnectionKeptInTheKeychainAloneNeverConnectsWithoutIt) {
   ASSERT_FALSE(statusShown()) << statusText();
   ASSERT_EQ(data::getAllConnections().size(), 1u);
   EXPECT_TRUE(data::connectionStringInKeychainOnly(data::getAllConnections()[0]));
-
-  // An earlier release's store marked nothing: its record without a string is such a record.
   storeConnection("Earlier", "127.0.0.1", server_.port(), "");
-  ASSERT_TRUE(data::getDb().run("PRAGMA user_version = 0"));
-  data::closeStore();
 
-  keychain_->failWith("the collection is locked");
-  startScreens();
-  ASSERT_EQ(cards().size(), 2u);
-  for (const char* name : {"Domain", "Earlier"}) {
-    SCOPED_TRACE(name);
-    const auto& names = shell_state::moduleState().connectionNames;
-    const std::size_t at =
-        static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
-    ASSERT_LT(at, cards().size());
-    EXPECT_EQ(probe::allWithText(cards()[at], std::string(kKeychainUnreadCard)).size(), 1u)
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "a store that can be written" : "a store that cannot be written");
+    // An earlier release's store marked nothing: its record without a string is such a record.
+    ASSERT_TRUE(data::getDb().run(
+        "UPDATE connections SET use_connection_string = 0 WHERE name = 'Earlier'"));
+    ASSERT_TRUE(data::getDb().run("PRAGMA user_version = 0"));
+    data::closeStore();
+    std::optional<testsupport::StoreWritesRefused> refused;
+    if (!writable) {
+      refused.emplace(data::storeFile());
+      ASSERT_TRUE(refused->inForce());
+    }
+
+    keychain_->failWith("the collection is locked");
+    startScreens();
+    ASSERT_EQ(cards().size(), 2u);
+    for (const char* name : {"Domain", "Earlier"}) {
+      SCOPED_TRACE(name);
+      const auto& names = shell_state::moduleState().connectionNames;
+      const std::size_t at =
+          static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+      ASSERT_LT(at, cards().size());
+      EXPECT_EQ(probe::allWithText(cards()[at], std::string(kKeychainUnreadCard)).size(), 1u)
+          << cardTexts(cards());
+      EXPECT_EQ(cardTexts({cards()[at]}).find("127.0.0.1"), std::string::npos);
+      expectRefusedBeforeSending(name, std::string(kKeychainUnread), {"S3cretQz", "jdoe"});
+    }
+
+    // With its keychain the connection's own string is read again; the keychain holds none for
+    // the earlier record, and its card and Connect say so.
+    keychain_->failWith(std::nullopt);
+    startScreens();
+    EXPECT_EQ(probe::allWithText(listBox(), kBullets).size(), 1u) << cardTexts(cards());
+    EXPECT_EQ(probe::allWithText(listBox(), std::string(kKeychainItemMissingCard)).size(), 1u)
         << cardTexts(cards());
-    EXPECT_EQ(cardTexts({cards()[at]}).find("127.0.0.1"), std::string::npos);
-    expectRefusedBeforeSending(name, std::string(kKeychainUnread), {"S3cretQz", "jdoe"});
+    EXPECT_EQ(cardTexts(cards()).find("127.0.0.1"), std::string::npos);
+    expectRefusedBeforeSending("Earlier", std::string(kKeychainItemMissing), {});
   }
-
-  // With its keychain the connection's own string is read again; the earlier record has none
-  // in it, and says so still.
-  keychain_->failWith(std::nullopt);
-  startScreens();
-  EXPECT_EQ(probe::allWithText(listBox(), kBullets).size(), 1u) << cardTexts(cards());
-  EXPECT_EQ(probe::allWithText(listBox(), std::string(kKeychainUnreadCard)).size(), 1u);
-  expectRefusedBeforeSending("Earlier", std::string(kKeychainUnread), {});
 }
 
 // A database name may hold an "@" written as %40: the driver reads user, password, host and

@@ -40,12 +40,12 @@ TEST_F(RealKeychain, SaveLoadAndRemoveKeepTheFullStringInTheKeychainOnly) {
   const std::string id = records[0].id;
   const std::string full = "mongodb://dave:kr%21pt0n@real.example:27017";
   EXPECT_EQ(records[0].connectionString, "mongodb://dave@real.example:27017");
-  EXPECT_EQ(real_->read(platform::connectionKeychainKey(id)), full);
+  EXPECT_EQ(real_->read(platform::connectionKeychainKey(id)).text, full);
   loadConnections();
   EXPECT_EQ(shell_state::moduleState().connectionUris, std::vector<std::string>{full});
 
   onConfirmRemoveConnectionPressed(id);
-  EXPECT_EQ(real_->read(platform::connectionKeychainKey(id)), std::nullopt);
+  EXPECT_EQ(real_->read(platform::connectionKeychainKey(id)).text, std::nullopt);
   EXPECT_TRUE(data::getAllConnections().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "screens/connections/save_connection.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/ascii_case.h"
@@ -493,22 +494,43 @@ TEST_F(SaveConnection, WithoutAKeychainAStringThatIsItsOwnSecretIsNotSaved) {
   }
 }
 
+// The keychain item written first goes again with the record that could not be written; where
+// the keychain refuses to remove it, the words say where the string stays, without it.
 TEST_F(SaveConnection, UnwrittenRecordShowsAnErrorAndKeepsTheFormOpen) {
-  {
-    data::StoreDb& db = data::getDb();
-    ASSERT_TRUE(db.run("DROP TABLE connections"));
-    ASSERT_TRUE(db.run("CREATE TABLE connections (x TEXT)"));
+  struct Case {
+    const char* name;
+    std::optional<std::string> removeFailure;
+    std::string wordsAfter;
+  };
+  const Case cases[] = {
+      {"the item is removed", std::nullopt, ""},
+      {"the keychain keeps the item", kNoCollection,
+       std::string("; its connection string stays in the system keychain (") + kNoCollection + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    usePlatform(4);
+    startScreens();
+    {
+      data::StoreDb& db = data::getDb();
+      ASSERT_TRUE(db.run("DROP TABLE connections"));
+      ASSERT_TRUE(db.run("CREATE TABLE connections (x TEXT)"));
+    }
+    keychain_->failRemovesWith(c.removeFailure);
+    saveWith({"Lost", "", "", "u", "pw5Zq9", ""});
+    EXPECT_TRUE(statusShown());
+    EXPECT_EQ(statusText(),
+              "Error saving: the connection could not be written to the local store: table "
+              "connections has no column named id (" +
+                  data::storeFile().string() + ")" + c.wordsAfter);
+    EXPECT_EQ(statusText().find("pw5Zq9"), std::string::npos);
+    EXPECT_FALSE(ui::isHidden(formBox()));
+    EXPECT_TRUE(ui::isHidden(listBox()));
+    EXPECT_EQ(keychain_->items().size(), c.removeFailure ? 1u : 0u)
+        << "no item for a record that does not exist, unless the keychain keeps it";
+    EXPECT_EQ(shell_state::moduleState().formName, "Lost");
+    EXPECT_EQ(storeContents().find("pw5zq9"), std::string::npos);
   }
-  saveWith({"Lost", "", "", "", "", ""});
-  EXPECT_TRUE(statusShown());
-  EXPECT_EQ(statusText(),
-            "Error saving: the connection could not be written to the local store: table "
-            "connections has no column named id (" +
-                data::storeFile().string() + ")");
-  EXPECT_FALSE(ui::isHidden(formBox()));
-  EXPECT_TRUE(ui::isHidden(listBox()));
-  EXPECT_TRUE(keychain_->items().empty()) << "no item for a record that does not exist";
-  EXPECT_EQ(shell_state::moduleState().formName, "Lost");
 }
 
 TEST_F(SaveConnection, WebBuildKeepsTheFullStringInItsRecordAndNoKeychainItem) {
