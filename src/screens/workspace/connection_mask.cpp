@@ -18,9 +18,10 @@ struct Replacement {
   std::string_view with;
 };
 
-// The written masking rule's span: from the first ":" between "://" and the first "@" behind
-// it up to that "@", wherever that "@" stands (behind the host too: "db:27017/team@2024").
-std::optional<Replacement> writtenRuleSpan(std::string_view text) {
+// Where a password could stand whatever the reading: from the first ":" between "://" and the
+// first "@" behind it up to that "@", wherever that "@" stands (behind the host too:
+// "db:27017/team@2024").
+std::optional<Replacement> firstAtSpan(std::string_view text) {
   const std::size_t scheme = text.find("://");
   if (scheme == std::string_view::npos) return std::nullopt;
   const std::size_t begin = scheme + 3;
@@ -31,13 +32,13 @@ std::optional<Replacement> writtenRuleSpan(std::string_view text) {
   return Replacement{begin + colon, at, kPasswordMask};
 }
 
-// What is masked: the written rule's span, and the secrets the program's reading locates (a
+// What is masked: the first "@"'s span, and the secrets the program's reading locates (a
 // password with a raw "@" up to the last "@" before the hosts, the secret options' values), as
 // runs that do not overlap. A run is shown as a password's mask where a password's ":" opens it.
 std::vector<Replacement> secretSpans(std::string_view text,
                                      const connections::ConnectionStringLayout& layout) {
   std::vector<Replacement> spans;
-  if (const std::optional<Replacement> written = writtenRuleSpan(text)) spans.push_back(*written);
+  if (const std::optional<Replacement> first = firstAtSpan(text)) spans.push_back(*first);
   if (layout.passwordColon)
     spans.push_back({*layout.passwordColon, *layout.userInfoEnd, kPasswordMask});
   for (const connections::ConnectionOption& option : layout.options) {
@@ -92,7 +93,7 @@ std::vector<Hidden> hiddenIn(std::string_view uri, SecretsStand where) {
   return hidden;
 }
 
-// One round of masking: the secrets that the layout of `text` shows, and the written rule's.
+// One round of masking: the secrets that the layout of `text` shows, and the first "@"'s span.
 std::string maskOnce(std::string_view text) {
   const std::optional<connections::ConnectionStringLayout> layout = connections::layoutOf(text);
   if (!layout) return std::string(text);

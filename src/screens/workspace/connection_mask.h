@@ -16,8 +16,10 @@ inline constexpr std::string_view kPasswordMask =
 
 // Hides the secrets of a connection string before it is shown. The password (from the first ":"
 // of the user information up to the last "@" before the host list, as
-// connections::layoutOf reads them) becomes kPasswordMask, and the value of every option that
-// stripping removes becomes kSecretMask; every other byte stays. A text without "://" (a plain
+// connections::layoutOf reads them), and wherever a ":" stands between "://" and the first "@"
+// behind it, everything from that ":" up to that "@", become kPasswordMask; the value of every
+// option that stripping removes becomes kSecretMask; every other byte stays. Where these
+// overlap, the run they cover shows one mask. A text without "://" (a plain
 // connection name) or without secrets comes back unchanged. The cuts fall next to ASCII
 // separators, so no UTF-8 character is split. Masking a masked text changes nothing.
 std::string maskConnectionString(std::string_view text);
