@@ -2,8 +2,9 @@
 // long: the text rule, the driver's reading (its log lines dropped) and the copies kept and shown.
 // Each is measured beside one plain pass over the same string (counting its "@"s), so that a cost
 // that grows faster than the text shows as a growing ratio. The shapes: a password, a database
-// name and an option value that grow together; and texts of many "?", many "@" and many "=",
-// which once made some rules scan the rest of the text for each of them.
+// name and an option value that grow together; texts of many "?", many "@" and many "=", which
+// once made some rules scan the rest of the text for each of them; and many proxy passwords, each
+// spelt in its own case with a raw "&" in its value, whose refusals each have words of their own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,7 +24,16 @@ std::string repeated(const std::string& piece, std::int64_t times) {
   return text;
 }
 
-enum Shape : std::int64_t { kGrowingParts, kQuestionMarks, kAts, kEquals };
+enum Shape : std::int64_t { kGrowingParts, kQuestionMarks, kAts, kEquals, kRawAmpersands };
+
+// "proxyPassword" with the letters whose bits `spelling` sets in upper case.
+std::string proxyPasswordSpelt(std::int64_t spelling) {
+  std::string name = "proxypassword";
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if ((spelling >> i) & 1) name[i] = static_cast<char>(name[i] - 'a' + 'A');
+  }
+  return name;
+}
 
 // The string of a shape, about `bytes` long.
 std::string connectionString(std::int64_t shape, std::int64_t bytes) {
@@ -38,8 +48,17 @@ std::string connectionString(std::int64_t shape, std::int64_t bytes) {
       return "mongodb://u@h/" + repeated("?", bytes);
     case kAts:
       return "mongodb://u@h/?appName=" + repeated("a@", bytes / 2);
-    default:
+    case kEquals:
       return "mongodb://u@h/?appName=" + repeated("=", bytes);
+    default: {
+      std::string uri = "mongodb://u@h/?appName=z";
+      for (std::int64_t i = 0; uri.size() < static_cast<std::size_t>(bytes); ++i) {
+        uri += '&';
+        uri += proxyPasswordSpelt(i);
+        uri += "=k&y";
+      }
+      return uri;
+    }
   }
 }
 
@@ -53,7 +72,7 @@ void perString(benchmark::State& state, Work work) {
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
-  for (const std::int64_t shape : {kGrowingParts, kQuestionMarks, kAts, kEquals}) {
+  for (const std::int64_t shape : {kGrowingParts, kQuestionMarks, kAts, kEquals, kRawAmpersands}) {
     for (const std::int64_t bytes : {1'000, 10'000, 100'000})
       benchmark->Args({shape, bytes});
   }

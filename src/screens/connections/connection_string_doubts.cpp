@@ -1,8 +1,8 @@
 #include "screens/connections/connection_string_doubts.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
+#include <unordered_map>
 
 #include "base/ascii_case.h"
 #include "screens/connections/connection_string.h"
@@ -66,13 +66,6 @@ AtsAndColons readAtsAndColons(std::string_view uri, const DriversParts& parts) {
   return found;
 }
 
-// The secret options by their names, as a key %-decoded names them in any case, and
-// authMechanismProperties, whose value can carry the AWS session token.
-constexpr std::array<std::string_view, 3> kSecretOptionNames = {
-    "tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword"};
-constexpr std::string_view kMechanismProperties = "authMechanismProperties";
-constexpr std::string_view kSessionToken = "AWS_SESSION_TOKEN";
-
 // A secret option written before the options the driver reads: its name, and whether a "?" in
 // the host list or the user information comes before it.
 struct MisplacedSecretOption {
@@ -80,51 +73,25 @@ struct MisplacedSecretOption {
   bool afterAQuestionMark = false;
 };
 
-// The parts of [from, to) between "?", "&", ";", "/" and "@" that are key=value, read for a
-// secret option. A session token cannot straddle those separators, so whether one stands in a
-// value that runs on to `to` is gathered from the last part backwards.
+// The first secret option among the key=value parts of the text before the options the driver
+// reads, cut at "?", "&", ";", "/" and "@".
 std::optional<MisplacedSecretOption> misplacedSecretOption(std::string_view uri,
                                                            const DriversParts& driver) {
-  struct Part {
-    std::size_t begin;
-    std::size_t end;
-    std::size_t equals;  // kNone without one
-    bool tokenFromHere = false;
-  };
-  std::vector<Part> pieces;
+  std::vector<KeyValuePart> parts;
   const std::size_t to = driver.optionsBegin;
   for (std::size_t begin = driver.afterScheme; begin < to;) {
     const std::size_t end = std::min(uri.find_first_of("?&;/@", begin), to);
     const std::size_t equals = uri.substr(begin, end - begin).find('=');
-    pieces.push_back({begin, end, equals == kNone ? kNone : begin + equals});
+    parts.push_back({begin, equals == kNone ? kNone : begin + equals, end});
     begin = end + 1;
   }
-  const auto namesToken = [uri](std::size_t begin, std::size_t end) {
-    return findIgnoringAsciiCase(percentDecoded(uri.substr(begin, end - begin)), kSessionToken) !=
-           std::string::npos;
-  };
-  bool tokenLater = false;
-  for (std::size_t i = pieces.size(); i-- > 0;) {
-    Part& part = pieces[i];
-    if (part.equals != kNone)
-      part.tokenFromHere = tokenLater || namesToken(part.equals + 1, part.end);
-    tokenLater = tokenLater || namesToken(part.begin, part.end);
-  }
+  const std::size_t secret = firstSecretPart(uri, parts);
+  if (secret == parts.size()) return std::nullopt;
+  const KeyValuePart& part = parts[secret];
+  const std::string_view name = secretOptionName(uri.substr(part.begin, part.equals - part.begin));
   const std::size_t firstQuestion = uri.find('?', driver.afterScheme);
-  for (const Part& part : pieces) {
-    if (part.equals == kNone) continue;
-    const std::string key = percentDecoded(uri.substr(part.begin, part.equals - part.begin));
-    std::string_view name;
-    for (const std::string_view secret : kSecretOptionNames) {
-      if (equalsIgnoringAsciiCase(key, secret)) name = secret;
-    }
-    if (name.empty() && part.tokenFromHere && equalsIgnoringAsciiCase(key, kMechanismProperties)) {
-      name = kMechanismProperties;
-    }
-    if (!name.empty())
-      return MisplacedSecretOption{name, firstQuestion < std::min(part.begin, driver.slash)};
-  }
-  return std::nullopt;
+  return MisplacedSecretOption{name.empty() ? kMechanismPropertiesOption : name,
+                               firstQuestion < std::min(part.begin, driver.slash)};
 }
 
 // What to say of a value that a raw "&" cuts: the part after it may belong to the value, or be
@@ -186,13 +153,15 @@ WrittenReading readAsWritten(std::string_view uri) {
   reading.holdsASecret =
       secretOption || (passwordColon != kNone && passwordColon + 1 < userInfo.size());
 
-  const auto add = [&reading](std::string words, bool refusedAtSave) {
-    const auto same = [&words](const Doubt& doubt) { return doubt.words == words; };
-    const auto found = std::find_if(reading.doubts.begin(), reading.doubts.end(), same);
-    if (found == reading.doubts.end()) {
+  // Each doubt once, by its words: a string of many options may name many.
+  std::unordered_map<std::string, std::size_t> doubtByWords;
+  const auto add = [&reading, &doubtByWords](std::string words, bool refusedAtSave) {
+    const auto [found, isNew] = doubtByWords.try_emplace(words, reading.doubts.size());
+    if (isNew) {
       reading.doubts.push_back({std::move(words), refusedAtSave});
     } else {
-      found->refusedAtSave = found->refusedAtSave || refusedAtSave;
+      Doubt& doubt = reading.doubts[found->second];
+      doubt.refusedAtSave = doubt.refusedAtSave || refusedAtSave;
     }
   };
   if (found.atThatCouldEndAPassword) {

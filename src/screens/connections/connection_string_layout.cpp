@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kSchemeSeparator = "://";
 constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::string_view kSessionToken = "AWS_SESSION_TOKEN";
 
 // A host name with an optional port after its first ":", or a bracketed address with an optional
 // port after the "]". A "[" that no "]" closes begins a name, as libmongoc reads it.
@@ -186,66 +187,28 @@ std::optional<std::size_t> secretValueAt(std::string_view uri, std::size_t keyBe
   return equals + 1;
 }
 
-// Whether a key, as written, names a secret whatever its value.
-bool keyNamesASecret(std::string_view writtenKey) {
-  return isSecretOption(writtenKey, {});
-}
-
 bool namesMechanismProperties(std::string_view writtenKey) {
-  return equalsIgnoringAsciiCase(percentDecoded(writtenKey), "authMechanismProperties");
-}
-
-// Whether [begin, end), %-decoded, names the AWS session token.
-bool namesSessionToken(std::string_view uri, std::size_t begin, std::size_t end) {
-  return findIgnoringAsciiCase(percentDecoded(uri.substr(begin, end - begin)),
-                               "AWS_SESSION_TOKEN") != std::string_view::npos;
+  return equalsIgnoringAsciiCase(percentDecoded(writtenKey), kMechanismPropertiesOption);
 }
 
 // Marks the option secret when its own key names a secret, or else when a secret option stands
-// in it after a ";": one whose key names a secret, or authMechanismProperties whose value (to the
-// option's end, past later ";") names the session token. Each byte is read a fixed number of
-// times: the token cannot straddle a ";", so whether it stands after a ";" is gathered from the
-// last part backwards.
+// in it after a ";" (firstSecretPart, over the option's own key and value and each part after a
+// ";").
 void markSecret(std::string_view uri, ConnectionOption& option) {
-  const std::string_view ownKey = uri.substr(option.begin, option.keyEnd - option.begin);
-  if (option.keyEnd < option.end && uri[option.keyEnd] == '=' &&
-      (keyNamesASecret(ownKey) || (namesMechanismProperties(ownKey) &&
-                                   namesSessionToken(uri, option.valueBegin, option.end)))) {
-    option.secret = true;
-    option.secretBegin = option.valueBegin;
-    option.cutBegin = option.begin;
-    return;
+  std::vector<KeyValuePart> parts;
+  for (std::size_t begin = option.begin;;) {
+    const std::size_t semicolon = findUnescaped(uri, begin, option.end, ";");
+    const std::size_t end = semicolon == kNone ? option.end : semicolon;
+    parts.push_back({begin, findUnescaped(uri, begin, end, "="), end});
+    if (semicolon == kNone) break;
+    begin = semicolon + 1;
   }
-  struct Part {
-    std::size_t semicolon;
-    std::size_t equals;  // kNone without one
-    bool tokenFromHere = false;
-  };
-  std::vector<Part> parts;
-  for (std::size_t semicolon = findUnescaped(uri, option.begin, option.end, ";");
-       semicolon != kNone;) {
-    const std::size_t next = findUnescaped(uri, semicolon + 1, option.end, ";");
-    const std::size_t end = next == kNone ? option.end : next;
-    parts.push_back({semicolon, findUnescaped(uri, semicolon + 1, end, "=")});
-    semicolon = next;
-  }
-  bool tokenLater = false;
-  for (std::size_t i = parts.size(); i-- > 0;) {
-    const std::size_t end = i + 1 < parts.size() ? parts[i + 1].semicolon : option.end;
-    const std::size_t valueBegin = parts[i].equals == kNone ? end : parts[i].equals + 1;
-    parts[i].tokenFromHere = tokenLater || namesSessionToken(uri, valueBegin, end);
-    tokenLater = tokenLater || namesSessionToken(uri, parts[i].semicolon + 1, end);
-  }
-  for (const Part& part : parts) {
-    if (part.equals == kNone) continue;
-    const std::string_view key = uri.substr(part.semicolon + 1, part.equals - part.semicolon - 1);
-    if (keyNamesASecret(key) || (namesMechanismProperties(key) && part.tokenFromHere)) {
-      option.secret = true;
-      option.secretBegin = part.equals + 1;
-      option.cutBegin = part.semicolon;
-      return;
-    }
-  }
+  const std::size_t secret = firstSecretPart(uri, parts);
+  if (secret == parts.size()) return;
+  option.secret = true;
+  option.secretBegin = parts[secret].equals + 1;
+  // The whole option where its own key names the secret, else from the ";" in front of it.
+  option.cutBegin = secret == 0 ? option.begin : parts[secret].begin - 1;
 }
 
 // Whether the value of `option` takes in a part after a raw "&" that is no option of its own: the
@@ -401,17 +364,45 @@ std::vector<std::string_view> proxyOptionsOf(std::string_view uri) {
   return found;
 }
 
-bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) {
+std::string_view secretOptionName(std::string_view writtenKey) {
+  static constexpr std::string_view kSecretOptions[] = {
+      "tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword"};
   // libmongoc reads keys as written, but other readers of the string decode them, so a key that
   // spells a secret's name once decoded is one ("proxy%50assword").
   const std::string key = percentDecoded(writtenKey);
-  if (equalsIgnoringAsciiCase(key, "tlsCertificateKeyFilePassword") ||
-      equalsIgnoringAsciiCase(key, "sslClientCertificateKeyPassword") ||
-      equalsIgnoringAsciiCase(key, "proxyPassword")) {
-    return true;
+  for (const std::string_view name : kSecretOptions) {
+    if (equalsIgnoringAsciiCase(key, name)) return name;
   }
-  return equalsIgnoringAsciiCase(key, "authMechanismProperties") &&
-         findIgnoringAsciiCase(decodedValue, "AWS_SESSION_TOKEN") != std::string_view::npos;
+  return {};
+}
+
+bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) {
+  return !secretOptionName(writtenKey).empty() ||
+         (namesMechanismProperties(writtenKey) &&
+          findIgnoringAsciiCase(decodedValue, kSessionToken) != std::string_view::npos);
+}
+
+std::size_t firstSecretPart(std::string_view text, const std::vector<KeyValuePart>& parts) {
+  const auto namesSessionToken = [text](std::size_t begin, std::size_t end) {
+    return findIgnoringAsciiCase(percentDecoded(text.substr(begin, end - begin)), kSessionToken) !=
+           std::string_view::npos;
+  };
+  // Whether the token is named from each part's value on.
+  std::vector<bool> tokenFromValue(parts.size(), false);
+  bool tokenLater = false;
+  for (std::size_t i = parts.size(); i-- > 0;) {
+    const KeyValuePart& part = parts[i];
+    if (part.equals != kNone)
+      tokenFromValue[i] = tokenLater || namesSessionToken(part.equals + 1, part.end);
+    tokenLater = tokenLater || namesSessionToken(part.begin, part.end);
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].equals == kNone) continue;
+    const std::string_view key = text.substr(parts[i].begin, parts[i].equals - parts[i].begin);
+    if (!secretOptionName(key).empty() || (tokenFromValue[i] && namesMechanismProperties(key)))
+      return i;
+  }
+  return parts.size();
 }
 
 bool isKnownOptionName(std::string_view key) {

@@ -105,6 +105,28 @@ std::vector<std::string_view> proxyOptionsOf(std::string_view uri);
 // the proxy's password, or AWS credentials handed in through authMechanismProperties.
 bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue);
 
+// The option that carries AWS credentials where its value names the session token.
+inline constexpr std::string_view kMechanismPropertiesOption = "authMechanismProperties";
+
+// The name of the secret option that a key names whatever its value ("proxyPassword" for
+// "PROXY%50assword"), or empty.
+std::string_view secretOptionName(std::string_view writtenKey);
+
+// One "key=value" part of a text cut at separators that neither a secret option's name nor the
+// session token holds: [begin, end), its "=" at `equals` (std::string_view::npos without one).
+struct KeyValuePart {
+  std::size_t begin = 0;
+  std::size_t equals = 0;
+  std::size_t end = 0;
+};
+
+// The first of `parts` (in the order written, each behind the one before) that carries a
+// secret, or parts.size(): its key names a secret option, or it is authMechanismProperties and
+// the session token is named in its value or in any later part, since such a value runs on past
+// the separators the parts were cut at. Each byte is read a fixed number of times: whether the
+// token stands later is gathered from the last part backwards.
+std::size_t firstSecretPart(std::string_view text, const std::vector<KeyValuePart>& parts);
+
 // Whether an option name, as written, is one libmongoc 1.23 reads (without regard to ASCII
 // case, and without %-decoding, as it reads them), or one of the proxy options of the format,
 // which it ignores but other drivers read. A name it does not know it ignores with a warning.

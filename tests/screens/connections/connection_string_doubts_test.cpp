@@ -106,6 +106,10 @@ TEST(ConnectionStringDoubts, FollowTheWrittenRule) {
        {{ampersandBeforeNoEquals("authMechanismProperties"), true}}},
       {"mongodb://u:pw@h/?authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:mon&go",
        {{ampersandBeforeNoEquals("authMechanismProperties"), false}}},
+      // Each doubt once, in the order written, a value under each spelling of its name.
+      {"mongodb://h/?proxyPassword=a&b&PROXYPASSWORD=c&d&proxyPassword=e&f",
+       {{ampersandBeforeNoEquals("proxyPassword"), true},
+        {ampersandBeforeNoEquals("PROXYPASSWORD"), true}}},
       // What the driver alone refuses is no doubt of the text.
       {"mongodb://u:pa:ss@h", {}},
       {"mongodb://h/db.x", {}},

@@ -23,6 +23,10 @@ bool carriesASessionToken(const std::pair<std::string, std::string>& option) {
          option.second.find("AWS_SESSION_TOKEN:") != std::string::npos;
 }
 
+bool carriesASecret(const std::pair<std::string, std::string>& option) {
+  return isSecretOptionName(option.first) || carriesASessionToken(option);
+}
+
 }  // namespace
 
 std::string encodedByTheOracle(const std::string& text) {
@@ -49,7 +53,10 @@ std::string writtenString(const MeantString& meant) {
   std::string uri = meant.srv ? "mongodb+srv://" : "mongodb://";
   if (meant.user) {
     uri += credential(*meant.user);
-    if (meant.password) uri += ":" + credential(*meant.password);
+    if (meant.password) {
+      uri += ':';
+      uri += credential(*meant.password);
+    }
     uri += "@";
   }
   for (std::size_t i = 0; i < meant.hosts.size(); ++i)
@@ -73,9 +80,7 @@ bool meansAPassword(const MeantString& meant) {
 
 bool meansASecret(const MeantString& meant) {
   return meansAPassword(meant) ||
-         std::any_of(meant.options.begin(), meant.options.end(), [](const auto& option) {
-           return isSecretOptionName(option.first) || carriesASessionToken(option);
-         });
+         std::any_of(meant.options.begin(), meant.options.end(), carriesASecret);
 }
 
 std::string meantHosts(const MeantString& meant) {
@@ -106,6 +111,13 @@ std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool 
     }
   }
   return values;
+}
+
+MeantString withoutSecrets(const MeantString& meant) {
+  MeantString bare = meant;
+  bare.password.reset();
+  std::erase_if(bare.options, carriesASecret);
+  return bare;
 }
 
 bool secretsReadAsMeant(const MeantString& meant, const DriverUriReading& reading) {

@@ -44,6 +44,9 @@ bool meansAPassword(const MeantString& meant);
 // `driverReads`, only those libmongoc reads (it ignores the proxy's password).
 std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool driverReads);
 
+// The same meaning without its secrets: no password, and no secret option.
+MeantString withoutSecrets(const MeantString& meant);
+
 // The hosts as DriverUriReading::hosts lists them for the meaning.
 std::string meantHosts(const MeantString& meant);
 

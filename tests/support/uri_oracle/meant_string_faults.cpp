@@ -10,23 +10,25 @@
 namespace zanfo::testsupport {
 namespace {
 
-// The meant secrets, as meant and as written encoded, where they are long enough to stand
-// nowhere else in a string by chance.
+bool holds(const std::string& text, const std::string& piece) {
+  return findIgnoringAsciiCase(text, piece) != std::string::npos;
+}
+
+// The meant secrets, as meant and as written encoded, where they are long enough and stand
+// nowhere in the string without its secrets (a database "omomomom" holds a password "omomom").
 std::vector<std::string> meantSecrets(const MeantString& meant) {
+  const std::string withoutThem = writtenString(withoutSecrets(meant));
   std::vector<std::string> secrets;
   const auto add = [&](const std::string& secret) {
     if (secret.size() < 6) return;
-    secrets.push_back(secret);
-    secrets.push_back(encodedByTheOracle(secret));
+    for (std::string written : {secret, encodedByTheOracle(secret)}) {
+      if (!holds(withoutThem, written)) secrets.push_back(std::move(written));
+    }
   };
   if (meansAPassword(meant)) add(*meant.password);
   for (const std::string& value : meantSecretOptionValues(meant, false))
     add(value);
   return secrets;
-}
-
-bool holds(const std::string& text, const std::string& piece) {
-  return findIgnoringAsciiCase(text, piece) != std::string::npos;
 }
 
 }  // namespace
