@@ -466,10 +466,17 @@ void checkRawPassword(std::string_view password) {
 // or shown, nor in the driver's word for an option name it reads out of it, nor in the words of
 // its refusal; and a part after such an "&" that the driver refuses (without "=") or would read
 // as an option (with "=", under a name it does not know) is named and refused. Left out: a
-// backslash or ";", which change how the value splits, and a part after "&" that holds "=" under
-// a name the program reads as an option's or a secret's, which is one.
+// backslash or ";", which change how the value splits, a part after "&" that holds "=" under a
+// name the program reads as an option's or a secret's, which is one, and a value that names a
+// secret, which the rule of secrets' names judges.
 void checkRawOptionValue(std::string_view value) {
   if (value.find_first_of("\\;") != std::string_view::npos) return;
+  const std::string decoded = decodedByTheOracle(value);
+  for (const std::string_view name :
+       {"tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword",
+        "authMechanismProperties", "AWS_SESSION_TOKEN"}) {
+    if (holdsIgnoringCase(value, name) || holdsIgnoringCase(decoded, name)) return;
+  }
   bool cutByTheDriver = false;
   for (std::size_t amp = value.find('&'); amp != std::string_view::npos;
        amp = value.find('&', amp + 1)) {
@@ -560,17 +567,22 @@ void checkPasswordWhereTheDriverReadsIt(
 }
 
 // The fuzz input as the parts of a string whose meaning is known: a byte of switches, then the
-// user, the password, a host name, the database and an option's value, separated by 0x1F.
+// user, the password, a host name, the database, an option's value, a second option (the byte
+// written before it, then its value) and the byte written before the first option, separated by
+// 0x1F.
 void checkMeantParts(std::string_view input) {
   if (input.empty()) return;
   const auto bit = [&](int n) { return (static_cast<unsigned char>(input[0]) >> n & 1) != 0; };
   std::vector<std::string> fields;
-  for (std::size_t begin = 1; begin <= input.size() && fields.size() < 5;) {
+  for (std::size_t begin = 1; begin <= input.size() && fields.size() < 7;) {
     const std::size_t end = std::min(input.find('\x1f', begin), input.size());
     fields.emplace_back(input.substr(begin, end - begin));
     begin = end + 1;
   }
-  fields.resize(5);
+  fields.resize(7);
+  // A database written as it is meant ends at its first "?" for every reader of the string, the
+  // driver too: the options begin there. So a database meant to hold a "?" is written encoded.
+  if (!bit(6)) fields[3] = fields[3].substr(0, fields[3].find('?'));
   testsupport::MeantString meant;
   meant.srv = bit(0);
   if (!fields[0].empty()) meant.user = fields[0];
@@ -592,6 +604,12 @@ void checkMeantParts(std::string_view input) {
     if (which == 2) value = "AWS_SESSION_TOKEN:" + value;
     if (which == 2) meant.options.emplace_back("authMechanism", "MONGODB-AWS");
     meant.options.emplace_back(kNames[which], value);
+    // A second option, written after any byte: only "&" separates it.
+    if (!fields[5].empty()) {
+      meant.betweenOptions = fields[5].substr(0, 1);
+      meant.options.emplace_back(kNames[which == 1 ? 0 : 1], fields[5].substr(1));
+    }
+    if (!fields[6].empty()) meant.beforeOptions = fields[6].substr(0, 1);
   }
   meant.encodeCredentials = bit(5);
   meant.encodeDatabase = bit(6);
@@ -623,8 +641,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   checkOptionNames(uri);
 
-  // libmongoc's own reading, where the application's agrees with it: not where the driver reads
-  // a secret option after a ";" as part of the value before it, which the copy leaves out.
+  // libmongoc's own reading, where the application's agrees with it.
   const auto original = testsupport::driverUriReading(uri);
   const bool kept = checkSave(std::string(uri));
   checkConnectRefusal(std::string(uri));
@@ -646,11 +663,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A string the driver reads otherwise than it is written is kept in the keychain alone: it
   // has no copy outside it to compare.
   if (!original || !kept || connections::wholeStringIsSecret(uri)) return 0;
-  if (const auto layout = connections::layoutOf(uri)) {
-    for (const connections::ConnectionOption& option : layout->options) {
-      if (option.secretAfterSemicolon()) return 0;
-    }
-  }
   const std::string stored = connections::storedConnectionString(uri);
   const auto copy = testsupport::driverUriReading(stored);
   check(copy.has_value(), "the driver accepts the stored copy");

@@ -3,8 +3,12 @@
 // Each is measured beside one plain pass over the same string (counting its "@"s), so that a cost
 // that grows faster than the text shows as a growing ratio. The shapes: a password, a database
 // name and an option value that grow together; texts of many "?", many "@" and many "=", which
-// once made some rules scan the rest of the text for each of them; and many proxy passwords, each
-// spelt in its own case with a raw "&" in its value, whose refusals each have words of their own.
+// once made some rules scan the rest of the text for each of them; many proxy passwords, each
+// spelt in its own case with a raw "&" in its value, whose refusals each have words of their own;
+// many secret option names stuck to the value before them, many session tokens inside other
+// properties, many raw "\" before a user name's ":" (each moves where a part ends, and the string
+// written as the words say is judged again), and many authMechanismProperties names before one
+// session token (each asks whether its value names the token).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +28,17 @@ std::string repeated(const std::string& piece, std::int64_t times) {
   return text;
 }
 
-enum Shape : std::int64_t { kGrowingParts, kQuestionMarks, kAts, kEquals, kRawAmpersands };
+enum Shape : std::int64_t {
+  kGrowingParts,
+  kQuestionMarks,
+  kAts,
+  kEquals,
+  kRawAmpersands,
+  kStuckSecretNames,
+  kSessionTokens,
+  kBackslashes,
+  kAuthMechanismProperties,
+};
 
 // "proxyPassword" with the letters whose bits `spelling` sets in upper case.
 std::string proxyPasswordSpelt(std::int64_t spelling) {
@@ -50,6 +64,16 @@ std::string connectionString(std::int64_t shape, std::int64_t bytes) {
       return "mongodb://u@h/?appName=" + repeated("a@", bytes / 2);
     case kEquals:
       return "mongodb://u@h/?appName=" + repeated("=", bytes);
+    case kStuckSecretNames:
+      return "mongodb://u@h/?appName=" + repeated("a?tlsCertificateKeyFilePassword=k", bytes / 33);
+    case kSessionTokens:
+      return "mongodb://h/?authMechanismProperties=" +
+             repeated("SERVICE_NAME:x?AWS_SESSION_TOKEN:t,", bytes / 35);
+    case kBackslashes:
+      return "mongodb://" + repeated("u\\:", bytes / 3) + "@h:1/";
+    case kAuthMechanismProperties:
+      return "mongodb://h:1/db#" + repeated("authMechanismProperties=", bytes / 24) +
+             "AWS_SESSION_TOKEN:t";
     default: {
       std::string uri = "mongodb://u@h/?appName=z";
       for (std::int64_t i = 0; uri.size() < static_cast<std::size_t>(bytes); ++i) {
@@ -72,7 +96,9 @@ void perString(benchmark::State& state, Work work) {
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
-  for (const std::int64_t shape : {kGrowingParts, kQuestionMarks, kAts, kEquals, kRawAmpersands}) {
+  for (const std::int64_t shape :
+       {kGrowingParts, kQuestionMarks, kAts, kEquals, kRawAmpersands, kStuckSecretNames,
+        kSessionTokens, kBackslashes, kAuthMechanismProperties}) {
     for (const std::int64_t bytes : {1'000, 10'000, 100'000})
       benchmark->Args({shape, bytes});
   }

@@ -28,8 +28,6 @@ struct KeychainStatus {
 struct KeychainRead {
   std::optional<std::string> text;
   KeychainStatus status;
-
-  bool holdsNoItem() const { return status.ok && !text; }
 };
 
 // Text items of the keychain, by key (the account). Implementations run synchronously on the

@@ -127,8 +127,9 @@ TEST_F(SessionTest, AFailedReconnectStaysOnTheConnectionsScreenAndSaysWhy) {
 TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAndSendsNothing) {
   const std::string port = std::to_string(server_.port());
   const std::string kAt = "Reconnect failed: " + std::string(connections::kAtThatCouldEndAPassword);
-  const std::string kNeedASlash =
-      "Reconnect failed: " + std::string(connections::kOptionsNeedASlash);
+  const std::string kReadAsUserInformation =
+      "Reconnect failed: " + std::string(connections::kOptionsReadAsUserInformation);
+  const std::string kAndAt = "; t" + std::string(connections::kAtThatCouldEndAPassword).substr(1);
   const std::string kAndNeedASlash =
       R"(; the options need a "/" before their "?": the driver reads them as part of the host list without it)";
   struct Case {
@@ -169,13 +170,16 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
       {"mongodb://CORP/jdoe:pw5Zq9@127.0.0.1:" + port + "/", kAt},
       {"mongodb+srv://dave:@a?b=S3cretZq@c0.cluster.example/", kAt + kAndNeedASlash},
       {"mongodb://u:p@127.0.0.1:" + port + "/db&proxyPassword=k3yZq",
-       R"(Reconnect failed: The option proxyPassword is written where the driver reads no option: options go after a "?")"},
+       R"(Reconnect failed: The option proxyPassword is written where the driver reads no option: options go after a "?" behind the "/", separated by "&"; where it belongs to a name, write its "=" as %3D)"},
+      {"mongodb://127.0.0.1:" + port + "/?appName=a?tlsCertificateKeyFilePassword=S3cret99",
+       R"(Reconnect failed: The option tlsCertificateKeyFilePassword is written inside another option, where the driver does not read it: options are separated by "&"; where it belongs to a value, write its "=" as %3D)"},
+      {"mongodb://corp\\:pw5Zq9@127.0.0.1:" + port + "/",
+       R"(Reconnect failed: The string holds a raw "\" before ":", which makes the driver read that ":" as part of a name: write the "\" as %5C, or, where the ":" belongs to the name, write "\:" as %3A)"},
       {"mongodb://root:Pa55?w=rd@127.0.0.1:" + port + "/",
        "Reconnect failed: " + std::string(connections::kQuestionMarkInThePassword)},
-      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@127.0.0.1:" + port, kNeedASlash},
+      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@127.0.0.1:" + port, kReadAsUserInformation},
       {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@127.0.0.1:" + port,
-       "Reconnect failed: " + std::string(connections::kQuestionMarkInThePassword) +
-           kAndNeedASlash},
+       kReadAsUserInformation + kAndAt},
       {"mongodb://u@h?appName=x@127.0.0.1:" + port,
        "Reconnect failed: " + std::string(connections::kAtInTheUserName) + kAndNeedASlash},
   };
@@ -188,7 +192,7 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
     EXPECT_EQ(ui::textOf(shell().statusLabel), c.message);
     for (const char* piece :
          {"pw5Zq9", "PrOx", "Y5ecret", "CORP", "jdoe", "1234", "9Lives", "Summer", "p0ss",
-          "ss/word", "Secr3tPart", "S3cr3tPw", "S3cretZq", "k3yZq", "Pa55"})
+          "ss/word", "Secr3tPart", "S3cr3tPw", "S3cretZq", "k3yZq", "Pa55", "S3cret99"})
       EXPECT_EQ(ui::textOf(shell().statusLabel).find(piece), std::string::npos) << piece;
     EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
                   server_.commandCount("ismaster"),

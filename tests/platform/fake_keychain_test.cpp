@@ -11,7 +11,8 @@ TEST(FakeKeychainTest, BehavesLikeTheKeychainAndFailsOnRequest) {
   EXPECT_TRUE(asInterface.write("zanfo-conn-1", "uri").ok);
   EXPECT_TRUE(asInterface.write("zanfo-conn-1", "uri2").ok);
   EXPECT_EQ(asInterface.read("zanfo-conn-1").text, "uri2");
-  EXPECT_TRUE(asInterface.read("zanfo-conn-2").holdsNoItem());
+  const platform::KeychainRead missing = asInterface.read("zanfo-conn-2");
+  EXPECT_TRUE(missing.status.ok && !missing.text) << "no item, not a failure";
 
   keychain.failWith("Keychain is locked");
   const platform::KeychainStatus failed = asInterface.write("zanfo-conn-3", "x");

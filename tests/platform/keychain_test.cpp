@@ -37,7 +37,7 @@ TEST_F(SecretServiceKeychainTest, WritesReadsOverwritesAndRemoves) {
 TEST_F(SecretServiceKeychainTest, MissingItemReadsAsNothingAndRemovesCleanly) {
   const KeychainRead missing = keychain_.read("zanfo-conn-never-written");
   EXPECT_EQ(missing.text, std::nullopt);
-  EXPECT_TRUE(missing.holdsNoItem()) << "no item, not a failure: " << missing.status.message;
+  EXPECT_TRUE(missing.status.ok) << "no item, not a failure: " << missing.status.message;
   const KeychainStatus status = keychain_.remove("zanfo-conn-never-written");
   EXPECT_TRUE(status.ok) << status.message;
 }

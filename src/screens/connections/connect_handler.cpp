@@ -9,7 +9,6 @@
 #include "screens/connections/load_connections.h"
 #include "screens/connections/secret_location.h"
 #include "screens/connections/status_line.h"
-#include "screens/workspace/connection_mask.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
@@ -21,7 +20,7 @@ namespace {
 
 // What a name looks like on screen: a connection string in it shows no password.
 std::string shownName(const std::string& name, const char* fallback) {
-  return workspace::maskConnectionString(name.empty() ? std::string(fallback) : name);
+  return shownConnectionName(name.empty() ? std::string(fallback) : name);
 }
 
 }  // namespace
@@ -68,7 +67,7 @@ void onConnectPressed(const ConnectCard& card) {
   }
 
   setStatus("Connecting...", false);
-  ui::setText(card.title, workspace::maskConnectionString(name) + " \xE2\x80\x94 connecting...");
+  ui::setText(card.title, shownConnectionName(name) + " \xE2\x80\x94 connecting...");
 
   bool connected = false;
   try {

@@ -1,19 +1,40 @@
 #include "screens/connections/connection_copies.h"
 
 #include "screens/connections/connection_string.h"
+#include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/secret_location.h"
 #include "screens/workspace/connection_mask.h"
 
 namespace zanfo::connections {
 
-std::string storedConnectionString(std::string_view uri) {
-  if (wholeStringIsSecret(uri)) return {};
+namespace {
+
+std::string storedCopy(std::string_view uri, bool wholeString) {
+  if (wholeString) return {};
   if (!hasScheme(uri)) return std::string(uri);
   std::string stripped = stripPassword(uri);
-  // A copy that the driver refuses, where the string itself it reads (a secret option cut from
-  // inside another option's value), would be its own secret the next time it is stored.
-  if (wholeStringIsSecret(stripped)) return {};
+  // A copy that would be its own secret where the string is not (one the driver refuses where
+  // it reads the string) would be kept whole the next time it is stored: the copy is kept only
+  // where storing it again changes nothing.
+  if (stripped != uri && wholeStringIsSecret(stripped)) return {};
   return stripped;
+}
+
+}  // namespace
+
+std::string storedConnectionString(std::string_view uri) {
+  return storedCopy(uri, wholeStringIsSecret(uri));
+}
+
+std::string storedConnectionString(std::string_view uri, const SecretsLocation& where) {
+  return storedCopy(uri, where.wholeStringIsSecret);
+}
+
+std::string shownConnectionName(std::string_view name) {
+  if (!readNameAsWritten(name).secretsLocated) {
+    return std::string(name.substr(0, name.find("://") + 3)) + std::string(workspace::kSecretMask);
+  }
+  return workspace::maskConnectionString(name);
 }
 
 std::string shownSavedConnectionString(std::string_view uri) {

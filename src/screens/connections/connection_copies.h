@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "screens/connections/secret_location.h"
+
 // The copies of a connection string that leave the keychain: the one the local store (and
 // "lastConnUri") keeps and the one a card shows. Where the program cannot be sure where the
 // secrets of a string stand (wholeStringIsSecret, secret_location.h), the whole string is the
@@ -15,6 +17,14 @@ namespace zanfo::connections {
 // else stripPassword of a string with a scheme; any other text unchanged, since it holds neither
 // user information nor options. Storing a stored copy again changes nothing.
 std::string storedConnectionString(std::string_view uri);
+
+// storedConnectionString for a caller that has located the secrets of `uri` already.
+std::string storedConnectionString(std::string_view uri, const SecretsLocation& where);
+
+// A saved connection's name as its card and the workspace show it: workspace::maskConnectionString
+// of it, or, where the name holds a string that reads two ways (readNameAsWritten), which an
+// earlier build may have kept, its text up to its "://" and workspace::kSecretMask.
+std::string shownConnectionName(std::string_view name);
 
 // A saved connection's string as its card shows it: workspace::kSecretMask alone where the
 // whole string is the secret, else workspace::maskConnectionString of it.

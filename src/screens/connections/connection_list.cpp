@@ -13,7 +13,6 @@
 #include "screens/connections/load_connections.h"
 #include "screens/connections/status_line.h"
 #include "screens/connections/widget_factories.h"
-#include "screens/workspace/connection_mask.h"
 #include "shell_state/module_state.h"
 #include "ui/buttons.h"
 #include "ui/elements.h"
@@ -85,8 +84,7 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
   ui::setInsets(accentBar, {20, 3, 20, 3});
 
   const std::string& name = lists->names[i];
-  ui::Widget title =
-      headingText(name.empty() ? "Untitled" : workspace::maskConnectionString(name), 15, true);
+  ui::Widget title = headingText(name.empty() ? "Untitled" : shownConnectionName(name), 15, true);
   ui::Widget secondLine = dimMonoText(secondLineOf(*lists, i), 11);
   // Long names and strings give way to the buttons, which stand at the same place in every card.
   ui::setTextFit(title, ui::TextFit::kElided);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/connection_string_layout.h"
 #include "screens/connections/secret_location.h"
@@ -21,13 +22,26 @@ std::optional<std::string> proxyRefusal(const std::string& uri) {
          "); remove the proxy options to connect directly";
 }
 
+std::optional<std::string> refusedAtSave(std::vector<Doubt> doubts) {
+  std::erase_if(doubts, [](const Doubt& doubt) { return !doubt.refusedAtSave; });
+  if (doubts.empty()) return std::nullopt;
+  return joinedWords(doubts);
+}
+
 }  // namespace
 
 std::optional<std::string> refusalToSave(const std::string& uri) {
-  std::vector<Doubt> refused = readAsWritten(uri).doubts;
-  std::erase_if(refused, [](const Doubt& doubt) { return !doubt.refusedAtSave; });
-  if (refused.empty()) return std::nullopt;
-  return joinedWords(refused);
+  return refusedAtSave(readAsWritten(uri).doubts);
+}
+
+std::optional<std::string> refusalToSave(const SecretsLocation& where) {
+  return refusedAtSave(where.doubts);
+}
+
+std::optional<std::string> refusalToSaveName(const std::string& name) {
+  const std::optional<std::string> words = refusedAtSave(readNameAsWritten(name).doubts);
+  if (!words) return std::nullopt;
+  return "In the name, " + std::string(1, asciiLower(words->front())) + words->substr(1);
 }
 
 std::optional<std::string> refusalToConnect(const std::string& uri) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "screens/connections/secret_location.h"
+
 // Where a connection string is refused. Save keeps what the user gives, as given, unless its
 // text reads two ways so that a secret could go to another host or as another value (the rule of
 // connection_string_doubts.h); a string the driver cannot use fails at Connect (or session
@@ -18,6 +20,14 @@ inline constexpr std::string_view kPortOutOfRange = "The port must be a number f
 // work alone; a string kept is stored outside the keychain only without its secrets
 // (storedConnectionString).
 std::optional<std::string> refusalToSave(const std::string& uri);
+
+// refusalToSave for a caller that has located the secrets of the string already.
+std::optional<std::string> refusalToSave(const SecretsLocation& where);
+
+// Why Save cannot keep a connection's name, or nothing: a name that holds "://" is judged by the
+// rule of the strings on what follows its "://", as it is stored without its secrets
+// (stripPassword) and shown masked.
+std::optional<std::string> refusalToSaveName(const std::string& name);
 
 // Why Connect and session restore cannot send `uri`, or nothing when the driver reads it as
 // written and it asks for nothing the driver would ignore. In this order: every doubt of the

@@ -106,18 +106,14 @@ std::string stripOnce(std::string_view uri) {
   const auto keyOf = [uri](const ConnectionOption& option) {
     return uri.substr(option.begin, option.keyEnd - option.begin);
   };
-  // An option keeps its key unless the secret is its own, when it goes whole.
-  const auto keepsKey = [](const ConnectionOption& o) { return o.cutBegin > o.begin || !o.secret; };
   const bool keptTlsOption =
       std::any_of(layout->options.begin(), layout->options.end(),
-                  [&](const ConnectionOption& o) { return keepsKey(o) && isTlsOption(keyOf(o)); });
+                  [&](const ConnectionOption& o) { return !o.secret && isTlsOption(keyOf(o)); });
   bool tlsImplied = false;
   std::vector<std::string_view> kept;
   for (const ConnectionOption& option : layout->options) {
     if (!option.secret) {
       kept.push_back(uri.substr(option.begin, option.end - option.begin));
-    } else if (keepsKey(option)) {
-      kept.push_back(uri.substr(option.begin, option.cutBegin - option.begin));
     } else if (isTlsOption(keyOf(option)) && !keptTlsOption && !tlsImplied) {
       // The driver turns TLS on for a TLS option alone; the copy must not connect without it.
       kept.push_back("tls=true");

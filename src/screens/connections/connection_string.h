@@ -55,12 +55,11 @@ std::int64_t portFromText(std::string_view portText);
 bool hasScheme(std::string_view text);
 
 // `uri` without the secrets its layout shows (a text without "://" has none): the password goes
-// together with its ":" (the user name stays), every secret option goes whole, with its "&", and
-// one written after a ";" inside another option goes from its ";". Everything else stays byte
-// for byte, so the driver reads the same hosts, user, database and options from the result (but
-// the part after such a ";", which it read as a value). A text with no secret comes back
-// unchanged, so stripping twice changes nothing; one that still shows a new secret after
-// kMostRoundsOfReading rounds keeps nothing behind its "://".
+// together with its ":" (the user name stays), and every secret option goes whole, with its "&".
+// Everything else stays byte for byte, so the driver reads the same hosts, user, database and
+// options from the result. A text with no secret comes back unchanged, so stripping twice changes
+// nothing; one that still shows a new secret after kMostRoundsOfReading rounds keeps nothing
+// behind its "://".
 std::string stripPassword(std::string_view uri);
 
 }  // namespace zanfo::connections

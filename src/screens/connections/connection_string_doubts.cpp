@@ -7,52 +7,53 @@
 #include "base/ascii_case.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_layout.h"
+#include "screens/connections/drivers_reading.h"
+#include "screens/connections/secret_names.h"
 
 namespace zanfo::connections {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// Where the driver's reading puts its parts.
-struct DriversParts {
-  std::size_t afterScheme = 0;
-  std::size_t slash = 0;            // the first "/" behind "://", or the end
-  std::size_t userInfoEnd = kNone;  // its "@" before that "/" (U), or kNone
-  std::size_t hostsBegin = 0;
-  std::size_t optionsBegin = 0;  // the "?" after that "/" (O), or the end
-};
-
-DriversParts driversParts(std::string_view uri) {
-  DriversParts parts;
-  parts.afterScheme = uri.find("://") + 3;
-  parts.slash = std::min(findUnescaped(uri, parts.afterScheme, uri.size(), "/"), uri.size());
-  parts.userInfoEnd = findUnescaped(uri, parts.afterScheme, parts.slash, "@");
-  parts.hostsBegin = parts.userInfoEnd == kNone ? parts.afterScheme : parts.userInfoEnd + 1;
-  parts.optionsBegin =
-      parts.slash == uri.size()
-          ? uri.size()
-          : std::min(findUnescaped(uri, parts.slash + 1, uri.size(), "?"), uri.size());
-  return parts;
-}
+// How many times the string written as the words say is judged again at most: each way out
+// moves where parts end once, and the words already name the rest.
+constexpr int kMostRoundsOfFollowing = 3;
 
 // What one pass over the "@"s, ":"s and "?"s behind "://" finds.
 struct AtsAndColons {
   bool atThatCouldEndAPassword = false;  // 1
-  bool atInAHost = false;                // 4
-  bool questionInTheHosts = false;       // 5
+  bool atInAHost = false;                // 5
+  bool questionInTheHosts = false;       // 6
 };
 
-AtsAndColons readAtsAndColons(std::string_view uri, const DriversParts& parts) {
+// Whether the "[" at `open` begins a bracketed address: a "]" closes it before the next host or
+// the host list's end. One that none closes is a name, whose ":" is any other ":".
+bool closesBeforeTheNextHost(std::string_view uri, std::size_t open, std::size_t hostsEnd) {
+  const std::size_t stop = uri.substr(0, hostsEnd).find_first_of("],", open);
+  return stop != kNone && uri[stop] == ']';
+}
+
+AtsAndColons readAtsAndColons(std::string_view uri, const DriversReading& parts) {
   AtsAndColons found;
   bool colonBefore = false;
   bool inBrackets = false;
+  bool escaped = false;
   for (std::size_t i = parts.afterScheme; i < uri.size(); ++i) {
     const char c = uri[i];
+    const bool escapedHere = escaped;
+    escaped = !escaped && c == '\\';
+    // An "@" escaped before the user information's end is the escape's doubt (4), whose words
+    // name the "\\" that causes it.
+    if (c == '@' && escapedHere && i < parts.slash &&
+        (parts.userInfoEnd == kNone || i < parts.userInfoEnd)) {
+      continue;
+    }
     const bool inHosts = i >= parts.hostsBegin && i < parts.slash;
-    // A bracketed address begins a host and closes at "]", or where no address goes on: at a ","
-    // or the host list's end. Its colons are no password's.
-    if (inBrackets && (c == ']' || c == ',' || !inHosts)) inBrackets = false;
-    if (c == '[' && inHosts && (i == parts.hostsBegin || uri[i - 1] == ',')) inBrackets = true;
+    if (inBrackets && (c == ']' || !inHosts)) inBrackets = false;
+    // The search for the "]" stops at the next ",", so each host is searched once.
+    if (c == '[' && inHosts && (i == parts.hostsBegin || uri[i - 1] == ',')) {
+      inBrackets = closesBeforeTheNextHost(uri, i, parts.slash);
+    }
     if (c == ':' && !inBrackets) colonBefore = true;
     if (c == '@' && i != parts.userInfoEnd) {
       if (colonBefore) {
@@ -66,42 +67,84 @@ AtsAndColons readAtsAndColons(std::string_view uri, const DriversParts& parts) {
   return found;
 }
 
-// A secret option written before the options the driver reads: its name, and whether a "?" in
-// the host list or the user information comes before it.
-struct MisplacedSecretOption {
-  std::string_view name;
-  bool afterAQuestionMark = false;
-};
+// The options a "?" before the first "/" begins, in the words of where the driver reads them.
+std::string_view optionsWithoutASlash(const DriversReading& parts, std::size_t question) {
+  return parts.userInfoEnd != kNone && question < parts.userInfoEnd ? kOptionsReadAsUserInformation
+                                                                    : kOptionsNeedASlash;
+}
 
-// The first secret option among the key=value parts of the text before the options the driver
-// reads, cut at "?", "&", ";", "/" and "@".
-std::optional<MisplacedSecretOption> misplacedSecretOption(std::string_view uri,
-                                                           const DriversParts& driver) {
-  std::vector<KeyValuePart> parts;
-  const std::size_t to = driver.optionsBegin;
-  for (std::size_t begin = driver.afterScheme; begin < to;) {
-    const std::size_t end = std::min(uri.find_first_of("?&;/@", begin), to);
-    const std::size_t equals = uri.substr(begin, end - begin).find('=');
-    parts.push_back({begin, equals == kNone ? kNone : begin + equals, end});
-    begin = end + 1;
+std::string percentEncoded(char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return {'%', kHex[byte >> 4], kHex[byte & 0x0F]};
+}
+
+// A raw "\" before a byte that would end a part there (4): the "\" of each, and what it escapes.
+std::vector<std::size_t> backslashesThatMoveAnEnd(std::string_view uri,
+                                                  const DriversReading& parts) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = parts.afterScheme; i + 1 < uri.size(); ++i) {
+    if (uri[i] != '\\') continue;
+    const char c = uri[++i];
+    const std::size_t at = i - 1;
+    const bool inAuthority = at < parts.slash;
+    const bool beforeUserInfoEnd = parts.userInfoEnd == kNone || at < parts.userInfoEnd;
+    const bool ends = (c == '/' && inAuthority) || (c == '@' && inAuthority && beforeUserInfoEnd) ||
+                      (c == ':' && parts.userInfoEnd != kNone && at < parts.userInfoEnd &&
+                       (parts.passwordColon == kNone || at < parts.passwordColon)) ||
+                      (c == '?' && ((at >= parts.hostsBegin && inAuthority) ||
+                                    (at > parts.slash && at < parts.optionsBegin)));
+    if (ends) found.push_back(at);
   }
-  const std::size_t secret = firstSecretPart(uri, parts);
-  if (secret == parts.size()) return std::nullopt;
-  const KeyValuePart& part = parts[secret];
-  const std::string_view name = secretOptionName(uri.substr(part.begin, part.equals - part.begin));
-  const std::size_t firstQuestion = uri.find('?', driver.afterScheme);
-  return MisplacedSecretOption{name.empty() ? kMechanismPropertiesOption : name,
-                               firstQuestion < std::min(part.begin, driver.slash)};
+  return found;
+}
+
+std::string backslashWords(char escaped) {
+  const std::string c(1, escaped);
+  return R"(The string holds a raw "\" before ")" + c + R"(", which makes the driver read that ")" +
+         c + R"(" as part of a name: write the "\" as %5C, or, where the ")" + c +
+         R"(" belongs to the name, write "\)" + c + R"(" as )" + percentEncoded(escaped);
+}
+
+// The words for a secret's name where the driver does not read that secret.
+std::string secretNameWords(const SecretNameAt& at, std::string_view slashWords) {
+  const std::string name(at.name);
+  if (at.name == kSessionTokenName) {
+    switch (at.place) {
+      case SecretNamePlace::kInsideAnotherProperty:
+        return "The property " + name +
+               R"( is written inside another property of authMechanismProperties, where the )"
+               R"(driver does not read it: properties are separated by ",", and the value of a )"
+               R"(property that holds a ":" runs to the end, so write the token first)";
+      case SecretNamePlace::kInsideAnotherOption:
+        return "The property " + name +
+               R"( is written outside the value of authMechanismProperties, where the driver )"
+               R"(does not read it: options are separated by "&", and the properties of )"
+               R"(authMechanismProperties by ","; where it belongs to another value, write its )"
+               R"(":" as %3A)";
+      default:
+        if (!slashWords.empty()) return std::string(slashWords);
+        return "The property " + name +
+               R"( is written where the driver reads no option: it goes in the value of )"
+               R"(authMechanismProperties, after a "?" behind the "/"; where it belongs to a )"
+               R"(name, write its ":" as %3A)";
+    }
+  }
+  if (at.place == SecretNamePlace::kInsideAnotherOption) {
+    return "The option " + name +
+           R"( is written inside another option, where the driver does not read it: options )"
+           R"(are separated by "&"; where it belongs to a value, write its "=" as %3D)";
+  }
+  if (!slashWords.empty()) return std::string(slashWords);
+  return "The option " + name +
+         R"( is written where the driver reads no option: options go after a "?" behind the )"
+         R"("/", separated by "&"; where it belongs to a name, write its "=" as %3D)";
 }
 
 // What to say of a value that a raw "&" cuts: the part after it may belong to the value, or be
 // an option written after it, so both ways out are given, naming only the option.
 std::string rawAmpersandWords(std::string_view uri, const ConnectionOption& option) {
-  // The value's option as written: its own key, or the secret's after its ";".
-  const std::size_t nameBegin = option.secretAfterSemicolon() ? option.cutBegin + 1 : option.begin;
-  const std::size_t nameEnd =
-      option.secretAfterSemicolon() ? option.secretBegin - 1 : option.keyEnd;
-  const std::string name(uri.substr(nameBegin, nameEnd - nameBegin));
+  const std::string name(uri.substr(option.begin, option.keyEnd - option.begin));
   if (option.rawAmpersand == ConnectionOption::RawAmpersand::kBeforeAPartWithoutEquals) {
     return "The value of " + name +
            R"( holds a raw "&" before a part without "=", which the driver refuses: write & as )"
@@ -120,73 +163,113 @@ bool colonBeforeAnAt(std::string_view text) {
   return colon != kNone && text.find('@', colon) != kNone;
 }
 
-}  // namespace
-
-WrittenReading readAsWritten(std::string_view uri) {
-  WrittenReading reading;
-  const bool secretOption = !uri.empty() && [&] {
-    // A "key=value" part anywhere, between "?", "&", ";", "/" and "@", that is a secret option.
-    for (std::size_t begin = 0; begin <= uri.size();) {
-      const std::size_t end = std::min(uri.find_first_of("?&;/@", begin), uri.size());
-      const std::string_view part = uri.substr(begin, end - begin);
-      if (const std::size_t equals = part.find('=');
-          equals != kNone &&
-          isSecretOption(part.substr(0, equals), percentDecoded(part.substr(equals + 1)))) {
-        return true;
-      }
-      begin = end + 1;
+// The doubts found so far, each once by its words: a string of many options may name many.
+class DoubtList {
+ public:
+  // Where `followingWords` is set, the doubt is one of the string written as the words say: it is
+  // said only where it is new, and refused at Save only where Save refuses the string anyway.
+  void add(std::string words, bool refusedAtSave) {
+    const auto [at, isNew] = byWords_.try_emplace(words, doubts_.size());
+    if (followingWords_) {
+      if (isNew) doubts_.push_back({std::move(words), refusedAtSave && refusedAtSaveBefore_});
+    } else if (isNew) {
+      doubts_.push_back({std::move(words), refusedAtSave});
+    } else {
+      Doubt& doubt = doubts_[at->second];
+      doubt.refusedAtSave = doubt.refusedAtSave || refusedAtSave;
     }
-    return false;
-  }();
+  }
+
+  void startFollowingWords() {
+    followingWords_ = true;
+    refusedAtSaveBefore_ = std::any_of(doubts_.begin(), doubts_.end(),
+                                       [](const Doubt& doubt) { return doubt.refusedAtSave; });
+  }
+
+  std::vector<Doubt> take() { return std::move(doubts_); }
+
+ private:
+  std::vector<Doubt> doubts_;
+  std::unordered_map<std::string, std::size_t> byWords_;
+  bool followingWords_ = false;
+  bool refusedAtSaveBefore_ = false;
+};
+
+// What one reading finds besides its doubts, and the string written as its words say where that
+// moves where parts end (a "/" before the options, every "\" that moves an end as %5C).
+struct OneReading {
+  bool holdsASecret = false;
+  bool secretsLocated = true;
+  std::optional<std::string> followed;
+};
+
+OneReading readOnce(std::string_view uri, DoubtList& doubts) {
+  OneReading reading;
   if (!hasScheme(uri)) {
-    reading.holdsASecret = secretOption || colonBeforeAnAt(uri);
+    reading.holdsASecret = !secretNamesIn(uri).empty() || colonBeforeAnAt(uri);
     return reading;
   }
 
-  const DriversParts parts = driversParts(uri);
+  const DriversReading parts = driversReading(uri);
   const AtsAndColons found = readAtsAndColons(uri, parts);
-  const std::string_view userInfo =
-      parts.userInfoEnd == kNone
-          ? std::string_view()
-          : uri.substr(parts.afterScheme, parts.userInfoEnd - parts.afterScheme);
-  const std::size_t passwordColon = findUnescaped(userInfo, 0, userInfo.size(), ":");
-  reading.holdsASecret =
-      secretOption || (passwordColon != kNone && passwordColon + 1 < userInfo.size());
+  const std::vector<SecretNameAt> names = secretNamesIn(uri, parts);
+  const std::vector<std::size_t> backslashes = backslashesThatMoveAnEnd(uri, parts);
+  reading.holdsASecret = !names.empty() || (parts.passwordColon != kNone &&
+                                            parts.passwordColon + 1 < parts.userInfoEnd);
+  // The first "?" before the first "/": where options that need a "/" begin.
+  const std::size_t question = findUnescaped(uri, parts.afterScheme, parts.slash, "?");
 
-  // Each doubt once, by its words: a string of many options may name many.
-  std::unordered_map<std::string, std::size_t> doubtByWords;
-  const auto add = [&reading, &doubtByWords](std::string words, bool refusedAtSave) {
-    const auto [found, isNew] = doubtByWords.try_emplace(words, reading.doubts.size());
-    if (isNew) {
-      reading.doubts.push_back({std::move(words), refusedAtSave});
-    } else {
-      Doubt& doubt = reading.doubts[found->second];
-      doubt.refusedAtSave = doubt.refusedAtSave || refusedAtSave;
-    }
+  const auto add = [&doubts](std::string words, bool refusedAtSave) {
+    doubts.add(std::move(words), refusedAtSave);
   };
+  bool slashNeeded = false;
   if (found.atThatCouldEndAPassword) {
     add(std::string(kAtThatCouldEndAPassword), true);
     reading.secretsLocated = false;
   }
-  if (const std::size_t question = userInfo.find('?');
-      question != kNone && userInfo.find('=', question) != kNone) {
-    if (passwordColon != kNone && passwordColon < question) {
-      add(std::string(kQuestionMarkInThePassword), true);
+  const std::string_view userInfo =
+      parts.userInfoEnd == kNone
+          ? std::string_view()
+          : uri.substr(parts.afterScheme, parts.userInfoEnd - parts.afterScheme);
+  if (const std::size_t inUserInfo = userInfo.find('?');
+      inUserInfo != kNone && userInfo.find('=', inUserInfo) != kNone) {
+    const std::size_t at = parts.afterScheme + inUserInfo;
+    // A secret option written after that "?" shows options, whose words say so (3).
+    const bool optionsAfterIt = std::any_of(names.begin(), names.end(), [&](const auto& name) {
+      return name.place == SecretNamePlace::kWhereNoOptionIsRead && name.begin > at &&
+             name.begin < parts.userInfoEnd;
+    });
+    if (parts.passwordColon != kNone && parts.passwordColon < at) {
+      if (!optionsAfterIt) add(std::string(kQuestionMarkInThePassword), true);
     } else {
-      add(std::string(kOptionsNeedASlash), reading.holdsASecret);
+      add(std::string(kOptionsReadAsUserInformation), reading.holdsASecret);
+      slashNeeded = true;
     }
     reading.secretsLocated = false;
   }
-  if (const std::optional<MisplacedSecretOption> misplaced = misplacedSecretOption(uri, parts)) {
-    add(misplaced->afterAQuestionMark ? std::string(kOptionsNeedASlash)
-                                      : "The option " + std::string(misplaced->name) +
-                                            R"( is written where the driver reads no option: )"
-                                            R"(options go after a "?")",
+  // The end of the value of the last authMechanismProperties written where no option is read.
+  std::size_t misplacedPropertiesEnd = 0;
+  for (const SecretNameAt& name : names) {
+    if (name.place == SecretNamePlace::kReadThere) continue;
+    reading.secretsLocated = false;
+    // A token in such a value goes with the option's words.
+    if (name.name == kSessionTokenName && name.begin < misplacedPropertiesEnd) continue;
+    if (name.name == kMechanismPropertiesOption) misplacedPropertiesEnd = name.valueEnd;
+    const bool afterAQuestionMark = name.place == SecretNamePlace::kWhereNoOptionIsRead &&
+                                    question != kNone && question < name.begin;
+    add(secretNameWords(name, afterAQuestionMark ? optionsWithoutASlash(parts, question) : ""),
         true);
+    slashNeeded = slashNeeded || afterAQuestionMark;
+  }
+  for (const std::size_t backslash : backslashes) {
+    add(backslashWords(uri[backslash + 1]), true);
     reading.secretsLocated = false;
   }
   if (found.atInAHost) add(std::string(kAtInTheUserName), reading.holdsASecret);
-  if (found.questionInTheHosts) add(std::string(kOptionsNeedASlash), false);
+  if (found.questionInTheHosts) {
+    add(std::string(kOptionsNeedASlash), false);
+    slashNeeded = true;
+  }
   if (const std::optional<ConnectionStringLayout> layout = layoutOf(uri)) {
     for (const ConnectionOption& option : layout->options) {
       if (option.rawAmpersand != ConnectionOption::RawAmpersand::kNone) {
@@ -194,7 +277,42 @@ WrittenReading readAsWritten(std::string_view uri) {
       }
     }
   }
+
+  if ((slashNeeded && question != kNone) || !backslashes.empty()) {
+    std::string followed;
+    followed.reserve(uri.size() + 2 * backslashes.size() + 1);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < uri.size(); ++i) {
+      if (slashNeeded && i == question) followed.push_back('/');
+      if (next < backslashes.size() && backslashes[next] == i) {
+        followed += "%5C";
+        ++next;
+      } else {
+        followed.push_back(uri[i]);
+      }
+    }
+    reading.followed = std::move(followed);
+  }
   return reading;
+}
+
+}  // namespace
+
+WrittenReading readAsWritten(std::string_view uri) {
+  DoubtList doubts;
+  const OneReading first = readOnce(uri, doubts);
+  doubts.startFollowingWords();
+  std::optional<std::string> followed = first.followed;
+  for (int round = 0; followed && round < kMostRoundsOfFollowing; ++round)
+    followed = readOnce(*followed, doubts).followed;
+  return {doubts.take(), first.holdsASecret, first.secretsLocated};
+}
+
+WrittenReading readNameAsWritten(std::string_view name) {
+  const std::size_t separator = name.find("://");
+  if (separator == kNone) return {};
+  // What stands before the "://" plays no part in where a secret stands.
+  return readAsWritten("mongodb" + std::string(name.substr(separator)));
 }
 
 std::string joinedWords(const std::vector<Doubt>& doubts) {

@@ -5,34 +5,45 @@
 #include <vector>
 
 // The one rule for what a connection string could mean otherwise than libmongoc reads it, judged
-// on the text as written: a percent-encoded character is never read as a raw one, and nothing of
-// the driver is asked. Pure text work in one pass over the string; positions count bytes.
+// on the text as written and read with the driver's own separators and escapes
+// (drivers_reading.h): a percent-encoded character is never read as a raw one, and nothing of the
+// driver is asked. Pure text work; positions count bytes; linear in the text.
 //
-// The driver reads, after "://": the user information up to the first "@" before the first "/"
-// (U), the host list from there (or from "://") up to that "/" (S), the database name up to the
-// first "?" after it, and the options behind that "?" (O); without a "/" it reads no options. On
-// that reading, in a string with a scheme:
+// On the driver's reading (user information U, host list, database name, options O), in a string
+// with a scheme:
 //
 // 1. An "@" where a password could end it (a ":" stands between "://" and that "@", outside a
-//    bracketed address at the start of a host) is the driver's only where it is U. Any other one
-//    (in a password, a host, a port, the database name, an option's value), and every one where
-//    the driver reads no user information, means that a password cannot be told from a name
-//    ("mongodb://root:1234/abcd@mongo:27017", "mongodb://h:1/?appName=me@corp").
+//    bracketed address at the start of a host that a "]" closes before the next host) is the
+//    driver's only where it is U. Any other one (in a password, a host, a port, the database
+//    name, an option's value), and every one where the driver reads no user information, means
+//    that a password cannot be told from a name ("mongodb://root:1234/abcd@mongo:27017",
+//    "mongodb://[root:1234/abcd@mongo:27017", "mongodb://h:1/?appName=me@corp").
 // 2. The user information, as written, holds a "?" and after it an "=": options read as user
 //    information ("mongodb://h?tlsCertificateKeyFilePassword=p0ss@word") or, after the
 //    password's ":", a password holding a "?" that other readers take for the options' start
 //    ("mongodb://root:Pa55?w=rd@mongo:27017/").
-// 3. A secret option written before O, where the driver reads no option (a host, the database
-//    name): "mongodb://u:p@h/db&proxyPassword=k3y".
-// 4. An "@" in the host list with no ":" before it: the driver reads a host holding an "@" where
+// 3. A secret's name written where the driver does not read that secret (secret_names.h): a
+//    secret option's name and its "=" anywhere but as the whole name of an option of O
+//    ("mongodb://u:p@h/db&proxyPassword=k3y", "...?appName=a?tlsCertificateKeyFilePassword=k"),
+//    the session token's name and its ":" anywhere but as a property of authMechanismProperties
+//    ("...?authMechanismProperties=SERVICE_NAME:x?AWS_SESSION_TOKEN:t").
+// 4. A raw "\" before a ":", "@", "/" or "?" that would end a part there: the driver reads that
+//    byte as part of a name ("mongodb://corp\:S3cret99@h/" is the user "corp\:S3cret99"), where
+//    other readers end the name at it.
+// 5. An "@" in the host list with no ":" before it: the driver reads a host holding an "@" where
 //    the user name may have held it ("mongodb://alice@corp@db:27017/").
-// 5. A "?" in the host list: options that no "/" precedes ("mongodb+srv://u:pw@c.example?w=1").
-// 6. A raw "&" in the value of a secret option or of authMechanismProperties, which the driver
+// 6. A "?" in the host list: options that no "/" precedes ("mongodb+srv://u:pw@c.example?w=1").
+// 7. A raw "&" in the value of a secret option or of authMechanismProperties, which the driver
 //    ends the value at (ConnectionOption::rawAmpersand).
 //
-// Save refuses 1, 3, 2 in a password, and 2, 4 and 6 where the string holds a secret; Connect
-// and session restore refuse them all. Where 1, 2 or 3 holds, the program cannot tell where the
+// Save refuses 1, 3, 4, 2 in a password, and 2, 5 and 7 where the string holds a secret; Connect
+// and session restore refuse them all. Where 1 to 4 hold, the program cannot tell where the
 // string's secrets stand: the whole string is its secret.
+//
+// The words of a doubt name its cause and a way to write the string that the driver reads as
+// meant. Where following that way (a "/" before the options, a "\" written as %5C) moves where
+// parts end, the string so written is judged too, and what it would be refused for is named as
+// well, so that one message names every change needed.
 
 namespace zanfo::connections {
 
@@ -43,6 +54,10 @@ inline constexpr std::string_view kAtThatCouldEndAPassword =
 inline constexpr std::string_view kOptionsNeedASlash =
     R"(The options need a "/" before their "?": the driver reads them as part of the host list )"
     "without it";
+
+inline constexpr std::string_view kOptionsReadAsUserInformation =
+    R"(The options need a "/" before their "?": the driver reads them as part of the user )"
+    "information without it";
 
 inline constexpr std::string_view kQuestionMarkInThePassword =
     R"(The password holds a raw "?": write it as %3F)";
@@ -58,15 +73,21 @@ struct Doubt {
 };
 
 struct WrittenReading {
-  std::vector<Doubt> doubts;  // in the order of the rule, each once
+  // In the order of the rule, each once, then those of the string written as the words say.
+  std::vector<Doubt> doubts;
   // The password as written (between the first ":" of the user information and U) is not
-  // empty, or a secret option is written anywhere; without a scheme, a ":" stands before an "@".
+  // empty, or a secret's name is written anywhere; without a scheme, a ":" stands before an "@".
   bool holdsASecret = false;
-  // Where 1, 2 or 3 holds, the program cannot tell where a secret stands.
+  // Where 1 to 4 hold, the program cannot tell where a secret stands.
   bool secretsLocated = true;
 };
 
 WrittenReading readAsWritten(std::string_view uri);
+
+// A connection's name judged by the same rule: one that holds "://" is stored without its
+// secrets and shown masked as a string is, so what follows its first "://" is read as a string
+// with a scheme; a name without "://" has nothing to doubt.
+WrittenReading readNameAsWritten(std::string_view name);
 
 // The words of several doubts as one message: "The ...; the ...".
 std::string joinedWords(const std::vector<Doubt>& doubts);

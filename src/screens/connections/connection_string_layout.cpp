@@ -16,7 +16,8 @@ constexpr std::string_view kSessionToken = "AWS_SESSION_TOKEN";
 // A host name with an optional port after its first ":", or a bracketed address with an optional
 // port after the "]". A "[" that no "]" closes begins a name, as libmongoc reads it.
 bool isHost(std::string_view host) {
-  if (host.empty() || host.find('@') != kNone) return false;
+  // An escaped "@" separates nothing: the driver reads it as part of the host ("h\@x").
+  if (host.empty() || findUnescaped(host, 0, host.size(), "@") != kNone) return false;
   if (host.front() == '[' && host.find(']') != kNone) {
     const std::size_t close = host.find(']');
     if (close == 1) return false;
@@ -51,6 +52,15 @@ int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// The byte a "%XX" sequence at `i` stands for, or nothing where none starts there.
+std::optional<char> percentEscapeAt(std::string_view text, std::size_t i) {
+  if (text[i] != '%' || i + 2 >= text.size() || hexValue(text[i + 1]) < 0 ||
+      hexValue(text[i + 2]) < 0) {
+    return std::nullopt;
+  }
+  return static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
 }
 
 // Where the host list behind the "@" at `at` ends (at the next unescaped "/", "?" or the end of
@@ -191,24 +201,13 @@ bool namesMechanismProperties(std::string_view writtenKey) {
   return equalsIgnoringAsciiCase(percentDecoded(writtenKey), kMechanismPropertiesOption);
 }
 
-// Marks the option secret when its own key names a secret, or else when a secret option stands
-// in it after a ";" (firstSecretPart, over the option's own key and value and each part after a
-// ";").
+// Marks the option secret where its name names a secret option, or where it is
+// authMechanismProperties and its value names the session token.
 void markSecret(std::string_view uri, ConnectionOption& option) {
-  std::vector<KeyValuePart> parts;
-  for (std::size_t begin = option.begin;;) {
-    const std::size_t semicolon = findUnescaped(uri, begin, option.end, ";");
-    const std::size_t end = semicolon == kNone ? option.end : semicolon;
-    parts.push_back({begin, findUnescaped(uri, begin, end, "="), end});
-    if (semicolon == kNone) break;
-    begin = semicolon + 1;
-  }
-  const std::size_t secret = firstSecretPart(uri, parts);
-  if (secret == parts.size()) return;
-  option.secret = true;
-  option.secretBegin = parts[secret].equals + 1;
-  // The whole option where its own key names the secret, else from the ";" in front of it.
-  option.cutBegin = secret == 0 ? option.begin : parts[secret].begin - 1;
+  option.secret =
+      option.keyEnd < option.end &&
+      isSecretOption(uri.substr(option.begin, option.keyEnd - option.begin),
+                     percentDecoded(uri.substr(option.valueBegin, option.end - option.valueBegin)));
 }
 
 // Whether the value of `option` takes in a part after a raw "&" that is no option of its own: the
@@ -341,25 +340,14 @@ std::vector<std::string_view> proxyOptionsOf(std::string_view uri) {
   std::vector<std::string_view> found;
   const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
   if (!layout) return found;
-  const auto note = [&](std::size_t keyBegin, std::size_t end) {
-    const std::size_t equals = findUnescaped(uri, keyBegin, end, "=");
-    const std::string key = percentDecoded(uri.substr(keyBegin, std::min(equals, end) - keyBegin));
+  for (const ConnectionOption& option : layout->options) {
+    const std::string key = percentDecoded(uri.substr(option.begin, option.keyEnd - option.begin));
     for (const std::string_view proxy : kProxyOptions) {
       if (equalsIgnoringAsciiCase(key, proxy) &&
           std::find(found.begin(), found.end(), proxy) == found.end()) {
         found.push_back(proxy);
       }
     }
-  };
-  // An option's own key, and every one written after a ";" inside it, as secrets are sought.
-  for (const ConnectionOption& option : layout->options) {
-    std::size_t keyBegin = option.begin;
-    for (std::size_t semicolon = findUnescaped(uri, option.begin, option.end, ";");
-         semicolon != kNone; semicolon = findUnescaped(uri, semicolon + 1, option.end, ";")) {
-      note(keyBegin, semicolon);
-      keyBegin = semicolon + 1;
-    }
-    note(keyBegin, option.end);
   }
   return found;
 }
@@ -380,29 +368,6 @@ bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) 
   return !secretOptionName(writtenKey).empty() ||
          (namesMechanismProperties(writtenKey) &&
           findIgnoringAsciiCase(decodedValue, kSessionToken) != std::string_view::npos);
-}
-
-std::size_t firstSecretPart(std::string_view text, const std::vector<KeyValuePart>& parts) {
-  const auto namesSessionToken = [text](std::size_t begin, std::size_t end) {
-    return findIgnoringAsciiCase(percentDecoded(text.substr(begin, end - begin)), kSessionToken) !=
-           std::string_view::npos;
-  };
-  // Whether the token is named from each part's value on.
-  std::vector<bool> tokenFromValue(parts.size(), false);
-  bool tokenLater = false;
-  for (std::size_t i = parts.size(); i-- > 0;) {
-    const KeyValuePart& part = parts[i];
-    if (part.equals != kNone)
-      tokenFromValue[i] = tokenLater || namesSessionToken(part.equals + 1, part.end);
-    tokenLater = tokenLater || namesSessionToken(part.begin, part.end);
-  }
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].equals == kNone) continue;
-    const std::string_view key = text.substr(parts[i].begin, parts[i].equals - parts[i].begin);
-    if (!secretOptionName(key).empty() || (tokenFromValue[i] && namesMechanismProperties(key)))
-      return i;
-  }
-  return parts.size();
 }
 
 bool isKnownOptionName(std::string_view key) {
@@ -492,14 +457,24 @@ std::string percentDecoded(std::string_view text) {
   std::string decoded;
   decoded.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-        hexValue(text[i + 2]) >= 0) {
-      decoded.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
-      i += 2;
-    } else {
-      decoded.push_back(text[i]);
-    }
+    const std::optional<char> escaped = percentEscapeAt(text, i);
+    decoded.push_back(escaped.value_or(text[i]));
+    if (escaped) i += 2;
   }
+  return decoded;
+}
+
+DecodedText percentDecodedFrom(std::string_view text, std::size_t from) {
+  DecodedText decoded;
+  decoded.text.reserve(text.size() - from);
+  decoded.origins.reserve(text.size() - from + 1);
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const std::optional<char> escaped = percentEscapeAt(text, i);
+    decoded.text.push_back(escaped.value_or(text[i]));
+    decoded.origins.push_back(i);
+    if (escaped) i += 2;
+  }
+  decoded.origins.push_back(text.size());
   return decoded;
 }
 
@@ -523,7 +498,7 @@ std::vector<std::string> connectionSecrets(std::string_view uri) {
     }
   }
   for (const ConnectionOption& option : layout->options) {
-    if (option.secret) add(uri.substr(option.secretBegin, option.end - option.secretBegin));
+    if (option.secret) add(uri.substr(option.valueBegin, option.end - option.valueBegin));
   }
   return secrets;
 }
@@ -553,7 +528,7 @@ std::vector<SecretPiece> secretPieces(std::string_view uri) {
   // Behind a raw "@" or "/" the driver reads hosts with ports, and a path, out of the password.
   if (layout->passwordColon) cut(*layout->passwordColon + 1, *layout->userInfoEnd, "@/", "@/?:,");
   for (const ConnectionOption& option : layout->options) {
-    if (option.secret) cut(option.secretBegin, option.end, "&", "&");
+    if (option.secret) cut(option.valueBegin, option.end, "&", "&");
   }
   return pieces;
 }

@@ -36,27 +36,20 @@
 
 namespace zanfo::connections {
 
-// One option as the driver splits them, at "&". A secret option can also stand inside it after a
-// ";" ("tls=true;tlsCertificateKeyFilePassword=..."): the driver takes that for part of the
-// option's value, and sends it on or refuses the string, so it is hidden and removed all the same.
+// One option as the driver splits them, at "&" alone: a secret option written inside another
+// option's value (after a ";", a "?") is no option of its own, and such a string reads two ways
+// (connection_string_doubts.h).
 struct ConnectionOption {
   std::size_t begin = 0;       // the option's first byte
   std::size_t end = 0;         // one past its last byte (its "&" or the end of the text)
   std::size_t valueBegin = 0;  // after its "=", or `end` when it has none
   std::size_t keyEnd = 0;      // its "=", or `end` when it has none
-  bool secret = false;         // it carries a secret (see isSecretOption)
-  // Where the secret's value begins; it runs to `end`.
-  std::size_t secretBegin = 0;
-  // What removing the secret removes, up to `end`: the whole option (`begin`) when its own key
-  // names a secret, else from the ";" in front of the secret option written inside it.
-  std::size_t cutBegin = 0;
+  bool secret = false;         // its value, up to `end`, is a secret (see isSecretOption)
   // Where the value runs on past a raw "&", what the driver makes of the first part after it,
   // since it ends the value at that "&": it refuses a part without "=", and reads one whose name
   // it does not know as an option of that name.
   enum class RawAmpersand { kNone, kBeforeAPartWithoutEquals, kBeforeAnOption };
   RawAmpersand rawAmpersand = RawAmpersand::kNone;
-
-  bool secretAfterSemicolon() const { return secret && cutBegin > begin; }
 };
 
 struct ConnectionStringLayout {
@@ -95,9 +88,9 @@ std::optional<int> portNumber(std::string_view written);
 bool holdsAPortOutOfRange(std::string_view uri);
 
 // The proxy options `uri` writes, each once under its own name ("proxyHost", "proxyPort",
-// "proxyUsername", "proxyPassword") in the order written: an option's key, or one written after a
-// ";" inside an option, %-decoded and compared without regard to ASCII case, as secret options
-// are found. libmongoc 1.23 reads none of them: it ignores them with a warning.
+// "proxyUsername", "proxyPassword") in the order written: an option's key, %-decoded and
+// compared without regard to ASCII case, as secret options are found. libmongoc 1.23 reads none of
+// them: it ignores them with a warning.
 std::vector<std::string_view> proxyOptionsOf(std::string_view uri);
 
 // Whether an option (its key %-decoded and compared without regard to case, and its %-decoded
@@ -111,21 +104,6 @@ inline constexpr std::string_view kMechanismPropertiesOption = "authMechanismPro
 // The name of the secret option that a key names whatever its value ("proxyPassword" for
 // "PROXY%50assword"), or empty.
 std::string_view secretOptionName(std::string_view writtenKey);
-
-// One "key=value" part of a text cut at separators that neither a secret option's name nor the
-// session token holds: [begin, end), its "=" at `equals` (std::string_view::npos without one).
-struct KeyValuePart {
-  std::size_t begin = 0;
-  std::size_t equals = 0;
-  std::size_t end = 0;
-};
-
-// The first of `parts` (in the order written, each behind the one before) that carries a
-// secret, or parts.size(): its key names a secret option, or it is authMechanismProperties and
-// the session token is named in its value or in any later part, since such a value runs on past
-// the separators the parts were cut at. Each byte is read a fixed number of times: whether the
-// token stands later is gathered from the last part backwards.
-std::size_t firstSecretPart(std::string_view text, const std::vector<KeyValuePart>& parts);
 
 // Whether an option name, as written, is one libmongoc 1.23 reads (without regard to ASCII
 // case, and without %-decoding, as it reads them), or one of the proxy options of the format,
@@ -141,6 +119,14 @@ bool isTlsOption(std::string_view key);
 // %XX sequences decoded as libmongoc decodes user names, passwords and option values; a "%" that
 // does not start one stays as it is.
 std::string percentDecoded(std::string_view text);
+
+// The text from `from` on, %-decoded as percentDecoded decodes it, with where each decoded byte
+// was written: origins[j] for byte j, and one more, the text's end.
+struct DecodedText {
+  std::string text;
+  std::vector<std::size_t> origins;
+};
+DecodedText percentDecodedFrom(std::string_view text, std::size_t from);
 
 // The secrets a connection string hands to the driver, each as written and %-decoded: the
 // password (and the part of it before a raw "@" or "/", which the driver takes for the password)

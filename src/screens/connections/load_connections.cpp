@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "screens/connections/connection_widgets.h"
 #include "shell_state/module_state.h"
@@ -41,14 +40,6 @@ FoundConnectionString findConnectionString(const std::string& id, const std::str
     // A keychain that cannot be read leaves the stored copy.
   }
   return {storedUri, false};
-}
-
-std::string connectionUriFor(const std::string& id, const std::string& storedUri) {
-  return findConnectionString(id, storedUri).uri;
-}
-
-std::string lastConnectionUri() {
-  return connectionUriFor(data::getState("lastConnId"), data::getState("lastConnUri"));
 }
 
 bool keepsItsStringInTheKeychainOnly(const std::string& id) {

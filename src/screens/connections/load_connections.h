@@ -35,20 +35,14 @@ std::string loadConnections();
 
 // The connection string to connect with for a saved connection: the keychain item
 // "zanfo-conn-" + id when it holds a text (outside the web build), else `storedUri`, the
-// store's copy, which outside the web build has had its password removed.
-std::string connectionUriFor(const std::string& id, const std::string& storedUri);
-
-// connectionUriFor's string, and whether the keychain answered that it holds no item (or an empty
-// one) for the connection; false where it holds one or could not be read.
+// store's copy, which outside the web build has had its password removed; and whether the
+// keychain answered that it holds no item (or an empty one) for the connection, false where it
+// holds one or could not be read.
 struct FoundConnectionString {
   std::string uri;
   bool keychainHoldsNoItem = false;
 };
 FoundConnectionString findConnectionString(const std::string& id, const std::string& storedUri);
-
-// The connection string of the last connection, for reconnecting at start-up: the keychain
-// item of "lastConnId" when there is one, else the stored "lastConnUri".
-std::string lastConnectionUri();
 
 // Whether the saved connection `id`, as the lists were last loaded, keeps its string in the
 // keychain alone.

@@ -12,8 +12,8 @@
 #include "screens/connections/connection_list.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
-#include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/load_connections.h"
+#include "screens/connections/secret_location.h"
 #include "screens/connections/status_line.h"
 #include "shell_state/module_state.h"
 #include "ui/sizing.h"
@@ -106,16 +106,19 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   const std::string given = firstNonEmpty(fields.connectionString, state.formConnectionString);
 
   const std::string fullUri = composeConnectionString(given, host, portText, username, password);
+  // The string is judged once: what Save refuses, what it stores and what it says all follow.
+  const SecretsLocation where = locateSecrets(fullUri);
   // A text that reads two ways could send a piece of a secret to another host or as another
   // value: nothing of it is stored. Anything else is kept as given; what the driver refuses
-  // fails at Connect.
-  if (std::optional<std::string> refusal = refusalToSave(fullUri)) {
-    throw SaveFailure(std::move(*refusal));
+  // fails at Connect. A name that holds a connection string is stored without its secrets, so
+  // it is judged alike.
+  for (std::optional<std::string> refusal : {refusalToSave(where), refusalToSaveName(name)}) {
+    if (refusal) throw SaveFailure(std::move(*refusal));
   }
   // Outside the web build the store never sees a secret; host and port are read from the
   // stored copy too, so a raw "@" inside a password cannot end up in the host, and a string that
   // is its own secret takes the fields' host and port.
-  const std::string storedUri = isWeb ? fullUri : storedConnectionString(fullUri);
+  const std::string storedUri = isWeb ? fullUri : storedConnectionString(fullUri, where);
   const HostAndPort readBack = readHostAndPort(storedUri, {host, portText});
 
   data::NewConnectionInput input;
@@ -124,7 +127,7 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   input.port = static_cast<double>(portFromText(readBack.portText));
   input.connectionString = storedUri;
   const std::optional<std::string> warning =
-      storeConnection(input, fullUri, readAsWritten(fullUri).holdsASecret, isWeb);
+      storeConnection(input, fullUri, where.holdsASecret, isWeb);
 
   resetFormValues();
   const ConnectionWidgets& widgets = connectionWidgets();

@@ -7,6 +7,7 @@
 #include "base/ascii_pattern_marks.h"
 #include "base/utf8.h"
 #include "screens/connections/connection_string_layout.h"
+#include "screens/connections/secret_names.h"
 
 namespace zanfo::workspace {
 namespace {
@@ -33,8 +34,9 @@ std::optional<Replacement> firstAtSpan(std::string_view text) {
 }
 
 // What is masked: the first "@"'s span, and the secrets the program's reading locates (a
-// password with a raw "@" up to the last "@" before the hosts, the secret options' values), as
-// runs that do not overlap. A run is shown as a password's mask where a password's ":" opens it.
+// password with a raw "@" up to the last "@" before the hosts, the secret options' values, what
+// follows a secret's name written anywhere), as runs that do not overlap. A run is shown as a
+// password's mask where a password's ":" opens it.
 std::vector<Replacement> secretSpans(std::string_view text,
                                      const connections::ConnectionStringLayout& layout) {
   std::vector<Replacement> spans;
@@ -42,8 +44,12 @@ std::vector<Replacement> secretSpans(std::string_view text,
   if (layout.passwordColon)
     spans.push_back({*layout.passwordColon, *layout.userInfoEnd, kPasswordMask});
   for (const connections::ConnectionOption& option : layout.options) {
-    if (option.secret) spans.push_back({option.secretBegin, option.end, kSecretMask});
+    if (option.secret) spans.push_back({option.valueBegin, option.end, kSecretMask});
   }
+  // A secret's name written where the driver does not read it (stuck to another value, in a
+  // name) still shows where its value stands.
+  for (const auto& [begin, end] : connections::secretValuesWrittenElsewhere(text))
+    spans.push_back({begin, end, kSecretMask});
   std::sort(spans.begin(), spans.end(), [](const Replacement& a, const Replacement& b) {
     return a.begin != b.begin ? a.begin < b.begin : a.with.size() > b.with.size();
   });
@@ -86,6 +92,12 @@ std::vector<Hidden> hiddenIn(std::string_view uri, SecretsStand where) {
     hidden.push_back({std::string(uri), PatternStands::kAnywhere});
   for (std::string& secret : connections::connectionSecrets(uri))
     hidden.push_back({std::move(secret), PatternStands::kAnywhere});
+  for (const auto& [begin, end] : connections::secretValuesWrittenElsewhere(uri)) {
+    const std::string_view value = uri.substr(begin, end - begin);
+    if (value.empty()) continue;
+    hidden.push_back({std::string(value), PatternStands::kAnywhere});
+    hidden.push_back({connections::percentDecoded(value), PatternStands::kAnywhere});
+  }
   for (connections::SecretPiece& piece : connections::secretPieces(uri)) {
     if (piece.separatorAfter == '@') hidden.push_back({piece.text + '@', PatternStands::kAnywhere});
     hidden.push_back({std::move(piece.text), PatternStands::kAsAWord});

@@ -18,7 +18,8 @@ inline constexpr std::string_view kPasswordMask =
 // of the user information up to the last "@" before the host list, as
 // connections::layoutOf reads them), and wherever a ":" stands between "://" and the first "@"
 // behind it, everything from that ":" up to that "@", become kPasswordMask; the value of every
-// option that stripping removes becomes kSecretMask; every other byte stays. Where these
+// option that stripping removes, and what follows a secret's name wherever it is written
+// (connections::secretNamesIn), become kSecretMask; every other byte stays. Where these
 // overlap, the run they cover shows one mask. A text without "://" (a plain
 // connection name) or without secrets comes back unchanged. The cuts fall next to ASCII
 // separators, so no UTF-8 character is split. Masking a masked text changes nothing.
@@ -31,8 +32,9 @@ enum class SecretsStand {
 };
 
 // A message about the connection `uri` (a driver's error may quote the string or a part of it)
-// as it may be shown: every occurrence of the connection's password or secret option values, as
-// written or %-decoded and in any ASCII case, becomes kSecretMask, and so does every piece that
+// as it may be shown: every occurrence of the connection's password or secret option values (also
+// what follows a secret's name where the driver does not read it), as written or %-decoded and in
+// any ASCII case, becomes kSecretMask, and so does every piece that
 // the driver cuts off such a secret at a raw separator (connections::secretPieces), where it
 // stands with its separator or as a word of its own, and so does every occurrence of the whole
 // of a `uri` whose secrets stand anywhere in it; a connection string in it is masked. Which

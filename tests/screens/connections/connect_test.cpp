@@ -391,12 +391,29 @@ TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
   data::saveState("lastConnUri", "mongodb://before:1");
   const std::string server = "127.0.0.1:" + std::to_string(server_.port());
   const std::string at(kAtThatCouldEndAPassword);
-  const std::string needASlash(kOptionsNeedASlash);
   const std::string question(kQuestionMarkInThePassword);
   const std::string userAt(kAtInTheUserName);
   const std::string andNeedASlash =
       "; the options need a \"/\" before their \"?\": the driver reads them as part of the host "
       "list without it";
+  const std::string readAsUserInformation(kOptionsReadAsUserInformation);
+  const std::string andAt = "; t" + at.substr(1);
+  const std::string proxyPasswordInADatabase =
+      R"(The option proxyPassword is written where the driver reads no option: options go after a "?" behind the "/", separated by "&"; where it belongs to a name, write its "=" as %3D)";
+  const auto insideAnOption = [](const std::string& name) {
+    return "The option " + name +
+           R"( is written inside another option, where the driver does not read it: options are separated by "&"; where it belongs to a value, write its "=" as %3D)";
+  };
+  const std::string propertiesInADatabase =
+      R"(The option authMechanismProperties is written where the driver reads no option: options go after a "?" behind the "/", separated by "&"; where it belongs to a name, write its "=" as %3D)";
+  const std::string tokenInAProperty =
+      R"(The property AWS_SESSION_TOKEN is written inside another property of authMechanismProperties, where the driver does not read it: properties are separated by ",", and the value of a property that holds a ":" runs to the end, so write the token first)";
+  const auto backslashBefore = [](const std::string& c, const std::string& encoded) {
+    return R"(The string holds a raw "\" before ")" + c +
+           R"(", which makes the driver read that ")" + c +
+           R"(" as part of a name: write the "\" as %5C, or, where the ")" + c +
+           R"(" belongs to the name, write "\)" + c + R"(" as )" + encoded;
+  };
   struct Case {
     std::string full;
     std::optional<std::string> saveRefusal;  // nothing: saved
@@ -422,26 +439,83 @@ TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
        at + andNeedASlash,
        {"S3cretZq"}},
       {"mongodb://u:p@h/db&proxyPassword=k3yZq",
-       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")",
+       proxyPasswordInADatabase,
        "",
        kBullets,
-       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")",
+       proxyPasswordInADatabase,
        {"k3yZq"}},
+      // A secret's name stuck to the text before it by any byte but "&", or inside another
+      // property: the driver would send the secret as another value.
+      {"mongodb://" + server + "/?appName=a?tlsCertificateKeyFilePassword=S3cret99",
+       insideAnOption("tlsCertificateKeyFilePassword"),
+       "",
+       kBullets,
+       insideAnOption("tlsCertificateKeyFilePassword"),
+       {"S3cret99"}},
+      {"mongodb://u:Pw5Zq9@" + server + "/?authSource=admin?proxyPassword=S3cret99",
+       insideAnOption("proxyPassword"),
+       "",
+       kBullets,
+       insideAnOption("proxyPassword"),
+       {"S3cret99", "Pw5Zq9"}},
+      {"mongodb://" + server + "/?appName=a;tlsCertificateKeyFilePassword=S3cret99",
+       insideAnOption("tlsCertificateKeyFilePassword"),
+       "",
+       kBullets,
+       insideAnOption("tlsCertificateKeyFilePassword"),
+       {"S3cret99"}},
+      {"mongodb://" + server + "/db#proxyPassword=S3cret99",
+       proxyPasswordInADatabase,
+       "",
+       kBullets,
+       proxyPasswordInADatabase,
+       {"S3cret99"}},
+      {"mongodb://" + server +
+           "/db#authMechanismProperties=AWS_SESSION_TOKEN:S3cret99?authMechanism=MONGODB-AWS",
+       propertiesInADatabase,
+       "",
+       kBullets,
+       propertiesInADatabase,
+       {"S3cret99"}},
+      {"mongodb://" + server +
+           "/?authMechanism=MONGODB-AWS&authMechanismProperties=SERVICE_NAME:x?AWS_SESSION_TOKEN:"
+           "T0k99x",
+       tokenInAProperty,
+       "",
+       kBullets,
+       tokenInAProperty,
+       {"T0k99x"}},
+      // A raw "\" that moves where a part ends, and a ":" inside a "[" that no "]" closes.
+      {"mongodb://corp\\:S3cret99@" + server + "/",
+       backslashBefore(":", "%3A"),
+       "",
+       kBullets,
+       backslashBefore(":", "%3A"),
+       {"S3cret99"}},
+      {"mongodb://u:S3cret99\\@" + server + "/",
+       backslashBefore("@", "%40"),
+       "",
+       kBullets,
+       backslashBefore("@", "%40"),
+       {"S3cret99"}},
+      {"mongodb://[root:1234/abcd@" + server, at, "", kBullets, at, {"1234", "abcd"}},
       {"mongodb://root:Pa55?w=rd@" + server + "/", question, "", kBullets, question, {"Pa55"}},
       {"mongodb://alice:S3cr3tPw@" + server + "/team@2024", at, "", kBullets, at, {"S3cr3tPw"}},
       {"mongodb://CORP/jdoe:S3cretQz@" + server + "/", at, "", kBullets, at, {"jdoe", "S3cretQz"}},
       {"mongodb://alice:7Hunter2/x@" + server + "/admin", at, "", kBullets, at, {"7Hunter2"}},
       {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@" + server,
-       needASlash,
+       readAsUserInformation,
        "",
        kBullets,
-       needASlash,
+       readAsUserInformation,
        {"p0ss"}},
+      // With the "/" the words ask for, the "@" behind the port could end a password: the words
+      // say so at once.
       {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@" + server,
-       question + andNeedASlash,
+       readAsUserInformation + andAt,
        "",
        kBullets,
-       question + andNeedASlash,
+       readAsUserInformation + andAt,
        {"27017?tls", "p0ss"}},
       // No secret in it: kept whole in the keychain, as every string the driver refuses that
       // holds "@" or "=".
@@ -464,6 +538,13 @@ TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
        "mongodb://u:" + std::string(kBullets) + "@" + server,
        std::nullopt,
        {"a%3Fb", "a?b=cd"}},
+      {"mongodb://corp%5C:S3cret99@" + server + "/",
+       std::nullopt,
+       "mongodb://corp%5C@" + server + "/",
+       "mongodb://corp%5C:" + std::string(kBullets) + "@" + server + "/",
+       std::nullopt,
+       {"S3cret99"}},
+
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);

@@ -63,6 +63,26 @@ TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
       {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word", true, "", COPY_BULLETS},
       {"mongodb://h?appName=x@word", true, "", COPY_BULLETS},
       {"mongodb://u@h?appName=x@y", true, "", COPY_BULLETS},
+      // A secret's name where the driver does not read that secret: stuck to the text before
+      // it by any byte but "&", in a name, after ";".
+      {"mongodb://h/?appName=a?tlsCertificateKeyFilePassword=S3cret99", true, "", COPY_BULLETS},
+      {"mongodb://u:Pw@h/?authSource=admin?proxyPassword=S3cret99", true, "", COPY_BULLETS},
+      {"mongodb://h/?appName=a;tlsCertificateKeyFilePassword=S3cret99", true, "", COPY_BULLETS},
+      {"mongodb://h/?w=1;tlsCertificateKeyFilePassword=S3cret99", true, "", COPY_BULLETS},
+      {"mongodb://h/db#proxyPassword=S3cret99", true, "", COPY_BULLETS},
+      {"mongodb://h/?appName=x,tlsCertificateKeyFilePassword=S3cret99", true, "", COPY_BULLETS},
+      {"mongodb://h/?tlsCertificateKeyFile=/k.pem?tlsCertificateKeyFilePassword=S3cret99", true, "",
+       COPY_BULLETS},
+      {"mongodb://h/"
+       "db#authMechanismProperties=AWS_SESSION_TOKEN:S3cret99?authMechanism=MONGODB-AWS",
+       true, "", COPY_BULLETS},
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:x?AWS_SESSION_TOKEN:T0k99", true, "",
+       COPY_BULLETS},
+      {"mongodb://h/?appName=a;proxy%50assword=S3cret99&w=1", true, "", COPY_BULLETS},
+      // A raw "\" that moves where a part ends, and a ":" inside a "[" that no "]" closes.
+      {"mongodb://corp\\:S3cret99@h/", true, "", COPY_BULLETS},
+      {"mongodb://u:S3cret99\\@h/", true, "", COPY_BULLETS},
+      {"mongodb://[root:1234/abcd@mongo:27017", true, "", COPY_BULLETS},
       // Written as the driver reads it: the "@" of a database name and the "?" of a password
       // percent-encoded.
       {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team%402024", false,

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "driver_uri_reading.h"
+#include "screens/connections/connection_string.h"
 #include "support/turkish_locale.h"
 
 namespace zanfo::connections {
@@ -38,7 +40,21 @@ const std::string kOptionsNeedASlash =
 const std::string kAtThatCouldEndAPassword =
     R"(The string holds a raw "@" that could end a password: write an "@" in a name, a password or a value as %40, and a "/" or "?" in a user name or password as %2F or %3F)";
 
+const std::string kOptionsReadAsUserInformation =
+    R"(The options need a "/" before their "?": the driver reads them as part of the user information without it)";
+
 const std::string kQuestionMark = R"(The password holds a raw "?": write it as %3F)";
+
+const std::string kProxyPasswordBeforeTheOptions =
+    R"(The option proxyPassword is written where the driver reads no option: options go after a "?" behind the "/", separated by "&"; where it belongs to a name, write its "=" as %3D)";
+
+std::string insideAnOption(const std::string& name) {
+  return "The option " + name +
+         R"( is written inside another option, where the driver does not read it: options are separated by "&"; where it belongs to a value, write its "=" as %3D)";
+}
+
+const std::string kTokenInsideAnOption =
+    R"(The property AWS_SESSION_TOKEN is written outside the value of authMechanismProperties, where the driver does not read it: options are separated by "&", and the properties of authMechanismProperties by ","; where it belongs to another value, write its ":" as %3A)";
 
 const std::string kAtInTheUserName = R"(The user name holds a raw "@": write it as %40)";
 
@@ -65,15 +81,17 @@ TEST(RefusalToSave, IsWhatCouldSendASecretElsewhere) {
       {"mongodb://alice:7Hunter2/x@db/admin", kAtThatCouldEndAPassword},
       // Options read as user information where the string holds a secret; a "?" then "=" in a
       // password.
-      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
-      {"mongodb://h?appName=a:b@c", kOptionsNeedASlash},
+      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", kOptionsReadAsUserInformation},
+      {"mongodb://h?appName=a:b@c",
+       kOptionsReadAsUserInformation + "; t" + kAtThatCouldEndAPassword.substr(1)},
       {"mongodb://root:Pa55?w=rd@mongo:27017/", kQuestionMark},
       {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word",
-       R"(The password holds a raw "?": write it as %3F; the options need a "/" before their "?": the driver reads them as part of the host list without it)"},
+       kOptionsReadAsUserInformation + "; t" + kAtThatCouldEndAPassword.substr(1)},
       // A secret option where the driver reads none.
       {"mongodb://h:1?tlsCertificateKeyFilePassword=s3cret", kOptionsNeedASlash},
-      {"mongodb://u:p@h/db&proxyPassword=k3yZq",
-       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")"},
+      {"mongodb://u:p@h/db&proxyPassword=k3yZq", kProxyPasswordBeforeTheOptions},
+      {"mongodb://h/?appName=a?tlsCertificateKeyFilePassword=S3cret99",
+       insideAnOption("tlsCertificateKeyFilePassword")},
       {"mongodb://al@ice@h/?authMechanismProperties=AWS_SESSION_TOKEN:t0k", kAtInTheUserName},
       {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q", kProxyAmpersand},
       // Written as the driver reads it: the "@" of a database name encoded, one where no password
@@ -157,15 +175,16 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
       {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team@2024", kAtThatCouldEndAPassword},
       {"mongodb://CORP/jdoe:S3cretQz@db.example.com:27017/", kAtThatCouldEndAPassword},
       {"mongodb://alice:7Hunter2/x@db/admin", kAtThatCouldEndAPassword},
-      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", kOptionsNeedASlash},
+      {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", kOptionsReadAsUserInformation},
       {"mongodb://root:Pa55?w=rd@mongo:27017/", kQuestionMark},
-      {"mongodb://u:p@h/db&proxyPassword=k3yZq",
-       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")"},
+      {"mongodb://u:p@h/db&proxyPassword=k3yZq", kProxyPasswordBeforeTheOptions},
+      {"mongodb://h/?maxPoolSize=5;tlsCertificateKeyFilePassword=S3cretQ",
+       insideAnOption("tlsCertificateKeyFilePassword")},
       {"mongodb://alice:S3cr3tPw@127.0.0.1:5/team%402024", std::nullopt},
       {"mongodb://u:a%3Fb%3Dcd@localhost:27017", std::nullopt},
       // Read otherwise without a secret to send elsewhere: Save keeps these, Connect names the
       // fault.
-      {"mongodb://h?appName=x@word", kOptionsNeedASlash},
+      {"mongodb://h?appName=x@word", kOptionsReadAsUserInformation},
       {"mongodb://u@h?appName=x@y",
        kAtInTheUserName +
            R"(; the options need a "/" before their "?": the driver reads them as part of the host list without it)"},
@@ -192,12 +211,69 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
       {"mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
        std::string("Failed to parse URI: Deprecated option '") + kBullets +
            "' conflicts with canonical name '" + kBullets + "'"},
-      {"mongodb://h/?maxPoolSize=5;tlsCertificateKeyFilePassword=S3cretQ",
-       std::string(R"(Failed to parse URI: Unsupported value for ")") + kBullets + R"(": ")" +
-           kBullets + "\""},
       {"mongodb+srv://u:pw@c.example.com:27018/?tls=true",
        "Failed to parse URI: Port numbers are prohibited in an SRV URI"},
   });
+}
+
+// The backticked strings of a cell of a Markdown table row.
+std::vector<std::string> backticked(const std::string& cell) {
+  std::vector<std::string> strings;
+  for (std::size_t open = cell.find('`'); open != std::string::npos;) {
+    const std::size_t close = cell.find('`', open + 1);
+    if (close == std::string::npos) break;
+    strings.push_back(cell.substr(open + 1, close - open - 1));
+    open = cell.find('`', close + 1);
+  }
+  return strings;
+}
+
+// The rows of the README's table of what Save refuses, each split into its cells.
+std::vector<std::vector<std::string>> readmesSaveTable() {
+  std::ifstream readme(ZANFO_README);
+  std::vector<std::vector<std::string>> rows;
+  bool inTable = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.find("| Save refuses | why | example | write instead |") != std::string::npos) {
+      inTable = true;
+      continue;
+    }
+    if (!inTable) continue;
+    if (line.find('|') == std::string::npos) break;
+    if (line.find("|---") != std::string::npos) continue;
+    std::vector<std::string> cells;
+    for (std::size_t bar = line.find('|'); bar != std::string::npos;) {
+      const std::size_t next = line.find('|', bar + 1);
+      if (next == std::string::npos) break;
+      cells.push_back(line.substr(bar + 1, next - bar - 1));
+      bar = next;
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+// What the README says of Save holds: every example of its table is refused, and every string
+// it says to write instead, each with a port, saves.
+TEST(RefusalToSave, KeepsWhatTheReadmeSays) {
+  const std::vector<std::vector<std::string>> rows = readmesSaveTable();
+  ASSERT_GE(rows.size(), 7u) << "the README's table of what Save refuses is missing";
+  for (const std::vector<std::string>& row : rows) {
+    ASSERT_EQ(row.size(), 4u);
+    SCOPED_TRACE(row[0]);
+    const std::vector<std::string> examples = backticked(row[2]);
+    const std::vector<std::string> instead = backticked(row[3]);
+    EXPECT_FALSE(examples.empty());
+    EXPECT_FALSE(instead.empty());
+    for (const std::string& example : examples)
+      EXPECT_TRUE(refusalToSave(example).has_value()) << example;
+    for (const std::string& written : instead) {
+      EXPECT_EQ(refusalToSave(written), std::nullopt) << written;
+      const std::string port = readHostAndPort(written, {"", ""}).portText;
+      EXPECT_TRUE(!port.empty() && port.find_first_not_of("0123456789") == std::string::npos)
+          << written << " names a port";
+    }
+  }
 }
 
 // libmongoc lower-cases option names by the C library's locale; the program reads them by the
@@ -220,7 +296,8 @@ TEST(ConnectionRefusals, AreTheSameUnderEveryLocale) {
     // A session token named in lower case makes the value a secret all the same.
     EXPECT_EQ(
         refusalToSave("mongodb://h/?authMechanismProperties=SERVICE_NAME:a&aws_session_token:t0k"),
-        R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)");
+        kTokenInsideAnOption +
+            R"(; the value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)");
   }
 }
 

@@ -199,14 +199,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // A secret option goes whole, as the driver reads its value: up to the next "&".
       {"mongodb://h/?tls=false&tlsCertificateKeyFilePassword=a;b&w=1",
        "mongodb://h/?tls=false&w=1"},
-      // A secret option after ";" goes too, although the driver reads it as part of the value
-      // before it (and refuses some such strings): from its ";" to the option's end.
-      {"mongodb://h/?w=1;tlsCertificateKeyFilePassword=a", "mongodb://h/?w=1"},
-      {"mongodb://h/?tls=true;tlsCertificateKeyFilePassword=k3y", "mongodb://h/?tls=true"},
-      {"mongodb://h/?appName=a;proxyPassword=s3cret&w=1", "mongodb://h/?appName=a&w=1"},
-      {"mongodb://h/?appName=a;b=c;PROXYPASSWORD=s3cret;d=e&w=1", "mongodb://h/?appName=a;b=c&w=1"},
+      // The options are split at "&" alone, as the driver splits them: a ";" is part of a
+      // value (a secret option written after one is no option, and such a string is never
+      // stored outside the keychain).
       {"mongodb://h/?proxyPassword=s3cret;appName=x&w=1", "mongodb://h/?w=1"},
-      {"mongodb://h/?;proxyPassword=s3cret&w=1", "mongodb://h/?w=1"},
       {"mongodb://h/?a=1;b=2&w=1", "mongodb://h/?a=1;b=2&w=1"},
       // The proxy's password is a secret like the others.
       {"mongodb://h/?proxyHost=p&proxyPassword=s3cret&w=1", "mongodb://h/?proxyHost=p&w=1"},
@@ -235,7 +231,6 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?w=1&PROXY%70ASSWORD=s3cret", "mongodb://h/?w=1"},
       {"mongodb://h/?tls%43ertificateKeyFilePassword=k3y&w=1", "mongodb://h/?w=1"},
       {"mongodb://h/?%73slClientCertificateKeyPassword=k3y", "mongodb://h/"},
-      {"mongodb://h/?appName=a;proxy%50assword=s3cret&w=1", "mongodb://h/?appName=a&w=1"},
       {"mongodb://h/?authMechanism%50roperties=AWS_SESSION_TOKEN:t", "mongodb://h/"},
       {"mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3y", "mongodb://h/?tlsFoo=1&tls=true"},
       {"mongodb://h/?tls%43AFile=c&tlsCertificateKeyFilePassword=k3y",
@@ -316,7 +311,8 @@ TEST(ProxyOptions, AreFoundByTheirDecodedNamesInAnyCase) {
       {"mongodb://h/?PROXYPASSWORD=s3cret&proxyusername=u&proxyHost=p",
        {"proxyPassword", "proxyUsername", "proxyHost"}},
       {"mongodb://h/?proxy%48ost=p&Proxy%70ort=1&proxyHost=q", {"proxyHost", "proxyPort"}},
-      {"mongodb://h/?appName=a;proxyHost=p&w=1", {"proxyHost"}},
+      // Inside another option's value, as the driver reads it, a proxy option is no option.
+      {"mongodb://h/?appName=a;proxyHost=p&w=1", {}},
       {"mongodb://u:p@h/?w=1&proxyPort", {"proxyPort"}},
       {"mongodb://h/?appName=proxyHost&w=1", {}},
       {"mongodb://h/?proxyHostX=p", {}},

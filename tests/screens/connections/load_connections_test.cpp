@@ -103,12 +103,12 @@ TEST_F(LoadConnections, WebBuildReadsItsListAndNeverTheKeychain) {
   EXPECT_TRUE(entries().empty());
 }
 
-TEST_F(LoadConnections, LastConnectionUriPrefersTheKeychain) {
-  data::saveState("lastConnId", "abc");
-  data::saveState("lastConnUri", "mongodb://u@h:1");
-  EXPECT_EQ(lastConnectionUri(), "mongodb://u@h:1");
+TEST_F(LoadConnections, TheConnectionStringComesFromTheKeychainFirst) {
+  EXPECT_EQ(findConnectionString("abc", "mongodb://u@h:1").uri, "mongodb://u@h:1");
+  EXPECT_TRUE(findConnectionString("abc", "mongodb://u@h:1").keychainHoldsNoItem);
   keychain_->write("zanfo-conn-abc", "mongodb://u:p@h:1");
-  EXPECT_EQ(lastConnectionUri(), "mongodb://u:p@h:1");
+  EXPECT_EQ(findConnectionString("abc", "mongodb://u@h:1").uri, "mongodb://u:p@h:1");
+  EXPECT_FALSE(findConnectionString("abc", "mongodb://u@h:1").keychainHoldsNoItem);
 }
 
 }  // namespace

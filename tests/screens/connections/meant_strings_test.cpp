@@ -16,9 +16,11 @@ namespace {
 using testsupport::MeantString;
 
 std::vector<MeantString> meantStrings() {
-  const std::optional<std::string> users[] = {std::nullopt, "alice", "al@ice", "ali/ce", "u?x=1"};
-  const std::optional<std::string> passwords[] = {std::nullopt, "",        "S3cretPw", "p@ssW0rd",
-                                                  "Pa55?w=rd",  "pa/ssW0", "a:bW0rdz", "x?yW0rdz"};
+  const std::optional<std::string> users[] = {std::nullopt, "alice",  "al@ice", "ali/ce",
+                                              "u?x=1",      "corp\\", "[root"};
+  const std::optional<std::string> passwords[] = {std::nullopt, "",          "S3cretPw", "p@ssW0rd",
+                                                  "Pa55?w=rd",  "pa/ssW0",   "a:bW0rdz", "x?yW0rdz",
+                                                  "S3cret\\",   "pa\\/ssW0", "pa\\:ssW0"};
   const std::vector<std::string> hostLists[] = {
       {"h"}, {"db.example:27018"}, {"[::1]:5"}, {"a:1", "b:2"}};
   const std::optional<std::string> databases[] = {std::nullopt, "team", "team@2024",
@@ -64,6 +66,35 @@ std::vector<MeantString> meantStrings() {
         meant.encodeCredentials = meant.encodeValues = encoded;
         all.push_back(meant);
         meant.slashBeforeOptions = false;
+        all.push_back(meant);
+      }
+    }
+  }
+  // Options stuck to the text before them by any byte but "&": after another option's value,
+  // after the database name, inside another property.
+  const std::pair<std::string, std::string> secretOptions[] = {
+      {"tlsCertificateKeyFilePassword", "K3y@Zq9x"},
+      {"proxyPassword", "Pr0xyZq9"},
+      {"authMechanismProperties", "AWS_SESSION_TOKEN:T0k99Zqx"}};
+  for (const char* stuck : {"?", ";", ",", "#", " ", "|", "\\", "=", ":", "/", "@"}) {
+    for (const auto& secret : secretOptions) {
+      for (const bool encoded : {false, true}) {
+        MeantString meant;
+        meant.user = "alice";
+        meant.password = "S3cretPw";
+        meant.hosts = {"db.example:27018"};
+        meant.encodeCredentials = meant.encodeDatabase = meant.encodeValues = encoded;
+        meant.options = {{"appName", "a"}, secret};
+        meant.betweenOptions = stuck;
+        all.push_back(meant);
+        meant.database = "team";
+        meant.options = {secret};
+        meant.betweenOptions = "&";
+        meant.beforeOptions = stuck;
+        all.push_back(meant);
+        meant.beforeOptions = "?";
+        meant.options = {{"authMechanismProperties", "SERVICE_NAME:x,AWS_SESSION_TOKEN:T0k99Zqx"}};
+        meant.betweenProperties = stuck;
         all.push_back(meant);
       }
     }

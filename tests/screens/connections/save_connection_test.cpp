@@ -275,8 +275,12 @@ TEST_F(SaveConnection, StringsThatReadTwoWaysAreRefusedAndNothingIsStored) {
        std::string(kQuestionMarkInThePassword),
        {"Pa55"}},
       {given("mongodb://u:p@real.example/db&proxyPassword=k3yZq"),
-       R"(The option proxyPassword is written where the driver reads no option: options go after a "?")",
+       R"(The option proxyPassword is written where the driver reads no option: options go after a "?" behind the "/", separated by "&"; where it belongs to a name, write its "=" as %3D)",
        {"k3yZq"}},
+      // A name that holds a connection string is judged as one.
+      {FormInput{"mongodb://root:1234/abcd@mongo:27017", "h", "27017", "", "", ""},
+       "In the name, t" + at.substr(1),
+       {"1234/abcd"}},
       // The driver would end these values at the raw "&" and read the rest as an option, or
       // refuse a rest without "=": no part of it is quoted, since it may belong to the secret.
       {given("mongodb://h.example/?proxyPassword=Qv7Rt&Y5ecret=Zz9q"),
@@ -289,7 +293,7 @@ TEST_F(SaveConnection, StringsThatReadTwoWaysAreRefusedAndNothingIsStored) {
        R"(The value of authMechanismProperties holds a raw "&" before a part that the driver would read as an option: write & as %26 if that part belongs to authMechanismProperties, or put that option before authMechanismProperties)",
        {"T0k", "S3cX"}},
       {given("mongodb://h.example/?authMechanismProperties=SERVICE_NAME:m&AWS_SESSION_TOKEN:T0kQ"),
-       R"(The value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
+       R"(The property AWS_SESSION_TOKEN is written outside the value of authMechanismProperties, where the driver does not read it: options are separated by "&", and the properties of authMechanismProperties by ","; where it belongs to another value, write its ":" as %3A; the value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
        {"T0kQ"}},
       {given("mongodb://h.example/?proxyPassword=PR0XQ&PW30xq"),
        R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)",

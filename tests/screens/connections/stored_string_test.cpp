@@ -104,12 +104,6 @@ bool storedWhole(const std::string& uri) {
                      [](const Doubt& doubt) { return doubt.refusedAtSave; });
 }
 
-bool holdsASecretAfterASemicolon(const std::string& uri) {
-  const auto layout = layoutOf(uri);
-  return layout && std::any_of(layout->options.begin(), layout->options.end(),
-                               [](const ConnectionOption& o) { return o.secretAfterSemicolon(); });
-}
-
 // What the driver accepts: the stored copy must agree with it on everything but the secrets.
 void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accepted) {
   SCOPED_TRACE(uri);
@@ -128,9 +122,8 @@ void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accept
     }
   }
   if (!original) return;
-  // The driver reads a secret after ";" as part of the option before it; the copy leaves it out.
   // A string that reads two ways is never stored outside the keychain.
-  if (holdsASecretAfterASemicolon(uri) || storedWhole(uri)) return;
+  if (storedWhole(uri)) return;
   ++accepted;
   const auto copy = driverUriReading(stored);
   ASSERT_TRUE(copy.has_value()) << "the driver refuses the stored copy " << stored;

@@ -67,8 +67,15 @@ std::string writtenString(const MeantString& meant) {
     uri += "/";
   }
   for (std::size_t i = 0; i < meant.options.size(); ++i) {
-    const auto& [name, value] = meant.options[i];
-    uri += (i == 0 ? "?" : "&") + name + "=" +
+    const auto& [name, meantValue] = meant.options[i];
+    std::string value = meantValue;
+    if (sameIgnoringCase(name, "authMechanismProperties")) {
+      for (std::size_t comma = value.find(','); comma != std::string::npos;
+           comma = value.find(',', comma + meant.betweenProperties.size())) {
+        value.replace(comma, 1, meant.betweenProperties);
+      }
+    }
+    uri += (i == 0 ? meant.beforeOptions : meant.betweenOptions) + name + "=" +
            (meant.encodeValues ? encodedByTheOracle(value) : value);
   }
   return uri;

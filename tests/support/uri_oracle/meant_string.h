@@ -26,6 +26,13 @@ struct MeantString {
   bool encodeDatabase = false;
   bool encodeValues = false;
   bool slashBeforeOptions = true;  // a "/" before the "?" where no database is written
+  // What is written before the first option and between options: the driver reads options only
+  // after a "?" and split at "&"; with any other byte an option is stuck to the text before it.
+  std::string beforeOptions = "?";
+  std::string betweenOptions = "&";
+  // What is written for each "," between the properties of authMechanismProperties: the driver
+  // splits them at "," alone, after %-decoding the value.
+  std::string betweenProperties = ",";
 };
 
 // The string as written.

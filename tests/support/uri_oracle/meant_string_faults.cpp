@@ -5,6 +5,7 @@
 #include "base/ascii_case.h"
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
+#include "screens/connections/connection_string.h"
 #include "screens/connections/secret_location.h"
 
 namespace zanfo::testsupport {
@@ -54,6 +55,19 @@ MeantStringVerdict judge(const MeantString& meant) {
   if (!verdict.readAsMeant && meansAPassword(meant) && !connectRefusal) {
     fault("a password is sent with a string read otherwise than meant");
   }
+  if (!(reading && secretsReadAsMeant(meant, *reading)) && meansASecret(meant) && !connectRefusal) {
+    fault("a secret is sent where it is not meant");
+  }
+  // The same text as a connection's name: stored without its password where Save keeps it, and
+  // shown masked on its card also where an earlier build kept it.
+  const std::string shownName = connections::shownConnectionName(written);
+  const std::optional<std::string> storedName =
+      connections::refusalToSaveName(written) ? std::nullopt
+                                              : std::optional(connections::stripPassword(written));
+  for (const std::string& secret : meantSecrets(meant)) {
+    if (storedName && holds(*storedName, secret)) fault("a meant secret is stored in a name");
+    if (holds(shownName, secret)) fault("a meant secret is shown in a name");
+  }
   if (!verdict.readAsMeant && meansASecret(meant) && !saveRefusal &&
       !connections::wholeStringIsSecret(written) &&
       !(reading && secretsReadAsMeant(meant, *reading))) {
@@ -61,9 +75,11 @@ MeantStringVerdict judge(const MeantString& meant) {
   }
   if (!connectRefusal && !reading) fault("a string the driver refuses is sent");
   if (meant.encodeCredentials && meant.encodeDatabase && meant.encodeValues &&
-      meant.slashBeforeOptions) {
+      meant.slashBeforeOptions && meant.beforeOptions == "?" && meant.betweenOptions == "&" &&
+      meant.betweenProperties == ",") {
     if (saveRefusal) fault("a string written percent-encoded is refused at Save");
-    if (connectRefusal && reading && verdict.readAsMeant) {
+    // libmongoc ignores the proxy options, so Connect refuses every string that holds one.
+    if (connectRefusal && reading && verdict.readAsMeant && reading->ignoredOptions.empty()) {
       fault(
           "a string written percent-encoded that the driver reads as meant is refused at Connect");
     }

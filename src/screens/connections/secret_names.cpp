@@ -1,0 +1,271 @@
+#include "screens/connections/secret_names.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "base/ascii_case.h"
+#include "screens/connections/connection_string_layout.h"
+
+namespace zanfo::connections {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::string_view kSecretOptionNames[] = {
+    "tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword"};
+
+bool isNameByte(char c) {
+  return isAsciiAlphanumeric(c) || c == '_';
+}
+
+// Whether `name` ends right before `end` in `text` as a name of its own.
+bool nameEndsAt(std::string_view text, std::size_t end, std::string_view name) {
+  if (end < name.size()) return false;
+  const std::size_t begin = end - name.size();
+  return equalsIgnoringAsciiCase(text.substr(begin, name.size()), name) &&
+         (begin == 0 || !isNameByte(text[begin - 1]));
+}
+
+// The properties the driver reads out of a decoded authMechanismProperties value
+// [begin, end) of `text`: where each name begins and its ":".
+std::vector<std::pair<std::size_t, std::size_t>> propertyNames(std::string_view text,
+                                                               std::size_t begin, std::size_t end) {
+  // The first of `stop` in [from, end), or kNone where one of `refuse` or the end comes first;
+  // a "\" escapes the byte after it.
+  const auto scan = [&](std::size_t from, char stop, std::string_view refuse) {
+    for (std::size_t i = from; i < end; ++i) {
+      if (text[i] == '\\') {
+        ++i;
+      } else if (text[i] == stop) {
+        return i;
+      } else if (refuse.find(text[i]) != kNone) {
+        return kNone;
+      }
+    }
+    return kNone;
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> names;
+  for (std::size_t at = begin;;) {
+    const std::size_t colon = scan(at, ':', "&");
+    if (colon == kNone) break;
+    names.emplace_back(at, colon);
+    // A value that meets a ":" or "&" before its "," takes in the rest.
+    const std::size_t comma = scan(colon + 1, ',', ":&");
+    if (comma == kNone) break;
+    at = comma + 1;
+  }
+  return names;
+}
+
+// The first of some bytes that no "\" escapes, asked for at positions that only grow: what one
+// scan found serves every later question it answers, so all the scans read the text once.
+class NextStop {
+ public:
+  explicit NextStop(std::string_view stops) : stops_(stops) {}
+
+  // The first stop in [from, to), or `to`. The byte before `from` escapes nothing.
+  std::size_t next(std::string_view text, std::size_t from, std::size_t to) {
+    if (found_ < from || scannedFrom_ > from) {
+      found_ = std::min(findUnescaped(text, from, text.size(), stops_), text.size());
+      scannedFrom_ = from;
+    }
+    return std::min(found_, to);
+  }
+
+ private:
+  std::string_view stops_;
+  std::size_t scannedFrom_ = kNone;
+  std::size_t found_ = 0;
+};
+
+// The decoded value of an authMechanismProperties option, [begin, end) of the decoded text, and
+// the properties the driver reads out of it.
+struct PropertiesValue {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> names;
+};
+
+// Reads the decoded text after "://" once, following the driver's options alongside.
+class NameScan {
+ public:
+  NameScan(std::string_view uri, const DriversReading& driver)
+      : uri_(uri), driver_(driver), decoded_(percentDecodedFrom(uri, driver.afterScheme)) {
+    readPropertiesValues();
+  }
+
+  std::vector<SecretNameAt> run() {
+    const std::string_view text = decoded_.text;
+    for (std::size_t j = 0; j < text.size(); ++j) {
+      const char c = text[j];
+      if (c == '=' && uri_[decoded_.origins[j]] == '=') {
+        for (const std::string_view name : kSecretOptionNames) {
+          if (nameEndsAt(text, j, name)) optionNameAt(j - name.size(), j, name);
+        }
+        if (nameEndsAt(text, j, kMechanismPropertiesOption)) propertiesOptionAt(j);
+      } else if (c == ':' && nameEndsAt(text, j, kSessionTokenName)) {
+        tokenAt(j - kSessionTokenName.size(), j);
+      }
+    }
+    return std::move(names_);
+  }
+
+ private:
+  // Every authMechanismProperties value, in one pass over the options and the decoded text.
+  void readPropertiesValues() {
+    std::size_t j = 0;
+    for (const DriversOption& option : driver_.options) {
+      // Its name %-decoded, as secret options' names are read: other readers decode it.
+      if (option.keyEnd == option.end ||
+          !equalsIgnoringAsciiCase(
+              percentDecoded(uri_.substr(option.begin, option.keyEnd - option.begin)),
+              kMechanismPropertiesOption)) {
+        continue;
+      }
+      while (decoded_.origins[j] <= option.keyEnd)
+        ++j;
+      PropertiesValue value{j, j, {}};
+      while (decoded_.origins[value.end] < option.end)
+        ++value.end;
+      value.names = propertyNames(decoded_.text, value.begin, value.end);
+      j = value.end;
+      values_.push_back(std::move(value));
+    }
+  }
+
+  bool inOptions(std::size_t written) const {
+    return driver_.optionsBegin < uri_.size() && written > driver_.optionsBegin;
+  }
+
+  SecretNamePlace optionPlace(std::size_t begin, std::size_t equals) {
+    const std::size_t written = decoded_.origins[begin];
+    if (!inOptions(written)) return SecretNamePlace::kWhereNoOptionIsRead;
+    while (option_ < driver_.options.size() && driver_.options[option_].end < written)
+      ++option_;
+    const bool whole = option_ < driver_.options.size() &&
+                       driver_.options[option_].begin == written &&
+                       driver_.options[option_].keyEnd == decoded_.origins[equals];
+    return whole ? SecretNamePlace::kReadThere : SecretNamePlace::kInsideAnotherOption;
+  }
+
+  void optionNameAt(std::size_t begin, std::size_t equals, std::string_view name) {
+    found(name, begin, optionPlace(begin, equals));
+  }
+
+  // authMechanismProperties and its "=" count as a secret's name where its value names the
+  // session token anywhere (a value that other readers split otherwise may hold it): up to the
+  // end of its option, or before the options up to the next "&" or the end of its part.
+  void propertiesOptionAt(std::size_t equals) {
+    const std::size_t begin = equals - kMechanismPropertiesOption.size();
+    const std::size_t written = decoded_.origins[begin];
+    const std::size_t end =
+        inOptions(written) ? valueEnd(written, written)
+                           : ampersands_.next(uri_, decoded_.origins[equals] + 1, partEnd(written));
+    const std::size_t token = nextToken(equals + 1);
+    if (token == kNone || decoded_.origins[token + kSessionTokenName.size()] > end) return;
+    found(kMechanismPropertiesOption, begin, optionPlace(begin, equals), end);
+  }
+
+  // Where the session token's name next begins in the decoded text at or after `from`, or kNone;
+  // found from the end backwards once, the first time it is asked.
+  std::size_t nextToken(std::size_t from) {
+    if (nextTokens_.empty()) {
+      const std::string_view text = decoded_.text;
+      nextTokens_.assign(text.size() + 1, kNone);
+      for (std::size_t j = text.size(); j-- > 0;) {
+        const bool here =
+            j + kSessionTokenName.size() <= text.size() &&
+            equalsIgnoringAsciiCase(text.substr(j, kSessionTokenName.size()), kSessionTokenName);
+        nextTokens_[j] = here ? j : nextTokens_[j + 1];
+      }
+    }
+    return nextTokens_[from];
+  }
+
+  // The end of the part before the options that holds the written position.
+  std::size_t partEnd(std::size_t written) const {
+    if (driver_.userInfoEnd != kNone && written < driver_.userInfoEnd) return driver_.userInfoEnd;
+    return written < driver_.slash ? driver_.slash : driver_.optionsBegin;
+  }
+
+  void tokenAt(std::size_t begin, std::size_t colon) {
+    while (value_ < values_.size() && values_[value_].end <= begin) {
+      ++value_;
+      nextName_ = 0;
+    }
+    if (value_ < values_.size() && values_[value_].begin <= begin) {
+      const PropertiesValue& value = values_[value_];
+      while (nextName_ < value.names.size() && value.names[nextName_].first < begin)
+        ++nextName_;
+      const bool read =
+          nextName_ < value.names.size() && value.names[nextName_] == std::pair{begin, colon};
+      return found(kSessionTokenName, begin,
+                   read ? SecretNamePlace::kReadThere : SecretNamePlace::kInsideAnotherProperty);
+    }
+    // Outside such a value only a raw ":" separates, and a user name's ":" begins a password.
+    const std::size_t written = decoded_.origins[colon];
+    if (uri_[written] != ':' || written == driver_.passwordColon) return;
+    found(kSessionTokenName, begin,
+          inOptions(decoded_.origins[begin]) ? SecretNamePlace::kInsideAnotherOption
+                                             : SecretNamePlace::kWhereNoOptionIsRead);
+  }
+
+  void found(std::string_view name, std::size_t decodedBegin, SecretNamePlace place,
+             std::optional<std::size_t> end = std::nullopt) {
+    const std::size_t begin = decoded_.origins[decodedBegin];
+    const std::size_t valueBegin = decoded_.origins[decodedBegin + name.size() + 1];
+    names_.push_back({name, begin, place, valueBegin, end.value_or(valueEnd(begin, valueBegin))});
+  }
+
+  // Among the options, a value ends where the driver ends the option; before them, at the
+  // first separator of any part, so that no host is taken for part of it.
+  std::size_t valueEnd(std::size_t nameBegin, std::size_t valueBegin) {
+    if (inOptions(nameBegin)) {
+      while (partOption_ < driver_.options.size() && driver_.options[partOption_].end < nameBegin)
+        ++partOption_;
+      return partOption_ < driver_.options.size() ? driver_.options[partOption_].end : uri_.size();
+    }
+    return separators_.next(uri_, valueBegin, driver_.optionsBegin);
+  }
+
+  std::string_view uri_;
+  const DriversReading& driver_;
+  DecodedText decoded_;
+  std::vector<PropertiesValue> values_;
+  std::vector<SecretNameAt> names_;
+  std::size_t option_ = 0;      // the option the last option name stood in or after
+  std::size_t value_ = 0;       // the value the last token stood in or after
+  std::size_t nextName_ = 0;    // within it, the first property not before that token
+  std::size_t partOption_ = 0;  // the option the last name found stood in or after
+  std::vector<std::size_t> nextTokens_;
+  NextStop ampersands_{"&"};
+  NextStop separators_{"@/?&;,:#"};
+};
+
+}  // namespace
+
+std::vector<SecretNameAt> secretNamesIn(std::string_view uri, const DriversReading& driver) {
+  return NameScan(uri, driver).run();
+}
+
+std::vector<SecretNameAt> secretNamesIn(std::string_view text) {
+  if (text.find("://") != kNone) return secretNamesIn(text, driversReading(text));
+  DriversReading whole;
+  whole.slash = whole.optionsBegin = text.size();
+  return secretNamesIn(text, whole);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> secretValuesWrittenElsewhere(
+    std::string_view text) {
+  const std::vector<SecretNameAt> names = secretNamesIn(text);
+  std::vector<std::pair<std::size_t, std::size_t>> values;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i].place == SecretNamePlace::kReadThere) continue;
+    const std::size_t next = i + 1 < names.size() ? names[i + 1].begin : text.size();
+    const std::size_t end = std::max(names[i].valueBegin, std::min(names[i].valueEnd, next));
+    values.emplace_back(names[i].valueBegin, end);
+  }
+  return values;
+}
+
+}  // namespace zanfo::connections
