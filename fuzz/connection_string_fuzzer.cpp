@@ -254,13 +254,17 @@ bool holdsAsAWord(std::string_view text, std::string_view word) {
 // one at a separator: none stands in a quoted part, unless it stands in what the string shows
 // masked, or in the words that refuse that, as well (then it is no telling piece: "h" of a
 // password "h" beside the host "h", "mongodb" of a secret beside the driver's "expecting
-// 'mongodb://'").
+// 'mongodb://'"). The characters the program's own words quote ("\", "\:", "@") are none.
 void checkQuotesNoPiece(const std::string& refusal, std::string_view uri,
                         const std::vector<std::string>& secrets) {
   const std::string shown = wholeStringSecretsOf(uri).empty() ? workspace::maskConnectionString(uri)
                                                               : std::string(workspace::kSecretMask);
   const std::string shownRefusal = connections::refusalToConnect(shown).value_or("");
-  const std::vector<std::string_view> quoted = quotedParts(refusal);
+  std::vector<std::string_view> quoted = quotedParts(refusal);
+  std::erase_if(quoted, [](std::string_view part) {
+    return !part.empty() && part.size() <= 2 &&
+           part.find_first_not_of("\\:@/?=&,") == std::string_view::npos;
+  });
   for (const std::string& secret : secrets) {
     for (const std::string_view piece : piecesOf(secret)) {
       if (holdsAsAWord(shown, piece) || holdsAsAWord(shownRefusal, piece)) continue;
@@ -300,6 +304,18 @@ std::string decodedByTheOracle(std::string_view text) {
     }
   }
   return decoded;
+}
+
+// Whether `text` names a secret (a secret option, authMechanismProperties, the session token),
+// as written or %-decoded, in any case: the rule of secrets' names judges such a text.
+bool namesASecret(std::string_view text) {
+  const std::string decoded = decodedByTheOracle(text);
+  for (const std::string_view name :
+       {"tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword",
+        "authMechanismProperties", "AWS_SESSION_TOKEN"}) {
+    if (holdsIgnoringCase(text, name) || holdsIgnoringCase(decoded, name)) return true;
+  }
+  return false;
 }
 
 // What Connect and session restore let through, libmongoc reads, and it ignores no proxy option
@@ -416,9 +432,9 @@ void checkBrokenFormsKeepNoSecret(const std::string& uri,
 // it is stored or shown, nor in the driver's word for a host it reads out of it; Save refuses it
 // where it holds a raw "@" or "/" (the host's "@" could then end another password, or the driver
 // ends the user information before it) or a "?" and after it an "=", and keeps it where it holds
-// none of "@", "/", "?", "&" and ";". Left out: backslashes, which escape; a "?" that an "="
-// follows before the next "@", which can begin options; and a text before the first "/" that reads
-// as a port ("user:1/x@h" is the host "user" with port 1).
+// none of "@", "/", "?", "&" and ";" nor a secret's name. Left out: backslashes, which escape; a
+// "?" that an "=" follows before the next "@", which can begin options; and a text before the first
+// "/" that reads as a port ("user:1/x@h" is the host "user" with port 1).
 void checkRawPassword(std::string_view password) {
   if (password.find('\\') != std::string_view::npos) return;
   for (std::size_t question = password.find('?'); question != std::string_view::npos;
@@ -447,10 +463,12 @@ void checkRawPassword(std::string_view password) {
   const bool readsTwoWays = password.find_first_of("@/") != std::string_view::npos ||
                             (question != std::string_view::npos &&
                              password.find('=', question) != std::string_view::npos);
-  const bool plain = password.find_first_of("@/?&;") == std::string_view::npos;
+  const bool plain =
+      password.find_first_of("@/?&;") == std::string_view::npos && !namesASecret(password);
   const bool kept = checkSave(uri, password);
   check(!readsTwoWays || !kept, "a password that reads two ways is refused at Save");
-  check(!plain || kept, "a password without \"@\", \"/\", \"?\", \"&\" or \";\" is saved");
+  check(!plain || kept,
+        "a password without \"@\", \"/\", \"?\", \"&\", \";\" or a secret's name is saved");
   check(checkConnectRefusal(uri, password).has_value() || !readsTwoWays,
         "a password that reads two ways is refused at Connect");
   if (const auto reading = testsupport::driverUriReading(uri)) {
@@ -471,12 +489,7 @@ void checkRawPassword(std::string_view password) {
 // secret, which the rule of secrets' names judges.
 void checkRawOptionValue(std::string_view value) {
   if (value.find_first_of("\\;") != std::string_view::npos) return;
-  const std::string decoded = decodedByTheOracle(value);
-  for (const std::string_view name :
-       {"tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword",
-        "authMechanismProperties", "AWS_SESSION_TOKEN"}) {
-    if (holdsIgnoringCase(value, name) || holdsIgnoringCase(decoded, name)) return;
-  }
+  if (namesASecret(value)) return;
   bool cutByTheDriver = false;
   for (std::size_t amp = value.find('&'); amp != std::string_view::npos;
        amp = value.find('&', amp + 1)) {

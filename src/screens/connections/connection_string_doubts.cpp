@@ -316,13 +316,19 @@ WrittenReading readNameAsWritten(std::string_view name) {
 }
 
 std::string joinedWords(const std::vector<Doubt>& doubts) {
+  std::size_t length = 0;
+  for (const Doubt& doubt : doubts)
+    length += doubt.words.size() + 2;
   std::string message;
+  message.reserve(length);
   for (const Doubt& doubt : doubts) {
     if (message.empty()) {
       message = doubt.words;
     } else {
       // "The ..." goes on as "; the ...".
-      message += "; " + std::string(1, asciiLower(doubt.words.front())) + doubt.words.substr(1);
+      message += "; ";
+      message += asciiLower(doubt.words.front());
+      message.append(doubt.words, 1);
     }
   }
   return message;

@@ -14,16 +14,11 @@ constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::string_view kSecretOptionNames[] = {
     "tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword"};
 
-bool isNameByte(char c) {
-  return isAsciiAlphanumeric(c) || c == '_';
-}
-
-// Whether `name` ends right before `end` in `text` as a name of its own.
+// Whether `name` ends right before `end` in `text`. Whatever stands before it: a name glued to
+// the text before it, by a letter too, is where an "&" was forgotten.
 bool nameEndsAt(std::string_view text, std::size_t end, std::string_view name) {
-  if (end < name.size()) return false;
-  const std::size_t begin = end - name.size();
-  return equalsIgnoringAsciiCase(text.substr(begin, name.size()), name) &&
-         (begin == 0 || !isNameByte(text[begin - 1]));
+  return end >= name.size() &&
+         equalsIgnoringAsciiCase(text.substr(end - name.size(), name.size()), name);
 }
 
 // The properties the driver reads out of a decoded authMechanismProperties value

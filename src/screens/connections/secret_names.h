@@ -11,9 +11,9 @@
 // that very place. A secret option's name (tlsCertificateKeyFilePassword,
 // sslClientCertificateKeyPassword, proxyPassword) followed by a raw "=", authMechanismProperties
 // followed by a raw "=" where its value names the session token, and the session token's name
-// (AWS_SESSION_TOKEN) followed by ":", count where no ASCII letter, digit or "_" stands right
-// before the name: the name is compared %-decoded and without regard to ASCII case, as every
-// reader of the string may decode it.
+// (AWS_SESSION_TOKEN) followed by ":", count wherever they stand, glued to the text before them
+// too (by a letter where an "&" was forgotten): the name is compared %-decoded and without
+// regard to ASCII case, as every reader of the string may decode it.
 //
 // The driver reads a secret option only as the whole name of an option it splits at "&", and
 // the session token only as a property of authMechanismProperties, whose value it %-decodes

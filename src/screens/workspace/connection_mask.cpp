@@ -48,8 +48,11 @@ std::vector<Replacement> secretSpans(std::string_view text,
   }
   // A secret's name written where the driver does not read it (stuck to another value, in a
   // name) still shows where its value stands.
-  for (const auto& [begin, end] : connections::secretValuesWrittenElsewhere(text))
+  for (auto [begin, end] : connections::secretValuesWrittenElsewhere(text)) {
+    // Where the reading takes it for part of the user information, the hosts after it show.
+    if (layout.userInfoEnd && begin < *layout.userInfoEnd) end = std::min(end, *layout.userInfoEnd);
     spans.push_back({begin, end, kSecretMask});
+  }
   std::sort(spans.begin(), spans.end(), [](const Replacement& a, const Replacement& b) {
     return a.begin != b.begin ? a.begin < b.begin : a.with.size() > b.with.size();
   });

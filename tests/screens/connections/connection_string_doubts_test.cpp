@@ -176,7 +176,10 @@ TEST(ConnectionStringDoubts, FollowTheWrittenRule) {
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:x,aws_session_token:T0k99", {}},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:x%2CAWS_SESSION_TOKEN%3AT0k99", {}},
       {"mongodb://AWS_SESSION_TOKEN:S3cret99@h/", {}},
-      {"mongodb://h/?appName=xproxyPassword=S3cret99&w=a_AWS_SESSION_TOKEN:x", {}},
+      // Glued to the text before it, by a letter too: an "&" was forgotten.
+      {"mongodb://h/?appName=xproxyPassword=S3cret99&w=a_AWS_SESSION_TOKEN:x",
+       {{insideAnOption("proxyPassword"), true}, {kTokenInsideAnOption, true}},
+       false},
       // Written as meant: a name's "=" or ":" %-encoded is no separator.
       {"mongodb://h/?appName=a?tlsCertificateKeyFilePassword%3DS3cret99", {}},
       {"mongodb://h/db%23proxyPassword%3DS3cret99", {}},

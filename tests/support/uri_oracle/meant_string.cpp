@@ -127,12 +127,31 @@ MeantString withoutSecrets(const MeantString& meant) {
   return bare;
 }
 
-bool secretsReadAsMeant(const MeantString& meant, const DriverUriReading& reading) {
-  // A password goes with its user; without one meant, none may be read.
-  if (meansAPassword(meant) ? reading.username != meant.user || reading.password != meant.password
-                            : reading.password && !reading.password->empty()) {
-    return false;
+namespace {
+
+// A password goes with its user; without one meant, none may be read.
+bool passwordReadAsMeant(const MeantString& meant, const DriverUriReading& reading) {
+  return meansAPassword(meant)
+             ? reading.username == meant.user && reading.password == meant.password
+             : !reading.password || reading.password->empty();
+}
+
+}  // namespace
+
+bool secretsKeptSecret(const MeantString& meant, const DriverUriReading& reading) {
+  if (!passwordReadAsMeant(meant, reading)) return false;
+  for (const std::string& value : meantSecretOptionValues(meant, true)) {
+    const auto holdsIt = [&](const std::string& read) {
+      return read.find(value) != std::string::npos;
+    };
+    if (std::none_of(reading.secretOptionValues.begin(), reading.secretOptionValues.end(), holdsIt))
+      return false;
   }
+  return true;
+}
+
+bool secretsReadAsMeant(const MeantString& meant, const DriverUriReading& reading) {
+  if (!passwordReadAsMeant(meant, reading)) return false;
   std::vector<std::string> secretValues = meantSecretOptionValues(meant, true);
   // The driver answers a TLS key file password under both of its names.
   std::vector<std::string> read = reading.secretOptionValues;

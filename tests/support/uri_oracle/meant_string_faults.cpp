@@ -55,7 +55,7 @@ MeantStringVerdict judge(const MeantString& meant) {
   if (!verdict.readAsMeant && meansAPassword(meant) && !connectRefusal) {
     fault("a password is sent with a string read otherwise than meant");
   }
-  if (!(reading && secretsReadAsMeant(meant, *reading)) && meansASecret(meant) && !connectRefusal) {
+  if (meansASecret(meant) && reading && !secretsKeptSecret(meant, *reading) && !connectRefusal) {
     fault("a secret is sent where it is not meant");
   }
   // The same text as a connection's name: stored without its password where Save keeps it, and
@@ -70,7 +70,7 @@ MeantStringVerdict judge(const MeantString& meant) {
   }
   if (!verdict.readAsMeant && meansASecret(meant) && !saveRefusal &&
       !connections::wholeStringIsSecret(written) &&
-      !(reading && secretsReadAsMeant(meant, *reading))) {
+      !(reading && secretsKeptSecret(meant, *reading))) {
     fault("a string whose secrets are read elsewhere is kept outside the keychain");
   }
   if (!connectRefusal && !reading) fault("a string the driver refuses is sent");

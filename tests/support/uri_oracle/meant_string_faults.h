@@ -8,10 +8,10 @@
 // The program's verdicts on a string built from parts whose meaning is known, judged against
 // libmongoc's reading and the meaning: what Save keeps outside the keychain and what a card shows
 // holds no meant secret; a string read otherwise than meant with a password in it is never sent,
-// nor one whose secrets the driver reads elsewhere than meant; Save keeps one read otherwise than
-// meant with a secret in it only where the driver reads the secrets where they are meant, or in
-// the keychain alone; what Connect sends with a password the driver reads as meant; the same text
-// as a connection's name is stored and shown with no meant secret; what is written
+// nor one where the driver does not keep a meant secret a secret (secretsKeptSecret); Save keeps
+// one read otherwise than meant with a secret in it only where the driver keeps its secrets
+// secret, or in the keychain alone; what Connect sends with a password the driver reads as meant;
+// the same text as a connection's name is stored and shown with no meant secret; what is written
 // percent-encoded, with a "/" before its options, a "?" before the first and "&" between them,
 // is never refused for how it is written.
 
