@@ -11,8 +11,13 @@ namespace zanfo::connections {
 // "+ New Connection" button.
 void renderConnectionList();
 
-// The welcome view's card, with the usage-statistics notice while it has not been shown.
-ui::Widget buildWelcomeView();
+// The welcome view's card, with the usage-statistics notice while it has not been shown, and
+// its "+ New Connection".
+struct WelcomeView {
+  ui::Widget card;
+  ui::Widget newConnection;
+};
+WelcomeView buildWelcomeView();
 
 // A label chip of the welcome view; nothing happens when it is clicked.
 ui::Widget makeFeatureChip(const std::string& label);
@@ -20,7 +25,9 @@ ui::Widget makeFeatureChip(const std::string& label);
 // "Yes, delete" on a card: removes the saved connection, then its keychain item and, when it
 // was the last connection, the last-connection keys; then reloads and rebuilds the list. When
 // the store cannot remove the record, nothing else changes and the status line says why; a
-// keychain item that cannot be removed is named in the status line too.
+// keychain item that cannot be removed is named in the status line too. A keyboard focus in the
+// list goes to the "Remove" of the card that took the removed one's place, or of the nearest
+// card whose button shows; the list does not scroll.
 void onConfirmRemoveConnectionPressed(const std::string& id);
 
 }  // namespace zanfo::connections
