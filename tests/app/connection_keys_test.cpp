@@ -222,6 +222,65 @@ TEST_F(ConnectionKeysTest, YesDeleteLeavesTheFocusOnANeighbourInViewAndTheListIn
   }
 }
 
+// The form opens from "+ New Connection" with the keys in its Name field; its Cancel and Save
+// bring the list back where the user left it, Save only as much further as shows the new card.
+TEST_F(ConnectionKeysTest, TheFormBringsTheListBackWhereItWas) {
+  struct Case {
+    const char* name;
+    std::size_t connections;
+    const char* closeWith;
+  };
+  const Case cases[] = {{"Cancel, a long list", 10, "Cancel"},
+                        {"Cancel, a short list", 2, "Cancel"},
+                        {"Save, a long list", 10, "Save Connection"},
+                        {"Save, a short list", 2, "Save Connection"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startWithConnections(c.connections);
+    // The user Tabs to the list's button, at the list's end.
+    buttonOf(c.connections - 1, "Connect")->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "+ New Connection");
+    const int scrolledTo = bar()->value();
+    if (c.connections == 10) {
+      EXPECT_GT(scrolledTo, 0) << "ten cards do not fit";
+    }
+
+    press(Qt::Key_Space);
+    const connections::ConnectionFormFields& form = connections::connectionWidgets().formFields;
+    ASSERT_TRUE(shell().connectionFormBox->isVisible());
+    EXPECT_TRUE(form.name->hasFocus()) << focused();
+    EXPECT_TRUE(showsWhole(form.name));
+    QTest::keyClicks(form.name.data(), "Typed");
+    // From the last field, Tab reaches the form's buttons left to right.
+    form.connectionString->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "Cancel");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "Save Connection");
+    if (std::string(c.closeWith) == "Cancel") press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), c.closeWith);
+    press(Qt::Key_Space);
+
+    ASSERT_FALSE(shell().connectionFormBox->isVisible());
+    if (std::string(c.closeWith) == "Cancel") {
+      EXPECT_EQ(bar()->value(), scrolledTo) << "back where it was";
+      EXPECT_EQ(focused(), "+ New Connection");
+    } else {
+      ASSERT_EQ(cards().size(), c.connections + 1);
+      // The newest card comes first.
+      const ui::Widget newCard = cards().front();
+      EXPECT_TRUE(showsWhole(newCard));
+      const int cardTop = newCard->mapTo(scroll()->widget(), QPoint(0, 0)).y();
+      // Where the user was, or as little further as shows the new card: its top at the top.
+      EXPECT_EQ(bar()->value(), std::min(scrolledTo, cardTop));
+      EXPECT_EQ(focused(), "0 Connect");
+      EXPECT_EQ(ui::textOf(probe::allWithText(newCard, "Typed").at(0)), "Typed");
+    }
+    EXPECT_TRUE(showsWhole(QApplication::focusWidget()));
+  }
+}
+
 // Each button of the connection screens shows the keyboard focus in the app's look, in both
 // appearances: a ring of the accent (white on the welcome view's accent button).
 TEST_F(ConnectionKeysTest, EveryButtonShowsTheFocus) {

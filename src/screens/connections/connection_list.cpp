@@ -19,6 +19,7 @@
 #include "ui/elements.h"
 #include "ui/focus_handover.h"
 #include "ui/reading_order.h"
+#include "ui/scroll_place.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/styling.h"
@@ -41,8 +42,10 @@ struct RemoveConfirmation {
 
 // What the list built last holds for the keyboard focus to go to after a change.
 struct RenderedList {
-  std::vector<ui::Widget> removeButtons;  // one per card, in the order of the lists
-  ui::Widget newConnection;               // the list view's, or the welcome view's
+  std::vector<ui::Widget> cards;           // in the order of the lists
+  std::vector<ui::Widget> removeButtons;   // one per card
+  std::vector<ui::Widget> connectButtons;  // one per card
+  ui::Widget newConnection;                // the list view's, or the welcome view's
 };
 
 RenderedList& renderedList() {
@@ -174,7 +177,10 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
   ui::setBackgroundColor(cardStack, colorOf(state.palette.surfaceColor));
   ui::setCornerRadius(cardStack, 10);
   ui::setInsets(cardStack, {12, 16, 12, 16});
-  renderedList().removeButtons.push_back(remove);
+  RenderedList& rendered = renderedList();
+  rendered.cards.push_back(cardStack);
+  rendered.removeButtons.push_back(remove);
+  rendered.connectButtons.push_back(connect);
   return cardStack;
 }
 
@@ -220,6 +226,20 @@ void renderConnectionList() {
   ui::setTitleColor(newConnection, colorOf(shell_state::kAccent));
   ui::addChild(listBox, newConnection);
   renderedList().newConnection = newConnection;
+}
+
+void showCardOf(const std::string& id, CardFocus focus) {
+  const std::vector<std::string>& ids = shell_state::moduleState().connectionIds;
+  const auto found = std::find(ids.begin(), ids.end(), id);
+  const auto index = static_cast<std::size_t>(found - ids.begin());
+  const RenderedList& rendered = renderedList();
+  if (found == ids.end() || index >= rendered.cards.size()) return;
+  ui::scrollToShow(rendered.cards[index]);
+  if (focus == CardFocus::kConnect) ui::focusFirstInView({rendered.connectButtons[index]});
+}
+
+void focusNewConnectionInView() {
+  ui::focusFirstInView({renderedList().newConnection});
 }
 
 void onConfirmRemoveConnectionPressed(const std::string& id) {

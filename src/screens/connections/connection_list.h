@@ -30,4 +30,15 @@ ui::Widget makeFeatureChip(const std::string& label);
 // card whose button shows; the list does not scroll.
 void onConfirmRemoveConnectionPressed(const std::string& id);
 
+enum class CardFocus { kNone, kConnect };
+
+// Scrolls the list as little as brings the card of the saved connection `id` whole into view;
+// with CardFocus::kConnect its "Connect" then takes the keyboard focus. An id without a card in
+// the list built last changes nothing.
+void showCardOf(const std::string& id, CardFocus focus);
+
+// The list's "+ New Connection", or the welcome view's, takes the keyboard focus when it shows
+// whole; nothing scrolls.
+void focusNewConnectionInView();
+
 }  // namespace zanfo::connections
