@@ -12,6 +12,7 @@
 #include "app/prompt_exit.h"
 #include "app/screen_switching.h"
 #include "app/session_restore.h"
+#include "app/shell_text.h"
 #include "app/status_lines.h"
 #include "app/system_queries.h"
 #include "app/workspace_controls.h"
@@ -27,6 +28,7 @@
 #include "screens/workspace/workspace_operations.h"
 #include "services/service_state.h"
 #include "shell_state/operations.h"
+#include "ui/buttons.h"
 #include "ui/wait_guard.h"
 
 namespace zanfo::app {
@@ -59,6 +61,8 @@ std::string setUpModuleState(const StartupOptions& options) {
 }
 
 void buildScreens() {
+  // Buttons show the keyboard focus in the accent, the same in both appearances.
+  ui::setFocusColor(withAlpha(shell_state::moduleState().palette.accentColor));
   buildStatusLines();
   buildConnectionsScreen();
   buildResultsArea();

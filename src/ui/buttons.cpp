@@ -1,7 +1,11 @@
 #include "ui/buttons.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
+#include "ui/focus_ring.h"
 #include "ui/guarded_action.h"
 #include "ui/style_state.h"
 #include "ui/text.h"
@@ -33,6 +37,32 @@ class PushButton final : public QPushButton {
   }
 
   QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  // Return and Enter press the focused button, as Space does; Qt leaves them to dialogs' default
+  // buttons, and this window has none.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+
+  // As QPushButton paints, with the app's focus look in place of the style's: the style marks
+  // the focus on bordered buttons only, and on borderless or styled ones not at all.
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+    option.state.setFlag(QStyle::State_HasFocus, false);
+    const detail::FocusLook look = focused ? detail::focusLookOf(*this) : detail::FocusLook{};
+    if (focused) detail::paintFocusTint(painter, look);
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (focused) detail::paintFocusRing(painter, look);
+  }
 };
 
 }  // namespace
@@ -60,6 +90,10 @@ void setBorderless(const Widget& button, bool borderless) {
 
 void setTitleColor(const Widget& button, Color color) {
   setTextColor(button, color);
+}
+
+void setFocusColor(Color color) {
+  detail::focusColorSetting() = detail::toQColor(color.red, color.green, color.blue, color.alpha);
 }
 
 }  // namespace zanfo::ui

@@ -35,6 +35,9 @@ class ScrollView final : public QScrollArea {
 Widget scrollView() {
   auto* scroll = detail::adoptUnplaced(new ScrollView());
   scroll->setFrameShape(QFrame::NoFrame);
+  // A click gives the view the keys that scroll it, but Tab never stops at it: nothing there
+  // would show the focus.
+  scroll->setFocusPolicy(Qt::ClickFocus);
   // Without a background of its own the view shows what lies behind it (the screen), not the
   // toolkit's grey window colour.
   scroll->viewport()->setAutoFillBackground(false);

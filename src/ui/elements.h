@@ -10,7 +10,8 @@ namespace zanfo::ui {
 // A new vertical scroll view; addChild (or setScrollContent) gives it its content, which
 // always spans the view's width and scrolls vertically when it is taller than the view. The
 // view is never narrower than its content's least width unless given a width, and without a
-// background colour of its own it shows what lies behind it.
+// background colour of its own it shows what lies behind it. A click gives it the keyboard
+// focus (its keys scroll it); Tab does not stop at it.
 Widget scrollView();
 void setScrollContent(const Widget& scroll, const Widget& content);
 

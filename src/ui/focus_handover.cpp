@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "ui/in_view.h"
+#include "ui/tab_order.h"
+
 namespace zanfo::ui {
 namespace {
 
@@ -22,6 +25,22 @@ void moveFocusOutOf(const Widget& leaving) {
   const QWidget* focused = QApplication::focusWidget();
   if (focused == nullptr || (focused != leaving && !leaving->isAncestorOf(focused))) return;
   if (QWidget* outer = nearestAncestorTakingFocus(*leaving)) outer->setFocus(Qt::OtherFocusReason);
+}
+
+bool holdsFocus(const Widget& widget) {
+  const QWidget* focused = QApplication::focusWidget();
+  return widget && focused != nullptr && (focused == widget || widget->isAncestorOf(focused));
+}
+
+bool focusFirstInView(const std::vector<Widget>& candidates) {
+  detail::settleLayouts();
+  for (const Widget& candidate : candidates) {
+    if (candidate && detail::isTabStop(*candidate) && detail::showsWhole(*candidate)) {
+      candidate->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace zanfo::ui

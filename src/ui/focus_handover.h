@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "ui/widget.h"
 
 namespace zanfo::ui {
@@ -11,5 +13,13 @@ namespace zanfo::ui {
 // pointer. Focusing an ancestor scrolls nothing. Without such an ancestor the focus passes on as
 // Qt passes it: no scroll view holds `leaving` then, since a scroll view takes focus.
 void moveFocusOutOf(const Widget& leaving);
+
+// Whether the keyboard focus lies in the widget or in something it holds.
+bool holdsFocus(const Widget& widget);
+
+// Gives the keyboard focus to the first of `candidates` that takes it and shows whole where
+// it stands now (inside every scroll view around it), once pending layouts are done. Nothing
+// scrolls. Answers false, and leaves the focus where it is, when none does.
+bool focusFirstInView(const std::vector<Widget>& candidates);
 
 }  // namespace zanfo::ui

@@ -12,6 +12,7 @@
 #include "ui/guarded_action.h"
 #include "ui/stack_widget.h"
 #include "ui/stacks.h"
+#include "ui/tab_order.h"
 
 namespace zanfo::ui {
 namespace {
@@ -48,10 +49,18 @@ class CloseGuard final : public QObject {
   std::function<bool()> mayClose_;
 };
 
+// The application window. Tab and Shift+Tab move through it in reading order (see
+// ui/reading_order.h); Qt's own order is the order in which the widgets came into the window, so
+// a list built anew would come after everything placed below it.
+class Window final : public QWidget {
+ protected:
+  bool focusNextPrevChild(bool next) override { return detail::moveFocusAsRead(*this, next); }
+};
+
 }  // namespace
 
 std::unique_ptr<QWidget> createWindow(const std::string& title, double width, double height) {
-  auto window = std::make_unique<QWidget>();
+  std::unique_ptr<QWidget> window = std::make_unique<Window>();
   window->setWindowTitle(QString::fromStdString(title));
   window->resize(toPoints(width), toPoints(height));
   auto* layout = new QVBoxLayout(window.get());  // owned by the window

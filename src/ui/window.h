@@ -9,7 +9,8 @@
 namespace zanfo::ui {
 
 // The application window: a top-level widget with a title and a content size in points. The
-// caller owns it; it is shown with show().
+// caller owns it; it is shown with show(). Tab and Shift+Tab move through it in reading order
+// (see ui/reading_order.h).
 std::unique_ptr<QWidget> createWindow(const std::string& title, double width, double height);
 
 // Makes `body` the window's only content, filling it. A stack body lays out with the fill

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -410,6 +412,94 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   ASSERT_EQ(workspace::renderedDocumentCount(), 2);
   EXPECT_EQ(cardTexts().find("ink"), std::string::npos) << cardTexts();
   EXPECT_FALSE(document_editor::isDocumentEditorOpen());
+}
+
+// A saved connection's card from the keyboard on the real display, at the size a tester used:
+// Tab reads the card's question after its "Remove", "Yes, delete" leaves the focus on the next
+// card that shows, the form's Cancel brings the list back, and nothing the keys do moves the
+// list. zanfo-e2e-keys-*.png show the focus at each step.
+TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  for (int i = 0; i < 8; ++i)
+    addConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:27017");
+  window_->resize(1044, 600);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  auto* scroll = qobject_cast<QScrollArea*>(s.connectionsScreen.data());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  QTest::qWait(50);
+  bar->setValue(bar->maximum());
+  QTest::qWait(50);
+  const int atTheEnd = bar->value();
+  ASSERT_GT(atTheEnd, 0) << "eight cards are taller than the window";
+  const auto focusedTitle = [] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? ui::textOf(focused) : std::string("<none>");
+  };
+  // Tab until the focus is on `title` (inside `within`, when given), as a user would.
+  const auto tabTo = [&focusedTitle](const std::string& title, const ui::Widget& within = {}) {
+    for (int presses = 0; presses < 40; ++presses) {
+      QWidget* focused = QApplication::focusWidget();
+      if (focusedTitle() == title && (!within || within->isAncestorOf(focused))) return true;
+      pressKey(Qt::Key_Tab);
+    }
+    return false;
+  };
+  const auto showsWhole = [scroll](QWidget* widget) {
+    return widget != nullptr &&
+           scroll->viewport()->rect().contains(
+               QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size()));
+  };
+
+  // A click on a card's title leaves the keys with the list; Tab goes to what it shows.
+  const ui::Widget card = cardShowing("Card 2");
+  for (const ui::Widget& title : widgetsUnder(card)) {
+    if (ui::textOf(title) == "Card 2") click(title);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), scroll);
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(focusedTitle(), "Remove");
+  EXPECT_TRUE(showsWhole(QApplication::focusWidget()));
+  EXPECT_EQ(bar->value(), atTheEnd);
+  ASSERT_TRUE(tabTo("Remove", card));
+  pressKey(Qt::Key_Space);
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(focusedTitle(), "Yes, delete");
+  saveScreenshot("keys-question");
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(focusedTitle(), "Cancel");
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(focusedTitle(), "Yes, delete");
+  EXPECT_EQ(bar->value(), atTheEnd);
+
+  pressKey(Qt::Key_Space);
+  QTest::qWait(50);
+  EXPECT_FALSE(showsText(s.connectionListBox, "Card 2"));
+  EXPECT_EQ(bar->value(), bar->maximum()) << "at the list's new end, no further";
+  EXPECT_EQ(focusedTitle(), "Remove");
+  EXPECT_TRUE(showsWhole(QApplication::focusWidget()));
+  saveScreenshot("keys-removed");
+  const int afterRemoval = bar->value();
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(focusedTitle(), "Connect");
+  EXPECT_EQ(bar->value(), afterRemoval);
+
+  // On to the list's button; the form's Cancel brings the list back there.
+  ASSERT_TRUE(tabTo("+ New Connection"));
+  const int atTheButton = bar->value();
+  pressKey(Qt::Key_Space);
+  ASSERT_TRUE(s.connectionFormBox->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), connections::connectionWidgets().formFields.name.data());
+  ASSERT_TRUE(tabTo("Cancel"));
+  pressKey(Qt::Key_Space);
+  QTest::qWait(50);
+  EXPECT_FALSE(s.connectionFormBox->isVisible());
+  EXPECT_EQ(bar->value(), atTheButton) << "where the list was";
+  EXPECT_EQ(focusedTitle(), "+ New Connection");
+  saveScreenshot("keys-form-cancelled");
+  expectSoundLayout("the list after the form's Cancel");
 }
 
 // The screens as a user sees them at the starting size and at the least size the window

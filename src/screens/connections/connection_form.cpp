@@ -1,5 +1,6 @@
 #include "screens/connections/connection_form.h"
 
+#include "screens/connections/connection_list.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_widgets.h"
 #include "screens/connections/save_connection.h"
@@ -8,6 +9,8 @@
 #include "shell_state/module_state.h"
 #include "ui/elements.h"
 #include "ui/fields.h"
+#include "ui/focus_handover.h"
+#include "ui/scroll_place.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/styling.h"
@@ -78,16 +81,33 @@ void resetFormValues() {
   state.formConnectionString.clear();
 }
 
-void onCancelConnectionFormPressed() {
+FocusWas closeConnectionForm() {
   const ConnectionWidgets& widgets = connectionWidgets();
+  const bool focusInForm = ui::holdsFocus(widgets.connectionFormBox);
+  // Hidden with the form, its button would pass the focus on to what follows, and the screen
+  // would scroll to that.
+  ui::moveFocusOutOf(widgets.connectionFormBox);
   ui::setHidden(widgets.connectionFormBox, true);
   ui::setHidden(widgets.connectionListBox, false);
+  // The list was hidden behind the form, and the screen grew shorter: it stands at its top
+  // again unless brought back.
+  ui::returnTo(widgets.listPlace);
+  return focusInForm ? FocusWas::kInTheForm : FocusWas::kElsewhere;
+}
+
+void onCancelConnectionFormPressed() {
+  if (closeConnectionForm() == FocusWas::kInTheForm) focusNewConnectionInView();
 }
 
 void showNewConnectionForm() {
   // A message about the list ("Connection failed: ...") is not about the new connection.
   services::hideStatus();
   ConnectionWidgets& widgets = connectionWidgets();
+  widgets.listPlace = ui::scrollPlaceAround(widgets.connectionListBox);
+  const bool focusInList = ui::holdsFocus(widgets.connectionListBox);
+  // Hidden with the list, "+ New Connection" would pass its focus on to what follows, and the
+  // screen would scroll to that.
+  ui::moveFocusOutOf(widgets.connectionListBox);
   ui::removeAllChildren(widgets.connectionFormBox);
   ui::setHidden(widgets.connectionListBox, true);
   ui::setHidden(widgets.connectionFormBox, false);
@@ -140,6 +160,11 @@ void showNewConnectionForm() {
   ui::matchParentWidth(buttons);
   ui::addChild(widgets.connectionFormBox, formCard);
   ui::matchParentWidth(formCard);
+  // The user opened the form from the list: the keys go on to its first field.
+  if (focusInList) {
+    ui::scrollToShow(fields.name);
+    ui::focusFirstInView({fields.name});
+  }
 }
 
 }  // namespace zanfo::connections

@@ -16,6 +16,9 @@
 #include "shell_state/module_state.h"
 #include "ui/buttons.h"
 #include "ui/elements.h"
+#include "ui/focus_handover.h"
+#include "ui/reading_order.h"
+#include "ui/scroll_place.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/styling.h"
@@ -28,12 +31,26 @@ namespace {
 constexpr std::array<const char*, 5> kLastConnectionKeys = {"lastConnId", "lastConnUri",
                                                             "lastConnName", "lastDb", "lastColl"};
 
-// The widgets of a card's inline remove confirmation.
+// The widgets of a card's inline remove confirmation, and the "Remove" that opens it.
 struct RemoveConfirmation {
   ui::Widget text;
   ui::Widget confirm;
   ui::Widget cancel;
+  ui::Widget remove;
 };
+
+// What the list built last holds for the keyboard focus to go to after a change.
+struct RenderedList {
+  std::vector<ui::Widget> cards;           // in the order of the lists
+  std::vector<ui::Widget> removeButtons;   // one per card
+  std::vector<ui::Widget> connectButtons;  // one per card
+  ui::Widget newConnection;                // the list view's, or the welcome view's
+};
+
+RenderedList& renderedList() {
+  static RenderedList list;
+  return list;
+}
 
 void setConfirmationShown(const RemoveConfirmation& confirmation, bool shown) {
   ui::setHidden(confirmation.text, !shown);
@@ -46,8 +63,16 @@ void onRemoveConnectionPressed(const RemoveConfirmation& confirmation) {
   setConfirmationShown(confirmation, true);
 }
 
-// Keeps its text, so the next "Remove" shows the same words.
+// Keeps its text, so the next "Remove" shows the same words. A focus on the question goes back
+// to "Remove", which asked it, before its buttons hide: hidden, they would pass it on to the
+// next card, and the list would scroll to that one.
 void onCancelRemoveConnectionPressed(const RemoveConfirmation& confirmation) {
+  if (ui::holdsFocus(confirmation.confirm) || ui::holdsFocus(confirmation.cancel)) {
+    if (!ui::focusFirstInView({confirmation.remove})) {
+      ui::moveFocusOutOf(confirmation.confirm);
+      ui::moveFocusOutOf(confirmation.cancel);
+    }
+  }
   setConfirmationShown(confirmation, false);
 }
 
@@ -118,6 +143,9 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
 
   ui::Widget remove =
       dangerButton("Remove", [confirmation] { onRemoveConnectionPressed(*confirmation); });
+  confirmation->remove = remove;
+  // The question stands before "Remove" but is asked by it: Tab reads it right after "Remove".
+  ui::readRightAfter(remove, {confirmation->text, confirmation->confirm, confirmation->cancel});
 
   ui::Widget cardStack;
   if (!state.isHandset) {
@@ -147,7 +175,25 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
   ui::setBackgroundColor(cardStack, colorOf(state.palette.surfaceColor));
   ui::setCornerRadius(cardStack, 10);
   ui::setInsets(cardStack, {12, 16, 12, 16});
+  RenderedList& rendered = renderedList();
+  rendered.cards.push_back(cardStack);
+  rendered.removeButtons.push_back(remove);
+  rendered.connectButtons.push_back(connect);
   return cardStack;
+}
+
+// The "Remove" buttons of the list built last, nearest to card `index` first: the one that took
+// its place, the one before it, then outwards.
+std::vector<ui::Widget> removeButtonsNear(std::size_t index) {
+  const std::vector<ui::Widget>& buttons = renderedList().removeButtons;
+  const std::size_t count = buttons.size();
+  std::vector<ui::Widget> nearest;
+  if (index < count) nearest.push_back(buttons[index]);
+  for (std::size_t distance = 1; distance <= std::max(index, count); ++distance) {
+    if (distance <= index && index - distance < count) nearest.push_back(buttons[index - distance]);
+    if (index + distance < count) nearest.push_back(buttons[index + distance]);
+  }
+  return nearest;
 }
 
 }  // namespace
@@ -155,10 +201,12 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
 void renderConnectionList() {
   const ui::Widget& listBox = connectionWidgets().connectionListBox;
   ui::removeAllChildren(listBox);
+  renderedList() = {};
   if (shell_state::moduleState().connectionNames.empty()) {
-    ui::Widget welcome = buildWelcomeView();
-    ui::addChild(listBox, welcome);
-    ui::matchParentWidth(welcome);
+    const WelcomeView welcome = buildWelcomeView();
+    renderedList().newConnection = welcome.newConnection;
+    ui::addChild(listBox, welcome.card);
+    ui::matchParentWidth(welcome.card);
     return;
   }
 
@@ -175,9 +223,27 @@ void renderConnectionList() {
   ui::Widget newConnection = ui::button("+ New Connection", onListNewConnectionPressed);
   ui::setTitleColor(newConnection, colorOf(shell_state::kAccent));
   ui::addChild(listBox, newConnection);
+  renderedList().newConnection = newConnection;
+}
+
+void showCardOf(const std::string& id, CardFocus focus) {
+  const std::vector<std::string>& ids = shell_state::moduleState().connectionIds;
+  const auto found = std::find(ids.begin(), ids.end(), id);
+  const auto index = static_cast<std::size_t>(found - ids.begin());
+  const RenderedList& rendered = renderedList();
+  if (found == ids.end() || index >= rendered.cards.size()) return;
+  ui::scrollToShow(rendered.cards[index]);
+  if (focus == CardFocus::kConnect) ui::focusFirstInView({rendered.connectButtons[index]});
+}
+
+void focusNewConnectionInView() {
+  ui::focusFirstInView({renderedList().newConnection});
 }
 
 void onConfirmRemoveConnectionPressed(const std::string& id) {
+  const std::vector<std::string>& ids = shell_state::moduleState().connectionIds;
+  const auto index = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+  const bool focusInList = ui::holdsFocus(connectionWidgets().connectionListBox);
   // The record goes first: a keychain item removed for a record that stays would leave a card
   // that connects without its password.
   const data::StoreChange removed = data::removeConnection(id);
@@ -198,6 +264,14 @@ void onConfirmRemoveConnectionPressed(const std::string& id) {
       data::saveState(key, "");
   }
   renderConnectionList();
+  // The rebuild left the focus on the view around the list, where nothing shows it. A button
+  // that shows already takes it, near the card that went, so that the next key acts where the
+  // user is and nothing scrolls.
+  if (focusInList) {
+    std::vector<ui::Widget> nearby = removeButtonsNear(index);
+    nearby.push_back(renderedList().newConnection);
+    ui::focusFirstInView(nearby);
+  }
   if (!unread.empty()) {
     setStatus(unread, true);
   } else if (!keychainRemoval.ok) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/keychain.h"
+#include "ui/scroll_place.h"
 #include "ui/widget.h"
 
 namespace zanfo::connections {
@@ -36,6 +37,7 @@ struct ConnectionWidgets {
   ui::Widget workspaceTitle;     // owned by the workspace; set by the shell
   std::vector<ScreenStatusLine> screenStatusLines;  // owned by the shell; set by the shell
   ConnectionFormFields formFields;
+  ui::ScrollPlace listPlace;  // where the list stood when the form opened
 };
 
 // The module's widgets. Main thread only.

@@ -59,11 +59,15 @@ platform::KeychainStatus writeKeychainItem(const std::string& id, const std::str
 // Writes the keychain item that holds the full string (outside the web build), then the record,
 // which never holds a secret outside the web build. A keychain that cannot keep the item costs
 // only the secrets, and the connection is saved all the same, but for a string that lives in the
-// keychain alone: nothing of it would be kept anywhere, so nothing is saved. Answers what the
-// status line must say about it, or nothing.
-std::optional<std::string> storeConnection(const data::NewConnectionInput& input,
-                                           const std::string& fullUri, bool holdsASecret,
-                                           bool isWeb) {
+// keychain alone: nothing of it would be kept anywhere, so nothing is saved. Answers the new
+// connection's id and what the status line must say about it, if anything.
+struct StoredConnection {
+  std::string id;
+  std::optional<std::string> warning;
+};
+
+StoredConnection storeConnection(const data::NewConnectionInput& input, const std::string& fullUri,
+                                 bool holdsASecret, bool isWeb) {
   const data::RecordKeeping keeping{data::generateId(), !isWeb && input.connectionString->empty()};
   platform::KeychainStatus keychain;
   if (!isWeb) keychain = writeKeychainItem(keeping.id, fullUri);
@@ -91,8 +95,9 @@ std::optional<std::string> storeConnection(const data::NewConnectionInput& input
     throw SaveFailure(words);
   }
   // Without secrets the record holds the whole string, and nothing is lost.
-  if (keychain.ok || input.connectionString == fullUri) return std::nullopt;
-  return "Saved without the password: the system keychain is unavailable (" + reason + ")";
+  if (keychain.ok || input.connectionString == fullUri) return {keeping.id, std::nullopt};
+  return {keeping.id,
+          "Saved without the password: the system keychain is unavailable (" + reason + ")"};
 }
 
 void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
@@ -126,20 +131,19 @@ void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {
   input.host = readBack.host;
   input.port = static_cast<double>(portFromText(readBack.portText));
   input.connectionString = storedUri;
-  const std::optional<std::string> warning =
-      storeConnection(input, fullUri, where.holdsASecret, isWeb);
+  const StoredConnection stored = storeConnection(input, fullUri, where.holdsASecret, isWeb);
 
   resetFormValues();
-  const ConnectionWidgets& widgets = connectionWidgets();
-  ui::setHidden(widgets.connectionFormBox, true);
-  ui::setHidden(widgets.connectionListBox, false);
+  const FocusWas focus = closeConnectionForm();
   const std::string unread = loadConnections();
   renderConnectionList();
+  // The list stands where the user left it, but for as much as it takes to show the new card.
+  showCardOf(stored.id, focus == FocusWas::kInTheForm ? CardFocus::kConnect : CardFocus::kNone);
   clearFailedSaveMessage();
   if (!unread.empty()) {
     setStatus(unread, true);
-  } else if (warning) {
-    setStatus(*warning, true);
+  } else if (stored.warning) {
+    setStatus(*stored.warning, true);
   }
 }
 

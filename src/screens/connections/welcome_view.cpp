@@ -53,7 +53,7 @@ ui::Widget makeFeatureChip(const std::string& label) {
   return chip;
 }
 
-ui::Widget buildWelcomeView() {
+WelcomeView buildWelcomeView() {
   const shell_state::ModuleState& state = shell_state::moduleState();
   ui::Widget welcome = ui::verticalStack(16);
   ui::setBackgroundColor(welcome, colorOf(state.palette.surfaceColor));
@@ -94,7 +94,7 @@ ui::Widget buildWelcomeView() {
                                  11, colorOf(state.palette.dimColor, 0.8)));
     data::saveState(kNoticeShownKey, "1");
   }
-  return welcome;
+  return {welcome, newConnection};
 }
 
 }  // namespace zanfo::connections

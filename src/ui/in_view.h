@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zanfo::ui::detail {
+
+// Lays out now what waits to be laid out, so that places and scroll ranges read as the screen
+// will show them.
+void settleLayouts();
+
+// Whether the widget is shown and stands whole inside each widget around it up to its window:
+// inside what every scroll view around it shows.
+bool showsWhole(const QWidget& widget);
+
+// Scrolls each scroll view around the widget as little as brings the widget whole into view;
+// one it shows whole already does not move.
+void scrollIntoView(QWidget& widget);
+
+}  // namespace zanfo::ui::detail
