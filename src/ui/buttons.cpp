@@ -1,6 +1,5 @@
 #include "ui/buttons.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -39,17 +38,6 @@ class PushButton final : public QPushButton {
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
-  // Return and Enter press the focused button, as Space does; Qt leaves them to dialogs' default
-  // buttons, and this window has none.
-  void keyPressEvent(QKeyEvent* event) override {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      click();
-      return;
-    }
-    QPushButton::keyPressEvent(event);
-  }
-
   // As QPushButton paints, with the app's focus look in place of the style's: the style marks
   // the focus on bordered buttons only, and on borderless or styled ones not at all.
   void paintEvent(QPaintEvent* /*event*/) override {

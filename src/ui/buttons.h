@@ -8,7 +8,7 @@ namespace zanfo::ui {
 
 // A new push button titled `title` with the bordered look. Each press calls `onPress` on the
 // main thread; a failure of the action ends that press and writes one line to standard error.
-// A click, or Space, Return or Enter while it holds the keyboard focus, presses it.
+// A click, or Space while it holds the keyboard focus, presses it.
 Widget button(const std::string& title, Action onPress);
 
 // Switches a button between the bordered push-button look and the borderless one. A

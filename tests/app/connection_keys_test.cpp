@@ -1,5 +1,5 @@
 // The connections screen from the keyboard, in the whole application's window at 1044 x 600 with
-// saved connections: Tab and Shift+Tab go as the eye reads, Space and Return press, the list
+// saved connections: Tab and Shift+Tab go as the eye reads, Space presses, the list
 // stays where the user scrolled it, and every button shows the focus.
 #include <gtest/gtest.h>
 
@@ -99,7 +99,6 @@ struct Key {
 const Key kTab{"Tab", Qt::Key_Tab, Qt::NoModifier};
 const Key kBacktab{"Shift+Tab", Qt::Key_Tab, Qt::ShiftModifier};
 const Key kSpace{"Space", Qt::Key_Space, Qt::NoModifier};
-const Key kReturn{"Return", Qt::Key_Return, Qt::NoModifier};
 
 // Keys pressed from a card's button, each followed by where the focus is; the list never moves.
 TEST_F(ConnectionKeysTest, TabGoesAsTheEyeReadsThroughTheCardsAndTheirQuestion) {
@@ -146,11 +145,6 @@ TEST_F(ConnectionKeysTest, TabGoesAsTheEyeReadsThroughTheCardsAndTheirQuestion) 
         {kTab, "4 Cancel"},
         {kSpace, "4 Remove"},
         {kTab, "4 Connect"}}},
-      {"Return presses as Space does",
-       0.5,
-       4,
-       "Remove",
-       {{kReturn, "4 Remove"}, {kTab, "4 Yes, delete"}, {kTab, "4 Cancel"}, {kReturn, "4 Remove"}}},
       {"after the last card, the list's button and About",
        1.0,
        9,
@@ -189,7 +183,7 @@ TEST_F(ConnectionKeysTest, YesDeleteLeavesTheFocusOnANeighbourInViewAndTheListIn
     Key confirm;
   };
   const Case cases[] = {
-      {"at the top", 0, kSpace}, {"half-way down", 0.5, kReturn}, {"at the end", 1, kSpace}};
+      {"at the top", 0, kSpace}, {"half-way down", 0.5, kSpace}, {"at the end", 1, kSpace}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     startWithConnections(10);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTest>
 #include <stdexcept>
 
 #include "support/ui_input.h"
@@ -14,7 +13,6 @@
 #include "ui/stacks.h"
 #include "ui/styling.h"
 #include "ui/text.h"
-#include "ui/window.h"
 
 namespace zanfo::ui {
 namespace {
@@ -107,37 +105,6 @@ TEST(ButtonTest, BorderlessButtonsHugTheirTitles) {
   column->layout()->activate();
   EXPECT_EQ(buttons[1]->width(), buttons[1]->fontMetrics().horizontalAdvance("Edit") + 24);
   column->hide();
-}
-
-TEST(ButtonTest, SpaceReturnAndEnterPressTheFocusedButton) {
-  int presses = 0;
-  const Widget pressed = button("Connect", [&presses] { ++presses; });
-  const auto window = createWindow("keys", 200, 60);
-  setWindowBody(*window, pressed);
-  window->show();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  pressed->setFocus();
-
-  struct Case {
-    const char* name;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    int presses;
-  };
-  const Case cases[] = {
-      {"Space", Qt::Key_Space, Qt::NoModifier, 1},
-      {"Return", Qt::Key_Return, Qt::NoModifier, 1},
-      {"Enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
-      {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0},
-      {"a letter", Qt::Key_A, Qt::NoModifier, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    presses = 0;
-    QTest::keyClick(pressed.data(), c.key, c.modifiers);
-    EXPECT_EQ(presses, c.presses);
-  }
 }
 
 TEST(FieldTest, KeepsATextOfAnyLength) {
