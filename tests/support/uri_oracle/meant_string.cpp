@@ -138,6 +138,10 @@ bool passwordReadAsMeant(const MeantString& meant, const DriverUriReading& readi
 
 }  // namespace
 
+bool passwordGoesWhereMeant(const MeantString& meant, const DriverUriReading& reading) {
+  return passwordReadAsMeant(meant, reading) && reading.hosts == meantHosts(meant);
+}
+
 bool secretsKeptSecret(const MeantString& meant, const DriverUriReading& reading) {
   if (!passwordReadAsMeant(meant, reading)) return false;
   for (const std::string& value : meantSecretOptionValues(meant, true)) {

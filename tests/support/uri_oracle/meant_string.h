@@ -65,6 +65,9 @@ bool readAsMeant(const MeantString& meant, const DriverUriReading& reading);
 // (no password where none is meant), and the values of the secret options.
 bool secretsReadAsMeant(const MeantString& meant, const DriverUriReading& reading);
 
+// Whether libmongoc reads the meant password with the meant user, and the meant hosts.
+bool passwordGoesWhereMeant(const MeantString& meant, const DriverUriReading& reading);
+
 // Whether libmongoc keeps every meant secret a secret: the meant password with its user, and
 // each meant secret option's value within the value of a secret option it reads (which may take
 // in more, such as an option glued after it), never as a name or another option's value.

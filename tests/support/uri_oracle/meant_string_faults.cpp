@@ -52,7 +52,10 @@ MeantStringVerdict judge(const MeantString& meant) {
       if (holds(shown, secret)) fault("a meant secret is shown");
     }
   }
-  if (!verdict.readAsMeant && meansAPassword(meant) && !connectRefusal) {
+  // What the driver reads otherwise than meant may be no secret's business (an option glued
+  // into a secret option's value); the password goes only with its user, to its hosts.
+  if (meansAPassword(meant) && !connectRefusal &&
+      !(reading && passwordGoesWhereMeant(meant, *reading))) {
     fault("a password is sent with a string read otherwise than meant");
   }
   if (meansASecret(meant) && reading && !secretsKeptSecret(meant, *reading) && !connectRefusal) {

@@ -7,9 +7,9 @@
 
 // The program's verdicts on a string built from parts whose meaning is known, judged against
 // libmongoc's reading and the meaning: what Save keeps outside the keychain and what a card shows
-// holds no meant secret; a string read otherwise than meant with a password in it is never sent,
-// nor one where the driver does not keep a meant secret a secret (secretsKeptSecret); Save keeps
-// one read otherwise than meant with a secret in it only where the driver keeps its secrets
+// holds no meant secret; a password is sent only with its meant user to its meant hosts, and no
+// string is sent where the driver does not keep a meant secret a secret (secretsKeptSecret); Save
+// keeps one read otherwise than meant with a secret in it only where the driver keeps its secrets
 // secret, or in the keychain alone; what Connect sends with a password the driver reads as meant;
 // the same text as a connection's name is stored and shown with no meant secret; what is written
 // percent-encoded, with a "/" before its options, a "?" before the first and "&" between them,
