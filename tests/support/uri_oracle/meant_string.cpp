@@ -143,7 +143,7 @@ bool passwordGoesWhereMeant(const MeantString& meant, const DriverUriReading& re
 }
 
 bool secretsKeptSecret(const MeantString& meant, const DriverUriReading& reading) {
-  if (!passwordReadAsMeant(meant, reading)) return false;
+  if (meansAPassword(meant) && !passwordReadAsMeant(meant, reading)) return false;
   for (const std::string& value : meantSecretOptionValues(meant, true)) {
     const auto holdsIt = [&](const std::string& read) {
       return read.find(value) != std::string::npos;

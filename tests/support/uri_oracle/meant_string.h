@@ -68,7 +68,7 @@ bool secretsReadAsMeant(const MeantString& meant, const DriverUriReading& readin
 // Whether libmongoc reads the meant password with the meant user, and the meant hosts.
 bool passwordGoesWhereMeant(const MeantString& meant, const DriverUriReading& reading);
 
-// Whether libmongoc keeps every meant secret a secret: the meant password with its user, and
+// Whether libmongoc keeps every meant secret a secret: a meant password with its user, and
 // each meant secret option's value within the value of a secret option it reads (which may take
 // in more, such as an option glued after it), never as a name or another option's value.
 bool secretsKeptSecret(const MeantString& meant, const DriverUriReading& reading);
