@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view kSchemeSeparator = "://";
 constexpr std::size_t kNone = std::string_view::npos;
-constexpr std::string_view kSessionToken = "AWS_SESSION_TOKEN";
+// The session token's name with the ":" that the driver ends a property's name at.
+constexpr std::string_view kSessionTokenProperty = "AWS_SESSION_TOKEN:";
 
 // A host name with an optional port after its first ":", or a bracketed address with an optional
 // port after the "]". A "[" that no "]" closes begins a name, as libmongoc reads it.
@@ -367,7 +368,7 @@ std::string_view secretOptionName(std::string_view writtenKey) {
 bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue) {
   return !secretOptionName(writtenKey).empty() ||
          (namesMechanismProperties(writtenKey) &&
-          findIgnoringAsciiCase(decodedValue, kSessionToken) != std::string_view::npos);
+          findIgnoringAsciiCase(decodedValue, kSessionTokenProperty) != std::string_view::npos);
 }
 
 bool isKnownOptionName(std::string_view key) {

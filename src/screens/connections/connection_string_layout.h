@@ -95,7 +95,8 @@ std::vector<std::string_view> proxyOptionsOf(std::string_view uri);
 
 // Whether an option (its key %-decoded and compared without regard to case, and its %-decoded
 // value) carries a secret: the password of the TLS client key file under either of its names,
-// the proxy's password, or AWS credentials handed in through authMechanismProperties.
+// the proxy's password, or AWS credentials handed in through authMechanismProperties (its value
+// names the session token with its ":", anywhere, since other readers split it otherwise).
 bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue);
 
 // The option that carries AWS credentials where its value names the session token.

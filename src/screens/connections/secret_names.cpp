@@ -148,8 +148,8 @@ class NameScan {
   }
 
   // authMechanismProperties and its "=" count as a secret's name where its value names the
-  // session token anywhere (a value that other readers split otherwise may hold it): up to the
-  // end of its option, or before the options up to the next "&" or the end of its part.
+  // session token with its ":" anywhere (a value that other readers split otherwise may hold it):
+  // up to the end of its option, or before the options up to the next "&" or the end of its part.
   void propertiesOptionAt(std::size_t equals) {
     const std::size_t begin = equals - kMechanismPropertiesOption.size();
     const std::size_t written = decoded_.origins[begin];
@@ -161,7 +161,8 @@ class NameScan {
     found(kMechanismPropertiesOption, begin, optionPlace(begin, equals), end);
   }
 
-  // Where the session token's name next begins in the decoded text at or after `from`, or kNone;
+  // Where the session token's name and its ":" next begin in the decoded text at or after `from`,
+  // or kNone;
   // found from the end backwards once, the first time it is asked.
   std::size_t nextToken(std::size_t from) {
     if (nextTokens_.empty()) {
@@ -169,7 +170,8 @@ class NameScan {
       nextTokens_.assign(text.size() + 1, kNone);
       for (std::size_t j = text.size(); j-- > 0;) {
         const bool here =
-            j + kSessionTokenName.size() <= text.size() &&
+            j + kSessionTokenName.size() < text.size() &&
+            text[j + kSessionTokenName.size()] == ':' &&
             equalsIgnoringAsciiCase(text.substr(j, kSessionTokenName.size()), kSessionTokenName);
         nextTokens_[j] = here ? j : nextTokens_[j + 1];
       }

@@ -10,7 +10,7 @@
 // Where a string writes the name of a secret, and whether the driver reads that very secret from
 // that very place. A secret option's name (tlsCertificateKeyFilePassword,
 // sslClientCertificateKeyPassword, proxyPassword) followed by a raw "=", authMechanismProperties
-// followed by a raw "=" where its value names the session token, and the session token's name
+// followed by a raw "=" where its value names the session token with its ":", and the session token's name
 // (AWS_SESSION_TOKEN) followed by ":", count wherever they stand, glued to the text before them
 // too (by a letter where an "&" was forgotten): the name is compared %-decoded and without
 // regard to ASCII case, as every reader of the string may decode it.

@@ -49,8 +49,12 @@ std::vector<Replacement> secretSpans(std::string_view text,
   // A secret's name written where the driver does not read it (stuck to another value, in a
   // name) still shows where its value stands.
   for (auto [begin, end] : connections::secretValuesWrittenElsewhere(text)) {
-    // Where the reading takes it for part of the user information, the hosts after it show.
-    if (layout.userInfoEnd && begin < *layout.userInfoEnd) end = std::min(end, *layout.userInfoEnd);
+    // Where the reading takes it for part of the user information, the password's mask hides it
+    // and the hosts after it show.
+    if (layout.userInfoEnd && begin <= *layout.userInfoEnd) {
+      end = std::min(end, *layout.userInfoEnd);
+      if (begin == end) continue;
+    }
     spans.push_back({begin, end, kSecretMask});
   }
   std::sort(spans.begin(), spans.end(), [](const Replacement& a, const Replacement& b) {
