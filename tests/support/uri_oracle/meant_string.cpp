@@ -127,6 +127,19 @@ MeantString withoutSecrets(const MeantString& meant) {
   return bare;
 }
 
+MeantString withSecretsEmptied(const MeantString& meant) {
+  MeantString emptied = meant;
+  if (emptied.password) emptied.password = "";
+  for (auto& [name, value] : emptied.options) {
+    if (carriesASessionToken({name, value})) {
+      value = value.substr(0, value.find("AWS_SESSION_TOKEN:") + 18);
+    } else if (isSecretOptionName(name)) {
+      value.clear();
+    }
+  }
+  return emptied;
+}
+
 namespace {
 
 // A password goes with its user; without one meant, none may be read.

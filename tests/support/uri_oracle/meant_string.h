@@ -54,6 +54,10 @@ std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool 
 // The same meaning without its secrets: no password, and no secret option.
 MeantString withoutSecrets(const MeantString& meant);
 
+// The same meaning with every secret empty: the password, the secret options' values and the
+// session token's value, their names and separators kept.
+MeantString withSecretsEmptied(const MeantString& meant);
+
 // The hosts as DriverUriReading::hosts lists them for the meaning.
 std::string meantHosts(const MeantString& meant);
 

@@ -16,14 +16,18 @@ bool holds(const std::string& text, const std::string& piece) {
 }
 
 // The meant secrets, as meant and as written encoded, where they are long enough and stand
-// nowhere in the string without its secrets (a database "omomomom" holds a password "omomom").
+// nowhere in the string without its secrets, nor in it with its secrets emptied (a database
+// "omomomom" holds a password "omomom"; an option's name "tlsCertificateKeyFilePassword" a
+// password "tlsCertificateKeyFil").
 std::vector<std::string> meantSecrets(const MeantString& meant) {
   const std::string withoutThem = writtenString(withoutSecrets(meant));
+  const std::string emptied = writtenString(withSecretsEmptied(meant));
   std::vector<std::string> secrets;
   const auto add = [&](const std::string& secret) {
     if (secret.size() < 6) return;
     for (std::string written : {secret, encodedByTheOracle(secret)}) {
-      if (!holds(withoutThem, written)) secrets.push_back(std::move(written));
+      if (!holds(withoutThem, written) && !holds(emptied, written))
+        secrets.push_back(std::move(written));
     }
   };
   if (meansAPassword(meant)) add(*meant.password);
