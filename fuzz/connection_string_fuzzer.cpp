@@ -286,30 +286,10 @@ std::vector<std::string> secretsOf(std::string_view uri) {
   return secrets;
 }
 
-// %XX sequences decoded, as the oracle reads what a copy shows: a "%" that starts none stays.
-std::string decodedByTheOracle(std::string_view text) {
-  const auto hex = [](char c) {
-    return c >= '0' && c <= '9'   ? c - '0'
-           : c >= 'a' && c <= 'f' ? c - 'a' + 10
-           : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                  : -1;
-  };
-  std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-      decoded.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
-      i += 2;
-    } else {
-      decoded.push_back(text[i]);
-    }
-  }
-  return decoded;
-}
-
 // Whether `text` names a secret (a secret option, authMechanismProperties, the session token),
 // as written or %-decoded, in any case: the rule of secrets' names judges such a text.
 bool namesASecret(std::string_view text) {
-  const std::string decoded = decodedByTheOracle(text);
+  const std::string decoded = testsupport::decodedByTheOracle(text);
   for (const std::string_view name :
        {"tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword",
         "authMechanismProperties", "AWS_SESSION_TOKEN"}) {
@@ -342,7 +322,8 @@ std::optional<std::string> checkConnectRefusal(const std::string& uri,
   }
   // Where proxy options are named, the string writes them.
   if (refusal->rfind("This build's MongoDB driver cannot connect through a proxy (", 0) == 0) {
-    check(findIgnoringAsciiCase(decodedByTheOracle(uri), "proxy") != std::string_view::npos,
+    check(findIgnoringAsciiCase(testsupport::decodedByTheOracle(uri), "proxy") !=
+              std::string_view::npos,
           "proxy options are named only where the string writes one");
   }
   return refusal;
@@ -418,8 +399,9 @@ void checkBrokenFormsKeepNoSecret(const std::string& uri,
   const auto brokenCopies = brokenForms(connections::storedConnectionString(uri));
   for (std::size_t i = 0; i < broken.size(); ++i) {
     if (!broken[i] || !brokenCopies[i] || !checkSave(*broken[i])) continue;
-    const std::string stored = decodedByTheOracle(connections::storedConnectionString(*broken[i]));
-    const std::string shownAnyway = decodedByTheOracle(*brokenCopies[i]);
+    const std::string stored =
+        testsupport::decodedByTheOracle(connections::storedConnectionString(*broken[i]));
+    const std::string shownAnyway = testsupport::decodedByTheOracle(*brokenCopies[i]);
     for (const std::string& secret : secrets) {
       if (secret.size() < 4 || shownAnyway.find(secret) != std::string::npos) continue;
       check(stored.find(secret) == std::string::npos,

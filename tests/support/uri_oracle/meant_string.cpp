@@ -140,7 +140,45 @@ MeantString withSecretsEmptied(const MeantString& meant) {
   return emptied;
 }
 
+std::string decodedByTheOracle(std::string_view text) {
+  const auto hex = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      decoded.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+      i += 2;
+    } else {
+      decoded.push_back(text[i]);
+    }
+  }
+  return decoded;
+}
+
 namespace {
+
+// What a reader takes from the parts written as meant: a "%" and two hexadecimal digits in them
+// are the byte they encode for every reader, the driver too.
+MeantString asRead(const MeantString& meant) {
+  MeantString read = meant;
+  const auto decode = [](std::optional<std::string>& part) {
+    if (part) part = decodedByTheOracle(*part);
+  };
+  if (!meant.encodeCredentials) {
+    decode(read.user);
+    decode(read.password);
+  }
+  if (!meant.encodeDatabase) decode(read.database);
+  if (!meant.encodeValues) {
+    for (auto& option : read.options)
+      option.second = decodedByTheOracle(option.second);
+  }
+  return read;
+}
 
 // A password goes with its user; without one meant, none may be read.
 bool passwordReadAsMeant(const MeantString& meant, const DriverUriReading& reading) {
@@ -151,11 +189,12 @@ bool passwordReadAsMeant(const MeantString& meant, const DriverUriReading& readi
 
 }  // namespace
 
-bool passwordGoesWhereMeant(const MeantString& meant, const DriverUriReading& reading) {
-  return passwordReadAsMeant(meant, reading) && reading.hosts == meantHosts(meant);
+bool passwordGoesWhereMeant(const MeantString& written, const DriverUriReading& reading) {
+  return passwordReadAsMeant(asRead(written), reading) && reading.hosts == meantHosts(written);
 }
 
-bool secretsKeptSecret(const MeantString& meant, const DriverUriReading& reading) {
+bool secretsKeptSecret(const MeantString& written, const DriverUriReading& reading) {
+  const MeantString meant = asRead(written);
   if (meansAPassword(meant) && !passwordReadAsMeant(meant, reading)) return false;
   for (const std::string& value : meantSecretOptionValues(meant, true)) {
     const auto holdsIt = [&](const std::string& read) {
@@ -167,7 +206,8 @@ bool secretsKeptSecret(const MeantString& meant, const DriverUriReading& reading
   return true;
 }
 
-bool secretsReadAsMeant(const MeantString& meant, const DriverUriReading& reading) {
+bool secretsReadAsMeant(const MeantString& written, const DriverUriReading& reading) {
+  const MeantString meant = asRead(written);
   if (!passwordReadAsMeant(meant, reading)) return false;
   std::vector<std::string> secretValues = meantSecretOptionValues(meant, true);
   // The driver answers a TLS key file password under both of its names.
@@ -179,8 +219,9 @@ bool secretsReadAsMeant(const MeantString& meant, const DriverUriReading& readin
   return read == secretValues;
 }
 
-bool readAsMeant(const MeantString& meant, const DriverUriReading& reading) {
-  if (!secretsReadAsMeant(meant, reading) || reading.username != meant.user) return false;
+bool readAsMeant(const MeantString& written, const DriverUriReading& reading) {
+  const MeantString meant = asRead(written);
+  if (!secretsReadAsMeant(written, reading) || reading.username != meant.user) return false;
   if (reading.password != (meant.user ? meant.password : std::nullopt)) return false;
   if (reading.hosts != meantHosts(meant) || reading.database != meant.database) return false;
   std::optional<std::string> appName;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ std::string writtenString(const MeantString& meant);
 // Every byte but A-Z, a-z, 0-9 and "-._~" as "%" and two upper-case hexadecimal digits.
 std::string encodedByTheOracle(const std::string& text);
 
+// Every "%" and two hexadecimal digits as the byte they encode; any other "%" stays.
+std::string decodedByTheOracle(std::string_view text);
+
 // A secret is meant: a password that is not empty, or a secret option (a TLS key file password
 // under either name, the proxy's password, an AWS session token among the mechanism's
 // properties).
@@ -60,6 +64,9 @@ MeantString withSecretsEmptied(const MeantString& meant);
 
 // The hosts as DriverUriReading::hosts lists them for the meaning.
 std::string meantHosts(const MeantString& meant);
+
+// Parts written as meant are compared as every reader reads them: a "%" and two hexadecimal
+// digits in them are the byte they encode.
 
 // Whether libmongoc reads from the string what is meant: the user, password, hosts and database,
 // and the values of the secret options and of appName.
