@@ -196,8 +196,11 @@ class NameScan {
         ++nextName_;
       const bool read =
           nextName_ < value.names.size() && value.names[nextName_] == std::pair{begin, colon};
-      return found(kSessionTokenName, begin,
-                   read ? SecretNamePlace::kReadThere : SecretNamePlace::kInsideAnotherProperty);
+      if (!read) return found(kSessionTokenName, begin, SecretNamePlace::kInsideAnotherProperty);
+      // The token's value runs to the "," before the next property, or to the option's end.
+      const std::size_t end =
+          nextName_ + 1 < value.names.size() ? value.names[nextName_ + 1].first - 1 : value.end;
+      return found(kSessionTokenName, begin, SecretNamePlace::kReadThere, decoded_.origins[end]);
     }
     // Outside such a value only a raw ":" separates, and a user name's ":" begins a password.
     const std::size_t written = decoded_.origins[colon];
@@ -207,11 +210,20 @@ class NameScan {
                                              : SecretNamePlace::kWhereNoOptionIsRead);
   }
 
+  // A name inside the value of a secret option or of the token, as the driver reads them, goes
+  // where that secret goes, as part of it: it is no name of its own. (One in what the driver
+  // reads as a password counts: options written before the "/" read so.)
   void found(std::string_view name, std::size_t decodedBegin, SecretNamePlace place,
              std::optional<std::size_t> end = std::nullopt) {
     const std::size_t begin = decoded_.origins[decodedBegin];
+    if (begin < secretUntil_) return;
     const std::size_t valueBegin = decoded_.origins[decodedBegin + name.size() + 1];
-    names_.push_back({name, begin, place, valueBegin, end.value_or(valueEnd(begin, valueBegin))});
+    const std::size_t stop = end.value_or(valueEnd(begin, valueBegin));
+    names_.push_back({name, begin, place, valueBegin, stop});
+    // authMechanismProperties holds other properties beside the token: only the token's value
+    // is a secret of the driver's.
+    if (place == SecretNamePlace::kReadThere && name != kMechanismPropertiesOption)
+      secretUntil_ = std::max(secretUntil_, stop);
   }
 
   // Among the options, a value ends where the driver ends the option; before them, at the
@@ -235,6 +247,7 @@ class NameScan {
   std::size_t nextName_ = 0;    // within it, the first property not before that token
   std::size_t partOption_ = 0;  // the option the last name found stood in or after
   std::vector<std::size_t> nextTokens_;
+  std::size_t secretUntil_ = 0;  // the end of the values of the secrets read so far
   NextStop ampersands_{"&"};
   NextStop separators_{"@/?&;,:#"};
 };

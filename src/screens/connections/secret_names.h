@@ -21,7 +21,8 @@
 // end; a raw "\" escapes the byte after it). Inside such a value the token's ":" may be
 // %-encoded, as the driver decodes it before splitting; anywhere else the ":" or "=" after a
 // name must be raw, since a %-encoded one is never a separator. A user name followed by the
-// password's ":" is no property.
+// password's ":" is no property, and a name inside the value of a secret option or of the token
+// that the driver reads there is part of that secret.
 
 namespace zanfo::connections {
 
