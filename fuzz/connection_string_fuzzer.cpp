@@ -576,8 +576,13 @@ void checkMeantParts(std::string_view input) {
   }
   fields.resize(7);
   // A database written as it is meant ends at its first "?" for every reader of the string, the
-  // driver too: the options begin there. So a database meant to hold a "?" is written encoded.
+  // driver too: the options begin there; an option's value ends at its first "&". So a database
+  // or a value meant to hold one is written encoded.
   if (!bit(6)) fields[3] = fields[3].substr(0, fields[3].find('?'));
+  if (!bit(5)) {
+    fields[4] = fields[4].substr(0, fields[4].find('&'));
+    fields[5] = fields[5].substr(0, fields[5].find('&', 1));
+  }
   testsupport::MeantString meant;
   meant.srv = bit(0);
   if (!fields[0].empty()) meant.user = fields[0];
