@@ -99,7 +99,9 @@ bool showsAPiece(const std::string& message, std::string_view uri, std::string_v
     const std::size_t stop = std::min(secret.find_first_of(separators, begin), secret.size());
     const std::string_view piece = secret.substr(begin, stop - begin);
     const std::string quoted = std::string(quote) + std::string(piece) + std::string(quote);
+    // A piece that is the mask itself (a secret may hold bullets) tells nothing the mask does not.
     const bool telling = (quote.empty() ? piece.size() >= 3 : !piece.empty()) &&
+                         piece != workspace::kSecretMask &&
                          !holdsIgnoringCase(withoutSecret, quoted);
     if (telling && holdsIgnoringCase(shown, quoted)) return true;
     begin = stop + 1;
