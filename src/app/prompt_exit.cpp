@@ -10,18 +10,26 @@
 namespace zanfo::app {
 namespace {
 
-// The most the idle client may take to end its sessions before the process ends anyway.
+// The most the clients may take to tell their servers goodbye before the process ends anyway.
 constexpr std::chrono::milliseconds kClientGoodbye{150};
+
+[[noreturn]] void endNow() {
+  data::closeStore();
+  std::fflush(nullptr);
+  // Unwinding would destroy the statics under the threads of the clients still in libmongoc;
+  // the process ends here instead, and the system closes what is left open.
+  std::_Exit(0);
+}
 
 }  // namespace
 
 void endProgramDuringWait() {
-  services::closeIdleClientForExit(kClientGoodbye);
-  data::closeStore();
-  std::fflush(nullptr);
-  // Unwinding would run the destructors of the clients still in use, which wait for their
-  // operations; the process ends here instead, and the system closes what is left open.
-  std::_Exit(0);
+  services::endClientsForExit(kClientGoodbye);
+  endNow();
+}
+
+void endClientsBeforeExit() {
+  if (!services::endClientsForExit(kClientGoodbye)) endNow();
 }
 
 }  // namespace zanfo::app
