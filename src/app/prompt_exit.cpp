@@ -10,8 +10,10 @@
 namespace zanfo::app {
 namespace {
 
-// The most the clients may take to tell their servers goodbye before the process ends anyway.
-constexpr std::chrono::milliseconds kClientGoodbye{150};
+// The most the clients may take to tell their servers goodbye before the process ends anyway:
+// a round trip to a server that answers, short enough that Quit still ends the program within
+// 200 ms when the server has gone (its sessions then expire on the server).
+constexpr std::chrono::milliseconds kClientGoodbye{100};
 
 [[noreturn]] void endNow() {
   data::closeStore();
