@@ -116,6 +116,7 @@ void runApplication(QWidget& window) {
   QApplication::exec();
   // An open document's editor goes while the window and the application it lives in are there.
   shell_state::closeDocumentEditor();
+  endClientsBeforeExit();
 }
 
 }  // namespace zanfo::app

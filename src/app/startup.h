@@ -41,7 +41,9 @@ std::unique_ptr<QWidget> startUp(const StartupOptions& options);
 // Shows the window and starts the 8 ms service timer of the run loop.
 void showApplication(QWidget& window);
 
-// showApplication, then the run loop until the application quits.
+// showApplication, then the run loop until the application quits; then the database clients
+// end, and when one would keep the program waiting for its server the program ends at once (see
+// endClientsBeforeExit).
 void runApplication(QWidget& window);
 
 }  // namespace zanfo::app

@@ -1,8 +1,5 @@
 #include "services/service_state.h"
 
-#include <future>
-#include <thread>
-
 #include "zanfo/build_config.h"
 
 namespace zanfo::services {
@@ -23,18 +20,11 @@ void initServiceState(int platformId) {
   state.isWeb = platformId == kWebPlatform;
 }
 
-void closeIdleClientForExit(std::chrono::milliseconds within) {
-  std::shared_ptr<platform::MongoClient> client = serviceState().mongoClient;
-  if (!client || client->isBusy()) return;
-  // Closing ends the client's sessions on the server, which a silent server could make last;
-  // the closing goes on beside the main thread, which stops waiting for it in time.
-  std::promise<void> closed;
-  std::future<void> done = closed.get_future();
-  std::thread([client = std::move(client), closed = std::move(closed)]() mutable {
-    client->close();
-    closed.set_value();
-  }).detach();
-  done.wait_for(within);
+bool endClientsForExit(std::chrono::milliseconds within) {
+  ServiceState& state = serviceState();
+  if (state.mongoClient) state.mongoClient->close();
+  state.mongoClient = nullptr;
+  return platform::waitForClientsToEnd(within);
 }
 
 void resetServiceState() {

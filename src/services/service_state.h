@@ -29,10 +29,11 @@ ServiceState& serviceState();
 // Start-up: the web flag from the platform constant (5 is the web build), everything else empty.
 void initServiceState(int platformId);
 
-// The program is ending at once: closes the current client when no operation is under way on
-// it, giving it at most `within` to say goodbye to its server. A busy client is left to end
-// with the process, which closes its connections.
-void closeIdleClientForExit(std::chrono::milliseconds within);
+// The program is ending: closes the current client and gives every client at most `within` to
+// tell its server goodbye. Answers whether all have ended, so that the program may unwind; one
+// still under way (an operation, or a goodbye to a server that has gone) is left to end with
+// the process, which closes its connections.
+bool endClientsForExit(std::chrono::milliseconds within);
 
 // Tests: closes the current client and starts over as start-up does for this build.
 void resetServiceState();

@@ -4,6 +4,7 @@
 // The test reads what this process prints. Exit status 0 when the login was refused.
 #include <mongoc/mongoc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -32,6 +33,8 @@ int main() {
       listing.isRejected() && listing.error().find("uthentication") != std::string::npos;
   mongoc_log(MONGOC_LOG_LEVEL_ERROR, "probe", "cannot use %s", uri.c_str());
   connecting.value()->close();
+  // As the program ends: once its client has said goodbye to the server.
+  platform::waitForClientsToEnd(std::chrono::seconds(10));
   std::fflush(stdout);
   return refused ? 0 : 3;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "eventually.h"
 #include "nested_bson.h"
 #include "platform/mongo/bson_document.h"
 #include "platform/mongo/driver_log.h"
@@ -43,7 +45,11 @@ std::string uriOfPort(std::uint16_t port) {
 class MongoClientTest : public ::testing::Test {
  protected:
   void SetUp() override { runtime::resetRunLoop(); }
-  void TearDown() override { runtime::resetRunLoop(); }
+  void TearDown() override {
+    runtime::resetRunLoop();
+    // Clients end on their own threads; the next test counts threads and sockets afresh.
+    EXPECT_TRUE(waitForClientsToEnd(std::chrono::seconds(10)));
+  }
 
   std::shared_ptr<MongoClient> connect(const std::string& uri) {
     const auto& connecting = settled(MongoClient::connect(uri));
@@ -557,15 +563,63 @@ TEST_F(MongoClientTest, DroppingTheLastReferenceReleasesTheThreadAndTheSockets) 
     client.reset();
     runtime::waitInPlace(late);
   }
-  EXPECT_EQ(testsupport::threadsNamed(kMongoWorkerThreadName), threadsBefore);
+  // The thread ends the client on its own, once the server has answered its goodbye.
+  EXPECT_TRUE(waitForClientsToEnd(std::chrono::seconds(10)));
+  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10), [&] {
+    return testsupport::threadsNamed(kMongoWorkerThreadName) == threadsBefore;
+  }));
   EXPECT_EQ(testsupport::socketsConnectedToPort(server_.port()), 0);
+}
+
+// Closing a client, or dropping its last reference, never waits for its server: the worker ends
+// the client off the calling thread, telling the server goodbye (ending the sessions the driver
+// pooled) for as long as that takes. What the driver logs meanwhile is dropped: it is about a
+// connection the user has left, and would read as the next one's.
+TEST_F(MongoClientTest, EndingAClientNeverWaitsForItsServer) {
+  const DriverLines logged;
+  const int workersBefore = testsupport::threadsNamed(kMongoWorkerThreadName);
+  auto slow = std::make_unique<WireServer>();
+  slow->setDelayMs("endSessions", 20000);
+  enum class Ending { kClose, kDropTheLastReference };
+  for (const Ending ending : {Ending::kClose, Ending::kDropTheLastReference}) {
+    std::shared_ptr<MongoClient> client = connect(slow->uri());
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(settled(client->listDatabaseNames()).isFulfilled());  // its session is pooled
+    const MongoCollection orders = client->database("shop").collection("orders");
+    const auto start = std::chrono::steady_clock::now();
+    if (ending == Ending::kClose) {
+      client->close();
+    } else {
+      client.reset();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(settled(orders.find("{}")).error(), "Invalid collection handle");
+  }
+  // Both still wait for the server to answer their goodbyes.
+  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10),
+                                           [&] { return slow->commandCount("endSessions") == 2; }));
+  EXPECT_FALSE(waitForClientsToEnd(std::chrono::milliseconds(100)));
+  EXPECT_EQ(testsupport::threadsNamed(kMongoWorkerThreadName), workersBefore + 2);
+
+  // The server goes: the goodbyes end, and so do the clients, their threads and sockets.
+  const std::uint16_t port = slow->port();
+  slow.reset();
+  EXPECT_TRUE(waitForClientsToEnd(std::chrono::seconds(10)));
+  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10), [&] {
+    return testsupport::threadsNamed(kMongoWorkerThreadName) == workersBefore;
+  }));
+  EXPECT_EQ(testsupport::socketsConnectedToPort(port), 0);
+  for (const std::string& line : DriverLines::take())
+    EXPECT_EQ(line.find("endSessions"), std::string::npos) << line;
 }
 
 TEST_F(MongoClientTest, AFailedConnectLeavesNoThreadBehind) {
   const int threadsBefore = testsupport::threadsNamed(kMongoWorkerThreadName);
   ASSERT_TRUE(settled(MongoClient::connect("nonsense")).isRejected());
   runtime::resetRunLoop();
-  EXPECT_EQ(testsupport::threadsNamed(kMongoWorkerThreadName), threadsBefore);
+  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10), [&] {
+    return testsupport::threadsNamed(kMongoWorkerThreadName) == threadsBefore;
+  }));
 }
 
 }  // namespace

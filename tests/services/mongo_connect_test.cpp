@@ -1,7 +1,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <chrono>
 
+#include "eventually.h"
 #include "process_resources.h"
 #include "service_fixture.h"
 
@@ -122,6 +124,17 @@ TEST_F(MongoConnectTest, FailuresKeepTheirMessageAndLeaveTheCurrentConnectionAlo
 
 TEST_F(MongoConnectTest, ASupersededOrFailedClientIsClosedAndReleasesItsThread) {
   const int threadsBefore = testsupport::threadsNamed(platform::kMongoWorkerThreadName);
+  // A closed client ends on its own thread, once its server has answered its goodbye.
+  const auto workersComeTo = [threadsBefore](int count) {
+    return testsupport::comesTrueWithin(std::chrono::seconds(10), [&] {
+      return testsupport::threadsNamed(platform::kMongoWorkerThreadName) == threadsBefore + count;
+    });
+  };
+  const auto noSocketTo = [](std::uint16_t port) {
+    return testsupport::comesTrueWithin(std::chrono::seconds(10), [port] {
+      return testsupport::socketsConnectedToPort(port) == 0;
+    });
+  };
   testsupport::WireServer other;
   connectToServer();
   const std::weak_ptr<platform::MongoClient> first = serviceState().mongoClient;
@@ -130,16 +143,16 @@ TEST_F(MongoConnectTest, ASupersededOrFailedClientIsClosedAndReleasesItsThread) 
   ASSERT_TRUE(mongoConnect(other.uri()));
   EXPECT_EQ(serviceState().connectedUri, other.uri());
   EXPECT_TRUE(first.expired());
-  EXPECT_EQ(testsupport::threadsNamed(platform::kMongoWorkerThreadName), threadsBefore + 1);
-  EXPECT_EQ(testsupport::socketsConnectedToPort(server_.port()), 0);
+  EXPECT_TRUE(workersComeTo(1));
+  EXPECT_TRUE(noSocketTo(server_.port()));
 
   EXPECT_FALSE(mongoConnect(uriOfPort(closedPort())));
-  EXPECT_EQ(testsupport::threadsNamed(platform::kMongoWorkerThreadName), threadsBefore + 1);
+  EXPECT_TRUE(workersComeTo(1));
 
   // Disconnect: dropping the client closes it.
   serviceState().mongoClient = nullptr;
-  EXPECT_EQ(testsupport::threadsNamed(platform::kMongoWorkerThreadName), threadsBefore);
-  EXPECT_EQ(testsupport::socketsConnectedToPort(other.port()), 0);
+  EXPECT_TRUE(workersComeTo(0));
+  EXPECT_TRUE(noSocketTo(other.port()));
 }
 
 TEST_F(MongoConnectTest, ASupersededClientStillInUseClosesAndFailsAsAnInvalidHandle) {

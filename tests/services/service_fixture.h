@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ class ServiceTest : public ::testing::Test {
   void TearDown() override {
     resetServiceState();
     runtime::resetRunLoop();
+    // Clients end on their own threads; the next test counts threads and sockets afresh.
+    EXPECT_TRUE(platform::waitForClientsToEnd(std::chrono::seconds(10)));
   }
 
   void connectToServer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -11,8 +12,9 @@ namespace zanfo::platform {
 
 // A MongoDB client: one libmongoc client owned by one worker thread. Operations answer pending
 // results that settle on the main thread; their failures are message texts. Closing the client,
-// or dropping its last reference, stops the thread and releases the connection; handles and
-// operations after that fail as invalid handles. Main thread only.
+// or dropping its last reference, returns at once: handles and operations after that fail as
+// invalid handles, and the thread ends the connection on its own, telling the server goodbye
+// however long that takes. Main thread only.
 class MongoClient : public std::enable_shared_from_this<MongoClient> {
  public:
   // Parses `uri` and sets the client up on its worker (for "mongodb+srv://" the DNS look-ups
@@ -32,12 +34,9 @@ class MongoClient : public std::enable_shared_from_this<MongoClient> {
   // At once, without contacting the server.
   MongoDatabase database(const std::string& name);
 
-  // Blocks while an operation is under way on the worker; idempotent.
+  // Never waits: an operation under way still settles its result; idempotent.
   void close();
   bool isOpen() const { return open_; }
-
-  // Whether an operation is under way or queued on the worker.
-  bool isBusy() { return worker_.busy(); }
 
  private:
   friend class MongoDatabase;
@@ -50,5 +49,11 @@ class MongoClient : public std::enable_shared_from_this<MongoClient> {
 
 // Names that a handle may carry: C strings, so no NUL inside.
 bool isUsableName(const std::string& name);
+
+// Waits until every client made so far has ended, at most `within`, and answers whether all
+// have. A closed client ends once its operation under way is done and its server has answered
+// its goodbye, or cannot be reached within the driver's server selection time-out. A program
+// must not unwind while one is still ending: its thread runs in libmongoc. Any thread.
+bool waitForClientsToEnd(std::chrono::milliseconds within);
 
 }  // namespace zanfo::platform

@@ -2,25 +2,33 @@
 
 #include <pthread.h>
 
+#include <thread>
+
 #include "platform/c_locale.h"
+#include "platform/mongo/driver_log.h"
 
 namespace zanfo::platform {
 
-MongoWorker::MongoWorker() : thread_([this] { loop(); }) {
-  noteClientCreated();
+MongoWorker::MongoWorker() {
+  // Nobody joins the thread, so that ending a client never waits on a server. It counts as a
+  // live client until it has destroyed its own: the end of the program waits for that.
+  std::thread([queue = queue_] {
+    loop(*queue);
+    noteClientDestroyed();
+  }).detach();
+  noteClientCreated();  // before close() can let the thread end
 }
 
 MongoWorker::~MongoWorker() {
   close();
-  noteClientDestroyed();
 }
 
 void MongoWorker::submit(Job job) {
   {
-    std::lock_guard lock(mutex_);
-    if (!stopping_) {
-      jobs_.push_back(std::move(job));
-      wake_.notify_one();
+    std::lock_guard lock(queue_->mutex);
+    if (!queue_->stopping) {
+      queue_->jobs.push_back(std::move(job));
+      queue_->wake.notify_one();
       return;
     }
   }
@@ -29,22 +37,14 @@ void MongoWorker::submit(Job job) {
 }
 
 void MongoWorker::close() {
-  if (closed_) return;
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(queue_->mutex);
+    queue_->stopping = true;
   }
-  wake_.notify_one();
-  thread_.join();
-  closed_ = true;
+  queue_->wake.notify_one();
 }
 
-bool MongoWorker::busy() {
-  std::lock_guard lock(mutex_);
-  return running_ || !jobs_.empty();
-}
-
-void MongoWorker::loop() {
+void MongoWorker::loop(Queue& queue) {
   pthread_setname_np(pthread_self(), kMongoWorkerThreadName);
   // libmongoc lower-cases option and host names with tolower and compares them with strcasecmp,
   // which follow the thread's locale: under tr_TR "tlsInsecure" would be an unknown option, and
@@ -57,19 +57,19 @@ void MongoWorker::loop() {
     Job job;
     bool stopping = false;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) break;  // stopping, and nothing left to fail
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-      stopping = stopping_;
-      running_ = true;
+      std::unique_lock lock(queue.mutex);
+      queue.wake.wait(lock, [&queue] { return queue.stopping || !queue.jobs.empty(); });
+      if (queue.jobs.empty()) break;  // stopping, and nothing left to fail
+      job = std::move(queue.jobs.front());
+      queue.jobs.pop_front();
+      stopping = queue.stopping;
     }
     job(stopping ? noClient : client);
     noClient.reset();  // in case a job opened a client after close
-    std::lock_guard lock(mutex_);
-    running_ = false;
   }
+  // The goodbye concerns a connection the user has left: a line about it ("Couldn't send
+  // "endSessions"", seconds later when the server has gone) would read as the next one's.
+  const HeldDriverLines dropped;
   client.reset();
 }
 

@@ -4,9 +4,9 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "platform/mongo/mongoc_handles.h"
@@ -19,8 +19,10 @@ inline constexpr const char* kMongoWorkerThreadName = "zanfo-mongo";
 
 // The one thread that owns a client's mongoc_client_t (which is not thread-safe): it runs the
 // client's jobs in submission order, by the "C" locale's case rules whatever the user's locale,
-// and destroys the client when it stops. Jobs never hold a
-// share of the MongoClient that owns the worker, so the worker can never be the one to end it.
+// and destroys the client when it stops. Jobs never hold a share of the MongoClient that owns
+// the worker, so the worker can never be the one to end it. The thread may outlive the worker:
+// destroying a client tells its servers goodbye (it ends the sessions the driver pooled), which
+// waits for a server as long as the driver's server selection lasts, and nobody waits for that.
 class MongoWorker {
  public:
   // A job's client slot: empty until an open job fills it, and empty for every job that runs
@@ -34,13 +36,11 @@ class MongoWorker {
 
   void submit(Job job);
 
-  // Stops the thread: the job under way finishes (this blocks until it does), jobs still queued
-  // run with an empty slot so their results fail, and the client is destroyed on the thread.
-  // Later submissions run at once with an empty slot. Main thread only; idempotent.
+  // Stops the worker and returns at once: the job under way finishes on the thread, jobs still
+  // queued run there with an empty slot so their results fail, and then the thread destroys the
+  // client and ends, dropping what the driver logs meanwhile. Later submissions run at once with
+  // an empty slot. Main thread only; idempotent.
   void close();
-
-  // Whether a job is under way or waiting. Main thread only.
-  bool busy();
 
   // Runs `operation(mongoc_client_t&)`, which answers an Outcome<T>, on the thread, and settles
   // the answer on the main thread; without a client the result fails with `noClientMessage`.
@@ -64,15 +64,16 @@ class MongoWorker {
   }
 
  private:
-  void loop();
+  // What the worker and its thread share; the thread holds it until it ends.
+  struct Queue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool stopping = false;
+  };
+  static void loop(Queue& queue);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
-  bool running_ = false;
-  bool closed_ = false;
-  std::thread thread_;
+  std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
 };
 
 }  // namespace zanfo::platform

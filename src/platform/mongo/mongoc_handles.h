@@ -24,11 +24,13 @@ inline std::string describe(const bson_error_t& error) {
   return error.message;
 }
 
-// Calls mongoc_init() once per process. libmongoc is cleaned up at exit when no client is alive
-// then; a client still held by a static at exit keeps the driver, which the process ends anyway.
+// Calls mongoc_init() once per process. libmongoc is cleaned up at exit once no client is alive,
+// after a short wait for those still ending; a client alive after it (held by a static, or still
+// waiting for a server) keeps the driver, which the process ends anyway.
 void ensureMongoDriver();
 
-// Counts live clients, so the clean-up at exit never pulls the driver from under one.
+// Counts live clients, so the clean-up at exit never pulls the driver from under one. A client
+// lives until its worker thread has destroyed it.
 void noteClientCreated();
 void noteClientDestroyed();
 
