@@ -603,7 +603,9 @@ void checkMeantParts(std::string_view input) {
                                              "authMechanismProperties", "w"};
     const int which = (bit(3) ? 1 : 0) + (bit(4) ? 2 : 0);
     std::string value = fields[4];
-    if (which == 2) value = "AWS_SESSION_TOKEN:" + value;
+    // Every reader decodes authMechanismProperties before it splits the properties at ",", so
+    // no token holds one, written encoded or not.
+    if (which == 2) value = "AWS_SESSION_TOKEN:" + value.substr(0, value.find(','));
     if (which == 2) meant.options.emplace_back("authMechanism", "MONGODB-AWS");
     meant.options.emplace_back(kNames[which], value);
     // A second option, written after any byte: only "&" separates it.
