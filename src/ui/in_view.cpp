@@ -22,16 +22,23 @@ bool showsWhole(const QWidget& widget) {
   return true;
 }
 
-void scrollIntoView(QWidget& widget) {
-  // Innermost first: an outer view then shows the place the inner one scrolled to.
+std::vector<QScrollArea*> scrollViewsAround(const QWidget& widget) {
+  std::vector<QScrollArea*> views;
   for (QWidget* outer = widget.parentWidget(); outer != nullptr && !outer->isWindow();
        outer = outer->parentWidget()) {
-    if (auto* scroll = qobject_cast<QScrollArea*>(outer); scroll != nullptr &&
-                                                          scroll->widget() != nullptr &&
-                                                          scroll->widget()->isAncestorOf(&widget)) {
-      scroll->ensureWidgetVisible(&widget, 0, 0);
+    auto* scroll = qobject_cast<QScrollArea*>(outer);
+    const QWidget* content = scroll != nullptr ? scroll->widget() : nullptr;
+    if (content != nullptr && (content == &widget || content->isAncestorOf(&widget))) {
+      views.push_back(scroll);
     }
   }
+  return views;
+}
+
+void scrollIntoView(QWidget& widget) {
+  // Innermost first: an outer view then shows the place the inner one scrolled to.
+  for (QScrollArea* scroll : scrollViewsAround(widget))
+    scroll->ensureWidgetVisible(&widget, 0, 0);
 }
 
 }  // namespace zanfo::ui::detail

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QScrollArea>
 #include <QWidget>
+#include <vector>
 
 namespace zanfo::ui::detail {
 
@@ -11,6 +13,9 @@ void settleLayouts();
 // Whether the widget is shown and stands whole inside each widget around it up to its window:
 // inside what every scroll view around it shows.
 bool showsWhole(const QWidget& widget);
+
+// The scroll views whose content is the widget or holds it, innermost first.
+std::vector<QScrollArea*> scrollViewsAround(const QWidget& widget);
 
 // Scrolls each scroll view around the widget as little as brings the widget whole into view;
 // one it shows whole already does not move.

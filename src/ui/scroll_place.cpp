@@ -9,15 +9,9 @@ namespace zanfo::ui {
 
 ScrollPlace scrollPlaceAround(const Widget& widget) {
   if (!widget) return {};
-  for (QWidget* outer = widget->parentWidget(); outer != nullptr && !outer->isWindow();
-       outer = outer->parentWidget()) {
-    if (auto* scroll = qobject_cast<QScrollArea*>(outer);
-        scroll != nullptr && scroll->widget() != nullptr &&
-        (scroll->widget() == widget || scroll->widget()->isAncestorOf(widget))) {
-      return {Widget(scroll), scroll->verticalScrollBar()->value()};
-    }
-  }
-  return {};
+  const std::vector<QScrollArea*> views = detail::scrollViewsAround(*widget);
+  if (views.empty()) return {};
+  return {Widget(views.front()), views.front()->verticalScrollBar()->value()};
 }
 
 void returnTo(const ScrollPlace& place) {

@@ -73,12 +73,6 @@ std::string_view optionsWithoutASlash(const DriversReading& parts, std::size_t q
                                                                     : kOptionsNeedASlash;
 }
 
-std::string percentEncoded(char c) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const auto byte = static_cast<unsigned char>(c);
-  return {'%', kHex[byte >> 4], kHex[byte & 0x0F]};
-}
-
 // A raw "\" before a byte that would end a part there (4): the "\" of each, and what it escapes.
 std::vector<std::size_t> backslashesThatMoveAnEnd(std::string_view uri,
                                                   const DriversReading& parts) {
@@ -103,7 +97,7 @@ std::string backslashWords(char escaped) {
   const std::string c(1, escaped);
   return R"(The string holds a raw "\" before ")" + c + R"(", which makes the driver read that ")" +
          c + R"(" as part of a name: write the "\" as %5C, or, where the ")" + c +
-         R"(" belongs to the name, write "\)" + c + R"(" as )" + percentEncoded(escaped);
+         R"(" belongs to the name, write "\)" + c + R"(" as )" + percentEncode(c);
 }
 
 // The words for a secret's name where the driver does not read that secret.
@@ -170,13 +164,11 @@ class DoubtList {
   // said only where it is new, and refused at Save only where Save refuses the string anyway.
   void add(std::string words, bool refusedAtSave) {
     const auto [at, isNew] = byWords_.try_emplace(words, doubts_.size());
-    if (followingWords_) {
-      if (isNew) doubts_.push_back({std::move(words), refusedAtSave && refusedAtSaveBefore_});
-    } else if (isNew) {
-      doubts_.push_back({std::move(words), refusedAtSave});
-    } else {
-      Doubt& doubt = doubts_[at->second];
-      doubt.refusedAtSave = doubt.refusedAtSave || refusedAtSave;
+    if (isNew) {
+      doubts_.push_back(
+          {std::move(words), refusedAtSave && (!followingWords_ || refusedAtSaveBefore_)});
+    } else if (!followingWords_) {
+      doubts_[at->second].refusedAtSave = doubts_[at->second].refusedAtSave || refusedAtSave;
     }
   }
 

@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::string_view kSchemeSeparator = "://";
 constexpr std::size_t kNone = std::string_view::npos;
-// The session token's name with the ":" that the driver ends a property's name at.
-constexpr std::string_view kSessionTokenProperty = "AWS_SESSION_TOKEN:";
 
 // A host name with an optional port after its first ":", or a bracketed address with an optional
 // port after the "]". A "[" that no "]" closes begins a name, as libmongoc reads it.
@@ -354,12 +352,10 @@ std::vector<std::string_view> proxyOptionsOf(std::string_view uri) {
 }
 
 std::string_view secretOptionName(std::string_view writtenKey) {
-  static constexpr std::string_view kSecretOptions[] = {
-      "tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword"};
   // libmongoc reads keys as written, but other readers of the string decode them, so a key that
   // spells a secret's name once decoded is one ("proxy%50assword").
   const std::string key = percentDecoded(writtenKey);
-  for (const std::string_view name : kSecretOptions) {
+  for (const std::string_view name : kSecretOptionNames) {
     if (equalsIgnoringAsciiCase(key, name)) return name;
   }
   return {};

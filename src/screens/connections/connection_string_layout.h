@@ -102,6 +102,16 @@ bool isSecretOption(std::string_view writtenKey, std::string_view decodedValue);
 // The option that carries AWS credentials where its value names the session token.
 inline constexpr std::string_view kMechanismPropertiesOption = "authMechanismProperties";
 
+// The options whose value is a secret whatever it is, as this program spells them.
+inline constexpr std::string_view kSecretOptionNames[] = {
+    "tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword"};
+
+// The property of authMechanismProperties whose value is a secret, with the ":" that the driver
+// ends a property's name at, and its name alone.
+inline constexpr std::string_view kSessionTokenProperty = "AWS_SESSION_TOKEN:";
+inline constexpr std::string_view kSessionTokenName =
+    kSessionTokenProperty.substr(0, kSessionTokenProperty.size() - 1);
+
 // The name of the secret option that a key names whatever its value ("proxyPassword" for
 // "PROXY%50assword"), or empty.
 std::string_view secretOptionName(std::string_view writtenKey);

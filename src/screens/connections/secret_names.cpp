@@ -11,8 +11,6 @@ namespace zanfo::connections {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
-constexpr std::string_view kSecretOptionNames[] = {
-    "tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword"};
 
 // Whether `name` ends right before `end` in `text`. Whatever stands before it: a name glued to
 // the text before it, by a letter too, is where an "&" was forgotten.
@@ -169,10 +167,8 @@ class NameScan {
       const std::string_view text = decoded_.text;
       nextTokens_.assign(text.size() + 1, kNone);
       for (std::size_t j = text.size(); j-- > 0;) {
-        const bool here =
-            j + kSessionTokenName.size() < text.size() &&
-            text[j + kSessionTokenName.size()] == ':' &&
-            equalsIgnoringAsciiCase(text.substr(j, kSessionTokenName.size()), kSessionTokenName);
+        const bool here = equalsIgnoringAsciiCase(text.substr(j, kSessionTokenProperty.size()),
+                                                  kSessionTokenProperty);
         nextTokens_[j] = here ? j : nextTokens_[j + 1];
       }
     }

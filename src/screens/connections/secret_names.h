@@ -10,10 +10,10 @@
 // Where a string writes the name of a secret, and whether the driver reads that very secret from
 // that very place. A secret option's name (tlsCertificateKeyFilePassword,
 // sslClientCertificateKeyPassword, proxyPassword) followed by a raw "=", authMechanismProperties
-// followed by a raw "=" where its value names the session token with its ":", and the session token's name
-// (AWS_SESSION_TOKEN) followed by ":", count wherever they stand, glued to the text before them
-// too (by a letter where an "&" was forgotten): the name is compared %-decoded and without
-// regard to ASCII case, as every reader of the string may decode it.
+// followed by a raw "=" where its value names the session token with its ":", and the session
+// token's name (AWS_SESSION_TOKEN) followed by ":", count wherever they stand, glued to the text
+// before them too (by a letter where an "&" was forgotten): the name is compared %-decoded and
+// without regard to ASCII case, as every reader of the string may decode it.
 //
 // The driver reads a secret option only as the whole name of an option it splits at "&", and
 // the session token only as a property of authMechanismProperties, whose value it %-decodes
@@ -43,8 +43,6 @@ struct SecretNameAt {
   std::size_t valueBegin = 0;
   std::size_t valueEnd = 0;
 };
-
-inline constexpr std::string_view kSessionTokenName = "AWS_SESSION_TOKEN";
 
 // Every such name of `uri` (a string with "://"), in the order written. Linear in the text.
 std::vector<SecretNameAt> secretNamesIn(std::string_view uri, const DriversReading& driver);
