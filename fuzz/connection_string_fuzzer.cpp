@@ -34,8 +34,11 @@
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
-#include "screens/connections/connection_string_layout.h"
+#include "screens/connections/connection_string_reading.h"
+#include "screens/connections/option_names.h"
+#include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_location.h"
+#include "screens/connections/secret_parts.h"
 #include "screens/workspace/connection_mask.h"
 
 namespace {
@@ -72,9 +75,9 @@ bool isUnknownToTheDriver(std::string_view name) {
 // Every option name of `uri` counts as the driver's exactly when libmongoc reads it (or it is a
 // proxy option).
 void checkOptionNames(std::string_view uri) {
-  const auto layout = connections::layoutOf(uri);
-  if (!layout) return;
-  for (const connections::ConnectionOption& option : layout->options) {
+  const auto reading = connections::readConnectionString(uri);
+  if (!reading) return;
+  for (const connections::ReadOption& option : reading->options) {
     if (option.keyEnd == option.end) continue;  // no "="
     const std::string_view name = uri.substr(option.begin, option.keyEnd - option.begin);
     if (const std::optional<bool> known = testsupport::driverKnowsOptionName(name)) {
@@ -88,6 +91,16 @@ bool holdsIgnoringCase(std::string_view text, std::string_view part) {
   return findIgnoringAsciiCase(text, part) != std::string_view::npos;
 }
 
+// Whether `text` is one or more of the mask's bullets and nothing else.
+bool madeOfBullets(std::string_view text) {
+  constexpr std::string_view kBullet = "\xE2\x80\xA2";
+  if (text.empty() || text.size() % kBullet.size() != 0) return false;
+  for (std::size_t at = 0; at < text.size(); at += kBullet.size()) {
+    if (text.substr(at, kBullet.size()) != kBullet) return false;
+  }
+  return true;
+}
+
 // Whether a message that the driver forms from what it read of `uri` shows a piece of `secret`
 // (cut at `separators`) as the driver quotes one: between `quote`s, or for an empty `quote` of
 // three bytes or more anywhere; not where the driver's own words (`withoutSecret`) hold it.
@@ -99,10 +112,10 @@ bool showsAPiece(const std::string& message, std::string_view uri, std::string_v
     const std::size_t stop = std::min(secret.find_first_of(separators, begin), secret.size());
     const std::string_view piece = secret.substr(begin, stop - begin);
     const std::string quoted = std::string(quote) + std::string(piece) + std::string(quote);
-    // A piece that is the mask itself (a secret may hold bullets) tells nothing the mask does not.
+    // A piece made of the mask's bullets alone (a secret may hold them) tells nothing the mask
+    // does not.
     const bool telling = (quote.empty() ? piece.size() >= 3 : !piece.empty()) &&
-                         piece != workspace::kSecretMask &&
-                         !holdsIgnoringCase(withoutSecret, quoted);
+                         !madeOfBullets(piece) && !holdsIgnoringCase(withoutSecret, quoted);
     if (telling && holdsIgnoringCase(shown, quoted)) return true;
     begin = stop + 1;
   }
@@ -227,7 +240,7 @@ void checkMisreadSecretKept(const std::string& uri) {
   if (!secret) return;
   const std::optional<std::string> refusal = connections::refusalToConnect(uri);
   check(refusal.has_value(), "a string that reads two ways is not sent");
-  if (!connections::refusalToSave(uri)) {
+  if (!connections::refusalToSave(connections::locateSecrets(uri))) {
     check(!holdsAFourBytePiece(connections::storedConnectionString(uri), *secret),
           "a string that reads two ways is not stored");
   }
@@ -346,7 +359,8 @@ void checkWholeStringSecretKept(const std::string& uri, const std::string& store
 // Save refuses in words that quote no piece of a secret; what it keeps, its copy outside the
 // keychain holds no secret that the program reads. Answers whether it keeps `uri`.
 bool checkSave(const std::string& uri, std::string_view knownSecret = {}) {
-  if (const std::optional<std::string> refusal = connections::refusalToSave(uri)) {
+  if (const std::optional<std::string> refusal =
+          connections::refusalToSave(connections::locateSecrets(uri))) {
     std::vector<std::string> secrets = secretsOf(uri);
     if (!knownSecret.empty()) secrets.emplace_back(knownSecret);
     checkQuotesNoPiece(*refusal, uri, secrets);
@@ -483,7 +497,7 @@ void checkRawOptionValue(std::string_view value) {
     if (const std::size_t equals = part.find('='); equals != std::string_view::npos) {
       const std::string_view name = part.substr(0, equals);
       if (!isUnknownToTheDriver(name) ||
-          connections::isSecretOption(name, connections::percentDecoded(part.substr(equals + 1)))) {
+          connections::isSecretOption(name, part.substr(equals + 1))) {
         return;
       }
     }
@@ -498,7 +512,8 @@ void checkRawOptionValue(std::string_view value) {
   const std::size_t colon = value.find(':');
   const bool colonBeforeAt =
       colon != std::string_view::npos && value.find('@', colon) != std::string_view::npos;
-  check(connections::refusalToSave(uri).has_value() == (cutByTheDriver || colonBeforeAt),
+  check(connections::refusalToSave(connections::locateSecrets(uri)).has_value() ==
+            (cutByTheDriver || colonBeforeAt),
         "a raw \"&\" before a part that the driver refuses or reads as an option is refused");
   check(!checkSave(uri, value) || !cutByTheDriver, "a value the driver cuts is refused at Save");
   check(checkConnectRefusal(uri, value).has_value(), "a proxy password is refused at Connect");
@@ -533,14 +548,17 @@ struct Credentials {
   std::optional<std::string> password;
 };
 
-Credentials credentialsOf(std::string_view uri, const connections::ConnectionStringLayout& layout) {
-  if (!layout.userInfoEnd) return {};
+Credentials credentialsOf(std::string_view uri,
+                          const connections::ConnectionStringReading& reading) {
+  constexpr std::size_t kNone = std::string_view::npos;
+  if (reading.userInfoEnd == kNone) return {};
   const std::size_t userBegin = uri.find("://") + 3;
-  const std::size_t userEnd = layout.passwordColon.value_or(*layout.userInfoEnd);
+  const std::size_t userEnd =
+      reading.passwordColon == kNone ? reading.userInfoEnd : reading.passwordColon;
   Credentials read{connections::percentDecoded(uri.substr(userBegin, userEnd - userBegin)), {}};
-  if (layout.passwordColon) {
+  if (reading.passwordColon != kNone) {
     read.password = connections::percentDecoded(
-        uri.substr(*layout.passwordColon + 1, *layout.userInfoEnd - *layout.passwordColon - 1));
+        uri.substr(reading.passwordColon + 1, reading.userInfoEnd - reading.passwordColon - 1));
   }
   return read;
 }
@@ -550,13 +568,13 @@ Credentials credentialsOf(std::string_view uri, const connections::ConnectionStr
 // name.
 void checkPasswordWhereTheDriverReadsIt(
     const std::string& uri, const std::optional<testsupport::DriverUriReading>& driver) {
-  const auto layout = connections::layoutOf(uri);
-  if (!layout || !driver) return;
+  const auto reading = connections::readConnectionString(uri);
+  if (!reading || !driver) return;
   const bool sent = !connections::refusalToConnect(uri);
-  const bool storedWithoutIt =
-      !connections::refusalToSave(uri) && !connections::wholeStringIsSecret(uri);
+  const bool storedWithoutIt = !connections::refusalToSave(connections::locateSecrets(uri)) &&
+                               !connections::wholeStringIsSecret(uri);
   if (!sent && !storedWithoutIt) return;
-  const Credentials read = credentialsOf(uri, *layout);
+  const Credentials read = credentialsOf(uri, *reading);
   check(read.password == driver->password, "the password is where the driver reads it");
   if (driver->password) {
     check(read.username == driver->username, "the password goes with the user the driver reads");
@@ -623,6 +641,71 @@ void checkMeantParts(std::string_view input) {
     check(false, fault.c_str());
 }
 
+// The secret options' names, and the token's property as authMechanismProperties writes it.
+constexpr std::array<std::string_view, 4> kSecretWritings = {
+    "tlsCertificateKeyFilePassword=", "sslClientCertificateKeyPassword=", "proxyPassword=",
+    "authMechanismProperties=AWS_SESSION_TOKEN:"};
+
+// The fuzz input as the tail of an srv string's service name, then (after 0x1F) a secret written
+// behind the "/" that ends it: the driver reads the host up to that "/", whatever the tail holds
+// ("?", "=", "&", ";", "#"), and the options after the "?" behind it. No piece of the secret is
+// stored, shown or quoted, as a string or as a Name; Connect refuses a service name with a "?".
+// Left out: a tail with "/", "\" or "@", which end or escape the host, and a secret that is not
+// 4 letters or digits, which the driver could cut.
+void checkSecretBehindAnSrvServiceName(std::string_view input) {
+  const std::size_t cut = input.find('\x1f');
+  if (cut == std::string_view::npos) return;
+  const std::string_view tail = input.substr(0, cut);
+  const std::string_view secret = input.substr(cut + 1);
+  if (tail.find_first_of("/\\@") != std::string_view::npos || secret.size() < 4 ||
+      !std::all_of(secret.begin(), secret.end(), isAsciiAlphanumeric)) {
+    return;
+  }
+  const std::string uri = "mongodb+srv://c.example.com" + std::string(tail) + "/?" +
+                          std::string(kSecretWritings[input.size() % kSecretWritings.size()]) +
+                          std::string(secret);
+  if (!connections::refusalToSave(connections::locateSecrets(uri))) {
+    check(!holdsIgnoringCase(connections::storedConnectionString(uri), secret),
+          "a secret behind an srv string's service name is not stored");
+  }
+  check(!holdsIgnoringCase(connections::shownSavedConnectionString(uri), secret),
+        "a secret behind an srv string's service name is not shown");
+  const std::optional<std::string> refusal = connections::refusalToConnect(uri);
+  if (tail.find('?') != std::string_view::npos) {
+    check(refusal.has_value(), "a service name with a \"?\" is not looked up");
+  }
+  check(!holdsIgnoringCase(refusal.value_or(""), secret), "its refusal quotes no secret");
+  if (!connections::refusalToSaveName(uri)) {
+    check(!holdsIgnoringCase(connections::stripPassword(uri), secret),
+          "a Name holding such a string is not stored with its secret");
+  }
+}
+
+// The fuzz input as the start of a host name that ends in a secret's name, followed by a port:
+// the driver reads a host there, so Save refuses nothing, and the record's port is the one
+// written. Left out: a start other than letters, digits, "-" and ".".
+void checkSecretsNameAsAHost(std::string_view input) {
+  if (!std::all_of(input.begin(), input.end(),
+                   [](char c) { return isAsciiAlphanumeric(c) || c == '-' || c == '.'; })) {
+    return;
+  }
+  static constexpr std::array<std::string_view, 4> kNames = {
+      "aws_session_token", "tlsCertificateKeyFilePassword", "PROXYPASSWORD",
+      "authMechanismProperties"};
+  const int port = 1 + static_cast<int>(input.size() % 65535);
+  const std::string host = std::string(input) + std::string(kNames[input.size() % kNames.size()]) +
+                           ":" + std::to_string(port);
+  for (const std::string& uri : {"mongodb://" + host, "mongodb://" + host + ",b:2/?replicaSet=r",
+                                 "mongodb://a:1," + host + "/?replicaSet=r"}) {
+    check(!connections::refusalToSave(connections::locateSecrets(uri)),
+          "a secret's name read as a host name refuses nothing");
+  }
+  check(connections::portFromText(
+            connections::readHostAndPort("mongodb://" + host, {"localhost", "27017"}).portText) ==
+            port,
+        "the record keeps the port written after such a host");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -642,6 +725,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkMasked(workspace::maskSecrets(uri, uri));
   checkRawPassword(uri);
   checkRawOptionValue(uri);
+  checkSecretBehindAnSrvServiceName(uri);
+  checkSecretsNameAsAHost(uri);
 
   checkOptionNames(uri);
 

@@ -7,8 +7,9 @@
 // spelt in its own case with a raw "&" in its value, whose refusals each have words of their own;
 // many secret option names stuck to the value before them, many session tokens inside other
 // properties, many raw "\" before a user name's ":" (each moves where a part ends, and the string
-// written as the words say is judged again), and many authMechanismProperties names before one
-// session token (each asks whether its value names the token).
+// written as the words say is judged again), many authMechanismProperties names before one
+// session token (each asks whether its value names the token), and srv strings whose service
+// name holds many "?" (and "=", "&", ";", "#") before the "/" behind which a secret option stands.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/secret_location.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ enum Shape : std::int64_t {
   kSessionTokens,
   kBackslashes,
   kAuthMechanismProperties,
+  kSrvQuestionMarks,
 };
 
 // "proxyPassword" with the letters whose bits `spelling` sets in upper case.
@@ -74,6 +77,9 @@ std::string connectionString(std::int64_t shape, std::int64_t bytes) {
     case kAuthMechanismProperties:
       return "mongodb://h:1/db#" + repeated("authMechanismProperties=", bytes / 24) +
              "AWS_SESSION_TOKEN:t";
+    case kSrvQuestionMarks:
+      return "mongodb+srv://c.example.com" + repeated("?a=b&c;d#", bytes / 9) +
+             "/?tlsCertificateKeyFilePassword=K3yPass";
     default: {
       std::string uri = "mongodb://u@h/?appName=z";
       for (std::int64_t i = 0; uri.size() < static_cast<std::size_t>(bytes); ++i) {
@@ -98,7 +104,7 @@ void perString(benchmark::State& state, Work work) {
 void sizes(benchmark::internal::Benchmark* benchmark) {
   for (const std::int64_t shape :
        {kGrowingParts, kQuestionMarks, kAts, kEquals, kRawAmpersands, kStuckSecretNames,
-        kSessionTokens, kBackslashes, kAuthMechanismProperties}) {
+        kSessionTokens, kBackslashes, kAuthMechanismProperties, kSrvQuestionMarks}) {
     for (const std::int64_t bytes : {1'000, 10'000, 100'000})
       benchmark->Args({shape, bytes});
   }
@@ -112,7 +118,9 @@ void BM_OnePass(benchmark::State& state) {
 BENCHMARK(BM_OnePass)->Apply(sizes);
 
 void BM_RefusalToSave(benchmark::State& state) {
-  perString(state, [](const std::string& uri) { return zanfo::connections::refusalToSave(uri); });
+  perString(state, [](const std::string& uri) {
+    return zanfo::connections::refusalToSave(zanfo::connections::locateSecrets(uri));
+  });
 }
 BENCHMARK(BM_RefusalToSave)->Apply(sizes);
 

@@ -101,6 +101,13 @@ void restoreSession() {
       connections::setStatus("Reconnect failed: " + std::string(refusal), true);
       return;
     }
+    if (!found.fromKeychain && connections::keepsSecretsInTheKeychainOnly(id)) {
+      if (const std::optional<std::string> refusal =
+              connections::refusalWithoutItsSecrets(found.uri, found.keychainHoldsNoItem)) {
+        connections::setStatus("Reconnect failed: " + *refusal, true);
+        return;
+      }
+    }
     if (!reconnect(found.uri)) return;
     openWorkspace(name);
   } catch (...) {

@@ -46,7 +46,7 @@ std::string setUpModuleState(const StartupOptions& options) {
   // Connect and restore refuse where the secrets cannot be located, and of no question asked
   // of the driver (askDriverToRead drops them).
   platform::setDriverLogMask([](std::string_view line, std::string_view uri) {
-    return workspace::maskSecrets(line, uri, workspace::SecretsStand::kWhereTheLayoutShows);
+    return workspace::maskSecrets(line, uri, workspace::SecretsStand::kWhereTheReadingHides);
   });
   services::initServiceState(options.queries.platformId);
   const std::string unreachableServer =

@@ -44,6 +44,11 @@ struct ModuleState {
   // And whether the keychain answered that it holds no item for a connection (else, with no
   // string given, it could not be read).
   std::vector<bool> connectionKeychainHoldsNoItem;
+  // And whether a connection's stored string lacks secrets that only its keychain item keeps,
+  // and whether its entry in connectionUris is that stored string, the keychain not giving the
+  // item: then the string is not what the user wrote.
+  std::vector<bool> connectionSecretsInKeychainOnly;
+  std::vector<bool> connectionSecretsMissing;
 
   // The new-connection form's values.
   std::string formName;

@@ -8,6 +8,7 @@
 #include "app/disconnect.h"
 #include "app/explorer_visibility.h"
 #include "data/connection_store/app_state.h"
+#include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "editor/zorva/editor_module_state.h"
 #include "editor/zorva/widget.h"
@@ -129,7 +130,10 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
   const std::string kAt = "Reconnect failed: " + std::string(connections::kAtThatCouldEndAPassword);
   const std::string kReadAsUserInformation =
       "Reconnect failed: " + std::string(connections::kOptionsReadAsUserInformation);
-  const std::string kAndAt = "; t" + std::string(connections::kAtThatCouldEndAPassword).substr(1);
+  const std::string kAndAt = "; in the string so written, t" +
+                             std::string(connections::kAtThatCouldEndAPassword).substr(1);
+  const std::string kAndNeedASlashBeforeTheServiceName =
+      "; t" + std::string(connections::kOptionsInTheServiceName).substr(1);
   const std::string kAndNeedASlash =
       R"(; the options need a "/" before their "?": the driver reads them as part of the host list without it)";
   struct Case {
@@ -168,7 +172,8 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
       {"mongodb://admin:1234/?Secr3tPart=5678@127.0.0.1:" + port, kAt},
       {"mongodb://alice:S3cr3tPw@127.0.0.1:" + port + "/team@2024", kAt},
       {"mongodb://CORP/jdoe:pw5Zq9@127.0.0.1:" + port + "/", kAt},
-      {"mongodb+srv://dave:@a?b=S3cretZq@c0.cluster.example/", kAt + kAndNeedASlash},
+      {"mongodb+srv://dave:@a?b=S3cretZq@c0.cluster.example/",
+       kAt + kAndNeedASlashBeforeTheServiceName},
       {"mongodb://u:p@127.0.0.1:" + port + "/db&proxyPassword=k3yZq",
        R"(Reconnect failed: The option proxyPassword is written where the driver reads no option: options go after a "?" behind the "/", separated by "&"; where it belongs to a name, write its "=" as %3D)"},
       {"mongodb://127.0.0.1:" + port + "/?appName=a?tlsCertificateKeyFilePassword=S3cret99",
@@ -245,6 +250,58 @@ TEST_F(SessionTest, ALastConnectionKeptInTheKeychainAloneIsNotRestoredWithoutIt)
     EXPECT_EQ(services::serviceState().mongoClient, nullptr);
     keychain_->failWith(std::nullopt);
   }
+}
+
+// A last connection whose stored string lacks the token that only the keychain kept is not
+// restored where the driver would then sign in with credentials from elsewhere (MONGODB-AWS):
+// nothing is sent, whether the keychain cannot be read or holds no item, also for a record of a
+// store of a release that did not mark such records.
+TEST_F(SessionTest, ALastConnectionThatLostItsSecretIsNotRestoredWithOtherCredentials) {
+  // The driver would take these before it asks the instance metadata address.
+  ::setenv("AWS_ACCESS_KEY_ID", "AKIDUMMYFORTESTS", 1);
+  ::setenv("AWS_SECRET_ACCESS_KEY", "dummy-secret-for-tests", 1);
+  struct Case {
+    const char* name;
+    std::optional<std::string> keychainFailure;
+    bool earlierStore;
+    std::string_view words;
+  };
+  const Case cases[] = {
+      {"the keychain cannot be read", "the collection is locked", false,
+       connections::kSecretsInAnUnreadKeychain},
+      {"the keychain holds no item", std::nullopt, false,
+       connections::kSecretsMissingFromTheKeychain},
+      {"an earlier release's store", std::nullopt, true,
+       connections::kSecretsMissingFromTheKeychain},
+  };
+  const std::string stored =
+      "mongodb://127.0.0.1:" + std::to_string(server_.port()) + "/?authMechanism=MONGODB-AWS";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto created = data::createConnection(
+        {"Lost", "127.0.0.1", 1, stored}, data::RecordKeeping{"", false, !c.earlierStore}, nullptr);
+    ASSERT_TRUE(created.has_value());
+    rememberSession("shop", "orders", "Lost");
+    keychain_->remove(platform::connectionKeychainKey("conn1"));
+    data::saveState("lastConnId", created->id);
+    data::saveState("lastConnUri", stored);
+    if (c.earlierStore) {
+      ASSERT_TRUE(data::getDb().run("PRAGMA user_version = 1"));
+    }
+    data::closeStore();
+    keychain_->failWith(c.keychainFailure);
+    start();
+    EXPECT_TRUE(shown(shell().connectionsScreen));
+    EXPECT_EQ(ui::textOf(shell().statusLabel), "Reconnect failed: " + std::string(c.words));
+    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
+                  server_.commandCount("ismaster") + server_.commandCount("saslStart"),
+              0);
+    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
+    keychain_->failWith(std::nullopt);
+    data::deleteConnection(created->id);
+  }
+  ::unsetenv("AWS_ACCESS_KEY_ID");
+  ::unsetenv("AWS_SECRET_ACCESS_KEY");
 }
 
 TEST_F(SessionTest, DisconnectForgetsTheServerAndTheNextStartStaysOnConnections) {

@@ -151,14 +151,45 @@ TEST_F(SavedConnectionsTest, RecordsKeptInTheKeychainAloneAreMarkedAlsoInAnEarli
   EXPECT_TRUE(keptAlone("Bare"));
 }
 
+// Whether the record `name` reads as one whose stored string lacks secrets that the keychain
+// alone keeps.
+bool lacksSecrets(const std::string& name) {
+  for (const SavedConnection& c : getAllConnections()) {
+    if (c.name == name) return secretsInKeychainOnly(c);
+  }
+  ADD_FAILURE() << name << " is not in the store";
+  return false;
+}
+
+// A record saved without the secrets its string held says so; a store of a release that did not
+// say reads every record with a string as one that may lack them, so that none connects as if
+// the string were whole.
+TEST_F(SavedConnectionsTest, RecordsThatLackTheirSecretsAreMarkedAlsoInAnEarlierStore) {
+  ASSERT_TRUE(createConnection({"Stripped", "h", 1, "mongodb://u@h:1"},
+                               RecordKeeping{"", false, true}, nullptr));
+  ASSERT_TRUE(createConnection({"Whole", "h", 1, "mongodb://h:1"}));
+  EXPECT_TRUE(lacksSecrets("Stripped"));
+  EXPECT_FALSE(lacksSecrets("Whole"));
+
+  execRaw("UPDATE connections SET auth_enabled = 0; PRAGMA user_version = 1");
+  closeStore();
+  EXPECT_TRUE(lacksSecrets("Stripped"));
+  EXPECT_TRUE(lacksSecrets("Whole")) << "an earlier release did not say";
+  // Marked once: a record saved whole from now on is not.
+  ASSERT_TRUE(createConnection({"Later", "h", 1, "mongodb://h:2"}));
+  closeStore();
+  EXPECT_FALSE(lacksSecrets("Later"));
+  EXPECT_TRUE(lacksSecrets("Whole"));
+}
+
 // An earlier release's store that cannot be written when it is opened (a read-only file, a full
 // disk) keeps its records unmarked in the file; they read as marked all the same, and the file
 // is marked at the first open that can write it.
 TEST_F(SavedConnectionsTest, AnEarlierStoreThatCannotBeWrittenReadsAsMarked) {
   const auto fileMarks = [] {
-    const std::optional<bool> marked = recordsKeptInTheKeychainAloneAreMarked(getDb());
-    EXPECT_TRUE(marked.has_value()) << getDb().lastError();
-    return marked.value_or(false);
+    const std::optional<std::int64_t> version = storeVersion(getDb());
+    EXPECT_TRUE(version.has_value()) << getDb().lastError();
+    return version.value_or(0) >= kStoreVersion;
   };
   ASSERT_TRUE(createConnection({"Bare", "h", 1, ""}));
   ASSERT_TRUE(createConnection({"Given", "h", 1, "mongodb://h:1"}));

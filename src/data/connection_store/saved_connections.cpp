@@ -173,11 +173,12 @@ std::optional<CreatedConnection> createConnection(const NewConnectionInput& inpu
       "INSERT INTO connections (id, name, host, port, use_connection_string, connection_string, "
       "auth_enabled, username, password, auth_database, auth_mechanism, tls_enabled, tls_ca_file, "
       "tls_cert_file, tls_allow_invalid_certs, color, created_at, updated_at) VALUES (?, ?, ?, ?, "
-      "?, ?, 0, '', '', '', 'SCRAM-SHA-256', 0, '', '', 0, '#FF9F1C', ?, ?)",
+      "?, ?, ?, '', '', '', 'SCRAM-SHA-256', 0, '', '', 0, '#FF9F1C', ?, ?)",
       {record.id, record.name, record.host, record.port,
        std::int64_t{record.connectionString.empty() && !keeping.connectionStringInKeychainOnly ? 0
                                                                                                : 1},
-       record.connectionString, record.createdAt, record.updatedAt});
+       record.connectionString, std::int64_t{keeping.secretsInTheKeychainOnly ? 1 : 0},
+       record.createdAt, record.updatedAt});
   if (!written) {
     if (failure != nullptr) *failure = db.failure();
     return std::nullopt;
@@ -196,8 +197,9 @@ ConnectionsRead readAllConnections() {
   StoreDb& db = getDb();
   // A store of an earlier release whose marking could not be written is read as the marking
   // would have left it, so that no record kept in the keychain alone connects with its host and
-  // port; where its version cannot be read, the same holds, as the safe reading.
-  const bool marked = recordsKeptInTheKeychainAloneAreMarked(db).value_or(false);
+  // port, and none that may lack a secret connects as if it lacked none; where its version cannot
+  // be read, the same holds, as the safe reading.
+  const std::int64_t version = storeVersion(db).value_or(0);
   const std::vector<Row> rows = db.all("SELECT * FROM connections ORDER BY updated_at DESC");
   if (!db.lastError().empty()) {
     read.failure = db.failure();
@@ -206,7 +208,8 @@ ConnectionsRead readAllConnections() {
   for (const Row& row : rows) {
     if (textColumn(row, "id").empty()) continue;
     SavedConnection record = rowToConnection(row);
-    if (!marked && record.connectionString.empty()) record.useConnectionString = true;
+    if (version < 1 && record.connectionString.empty()) record.useConnectionString = true;
+    if (version < 2 && !record.connectionString.empty()) record.authEnabled = true;
     read.connections.push_back(std::move(record));
   }
   return read;
@@ -214,6 +217,10 @@ ConnectionsRead readAllConnections() {
 
 bool connectionStringInKeychainOnly(const SavedConnection& record) {
   return record.useConnectionString && record.connectionString.empty();
+}
+
+bool secretsInKeychainOnly(const SavedConnection& record) {
+  return record.authEnabled && !record.connectionString.empty();
 }
 
 std::vector<SavedConnection> getAllConnections() {

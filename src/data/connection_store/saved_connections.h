@@ -47,6 +47,9 @@ struct RecordKeeping {
   // The connection string lives in the keychain alone: the record keeps none (an empty
   // connectionString) and is marked so (connectionStringInKeychainOnly). Outside the web build.
   bool connectionStringInKeychainOnly = false;
+  // The connection string held secrets that the stored copy lacks: the keychain alone keeps
+  // them (auth_enabled: the connection authenticates with them). Outside the web build.
+  bool secretsInTheKeychainOnly = false;
 };
 
 // Whether a saved connection's string lives in the keychain alone: the record is made from a
@@ -54,6 +57,12 @@ struct RecordKeeping {
 // its host and port: they were never the user's. Never in the web build's list, which keeps
 // every string it saves.
 bool connectionStringInKeychainOnly(const SavedConnection& record);
+
+// Whether a saved connection's stored string lacks secrets that only its keychain item keeps
+// (RecordKeeping::secretsInTheKeychainOnly; every record with a string of a store of an earlier
+// release, which did not say). Without its keychain item, such a string is not what the user
+// wrote.
+bool secretsInKeychainOnly(const SavedConnection& record);
 
 struct CreatedConnection {
   std::string id;

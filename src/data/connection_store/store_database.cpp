@@ -148,19 +148,19 @@ bool makePrivateFile(const std::filesystem::path& file, struct stat& info) {
   return true;
 }
 
-// The store's version (SQLite's user_version): 0 for a store of an earlier release, which
-// marked no record whose connection string the keychain alone keeps.
-constexpr std::int64_t kStoreVersion = 1;
-
-// A store of an earlier release holds a record without a connection string only where the
-// keychain alone kept the string (Save always made one): such a record is marked as one
-// (use_connection_string set, with no string), once, so that it never connects with the host
-// and port it was given in place of its string. A new store is of this version from the start.
+// A store of an earlier release is marked once, so that it reads as this release's: a record
+// without a connection string keeps it in the keychain alone (releases before version 1 always
+// made one), and a record with one may lack secrets that only the keychain kept (releases before
+// version 2 did not say). A new store is of this version from the start.
 bool markRecordsOfEarlierReleases(StoreDb& db) {
-  const std::optional<bool> marked = recordsKeptInTheKeychainAloneAreMarked(db);
-  if (!marked) return false;
-  if (*marked) return true;
-  return db.run("UPDATE connections SET use_connection_string = 1 WHERE connection_string = ''") &&
+  const std::optional<std::int64_t> version = storeVersion(db);
+  if (!version) return false;
+  if (*version >= kStoreVersion) return true;
+  if (*version < 1 &&
+      !db.run("UPDATE connections SET use_connection_string = 1 WHERE connection_string = ''")) {
+    return false;
+  }
+  return db.run("UPDATE connections SET auth_enabled = 1 WHERE connection_string != ''") &&
          db.run("PRAGMA user_version = " + std::to_string(kStoreVersion));
 }
 
@@ -180,13 +180,13 @@ void ensureTables(StoreDb& db, bool freshlyOpened) {
 
 }  // namespace
 
-std::optional<bool> recordsKeptInTheKeychainAloneAreMarked(StoreDb& db) {
+std::optional<std::int64_t> storeVersion(StoreDb& db) {
   const std::optional<Row> version = db.get("PRAGMA user_version");
   if (!version) return std::nullopt;
   const auto number = version->find("user_version");
   const auto* value =
       number == version->end() ? nullptr : std::get_if<std::int64_t>(&number->second);
-  return value != nullptr && *value >= kStoreVersion;
+  return value == nullptr ? 0 : *value;
 }
 
 // Prepared statement that finalizes itself.

@@ -96,11 +96,17 @@ class StoreDb {
 // Every operation goes through it, after making sure that both tables exist.
 StoreDb& getDb();
 
-// Whether the store marks its records whose connection string the keychain alone keeps (its
-// version is this release's); false for a store of an earlier release whose marking, tried when
-// the file is opened, could not be written (a read-only file or folder, a full disk): it is tried
-// again at the next open. Nothing when the version cannot be read.
-std::optional<bool> recordsKeptInTheKeychainAloneAreMarked(StoreDb& db);
+// The store's version (SQLite's user_version), which says what it marks of its records: from 1
+// on, those whose connection string the keychain alone keeps (use_connection_string set, with no
+// string); from 2 on, those whose secrets the keychain alone keeps (auth_enabled set: the stored
+// string lacks them). A store of an earlier release is marked when the file is opened; where
+// that could not be written (a read-only file or folder, a full disk), it is tried again at the
+// next open, and its records read as the marking would have left them. Nothing when the version
+// cannot be read.
+std::optional<std::int64_t> storeVersion(StoreDb& db);
+
+// The version of the stores this release writes.
+inline constexpr std::int64_t kStoreVersion = 2;
 
 // Closes the store's connection; the next operation opens the file again.
 void closeStore();

@@ -1,5 +1,6 @@
 #include "platform/mongo/uri_parsing.h"
 
+#include "base/ascii_case.h"
 #include "platform/c_locale.h"
 #include "platform/mongo/driver_log.h"
 
@@ -28,6 +29,25 @@ MongocUriPtr parse(const std::string& uri, std::string& failure, LinesOfAReading
   return parsed;
 }
 
+bool signsInWithAws(const mongoc_uri_t* uri) {
+  const char* mechanism = mongoc_uri_get_auth_mechanism(uri);
+  return mechanism != nullptr && equalsIgnoringAsciiCase(mechanism, "MONGODB-AWS");
+}
+
+// What libmongoc's MONGODB-AWS authentication does first: it takes the credentials the string
+// gives (a user name, a password or a session token, any of them, even empty), and only where
+// there are none asks the environment and the machine's metadata.
+bool givesAwsCredentials(const mongoc_uri_t* uri) {
+  if (mongoc_uri_get_username(uri) != nullptr || mongoc_uri_get_password(uri) != nullptr) {
+    return true;
+  }
+  bson_t properties;
+  bson_iter_t token;
+  return mongoc_uri_get_mechanism_properties(uri, &properties) &&
+         bson_iter_init_find_case(&token, &properties, "AWS_SESSION_TOKEN") &&
+         BSON_ITER_HOLDS_UTF8(&token);
+}
+
 }  // namespace
 
 MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure) {
@@ -37,7 +57,13 @@ MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure)
 DriverReading askDriverToRead(const std::string& uri) {
   DriverReading reading;
   std::string failure;
-  if (!parse(uri, failure, LinesOfAReading::kDropped)) reading.failure = std::move(failure);
+  const MongocUriPtr parsed = parse(uri, failure, LinesOfAReading::kDropped);
+  if (!parsed) {
+    reading.failure = std::move(failure);
+  } else {
+    reading.signsInWithAws = signsInWithAws(parsed.get());
+    reading.fetchesAwsCredentials = reading.signsInWithAws && !givesAwsCredentials(parsed.get());
+  }
   return reading;
 }
 

@@ -21,6 +21,12 @@ MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure)
 struct DriverReading {
   // "Failed to parse URI: " and the driver's reason where it refuses the string.
   std::optional<std::string> failure;
+  // The string asks for MONGODB-AWS (authMechanism, in any case).
+  bool signsInWithAws = false;
+  // And gives the driver no credentials of its own (no user name, no password, no
+  // AWS_SESSION_TOKEN property): the driver then takes the machine's, from the environment or
+  // the instance metadata address.
+  bool fetchesAwsCredentials = false;
 };
 DriverReading askDriverToRead(const std::string& uri);
 

@@ -58,6 +58,13 @@ void onConnectPressed(const ConnectCard& card) {
     return;
   }
   const std::string uri = connectUriOf(card);
+  if (i < card.lists->secretsMissing.size() && card.lists->secretsMissing[i]) {
+    if (const std::optional<std::string> refusal =
+            refusalWithoutItsSecrets(uri, keychainHoldsNoItemFor(*card.lists, i))) {
+      setStatus("Connection failed: " + *refusal, true);
+      return;
+    }
+  }
 
   // Said before anything is sent: the driver refuses the string, would misread it, or would
   // connect around the proxy it names.

@@ -19,6 +19,7 @@ struct ConnectionLists {
   std::vector<std::string> uris;
   std::vector<bool> keychainOnly;         // connectionKeychainOnly
   std::vector<bool> keychainHoldsNoItem;  // connectionKeychainHoldsNoItem
+  std::vector<bool> secretsMissing;       // connectionSecretsMissing
 };
 
 // Whether the card's connection keeps its string in the keychain alone, which could not give it.
@@ -47,7 +48,9 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
 // "Connection failed: " and the message. A string that the driver refuses, would misread, or
 // would send around its proxy fails at once with the words of refusalToConnect, before anything
 // is sent; so does a connection whose string lives in the keychain alone when the keychain could
-// not give it (kKeychainUnread, or kKeychainItemMissing where it holds no item for it).
+// not give it (kKeychainUnread, or kKeychainItemMissing where it holds no item for it), and one
+// whose stored string lacks the secrets the keychain could not give, where it asks for
+// MONGODB-AWS (refusalWithoutItsSecrets).
 void onConnectPressed(const ConnectCard& card);
 
 }  // namespace zanfo::connections

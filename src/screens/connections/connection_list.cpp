@@ -90,6 +90,7 @@ std::shared_ptr<const ConnectionLists> currentLists() {
   lists->uris = state.connectionUris;
   lists->keychainOnly = state.connectionKeychainOnly;
   lists->keychainHoldsNoItem = state.connectionKeychainHoldsNoItem;
+  lists->secretsMissing = state.connectionSecretsMissing;
   return lists;
 }
 

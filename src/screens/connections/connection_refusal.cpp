@@ -1,10 +1,13 @@
 #include "screens/connections/connection_refusal.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "platform/mongo/uri_parsing.h"
 #include "screens/connections/connection_string_doubts.h"
-#include "screens/connections/connection_string_layout.h"
+#include "screens/connections/connection_string_reading.h"
+#include "screens/connections/option_names.h"
 #include "screens/connections/secret_location.h"
 
 namespace zanfo::connections {
@@ -30,10 +33,6 @@ std::optional<std::string> refusedAtSave(std::vector<Doubt> doubts) {
 
 }  // namespace
 
-std::optional<std::string> refusalToSave(const std::string& uri) {
-  return refusedAtSave(readAsWritten(uri).doubts);
-}
-
 std::optional<std::string> refusalToSave(const SecretsLocation& where) {
   return refusedAtSave(where.doubts);
 }
@@ -51,6 +50,55 @@ std::optional<std::string> refusalToConnect(const std::string& uri) {
   if (holdsAPortOutOfRange(uri)) return std::string(kPortOutOfRange);
   if (where.driverRefusal) return maskedAbout(*where.driverRefusal, uri, where);
   return std::nullopt;
+}
+
+std::string_view secretsMissingRefusal(bool keychainHoldsNoItem) {
+  return keychainHoldsNoItem ? kSecretsMissingFromTheKeychain : kSecretsInAnUnreadKeychain;
+}
+
+std::optional<std::string> refusalWithoutItsSecrets(const std::string& uri,
+                                                    bool keychainHoldsNoItem) {
+  if (!platform::askDriverToRead(uri).signsInWithAws) return std::nullopt;
+  return std::string(secretsMissingRefusal(keychainHoldsNoItem));
+}
+
+bool holdsAPortOutOfRange(std::string_view uri) {
+  const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
+  if (!reading) return false;
+  const std::string_view hosts =
+      uri.substr(reading->hostsBegin, reading->slash - reading->hostsBegin);
+  for (std::size_t start = 0; start <= hosts.size();) {
+    const std::size_t comma = std::min(hosts.find(',', start), hosts.size());
+    const std::string_view host = hosts.substr(start, comma - start);
+    // A bracketed address writes its port after its "]", and one that no "]" closes writes none
+    // (its colons are the address's); a name writes its port after its first ":".
+    const std::size_t close = host.starts_with('[') ? host.find(']') : std::string_view::npos;
+    const std::size_t colon = host.starts_with('[')
+                                  ? (close == std::string_view::npos ? close : close + 1)
+                                  : host.find(':');
+    if (colon > 0 && colon < host.size() && host[colon] == ':' &&
+        !portNumber(host.substr(colon + 1))) {
+      return true;
+    }
+    start = comma + 1;
+  }
+  return false;
+}
+
+std::vector<std::string_view> proxyOptionsOf(std::string_view uri) {
+  std::vector<std::string_view> found;
+  const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
+  if (!reading) return found;
+  for (const ReadOption& option : reading->options) {
+    const std::string key = meantName(uri.substr(option.begin, option.keyEnd - option.begin));
+    for (const std::string_view proxy : kProxyOptionNames) {
+      if (equalsIgnoringAsciiCase(key, proxy) &&
+          std::find(found.begin(), found.end(), proxy) == found.end()) {
+        found.push_back(proxy);
+      }
+    }
+  }
+  return found;
 }
 
 }  // namespace zanfo::connections

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screens/connections/secret_location.h"
 
@@ -16,12 +17,9 @@ namespace zanfo::connections {
 // The words that say a written port is no port the driver reads.
 inline constexpr std::string_view kPortOutOfRange = "The port must be a number from 1 to 65535";
 
-// Why Save cannot keep `uri`, or nothing: the doubts that Save refuses, in their words. Text
-// work alone; a string kept is stored outside the keychain only without its secrets
-// (storedConnectionString).
-std::optional<std::string> refusalToSave(const std::string& uri);
-
-// refusalToSave for a caller that has located the secrets of the string already.
+// Why Save cannot keep the string whose secrets `where` locates (locateSecrets), or nothing: the
+// doubts that Save refuses, in their words. A string kept is stored outside the keychain only
+// without its secrets (storedConnectionString).
 std::optional<std::string> refusalToSave(const SecretsLocation& where);
 
 // Why Save cannot keep a connection's name, or nothing: a name that holds "://" is judged by the
@@ -38,5 +36,38 @@ std::optional<std::string> refusalToSaveName(const std::string& name);
 // anything else libmongoc refuses, in its words ("Failed to parse URI: URI option "go" contains
 // no "=" sign") masked as maskedAbout masks them.
 std::optional<std::string> refusalToConnect(const std::string& uri);
+
+// What Connect and session restore say of a connection whose stored string lacks the secrets
+// that only the keychain kept, when the keychain cannot give them and the string asks for
+// MONGODB-AWS: without the keys or token the user wrote, the driver would sign in with the
+// machine's own credentials.
+inline constexpr std::string_view kSecretsMissingFromTheKeychain =
+    "This connection's secret is not in the system keychain (it was unavailable when the "
+    "connection was saved, or its item was removed since), and without it MONGODB-AWS would sign "
+    "in with credentials from elsewhere: save the connection again while the system keychain is "
+    "available; nothing was sent";
+inline constexpr std::string_view kSecretsInAnUnreadKeychain =
+    "This connection's secret could not be read from the system keychain (or was never kept "
+    "there, the keychain being unavailable when the connection was saved), and without it "
+    "MONGODB-AWS would sign in with credentials from elsewhere: nothing was sent";
+std::string_view secretsMissingRefusal(bool keychainHoldsNoItem);
+
+// Why Connect and session restore cannot send `uri`, the stored string of a connection that
+// lacks the secrets only the keychain kept, which could not give them (holding no item for it,
+// or not read): where the string asks for MONGODB-AWS, the driver would sign in with other
+// credentials than those the user wrote (secretsMissingRefusal). Nothing where it asks for none.
+std::optional<std::string> refusalWithoutItsSecrets(const std::string& uri,
+                                                    bool keychainHoldsNoItem);
+
+// Whether a host of the host list writes a port that libmongoc refuses (portNumber): "h:0",
+// "h:99999", "h:", "[::1]:x". A bracketed address writes its port after its "]", so one that no
+// "]" closes ("[::1/") writes none. The driver's own words for such a port blame the host.
+bool holdsAPortOutOfRange(std::string_view uri);
+
+// The proxy options `uri` writes, each once under its own name ("proxyHost", "proxyPort",
+// "proxyUsername", "proxyPassword") in the order written: an option's key, read as a secret
+// option's name is read (meantName). libmongoc 1.23 reads none of them: it ignores them with a
+// warning.
+std::vector<std::string_view> proxyOptionsOf(std::string_view uri);
 
 }  // namespace zanfo::connections

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "screens/connections/connection_string_layout.h"
+#include "screens/connections/connection_string_reading.h"
+#include "screens/connections/option_names.h"
+#include "screens/connections/percent_decoding.h"
 
 namespace zanfo::connections {
 namespace {
@@ -51,10 +53,14 @@ std::string composeConnectionString(std::string_view given, std::string_view hos
 }
 
 HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback) {
-  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
-  if (!layout) return fallback;
-  const std::string_view hosts =
-      uri.substr(layout->hostsBegin, layout->hostsEnd - layout->hostsBegin);
+  const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
+  if (!reading) return fallback;
+  std::string_view hosts = uri.substr(reading->hostsBegin, reading->slash - reading->hostsBegin);
+  // An "@" in the host list belongs to the user name or the password, as the words that refuse
+  // such a string say; the hosts follow the last.
+  if (const std::size_t at = hosts.rfind('@'); at != std::string_view::npos) {
+    hosts.remove_prefix(at + 1);
+  }
   const std::size_t colon = hosts.rfind(':');
   if (colon == std::string_view::npos) return {std::string(hosts), fallback.portText};
   return {std::string(hosts.substr(0, colon)), std::string(hosts.substr(colon + 1))};
@@ -81,46 +87,87 @@ std::int64_t portFromText(std::string_view portText) {
 
 namespace {
 
-// One round of stripping: the secrets that the layout of `uri` shows.
+// authMechanismProperties without the session token: the driver decodes the value, then splits
+// its properties at ","; those that do not name the token stay, written so that the driver reads
+// them alike. Nothing where none stays.
+std::optional<std::string> propertiesWithoutTheToken(std::string_view written) {
+  const std::string value = percentDecoded(written);
+  std::string kept;
+  bool any = false;
+  for (std::size_t begin = 0; begin <= value.size();) {
+    const std::size_t comma = std::min(value.find(',', begin), value.size());
+    const std::string_view property = std::string_view(value).substr(begin, comma - begin);
+    if (findIgnoringAsciiCase(meantName(property), kSessionTokenName) == std::string_view::npos) {
+      if (any) kept.push_back(',');
+      any = true;
+      for (const char c : property) {
+        if (c == '%' || c == '&' || c == '\\') {
+          kept += c == '%' ? "%25" : c == '&' ? "%26" : "%5C";
+        } else {
+          kept.push_back(c);
+        }
+      }
+    }
+    begin = comma + 1;
+  }
+  if (!any) return std::nullopt;
+  return kept;
+}
+
+// One round of stripping: the secrets that the reading of `uri` hides.
 std::string stripOnce(std::string_view uri) {
-  const std::optional<ConnectionStringLayout> layout = layoutOf(uri);
-  if (!layout) return std::string(uri);
-  const bool anySecretOption =
-      std::any_of(layout->options.begin(), layout->options.end(),
-                  [](const ConnectionOption& option) { return option.secret; });
-  if (!layout->passwordColon && !anySecretOption) return std::string(uri);
+  const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
+  if (!reading) return std::string(uri);
+  const bool password = reading->passwordBegin != std::string_view::npos;
+  // The options after the password as hidden: one it takes in goes with it.
+  const std::size_t after = password ? reading->passwordEnd : 0;
+  std::vector<ReadOption> options = reading->options;
+  std::erase_if(options, [after](const ReadOption& option) { return option.begin < after; });
+  const bool anySecretOption = std::any_of(options.begin(), options.end(),
+                                           [](const ReadOption& option) { return option.secret; });
+  if (!password && !anySecretOption) return std::string(uri);
 
   std::string stripped;
   stripped.reserve(uri.size());
-  const std::size_t optionsBegin =
-      layout->options.empty() ? uri.size() : layout->options.front().begin;
-  if (layout->passwordColon) {
-    stripped.append(uri.substr(0, *layout->passwordColon));
-    stripped.append(uri.substr(*layout->userInfoEnd, optionsBegin - *layout->userInfoEnd));
-  } else {
-    stripped.append(uri.substr(0, optionsBegin));
-  }
-  if (layout->options.empty()) return stripped;
+  const std::size_t optionsBegin = options.empty() ? uri.size() : options.front().begin;
+  stripped.append(uri.substr(0, password ? reading->passwordBegin : 0));
+  stripped.append(uri.substr(after, optionsBegin - after));
+  if (options.empty()) return stripped;
 
-  // The options that stay, joined as they were; a "?" left with nothing behind it goes too.
-  const auto keyOf = [uri](const ConnectionOption& option) {
+  // The options that stay, joined as they were; a "?" left with nothing behind it goes too. A
+  // secret option goes with the parts its value takes in.
+  const auto keyOf = [uri](const ReadOption& option) {
     return uri.substr(option.begin, option.keyEnd - option.begin);
   };
-  const bool keptTlsOption =
-      std::any_of(layout->options.begin(), layout->options.end(),
-                  [&](const ConnectionOption& o) { return !o.secret && isTlsOption(keyOf(o)); });
+  const bool keptTlsOption = std::any_of(options.begin(), options.end(), [&](const ReadOption& o) {
+    return !o.secret && isTlsOption(keyOf(o));
+  });
   bool tlsImplied = false;
-  std::vector<std::string_view> kept;
-  for (const ConnectionOption& option : layout->options) {
+  std::vector<std::string> kept;
+  std::size_t secretUntil = 0;
+  for (const ReadOption& option : options) {
+    if (option.begin < secretUntil) continue;
     if (!option.secret) {
-      kept.push_back(uri.substr(option.begin, option.end - option.begin));
-    } else if (isTlsOption(keyOf(option)) && !keptTlsOption && !tlsImplied) {
+      kept.emplace_back(uri.substr(option.begin, option.end - option.begin));
+      continue;
+    }
+    secretUntil = option.valueEnd;
+    // The other properties beside the token stay, where the value takes in no part after a raw
+    // "&" (such a string reads two ways: it is never stored, and goes whole).
+    if (secretOptionName(keyOf(option)).empty() && option.valueEnd == option.end) {
+      const std::string_view value =
+          uri.substr(option.valueBegin(), option.end - option.valueBegin());
+      if (std::optional<std::string> others = propertiesWithoutTheToken(value)) {
+        kept.push_back(std::string(keyOf(option)) + "=" + *others);
+      }
+    }
+    if (isTlsOption(keyOf(option)) && !keptTlsOption && !tlsImplied) {
       // The driver turns TLS on for a TLS option alone; the copy must not connect without it.
-      kept.push_back("tls=true");
+      kept.emplace_back("tls=true");
       tlsImplied = true;
     }
   }
-  if (kept.empty() && anySecretOption) {
+  if (kept.empty()) {
     stripped.pop_back();
     return stripped;
   }

@@ -32,9 +32,10 @@ struct HostAndPort {
   bool operator==(const HostAndPort&) const = default;
 };
 
-// Host and port text as they stand in `uri`: its host list (see connection_string_layout.h),
-// split at its last ":". Without "://" both come from `fallback`; without a ":" the port text
-// does.
+// Host and port text as they stand in `uri`: the host list the driver reads
+// (connection_string_reading.h) behind its last "@", split at its last ":". Without "://" both
+// come from `fallback`;
+// without a ":" the port text does.
 HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 
 // The largest port a record keeps: the store takes the port as a double, which holds every
@@ -50,12 +51,14 @@ inline constexpr std::int64_t kLargestRecordPort = std::int64_t{1} << 53;
 std::int64_t portFromText(std::string_view portText);
 
 // Whether `text` is written as a connection string: a scheme name (a letter, then letters,
-// digits, "+", "-" or ".") before its first "://". Its secrets are where layoutOf finds them,
-// wherever the driver reads it as it is written (see secret_location.h).
+// digits, "+", "-" or ".") before its first "://". Its secrets are where its reading hides them
+// (connection_string_reading.h), wherever the driver reads it as it is written (see
+// secret_location.h).
 bool hasScheme(std::string_view text);
 
-// `uri` without the secrets its layout shows (a text without "://" has none): the password goes
-// together with its ":" (the user name stays), and every secret option goes whole, with its "&".
+// `uri` without the secrets its reading hides (a text without "://" has none): the password goes
+// together with its ":" (the user name stays), and every secret option goes whole, with its "&"
+// and the parts its value takes in.
 // Everything else stays byte for byte, so the driver reads the same hosts, user, database and
 // options from the result. A text with no secret comes back unchanged, so stripping twice changes
 // nothing; one that still shows a new secret after kMostRoundsOfReading rounds keeps nothing

@@ -6,8 +6,8 @@
 
 #include "base/ascii_case.h"
 #include "screens/connections/connection_string.h"
-#include "screens/connections/connection_string_layout.h"
-#include "screens/connections/drivers_reading.h"
+#include "screens/connections/connection_string_reading.h"
+#include "screens/connections/option_names.h"
 #include "screens/connections/secret_names.h"
 
 namespace zanfo::connections {
@@ -19,63 +19,27 @@ constexpr std::size_t kNone = std::string_view::npos;
 // moves where parts end once, and the words already name the rest.
 constexpr int kMostRoundsOfFollowing = 3;
 
-// What one pass over the "@"s, ":"s and "?"s behind "://" finds.
-struct AtsAndColons {
-  bool atThatCouldEndAPassword = false;  // 1
-  bool atInAHost = false;                // 5
-  bool questionInTheHosts = false;       // 6
-};
-
-// Whether the "[" at `open` begins a bracketed address: a "]" closes it before the next host or
-// the host list's end. One that none closes is a name, whose ":" is any other ":".
-bool closesBeforeTheNextHost(std::string_view uri, std::size_t open, std::size_t hostsEnd) {
-  const std::size_t stop = uri.substr(0, hostsEnd).find_first_of("],", open);
-  return stop != kNone && uri[stop] == ']';
+// Whether the driver reads `uri` as an srv string, whose host is a service name it looks up.
+bool isSrv(std::string_view uri) {
+  return uri.starts_with("mongodb+srv://");
 }
 
-AtsAndColons readAtsAndColons(std::string_view uri, const DriversReading& parts) {
-  AtsAndColons found;
-  bool colonBefore = false;
-  bool inBrackets = false;
-  bool escaped = false;
-  for (std::size_t i = parts.afterScheme; i < uri.size(); ++i) {
-    const char c = uri[i];
-    const bool escapedHere = escaped;
-    escaped = !escaped && c == '\\';
-    // An "@" escaped before the user information's end is the escape's doubt (4), whose words
-    // name the "\\" that causes it.
-    if (c == '@' && escapedHere && i < parts.slash &&
-        (parts.userInfoEnd == kNone || i < parts.userInfoEnd)) {
-      continue;
-    }
-    const bool inHosts = i >= parts.hostsBegin && i < parts.slash;
-    if (inBrackets && (c == ']' || !inHosts)) inBrackets = false;
-    // The search for the "]" stops at the next ",", so each host is searched once.
-    if (c == '[' && inHosts && (i == parts.hostsBegin || uri[i - 1] == ',')) {
-      inBrackets = closesBeforeTheNextHost(uri, i, parts.slash);
-    }
-    if (c == ':' && !inBrackets) colonBefore = true;
-    if (c == '@' && i != parts.userInfoEnd) {
-      if (colonBefore) {
-        found.atThatCouldEndAPassword = true;
-      } else if (inHosts) {
-        found.atInAHost = true;
-      }
-    }
-    if (c == '?' && inHosts) found.questionInTheHosts = true;
-  }
-  return found;
+// The words for options that no "/" precedes, in the host list: an srv string's service name
+// takes them in.
+std::string_view optionsInTheHosts(std::string_view uri) {
+  return isSrv(uri) ? kOptionsInTheServiceName : kOptionsNeedASlash;
 }
 
 // The options a "?" before the first "/" begins, in the words of where the driver reads them.
-std::string_view optionsWithoutASlash(const DriversReading& parts, std::size_t question) {
+std::string_view optionsWithoutASlash(std::string_view uri, const ConnectionStringReading& parts,
+                                      std::size_t question) {
   return parts.userInfoEnd != kNone && question < parts.userInfoEnd ? kOptionsReadAsUserInformation
-                                                                    : kOptionsNeedASlash;
+                                                                    : optionsInTheHosts(uri);
 }
 
 // A raw "\" before a byte that would end a part there (4): the "\" of each, and what it escapes.
 std::vector<std::size_t> backslashesThatMoveAnEnd(std::string_view uri,
-                                                  const DriversReading& parts) {
+                                                  const ConnectionStringReading& parts) {
   std::vector<std::size_t> found;
   for (std::size_t i = parts.afterScheme; i + 1 < uri.size(); ++i) {
     if (uri[i] != '\\') continue;
@@ -137,9 +101,9 @@ std::string secretNameWords(const SecretNameAt& at, std::string_view slashWords)
 
 // What to say of a value that a raw "&" cuts: the part after it may belong to the value, or be
 // an option written after it, so both ways out are given, naming only the option.
-std::string rawAmpersandWords(std::string_view uri, const ConnectionOption& option) {
+std::string rawAmpersandWords(std::string_view uri, const ReadOption& option) {
   const std::string name(uri.substr(option.begin, option.keyEnd - option.begin));
-  if (option.rawAmpersand == ConnectionOption::RawAmpersand::kBeforeAPartWithoutEquals) {
+  if (option.rawAmpersand == ReadOption::RawAmpersand::kBeforeAPartWithoutEquals) {
     return "The value of " + name +
            R"( holds a raw "&" before a part without "=", which the driver refuses: write & as )"
            "%26 if that part belongs to " +
@@ -165,8 +129,9 @@ class DoubtList {
   void add(std::string words, bool refusedAtSave) {
     const auto [at, isNew] = byWords_.try_emplace(words, doubts_.size());
     if (isNew) {
-      doubts_.push_back(
-          {std::move(words), refusedAtSave && (!followingWords_ || refusedAtSaveBefore_)});
+      doubts_.push_back({std::move(words),
+                         refusedAtSave && (!followingWords_ || refusedAtSaveBefore_),
+                         followingWords_});
     } else if (!followingWords_) {
       doubts_[at->second].refusedAtSave = doubts_[at->second].refusedAtSave || refusedAtSave;
     }
@@ -202,8 +167,7 @@ OneReading readOnce(std::string_view uri, DoubtList& doubts) {
     return reading;
   }
 
-  const DriversReading parts = driversReading(uri);
-  const AtsAndColons found = readAtsAndColons(uri, parts);
+  const ConnectionStringReading parts = *readConnectionString(uri);
   const std::vector<SecretNameAt> names = secretNamesIn(uri, parts);
   const std::vector<std::size_t> backslashes = backslashesThatMoveAnEnd(uri, parts);
   reading.holdsASecret = !names.empty() || (parts.passwordColon != kNone &&
@@ -215,7 +179,7 @@ OneReading readOnce(std::string_view uri, DoubtList& doubts) {
     doubts.add(std::move(words), refusedAtSave);
   };
   bool slashNeeded = false;
-  if (found.atThatCouldEndAPassword) {
+  if (parts.atThatCouldEndAPassword) {
     add(std::string(kAtThatCouldEndAPassword), true);
     reading.secretsLocated = false;
   }
@@ -249,7 +213,7 @@ OneReading readOnce(std::string_view uri, DoubtList& doubts) {
     if (name.name == kMechanismPropertiesOption) misplacedPropertiesEnd = name.valueEnd;
     const bool afterAQuestionMark = name.place == SecretNamePlace::kWhereNoOptionIsRead &&
                                     question != kNone && question < name.begin;
-    add(secretNameWords(name, afterAQuestionMark ? optionsWithoutASlash(parts, question) : ""),
+    add(secretNameWords(name, afterAQuestionMark ? optionsWithoutASlash(uri, parts, question) : ""),
         true);
     slashNeeded = slashNeeded || afterAQuestionMark;
   }
@@ -257,16 +221,14 @@ OneReading readOnce(std::string_view uri, DoubtList& doubts) {
     add(backslashWords(uri[backslash + 1]), true);
     reading.secretsLocated = false;
   }
-  if (found.atInAHost) add(std::string(kAtInTheUserName), reading.holdsASecret);
-  if (found.questionInTheHosts) {
-    add(std::string(kOptionsNeedASlash), false);
+  if (parts.atInAHost) add(std::string(kAtInTheUserName), reading.holdsASecret);
+  if (parts.questionInTheHosts) {
+    add(std::string(optionsInTheHosts(uri)), false);
     slashNeeded = true;
   }
-  if (const std::optional<ConnectionStringLayout> layout = layoutOf(uri)) {
-    for (const ConnectionOption& option : layout->options) {
-      if (option.rawAmpersand != ConnectionOption::RawAmpersand::kNone) {
-        add(rawAmpersandWords(uri, option), option.secret);
-      }
+  for (const ReadOption& option : parts.options) {
+    if (option.rawAmpersand != ReadOption::RawAmpersand::kNone) {
+      add(rawAmpersandWords(uri, option), option.secret);
     }
   }
 
@@ -303,8 +265,11 @@ WrittenReading readAsWritten(std::string_view uri) {
 WrittenReading readNameAsWritten(std::string_view name) {
   const std::size_t separator = name.find("://");
   if (separator == kNone) return {};
-  // What stands before the "://" plays no part in where a secret stands.
-  return readAsWritten("mongodb" + std::string(name.substr(separator)));
+  // What stands before the "://" plays no part in where a secret stands, but for whether the
+  // driver would look up a service name.
+  const std::string_view scheme =
+      name.substr(0, separator).ends_with("mongodb+srv") ? "mongodb+srv" : "mongodb";
+  return readAsWritten(std::string(scheme) + std::string(name.substr(separator)));
 }
 
 std::string joinedWords(const std::vector<Doubt>& doubts) {
@@ -319,6 +284,7 @@ std::string joinedWords(const std::vector<Doubt>& doubts) {
     } else {
       // "The ..." goes on as "; the ...".
       message += "; ";
+      if (doubt.ofTheStringSoWritten) message += "in the string so written, ";
       message += asciiLower(doubt.words.front());
       message.append(doubt.words, 1);
     }

@@ -6,8 +6,8 @@
 
 // The one rule for what a connection string could mean otherwise than libmongoc reads it, judged
 // on the text as written and read with the driver's own separators and escapes
-// (drivers_reading.h): a percent-encoded character is never read as a raw one, and nothing of the
-// driver is asked. Pure text work; positions count bytes; linear in the text.
+// (connection_string_reading.h): a percent-encoded character is never read as a raw one, and
+// nothing of the driver is asked. Pure text work; positions count bytes; linear in the text.
 //
 // On the driver's reading (user information U, host list, database name, options O), in a string
 // with a scheme:
@@ -32,9 +32,10 @@
 //    other readers end the name at it.
 // 5. An "@" in the host list with no ":" before it: the driver reads a host holding an "@" where
 //    the user name may have held it ("mongodb://alice@corp@db:27017/").
-// 6. A "?" in the host list: options that no "/" precedes ("mongodb+srv://u:pw@c.example?w=1").
+// 6. A "?" in the host list: options that no "/" precedes ("mongodb://h:27017?w=1"); in an srv
+//    string the driver looks up a service name that holds them ("mongodb+srv://c.example?w=1").
 // 7. A raw "&" in the value of a secret option or of authMechanismProperties, which the driver
-//    ends the value at (ConnectionOption::rawAmpersand).
+//    ends the value at (ReadOption::rawAmpersand).
 //
 // Save refuses 1, 3, 4, 2 in a password, and 2, 5 and 7 where the string holds a secret; Connect
 // and session restore refuse them all. Where 1 to 4 hold, the program cannot tell where the
@@ -43,7 +44,8 @@
 // The words of a doubt name its cause and a way to write the string that the driver reads as
 // meant. Where following that way (a "/" before the options, a "\" written as %5C) moves where
 // parts end, the string so written is judged too, and what it would be refused for is named as
-// well, so that one message names every change needed.
+// well, in words that say so ("in the string so written, ..."), so that one message names every
+// change needed and says nothing untrue of the string as it stands.
 
 namespace zanfo::connections {
 
@@ -55,12 +57,24 @@ inline constexpr std::string_view kOptionsNeedASlash =
     R"(The options need a "/" before their "?": the driver reads them as part of the host list )"
     "without it";
 
+inline constexpr std::string_view kOptionsInTheServiceName =
+    R"(The options need a "/" before their "?": the driver reads them as part of the service name )"
+    "that it looks up without it";
+
 inline constexpr std::string_view kOptionsReadAsUserInformation =
     R"(The options need a "/" before their "?": the driver reads them as part of the user )"
     "information without it";
 
 inline constexpr std::string_view kQuestionMarkInThePassword =
     R"(The password holds a raw "?": write it as %3F)";
+
+// Where the string asks for MONGODB-AWS with no credentials the driver reads, and writes the
+// session token where the driver ignores it (a blank, a "\" or a %-escape in a name).
+inline constexpr std::string_view kTokenTheDriverIgnores =
+    R"(The property AWS_SESSION_TOKEN is written where the driver does not read it, so )"
+    R"(MONGODB-AWS would sign in with credentials from elsewhere: write )"
+    R"(authMechanismProperties=AWS_SESSION_TOKEN: and the token, with no blank, "\" or )"
+    R"(%-escape in either name)";
 
 inline constexpr std::string_view kAtInTheUserName =
     R"(The user name holds a raw "@": write it as %40)";
@@ -69,6 +83,8 @@ inline constexpr std::string_view kAtInTheUserName =
 struct Doubt {
   std::string words;
   bool refusedAtSave = false;  // else only Connect and session restore refuse it
+  // A doubt of the string written as the words of the others say, not of the string itself.
+  bool ofTheStringSoWritten = false;
   bool operator==(const Doubt&) const = default;
 };
 
@@ -89,7 +105,8 @@ WrittenReading readAsWritten(std::string_view uri);
 // with a scheme; a name without "://" has nothing to doubt.
 WrittenReading readNameAsWritten(std::string_view name);
 
-// The words of several doubts as one message: "The ...; the ...".
+// The words of several doubts as one message: "The ...; the ...", and "; in the string so
+// written, the ..." before the doubts of the string written as the others say.
 std::string joinedWords(const std::vector<Doubt>& doubts);
 
 }  // namespace zanfo::connections

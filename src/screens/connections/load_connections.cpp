@@ -17,6 +17,15 @@ std::string orDefault(const std::string& text, const char* fallback) {
   return text.empty() ? std::string(fallback) : text;
 }
 
+// Whether the loaded connection `id` has its entry set in `marks`.
+bool markedFor(const std::string& id, const std::vector<bool>& marks) {
+  const shell_state::ModuleState& state = shell_state::moduleState();
+  for (std::size_t i = 0; i < state.connectionIds.size() && i < marks.size(); ++i) {
+    if (state.connectionIds[i] == id && marks[i]) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string_view keychainCardLine(bool keychainHoldsNoItem) {
@@ -33,7 +42,7 @@ FoundConnectionString findConnectionString(const std::string& id, const std::str
   if (keychain == nullptr) return {storedUri, false};
   try {
     const platform::KeychainRead item = keychain->read(platform::connectionKeychainKey(id));
-    if (item.text && !item.text->empty()) return {*item.text, false};
+    if (item.text && !item.text->empty()) return {*item.text, false, true};
     // An empty item gives no string either: to the user it is as missing as no item.
     return {storedUri, item.status.ok};
   } catch (...) {
@@ -43,12 +52,11 @@ FoundConnectionString findConnectionString(const std::string& id, const std::str
 }
 
 bool keepsItsStringInTheKeychainOnly(const std::string& id) {
-  const shell_state::ModuleState& state = shell_state::moduleState();
-  for (std::size_t i = 0; i < state.connectionIds.size() && i < state.connectionKeychainOnly.size();
-       ++i) {
-    if (state.connectionIds[i] == id && state.connectionKeychainOnly[i]) return true;
-  }
-  return false;
+  return markedFor(id, shell_state::moduleState().connectionKeychainOnly);
+}
+
+bool keepsSecretsInTheKeychainOnly(const std::string& id) {
+  return markedFor(id, shell_state::moduleState().connectionSecretsInKeychainOnly);
 }
 
 std::string loadConnections() {
@@ -62,7 +70,7 @@ std::string loadConnections() {
 
   const bool isWeb = shell_state::moduleState().isWeb;
   std::vector<std::string> ids, names, hosts, ports, uris;
-  std::vector<bool> keychainOnly, keychainHoldsNoItem;
+  std::vector<bool> keychainOnly, keychainHoldsNoItem, secretsInKeychainOnly, secretsMissing;
   for (const data::SavedConnection& record : records) {
     if (record.id.empty()) continue;
     ids.push_back(record.id);
@@ -73,6 +81,8 @@ std::string loadConnections() {
     uris.push_back(std::move(found.uri));
     keychainOnly.push_back(!isWeb && data::connectionStringInKeychainOnly(record));
     keychainHoldsNoItem.push_back(found.keychainHoldsNoItem);
+    secretsInKeychainOnly.push_back(!isWeb && data::secretsInKeychainOnly(record));
+    secretsMissing.push_back(secretsInKeychainOnly.back() && !found.fromKeychain);
   }
 
   shell_state::ModuleState& state = shell_state::moduleState();
@@ -83,6 +93,8 @@ std::string loadConnections() {
   state.connectionUris = std::move(uris);
   state.connectionKeychainOnly = std::move(keychainOnly);
   state.connectionKeychainHoldsNoItem = std::move(keychainHoldsNoItem);
+  state.connectionSecretsInKeychainOnly = std::move(secretsInKeychainOnly);
+  state.connectionSecretsMissing = std::move(secretsMissing);
   if (read.failure.empty()) return {};
   return "The saved connections could not be read: " + read.failure;
 }

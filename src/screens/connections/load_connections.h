@@ -27,10 +27,11 @@ std::string_view keychainRefusal(bool keychainHoldsNoItem);
 
 // Replaces the module state's five connection lists with new ones built from the store
 // (newest first; records without an id left out), with "Untitled", "localhost" and "27017"
-// for a missing name, host or port, and beside them connectionKeychainOnly and
-// connectionKeychainHoldsNoItem. A store that cannot be read gives five empty lists, and the
-// answer is what the connection screen must say about it: "The saved connections could not be
-// read: " with SQLite's reason and the file's path. Else the empty text.
+// for a missing name, host or port, and beside them connectionKeychainOnly,
+// connectionKeychainHoldsNoItem, connectionSecretsInKeychainOnly and connectionSecretsMissing. A
+// store that cannot be read gives five empty lists, and the answer is what the connection screen
+// must say about it: "The saved connections could not be read: " with SQLite's reason and the
+// file's path. Else the empty text.
 std::string loadConnections();
 
 // The connection string to connect with for a saved connection: the keychain item
@@ -41,11 +42,16 @@ std::string loadConnections();
 struct FoundConnectionString {
   std::string uri;
   bool keychainHoldsNoItem = false;
+  bool fromKeychain = false;  // `uri` is the keychain's item
 };
 FoundConnectionString findConnectionString(const std::string& id, const std::string& storedUri);
 
 // Whether the saved connection `id`, as the lists were last loaded, keeps its string in the
 // keychain alone.
 bool keepsItsStringInTheKeychainOnly(const std::string& id);
+
+// Whether the saved connection `id`, as the lists were last loaded, keeps secrets in the keychain
+// that its stored string lacks.
+bool keepsSecretsInTheKeychainOnly(const std::string& id);
 
 }  // namespace zanfo::connections

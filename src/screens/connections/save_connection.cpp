@@ -68,7 +68,10 @@ struct StoredConnection {
 
 StoredConnection storeConnection(const data::NewConnectionInput& input, const std::string& fullUri,
                                  bool holdsASecret, bool isWeb) {
-  const data::RecordKeeping keeping{data::generateId(), !isWeb && input.connectionString->empty()};
+  // Outside the web build, a stored string that differs from the full one lacks its secrets.
+  const data::RecordKeeping keeping{
+      data::generateId(), !isWeb && input.connectionString->empty(),
+      !isWeb && !input.connectionString->empty() && *input.connectionString != fullUri};
   platform::KeychainStatus keychain;
   if (!isWeb) keychain = writeKeychainItem(keeping.id, fullUri);
   const std::string reason = reasonOf(keychain, "it refused the item");

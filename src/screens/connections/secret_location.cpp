@@ -5,6 +5,8 @@
 
 #include "platform/mongo/uri_parsing.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/connection_string_reading.h"
+#include "screens/connections/option_names.h"
 #include "screens/workspace/connection_mask.h"
 
 namespace zanfo::connections {
@@ -45,14 +47,32 @@ std::string withQuotedPartsMasked(std::string_view words) {
   return shown;
 }
 
+// Whether `uri` writes the session token in authMechanismProperties where the driver does not
+// read it (widening 1 of its reading finds it): the driver asked reads no token.
+bool writesATokenTheDriverIgnores(std::string_view uri) {
+  const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
+  if (!reading) return false;
+  return std::any_of(reading->options.begin(), reading->options.end(), [&](const ReadOption& o) {
+    return o.secret && namesMechanismProperties(uri.substr(o.begin, o.keyEnd - o.begin));
+  });
+}
+
 }  // namespace
 
 SecretsLocation locateSecrets(std::string_view uri) {
   WrittenReading written = readAsWritten(uri);
   SecretsLocation location;
-  location.driverRefusal = platform::askDriverToRead(std::string(uri)).failure;
+  const platform::DriverReading driver = platform::askDriverToRead(std::string(uri));
+  location.driverRefusal = driver.failure;
   location.holdsASecret = written.holdsASecret;
   location.doubts = std::move(written.doubts);
+  // Said where nothing else refuses the string already: a token written out of its place has
+  // its own words.
+  const bool refusedAlready = std::any_of(location.doubts.begin(), location.doubts.end(),
+                                          [](const Doubt& doubt) { return doubt.refusedAtSave; });
+  if (!refusedAlready && driver.fetchesAwsCredentials && writesATokenTheDriverIgnores(uri)) {
+    location.doubts.push_back({std::string(kTokenTheDriverIgnores), true});
+  }
   if (!hasScheme(uri)) {
     location.wholeStringIsSecret = mayHoldASecret(uri);
   } else {
@@ -75,7 +95,7 @@ namespace {
 
 std::string maskedAbout(std::string_view message, std::string_view uri, bool wholeString) {
   if (!wholeString) {
-    return workspace::maskSecrets(message, uri, workspace::SecretsStand::kWhereTheLayoutShows);
+    return workspace::maskSecrets(message, uri, workspace::SecretsStand::kWhereTheReadingHides);
   }
   return withQuotedPartsMasked(
       workspace::maskSecrets(message, uri, workspace::SecretsStand::kAnywhereInTheString));

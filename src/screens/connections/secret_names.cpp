@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "base/ascii_case.h"
-#include "screens/connections/connection_string_layout.h"
+#include "screens/connections/option_names.h"
+#include "screens/connections/percent_decoding.h"
 
 namespace zanfo::connections {
 namespace {
@@ -82,7 +83,7 @@ struct PropertiesValue {
 // Reads the decoded text after "://" once, following the driver's options alongside.
 class NameScan {
  public:
-  NameScan(std::string_view uri, const DriversReading& driver)
+  NameScan(std::string_view uri, const ConnectionStringReading& driver)
       : uri_(uri), driver_(driver), decoded_(percentDecodedFrom(uri, driver.afterScheme)) {
     readPropertiesValues();
   }
@@ -107,7 +108,7 @@ class NameScan {
   // Every authMechanismProperties value, in one pass over the options and the decoded text.
   void readPropertiesValues() {
     std::size_t j = 0;
-    for (const DriversOption& option : driver_.options) {
+    for (const ReadOption& option : driver_.options) {
       // Its name %-decoded, as secret options' names are read: other readers decode it.
       if (option.keyEnd == option.end ||
           !equalsIgnoringAsciiCase(
@@ -175,6 +176,17 @@ class NameScan {
     return nextTokens_[from];
   }
 
+  // Whether the ":" written at `colon` stands in the host list and begins its host's port: up to
+  // the next host or the list's end, digits that make a number from 1 to 65535.
+  bool beginsAPort(std::size_t colon) const {
+    if (colon < driver_.hostsBegin || colon >= driver_.slash) return false;
+    std::size_t end = colon + 1;
+    while (end < driver_.slash && end - colon <= 5 && uri_[end] >= '0' && uri_[end] <= '9')
+      ++end;
+    return end > colon + 1 && (end == driver_.slash || uri_[end] == ',') &&
+           portNumber(uri_.substr(colon + 1, end - colon - 1));
+  }
+
   // The end of the part before the options that holds the written position.
   std::size_t partEnd(std::size_t written) const {
     if (driver_.userInfoEnd != kNone && written < driver_.userInfoEnd) return driver_.userInfoEnd;
@@ -200,7 +212,7 @@ class NameScan {
     }
     // Outside such a value only a raw ":" separates, and a user name's ":" begins a password.
     const std::size_t written = decoded_.origins[colon];
-    if (uri_[written] != ':' || written == driver_.passwordColon) return;
+    if (uri_[written] != ':' || written == driver_.passwordColon || beginsAPort(written)) return;
     found(kSessionTokenName, begin,
           inOptions(decoded_.origins[begin]) ? SecretNamePlace::kInsideAnotherOption
                                              : SecretNamePlace::kWhereNoOptionIsRead);
@@ -234,7 +246,7 @@ class NameScan {
   }
 
   std::string_view uri_;
-  const DriversReading& driver_;
+  const ConnectionStringReading& driver_;
   DecodedText decoded_;
   std::vector<PropertiesValue> values_;
   std::vector<SecretNameAt> names_;
@@ -250,14 +262,17 @@ class NameScan {
 
 }  // namespace
 
-std::vector<SecretNameAt> secretNamesIn(std::string_view uri, const DriversReading& driver) {
+std::vector<SecretNameAt> secretNamesIn(std::string_view uri,
+                                        const ConnectionStringReading& driver) {
   return NameScan(uri, driver).run();
 }
 
 std::vector<SecretNameAt> secretNamesIn(std::string_view text) {
-  if (text.find("://") != kNone) return secretNamesIn(text, driversReading(text));
-  DriversReading whole;
-  whole.slash = whole.optionsBegin = text.size();
+  if (const std::optional<ConnectionStringReading> reading = readConnectionString(text)) {
+    return secretNamesIn(text, *reading);
+  }
+  ConnectionStringReading whole;
+  whole.hostsBegin = whole.slash = whole.optionsBegin = text.size();
   return secretNamesIn(text, whole);
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "screens/connections/drivers_reading.h"
+#include "screens/connections/connection_string_reading.h"
 
 // Where a string writes the name of a secret, and whether the driver reads that very secret from
 // that very place. A secret option's name (tlsCertificateKeyFilePassword,
@@ -21,8 +21,9 @@
 // end; a raw "\" escapes the byte after it). Inside such a value the token's ":" may be
 // %-encoded, as the driver decodes it before splitting; anywhere else the ":" or "=" after a
 // name must be raw, since a %-encoded one is never a separator. A user name followed by the
-// password's ":" is no property, and a name inside the value of a secret option or of the token
-// that the driver reads there is part of that secret.
+// password's ":" is no property, a name in the host list whose ":" begins the host's port (a
+// number, "mongodb://build-aws_session_token:27017") is a host name, and a name inside the value
+// of a secret option or of the token that the driver reads there is part of that secret.
 
 namespace zanfo::connections {
 
@@ -45,7 +46,8 @@ struct SecretNameAt {
 };
 
 // Every such name of `uri` (a string with "://"), in the order written. Linear in the text.
-std::vector<SecretNameAt> secretNamesIn(std::string_view uri, const DriversReading& driver);
+std::vector<SecretNameAt> secretNamesIn(std::string_view uri,
+                                        const ConnectionStringReading& driver);
 
 // The same for any text: one with "://" as the driver reads it, one without as one part.
 std::vector<SecretNameAt> secretNamesIn(std::string_view text);

@@ -6,8 +6,10 @@
 
 #include "base/ascii_pattern_marks.h"
 #include "base/utf8.h"
-#include "screens/connections/connection_string_layout.h"
+#include "screens/connections/connection_string_reading.h"
+#include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_names.h"
+#include "screens/connections/secret_parts.h"
 
 namespace zanfo::workspace {
 namespace {
@@ -33,26 +35,27 @@ std::optional<Replacement> firstAtSpan(std::string_view text) {
   return Replacement{begin + colon, at, kPasswordMask};
 }
 
-// What is masked: the first "@"'s span, and the secrets the program's reading locates (a
-// password with a raw "@" up to the last "@" before the hosts, the secret options' values, what
-// follows a secret's name written anywhere), as runs that do not overlap. A run is shown as a
-// password's mask where a password's ":" opens it.
+// What is masked: the first "@"'s span, and the secrets the reading hides (the password as
+// hidden, the secret options' values, what follows a secret's name written where the driver does
+// not read it), as runs that do not overlap. A run is shown as a password's mask where a
+// password's ":" opens it.
 std::vector<Replacement> secretSpans(std::string_view text,
-                                     const connections::ConnectionStringLayout& layout) {
+                                     const connections::ConnectionStringReading& reading) {
+  constexpr std::size_t kNone = std::string_view::npos;
   std::vector<Replacement> spans;
   if (const std::optional<Replacement> first = firstAtSpan(text)) spans.push_back(*first);
-  if (layout.passwordColon)
-    spans.push_back({*layout.passwordColon, *layout.userInfoEnd, kPasswordMask});
-  for (const connections::ConnectionOption& option : layout.options) {
-    if (option.secret) spans.push_back({option.valueBegin, option.end, kSecretMask});
+  if (reading.passwordBegin != kNone)
+    spans.push_back({reading.passwordBegin, reading.passwordEnd, kPasswordMask});
+  for (const connections::ReadOption& option : reading.options) {
+    if (option.secret) spans.push_back({option.valueBegin(), option.valueEnd, kSecretMask});
   }
   // A secret's name written where the driver does not read it (stuck to another value, in a
   // name) still shows where its value stands.
   for (auto [begin, end] : connections::secretValuesWrittenElsewhere(text)) {
-    // Where the reading takes it for part of the user information, the password's mask hides it
+    // Where the driver takes it for part of the user information, the password's mask hides it
     // and the hosts after it show.
-    if (layout.userInfoEnd && begin <= *layout.userInfoEnd) {
-      end = std::min(end, *layout.userInfoEnd);
+    if (reading.passwordEnd != kNone && begin <= reading.passwordEnd) {
+      end = std::min(end, reading.passwordEnd);
       if (begin == end) continue;
     }
     spans.push_back({begin, end, kSecretMask});
@@ -112,11 +115,12 @@ std::vector<Hidden> hiddenIn(std::string_view uri, SecretsStand where) {
   return hidden;
 }
 
-// One round of masking: the secrets that the layout of `text` shows, and the first "@"'s span.
+// One round of masking: the secrets that the reading of `text` hides, and the first "@"'s span.
 std::string maskOnce(std::string_view text) {
-  const std::optional<connections::ConnectionStringLayout> layout = connections::layoutOf(text);
-  if (!layout) return std::string(text);
-  const std::vector<Replacement> spans = secretSpans(text, *layout);
+  const std::optional<connections::ConnectionStringReading> reading =
+      connections::readConnectionString(text);
+  if (!reading) return std::string(text);
+  const std::vector<Replacement> spans = secretSpans(text, *reading);
   if (spans.empty()) return std::string(text);
 
   std::string masked;

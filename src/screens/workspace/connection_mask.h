@@ -14,12 +14,12 @@ inline constexpr std::string_view kSecretMask =
 inline constexpr std::string_view kPasswordMask =
     ":\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
 
-// Hides the secrets of a connection string before it is shown. The password (from the first ":"
-// of the user information up to the last "@" before the host list, as
-// connections::layoutOf reads them), and wherever a ":" stands between "://" and the first "@"
-// behind it, everything from that ":" up to that "@", become kPasswordMask; the value of every
-// option that stripping removes, and what follows a secret's name wherever it is written
-// (connections::secretNamesIn), become kSecretMask; every other byte stays. Where these
+// Hides the secrets of a connection string before it is shown. The password as its reading hides
+// it (connections::readConnectionString: the driver's, or up to the last "@" that could end a
+// password), and wherever a ":" stands between "://" and the first "@" behind it, everything from
+// that ":" up to that "@", become kPasswordMask; the value of every option that stripping
+// removes, and what follows a secret's name wherever it is written (connections::secretNamesIn),
+// become kSecretMask; every other byte stays. Where these
 // overlap, the run they cover shows one mask. A text without "://" (a plain
 // connection name) or without secrets comes back unchanged. The cuts fall next to ASCII
 // separators, so no UTF-8 character is split. Masking a masked text changes nothing.
@@ -27,12 +27,13 @@ std::string maskConnectionString(std::string_view text);
 
 // Where the secrets of the connection string that a message is about stand.
 enum class SecretsStand {
-  kWhereTheLayoutShows,  // where connections::layoutOf finds them
-  kAnywhereInTheString,  // the whole string is its secret (connections::wholeStringIsSecret)
+  kWhereTheReadingHides,  // where connections::readConnectionString hides them
+  kAnywhereInTheString,   // the whole string is its secret (connections::wholeStringIsSecret)
 };
 
 // A message about the connection `uri` (a driver's error may quote the string or a part of it)
-// as it may be shown: every occurrence of the connection's password or secret option values (also
+// as it may be shown: every occurrence of the connection's password or secret option values
+// (connections::connectionSecrets; also
 // what follows a secret's name where the driver does not read it), as written or %-decoded and in
 // any ASCII case, becomes kSecretMask, and so does every piece that
 // the driver cuts off such a secret at a raw separator (connections::secretPieces), where it
@@ -41,6 +42,6 @@ enum class SecretsStand {
 // strings keep their secrets anywhere is connections::locateSecrets's to say: this text work
 // takes it from the caller.
 std::string maskSecrets(std::string_view message, std::string_view uri,
-                        SecretsStand where = SecretsStand::kWhereTheLayoutShows);
+                        SecretsStand where = SecretsStand::kWhereTheReadingHides);
 
 }  // namespace zanfo::workspace

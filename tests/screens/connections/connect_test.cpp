@@ -2,11 +2,11 @@
 #include <optional>
 
 #include "base/ascii_case.h"
+#include "connect_fixture.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "runtime/run_loop.h"
-#include "screen_fixture.h"
 #include "screens/connections/connect_handler.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
@@ -29,69 +29,7 @@ namespace {
 
 using probe::rgba;
 
-constexpr const char* kBullets =
-    "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
-
-// The card's title: the first text of its info stack, which a desktop card keeps second in its
-// one row and a handset card first.
-ui::Widget titleOf(const ui::Widget& card) {
-  const ui::Widget first = ui::childrenOf(card).at(0);
-  const ui::Widget info = probe::isHorizontal(first) ? ui::childrenOf(first).at(1) : first;
-  return ui::childrenOf(info).at(0);
-}
-
-class Connect : public ScreenFixture {
- protected:
-  void TearDown() override {
-    runtime::resetRunLoop();
-    ScreenFixture::TearDown();
-  }
-
-  // Presses the card's "Connect" and records what the title and status line showed while the
-  // connect was waited for.
-  void pressConnectOf(const std::string& name) {
-    const auto& names = shell_state::moduleState().connectionNames;
-    const auto at = std::find(names.begin(), names.end(), name);
-    ASSERT_NE(at, names.end());
-    ui::Widget card = cards().at(static_cast<std::size_t>(at - names.begin()));
-    title_ = titleOf(card);
-    // A fresh run loop repaints on the first pass of a wait, so the progress is always seen.
-    runtime::resetRunLoop();
-    titlesDuringWait_.clear();
-    statusDuringWait_.clear();
-    runtime::setWaitRepaintHook([this] {
-      titlesDuringWait_.push_back(ui::textOf(title_));
-      statusDuringWait_.push_back(statusText());
-    });
-    test_support::pressButton(probe::withText(card, "Connect"));
-    runtime::setWaitRepaintHook(nullptr);
-  }
-
-  // Presses the card's "Connect" and checks that it failed at once with `message`, in words that
-  // hold none of `secretPieces`, and that nothing reached the server or was remembered.
-  void expectRefusedBeforeSending(const std::string& name, const std::string& message,
-                                  const std::vector<std::string>& secretPieces) {
-    pressConnectOf(name);
-    EXPECT_EQ(statusText(), "Connection failed: " + message);
-    EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
-    EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
-    EXPECT_EQ(ui::textOf(title_), name);
-    for (const std::string& piece : secretPieces) {
-      EXPECT_EQ(findIgnoringAsciiCase(statusText(), piece), std::string::npos) << piece;
-    }
-    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
-                  server_.commandCount("ismaster"),
-              0);
-    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
-    EXPECT_EQ(data::getState("lastConnUri"), "mongodb://before:1");
-    EXPECT_TRUE(shownScreens_.empty());
-  }
-
-  testsupport::WireServer server_;
-  ui::Widget title_;
-  std::vector<std::string> titlesDuringWait_;
-  std::vector<std::string> statusDuringWait_;
-};
+class Connect : public ConnectFixture {};
 
 TEST_F(Connect, SuccessRemembersTheConnectionAndOpensTheWorkspace) {
   const std::string id = storeConnection("Local test", "127.0.0.1", server_.port(), "");
@@ -397,7 +335,9 @@ TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
       "; the options need a \"/\" before their \"?\": the driver reads them as part of the host "
       "list without it";
   const std::string readAsUserInformation(kOptionsReadAsUserInformation);
-  const std::string andAt = "; t" + at.substr(1);
+  const std::string andAt = "; in the string so written, t" + at.substr(1);
+  const std::string andNeedASlashBeforeTheServiceName =
+      "; t" + std::string(kOptionsInTheServiceName).substr(1);
   const std::string proxyPasswordInADatabase =
       R"(The option proxyPassword is written where the driver reads no option: options go after a "?" behind the "/", separated by "&"; where it belongs to a name, write its "=" as %3D)";
   const auto insideAnOption = [](const std::string& name) {
@@ -414,15 +354,7 @@ TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
            R"(" as part of a name: write the "\" as %5C, or, where the ")" + c +
            R"(" belongs to the name, write "\)" + c + R"(" as )" + encoded;
   };
-  struct Case {
-    std::string full;
-    std::optional<std::string> saveRefusal;  // nothing: saved
-    std::string stored;                      // the record's string where it is saved
-    std::string shown;                       // the card's second line
-    std::optional<std::string> connectRefusal;
-    std::vector<std::string> secretPieces;
-  };
-  const Case cases[] = {
+  const SavedString cases[] = {
       {"mongodb://root:p@ss/word@mongo:27017", at, "", kBullets, at, {"p@ss", "ss/word"}},
       {"mongodb://admin:1234/?Secr3tPart=5678@mongo:27017",
        at,
@@ -436,7 +368,7 @@ TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
        at,
        "",
        kBullets,
-       at + andNeedASlash,
+       at + andNeedASlashBeforeTheServiceName,
        {"S3cretZq"}},
       {"mongodb://u:p@h/db&proxyPassword=k3yZq",
        proxyPasswordInADatabase,
@@ -510,7 +442,7 @@ TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
        readAsUserInformation,
        {"p0ss"}},
       // With the "/" the words ask for, the "@" behind the port could end a password: the words
-      // say so at once.
+      // say so at once, of the string so written.
       {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@" + server,
        readAsUserInformation + andAt,
        "",
@@ -546,45 +478,10 @@ TEST_F(Connect, StringsThatReadTwoWaysAreNeitherKeptInClearNorSent) {
        {"S3cret99"}},
 
   };
-  for (const Case& c : cases) {
+  for (const SavedString& c : cases) {
     SCOPED_TRACE(c.full);
-    for (const auto& earlier : data::getAllConnections()) {
-      data::deleteConnection(earlier.id);
-      keychain_->remove("zanfo-conn-" + earlier.id);
-    }
-    startScreens();
-    saveWith({"", "", "", "", "", c.full});
-    const auto records = data::getAllConnections();
-    if (c.saveRefusal) {
-      EXPECT_EQ(statusText(), "Error saving: " + *c.saveRefusal);
-      EXPECT_TRUE(records.empty());
-      EXPECT_TRUE(keychain_->items().empty());
-    } else {
-      EXPECT_FALSE(statusShown()) << statusText();
-      ASSERT_EQ(records.size(), 1u);
-      EXPECT_EQ(records[0].connectionString, c.stored);
-      EXPECT_EQ(keychain_->items().at("zanfo-conn-" + records[0].id), c.full);
-    }
-    for (const std::string& piece : c.secretPieces) {
-      EXPECT_EQ(storeContents().find(asciiLowered(piece)), std::string::npos) << piece;
-      EXPECT_EQ(findIgnoringAsciiCase(statusText(), piece), std::string::npos) << piece;
-    }
-    if (c.saveRefusal) {
-      // As an earlier build saved it: its copy outside the keychain, the full string in it.
-      const std::string id = storeConnection("Untitled", "localhost", 27017, stripPassword(c.full));
-      keychain_->write("zanfo-conn-" + id, c.full);
-      hideStatus();
-      startScreens();
-    }
-    ASSERT_EQ(cards().size(), 1u);
-    EXPECT_EQ(probe::allWithText(cards()[0], c.shown).size(), 1u) << cardTexts(cards());
-    for (const std::string& piece : c.secretPieces)
-      EXPECT_EQ(cardTexts(cards()).find(asciiLowered(piece)), std::string::npos) << piece;
-    if (c.connectRefusal) {
-      expectRefusedBeforeSending("Untitled", *c.connectRefusal, c.secretPieces);
-    } else {
-      pressConnectOf("Untitled");
-      EXPECT_FALSE(titlesDuringWait_.empty()) << "the connect was waited for";
+    expectSavedAndConnected(c);
+    if (!c.connectRefusal) {
       EXPECT_GT(server_.commandCount("saslStart") + server_.commandCount("authenticate"), 0)
           << statusText();
     }

@@ -5,10 +5,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver_uri_reading.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/secret_location.h"
 #include "support/turkish_locale.h"
 
 namespace zanfo::connections {
@@ -82,11 +85,13 @@ TEST(RefusalToSave, IsWhatCouldSendASecretElsewhere) {
       // Options read as user information where the string holds a secret; a "?" then "=" in a
       // password.
       {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", kOptionsReadAsUserInformation},
-      {"mongodb://h?appName=a:b@c",
-       kOptionsReadAsUserInformation + "; t" + kAtThatCouldEndAPassword.substr(1)},
+      {"mongodb://h?appName=a:b@c", kOptionsReadAsUserInformation +
+                                        "; in the string so written, t" +
+                                        kAtThatCouldEndAPassword.substr(1)},
       {"mongodb://root:Pa55?w=rd@mongo:27017/", kQuestionMark},
       {"mongodb://localhost:27017?tlsCertificateKeyFilePassword=p0ss@word",
-       kOptionsReadAsUserInformation + "; t" + kAtThatCouldEndAPassword.substr(1)},
+       kOptionsReadAsUserInformation + "; in the string so written, t" +
+           kAtThatCouldEndAPassword.substr(1)},
       // A secret option where the driver reads none.
       {"mongodb://h:1?tlsCertificateKeyFilePassword=s3cret", kOptionsNeedASlash},
       {"mongodb://u:p@h/db&proxyPassword=k3yZq", kProxyPasswordBeforeTheOptions},
@@ -124,7 +129,7 @@ TEST(RefusalToSave, IsWhatCouldSendASecretElsewhere) {
       {"mongodb://h/?proxyHost=p&proxyPort=1&proxyPassword=s3cret", std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(refusalToSave(c.uri), c.refusal) << c.uri;
+    EXPECT_EQ(refusalToSave(locateSecrets(c.uri)), c.refusal) << c.uri;
 }
 
 TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
@@ -266,14 +271,65 @@ TEST(RefusalToSave, KeepsWhatTheReadmeSays) {
     EXPECT_FALSE(examples.empty());
     EXPECT_FALSE(instead.empty());
     for (const std::string& example : examples)
-      EXPECT_TRUE(refusalToSave(example).has_value()) << example;
+      EXPECT_TRUE(refusalToSave(locateSecrets(example)).has_value()) << example;
     for (const std::string& written : instead) {
-      EXPECT_EQ(refusalToSave(written), std::nullopt) << written;
+      EXPECT_EQ(refusalToSave(locateSecrets(written)), std::nullopt) << written;
       const std::string port = readHostAndPort(written, {"", ""}).portText;
       EXPECT_TRUE(!port.empty() && port.find_first_not_of("0123456789") == std::string::npos)
           << written << " names a port";
     }
   }
+}
+
+// The driver reads a port %-decoded, leniently (blanks, a "+", whatever follows the digits), and
+// refuses every one outside 1 to 65535 with words that blame the host.
+TEST(PortOutOfRange, IsWhatTheDriverRefusesAsAPort) {
+  const std::pair<const char*, bool> cases[] = {
+      {"mongodb://h:99999", true},
+      {"mongodb://h:0", true},
+      {"mongodb://h:65536", true},
+      {"mongodb://h:-3", true},
+      {"mongodb://h:abc", true},
+      {"mongodb://h:", true},
+      {"mongodb://u:pw@h:1,k:99999/db?w=1", true},
+      {"mongodb://[::1]:70000/", true},
+      {"mongodb://[::1]:", true},
+      {"mongodb://a[b:0", true},
+      {"mongodb://h:65535", false},
+      {"mongodb://h:1", false},
+      {"mongodb://h:27017x", false},
+      {"mongodb://h:%2027017", false},
+      {"mongodb://h:+27017", false},
+      {"mongodb://h", false},
+      {"mongodb://[::1]/", false},
+      // An address that no "]" closes writes no port: its colons are the address's.
+      {"mongodb://user:pw@[::1/", false},
+      {"mongodb://[::1", false},
+      {"mongodb://[abc:0", false},
+      {"mongodb://h/?proxyPort=99999", false},
+      {"no scheme:99999", false},
+      {"", false},
+  };
+  for (const auto& [uri, outOfRange] : cases)
+    EXPECT_EQ(holdsAPortOutOfRange(uri), outOfRange) << uri;
+}
+
+TEST(ProxyOptions, AreFoundByTheirDecodedNamesInAnyCase) {
+  using Names = std::vector<std::string_view>;
+  const std::pair<const char*, Names> cases[] = {
+      {"mongodb://h/?proxyHost=127.0.0.1&proxyPort=1", {"proxyHost", "proxyPort"}},
+      {"mongodb://h/?PROXYPASSWORD=s3cret&proxyusername=u&proxyHost=p",
+       {"proxyPassword", "proxyUsername", "proxyHost"}},
+      {"mongodb://h/?proxy%48ost=p&Proxy%70ort=1&proxyHost=q", {"proxyHost", "proxyPort"}},
+      // Inside another option's value, as the driver reads it, a proxy option is no option.
+      {"mongodb://h/?appName=a;proxyHost=p&w=1", {}},
+      {"mongodb://u:p@h/?w=1&proxyPort", {"proxyPort"}},
+      {"mongodb://h/?appName=proxyHost&w=1", {}},
+      {"mongodb://h/?proxyHostX=p", {}},
+      {"proxyHost=p", {}},
+  };
+  for (const auto& [uri, names] : cases)
+    EXPECT_EQ(proxyOptionsOf(uri), names) << uri;
 }
 
 // libmongoc lower-cases option names by the C library's locale; the program reads them by the
@@ -295,7 +351,8 @@ TEST(ConnectionRefusals, AreTheSameUnderEveryLocale) {
     });
     // A session token named in lower case makes the value a secret all the same.
     EXPECT_EQ(
-        refusalToSave("mongodb://h/?authMechanismProperties=SERVICE_NAME:a&aws_session_token:t0k"),
+        refusalToSave(locateSecrets(
+            "mongodb://h/?authMechanismProperties=SERVICE_NAME:a&aws_session_token:t0k")),
         kTokenInsideAnOption +
             R"(; the value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)");
   }

@@ -14,13 +14,15 @@
 namespace zanfo::connections {
 
 void PrintTo(const Doubt& doubt, std::ostream* out) {
-  *out << (doubt.refusedAtSave ? "[Save refuses] " : "[Connect refuses] ") << doubt.words;
+  *out << (doubt.refusedAtSave ? "[Save refuses] " : "[Connect refuses] ")
+       << (doubt.ofTheStringSoWritten ? "[so written] " : "") << doubt.words;
 }
 
 namespace {
 
 const std::string kAt(kAtThatCouldEndAPassword);
 const std::string kSlash(kOptionsNeedASlash);
+const std::string kServiceNameSlash(kOptionsInTheServiceName);
 const std::string kUserInfoSlash(kOptionsReadAsUserInformation);
 const std::string kQuestion(kQuestionMarkInThePassword);
 const std::string kUserAt(kAtInTheUserName);
@@ -86,9 +88,11 @@ TEST(ConnectionStringDoubts, FollowTheWrittenRule) {
       {"mongodb://[root:1234/abcd@mongo:27017", {{kAt, true}}, false},
       {"mongodb://[::1]:1,[root:1234/abcd@mongo:27017", {{kAt, true}}, false},
       {"mongodb+srv://dave:@a?b=S3cretZq@c0.cluster.example/",
-       {{kAt, true}, {kSlash, false}},
+       {{kAt, true}, {kServiceNameSlash, false}},
        false},
-      {"mongodb+srv://u:pw@c.example.com?appName=x@y", {{kAt, true}, {kSlash, false}}, false},
+      {"mongodb+srv://u:pw@c.example.com?appName=x@y",
+       {{kAt, true}, {kServiceNameSlash, false}},
+       false},
       // Where no ":" stands before it, an "@" ends no password.
       {"mongodb://h/?appName=me@corp", {}},
       {"mongodb://[::1]/?appName=me@corp", {}},
@@ -100,10 +104,11 @@ TEST(ConnectionStringDoubts, FollowTheWrittenRule) {
       // A "?" then an "=" in the user information as written.
       {"mongodb://root:Pa55?w=rd@mongo:27017/", {{kQuestion, true}}, false},
       {"mongodb://h?tlsCertificateKeyFilePassword=p0ss@word", {{kUserInfoSlash, true}}, false},
-      // With the "/" the words ask for, the "@" behind the ":" could end a password: said at once.
-      {"mongodb://h?appName=a:b@c", {{kUserInfoSlash, true}, {kAt, true}}, false},
+      // With the "/" the words ask for, the "@" behind the ":" could end a password: said at once,
+      // of the string so written.
+      {"mongodb://h?appName=a:b@c", {{kUserInfoSlash, true}, {kAt, true, true}}, false},
       {"mongodb://h:27017?tlsCertificateKeyFilePassword=p0ss@word",
-       {{kUserInfoSlash, true}, {kAt, true}},
+       {{kUserInfoSlash, true}, {kAt, true, true}},
        false},
       {"mongodb://h?appName=x@word", {{kUserInfoSlash, false}}, false},
       // Percent-encoded, a character is never a raw one: the form's own strings always save.
@@ -190,14 +195,14 @@ TEST(ConnectionStringDoubts, FollowTheWrittenRule) {
       {"mongodb://u:pw@h\\/x/", {{backslashBefore("/", "%2F"), true}}, false},
       {"mongodb://h/d\\?b=1", {{backslashBefore("?", "%3F"), true}}, false},
       // Once the "\" is %5C, the "@" it escaped could end a password too: said at once.
-      {"mongodb://u:pw\\@x@h/", {{backslashBefore("@", "%40"), true}, {kAt, true}}, false},
+      {"mongodb://u:pw\\@x@h/", {{backslashBefore("@", "%40"), true}, {kAt, true, true}}, false},
       // A "\" that escapes nothing that ends a part, or that is escaped itself, moves nothing.
       {"mongodb://dom\\user:S3cret99@h/", {}},
       {"mongodb://u:p\\:w@h/", {}},
       {"mongodb://corp\\\\:S3cret99@h/", {}},
       {"mongodb://h/?appName=a\\?b", {}},
       // Options that no "/" precedes, without a secret: only Connect refuses them.
-      {"mongodb+srv://u:pw@c.example.com?appName=x", {{kSlash, false}}},
+      {"mongodb+srv://u:pw@c.example.com?appName=x", {{kServiceNameSlash, false}}},
       {"mongodb://localhost:27017?directConnection=true", {{kSlash, false}}},
       // A raw "&" in a value the driver ends at it.
       {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q",

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "screens/connections/connection_string_layout.h"
 #include "support/turkish_locale.h"
 
 namespace zanfo::connections {
@@ -178,10 +177,9 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/", "mongodb://alice@127.0.0.1:1/"},
       {"mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/", "mongodb://alice@127.0.0.1:1/"},
       {"MONGODB://ALICE:ZQ9AB@YX8C/WV7D@127.0.0.1:1/?W=1", "MONGODB://ALICE@127.0.0.1:1/?W=1"},
-      {"mongodb://alice:Zq9aB@Yx8c/Wv7d?x@h/?appName=me@corp",
-       "mongodb://alice@h/?appName=me@corp"},
-      // An "@" behind a password's host ends the password there too: such a string is never
-      // stored (it reads two ways), and what shows it hides the most.
+      // An "@" behind a ":" anywhere, in the options too, could end the password: such a string is
+      // never stored (it reads two ways), and what shows it hides the most.
+      {"mongodb://alice:Zq9aB@Yx8c/Wv7d?x@h/?appName=me@corp", "mongodb://alice@corp"},
       {"mongodb://u:p@h/d@b", "mongodb://u@b"},
       {"mongodb://alice:secret@db.example.com:27017/team@2024", "mongodb://alice@2024"},
       {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
@@ -190,12 +188,15 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // A TLS option alone turns TLS on; the copy keeps it on.
       {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", "mongodb://h/?tls=true"},
       {"mongodb://h/?tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
-      // An "@" after the host list is never part of the credentials.
-      {"mongodb://host:27017/?appName=me@corp", "mongodb://host:27017/?appName=me@corp"},
-      {"mongodb://u:p@host/?tlsCertificateKeyFile=/k/me@corp.pem",
-       "mongodb://u@host/?tlsCertificateKeyFile=/k/me@corp.pem"},
-      {"mongodb://host:1/db@x", "mongodb://host:1/db@x"},
-      {"mongodb://u:p@h?appName=me@corp", "mongodb://u@h?appName=me@corp"},
+      // Behind a port's ":" too, since a raw "/" or "?" in a password makes the driver read its
+      // start as a host and port. Where no ":" stands before it, an "@" ends no password.
+      {"mongodb://host:27017/?appName=me@corp", "mongodb://host@corp"},
+      {"mongodb://u:p@host/?tlsCertificateKeyFile=/k/me@corp.pem", "mongodb://u@corp.pem"},
+      {"mongodb://host:1/db@x", "mongodb://host@x"},
+      {"mongodb://u:p@h?appName=me@corp", "mongodb://u@corp"},
+      {"mongodb://host/?appName=me@corp", "mongodb://host/?appName=me@corp"},
+      {"mongodb://u:90J/a@sb", "mongodb://u@sb"},
+      {"mongodb://u:9 0,[::1]:5J/a@sb", "mongodb://u@sb"},
       // A secret option goes whole, as the driver reads its value: up to the next "&".
       {"mongodb://h/?tls=false&tlsCertificateKeyFilePassword=a;b&w=1",
        "mongodb://h/?tls=false&w=1"},
@@ -252,10 +253,13 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // A password that looks like a second connection string goes whole at once, so a second
       // stripping finds nothing more to take.
       {"mo://user:p%40://user:p%40ss@host1:270ss@host1:270", "mo://user@host1:270"},
-      // The driver reads a port as strtol does ("90J" is port 90): "u:90J" is a host, not a user
-      // with a password, so nothing goes.
-      {"mongodb://u:90J/a@sb", "mongodb://u:90J/a@sb"},
-      {"mongodb://u:9 0,[::1]:5J/a@sb", "mongodb://u:9 0,[::1]:5J/a@sb"},
+      // The session token goes; the other properties stay, as the driver reads them.
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:s,AWS_SESSION_TOKEN:t0k&w=1",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:s&w=1"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN%3At0k%2CSERVICE_NAME%3As%26x",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:s%26x"},
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:s,AWS_SESSION_TOKEN\\:t0k",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:s"},
       // Whether authMechanismProperties carries a secret is decided over all of its value.
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&AWS_SESSION_TOKEN:t0k&w=1",
        "mongodb://h/?w=1"},
@@ -269,57 +273,6 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
     EXPECT_EQ(stripped, c.expected) << c.uri;
     EXPECT_EQ(stripPassword(stripped), stripped) << "stripping twice changes nothing: " << c.uri;
   }
-}
-
-// The driver reads a port %-decoded, leniently (blanks, a "+", whatever follows the digits), and
-// refuses every one outside 1 to 65535 with words that blame the host.
-TEST(PortOutOfRange, IsWhatTheDriverRefusesAsAPort) {
-  const std::pair<const char*, bool> cases[] = {
-      {"mongodb://h:99999", true},
-      {"mongodb://h:0", true},
-      {"mongodb://h:65536", true},
-      {"mongodb://h:-3", true},
-      {"mongodb://h:abc", true},
-      {"mongodb://h:", true},
-      {"mongodb://u:pw@h:1,k:99999/db?w=1", true},
-      {"mongodb://[::1]:70000/", true},
-      {"mongodb://[::1]:", true},
-      {"mongodb://a[b:0", true},
-      {"mongodb://h:65535", false},
-      {"mongodb://h:1", false},
-      {"mongodb://h:27017x", false},
-      {"mongodb://h:%2027017", false},
-      {"mongodb://h:+27017", false},
-      {"mongodb://h", false},
-      {"mongodb://[::1]/", false},
-      // An address that no "]" closes writes no port: its colons are the address's.
-      {"mongodb://user:pw@[::1/", false},
-      {"mongodb://[::1", false},
-      {"mongodb://[abc:0", false},
-      {"mongodb://h/?proxyPort=99999", false},
-      {"no scheme:99999", false},
-      {"", false},
-  };
-  for (const auto& [uri, outOfRange] : cases)
-    EXPECT_EQ(holdsAPortOutOfRange(uri), outOfRange) << uri;
-}
-
-TEST(ProxyOptions, AreFoundByTheirDecodedNamesInAnyCase) {
-  using Names = std::vector<std::string_view>;
-  const std::pair<const char*, Names> cases[] = {
-      {"mongodb://h/?proxyHost=127.0.0.1&proxyPort=1", {"proxyHost", "proxyPort"}},
-      {"mongodb://h/?PROXYPASSWORD=s3cret&proxyusername=u&proxyHost=p",
-       {"proxyPassword", "proxyUsername", "proxyHost"}},
-      {"mongodb://h/?proxy%48ost=p&Proxy%70ort=1&proxyHost=q", {"proxyHost", "proxyPort"}},
-      // Inside another option's value, as the driver reads it, a proxy option is no option.
-      {"mongodb://h/?appName=a;proxyHost=p&w=1", {}},
-      {"mongodb://u:p@h/?w=1&proxyPort", {"proxyPort"}},
-      {"mongodb://h/?appName=proxyHost&w=1", {}},
-      {"mongodb://h/?proxyHostX=p", {}},
-      {"proxyHost=p", {}},
-  };
-  for (const auto& [uri, names] : cases)
-    EXPECT_EQ(proxyOptionsOf(uri), names) << uri;
 }
 
 TEST(StripPassword, LeavesNoPasswordOfAComposedString) {

@@ -11,7 +11,7 @@
 #include "driver_uri_reading.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_doubts.h"
-#include "screens/connections/connection_string_layout.h"
+#include "screens/connections/secret_parts.h"
 
 namespace zanfo::connections {
 namespace {

@@ -46,13 +46,14 @@ constexpr MaskCase kMaskCases[] = {
      "mongodb://alice" MASK "@127.0.0.1:1/"},
     {"password with a raw @ and then a raw ?", "mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/",
      "mongodb://alice" MASK "@127.0.0.1:1/"},
+    // An "@" behind a ":" could end a password wherever it stands, an option's value too: the
+    // mask runs to the last.
     {"password with a raw @, / and ? before options",
-     "MONGODB://ALICE:ZQ9AB@YX8C/WV7D?X@H/?APPNAME=ME@CORP",
-     "MONGODB://ALICE" MASK "@H/?APPNAME=ME@CORP"},
+     "MONGODB://ALICE:ZQ9AB@YX8C/WV7D?X@H/?APPNAME=ME@CORP", "MONGODB://ALICE" MASK "@CORP"},
     {"password that looks like a second connection string",
      "mo://user:p%40://user:p%40ss@host1:270ss@host1:270", "mo://user" MASK "@host1:270"},
     {"password with a raw ? and an @ in the options", "mongodb://u:p?w@db/?appName=me@corp",
-     "mongodb://u" MASK "@db/?appName=me@corp"},
+     "mongodb://u" MASK "@corp"},
     {"secret option", "mongodb://db/?tls=true&tlsCertificateKeyFilePassword=k3y;x&w=1",
      "mongodb://db/?tls=true&tlsCertificateKeyFilePassword=" BULLETS "&w=1"},
     {"secret option under its older name and any case",

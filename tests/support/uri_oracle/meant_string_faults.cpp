@@ -43,7 +43,8 @@ MeantStringVerdict judge(const MeantString& meant) {
   const std::string written = writtenString(meant);
   const std::optional<DriverUriReading> reading = driverUriReading(written);
   verdict.readAsMeant = reading && readAsMeant(meant, *reading);
-  const std::optional<std::string> saveRefusal = connections::refusalToSave(written);
+  const std::optional<std::string> saveRefusal =
+      connections::refusalToSave(connections::locateSecrets(written));
   const std::optional<std::string> connectRefusal = connections::refusalToConnect(written);
   verdict.sent = !connectRefusal;
   const auto fault = [&](const char* words) { verdict.faults.emplace_back(words); };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The names of a connection string's options that matter to where its secrets stand: which
+// options carry a secret, which the driver knows, which turn TLS on. Names are compared without
+// regard to ASCII case, as every reader of the string compares them.
+
+namespace zanfo::connections {
+
+// The options whose value is a secret whatever it is, as this program spells them.
+inline constexpr std::string_view kSecretOptionNames[] = {
+    "tlsCertificateKeyFilePassword", "sslClientCertificateKeyPassword", "proxyPassword"};
+
+// The option that carries AWS credentials where its value names the session token.
+inline constexpr std::string_view kMechanismPropertiesOption = "authMechanismProperties";
+
+// The property of authMechanismProperties whose value is a secret, with the ":" that the driver
+// ends a property's name at, and its name alone.
+inline constexpr std::string_view kSessionTokenProperty = "AWS_SESSION_TOKEN:";
+inline constexpr std::string_view kSessionTokenName =
+    kSessionTokenProperty.substr(0, kSessionTokenProperty.size() - 1);
+
+// A name as the user plainly meant it: %-decoded, without blanks (space, tab, line breaks) and
+// "\". The driver reads names as written, so it ignores an option spelt otherwise, but the secret
+// in its value is the one the user meant ("tlsCertificateKeyFile\Password=k3y").
+std::string meantName(std::string_view written);
+
+// The name of the secret option that a key names whatever its value, read as meant
+// ("proxyPassword" for "PROXY%50assword" or "proxy Password"), or empty.
+std::string_view secretOptionName(std::string_view writtenKey);
+
+// Whether a key, read as meant, names authMechanismProperties.
+bool namesMechanismProperties(std::string_view writtenKey);
+
+// Whether an option carries a secret: a secret option's name, or authMechanismProperties whose
+// value, read as meant, names the session token with its ":" anywhere (other readers split the
+// value otherwise).
+bool isSecretOption(std::string_view writtenKey, std::string_view writtenValue);
+
+// Whether an option name, as written, is one libmongoc 1.23 reads (without regard to ASCII
+// case, and without %-decoding, as it reads them), or one of the proxy options of the format,
+// which it ignores but other drivers read. A name it does not know it ignores with a warning.
+bool isKnownOptionName(std::string_view key);
+
+// Whether an option key, as written, names a TLS setting that libmongoc knows (under its "tls…"
+// or its older "ssl…" name); libmongoc turns TLS on for any of them unless the string turns it
+// off. It reads keys as written: one it does not know, %-escaped or not, turns nothing on.
+bool isTlsOption(std::string_view key);
+
+// The format's proxy options, as this program spells them; libmongoc 1.23 reads none of them.
+inline constexpr std::string_view kProxyOptionNames[] = {"proxyHost", "proxyPort", "proxyUsername",
+                                                         "proxyPassword"};
+
+}  // namespace zanfo::connections

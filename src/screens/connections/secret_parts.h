@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The secrets of a connection string as its reading hides them (connection_string_reading.h),
+// as texts to find in what is said about it: a message or a log line may quote them whole, or
+// the pieces the driver cuts them into.
+
+namespace zanfo::connections {
+
+// The password as hidden, and the part of it before a raw "@" or "/" (which the driver takes
+// for the password), and the values of the secret options, each as written and %-decoded.
+// Empty ones are left out.
+std::vector<std::string> connectionSecrets(std::string_view uri);
+
+// A piece of a secret that the driver cuts off at a raw separator and may quote on its own: the
+// parts of a password behind its first raw "@" or "/", between raw "@", "/", "?", ":" and ","
+// (which the driver reads as hosts with ports and a path, lower-casing the hosts), and the parts
+// of a secret option's value behind a raw "&" (which it reads as option names).
+struct SecretPiece {
+  std::string text;         // as written or %-decoded
+  char separatorAfter = 0;  // the byte after it in the string, or 0 at the end
+};
+
+// Every such piece of the secrets of `uri`, each as written and %-decoded; empty pieces are
+// left out.
+std::vector<SecretPiece> secretPieces(std::string_view uri);
+
+}  // namespace zanfo::connections
