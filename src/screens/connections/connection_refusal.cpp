@@ -8,6 +8,7 @@
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/connection_string_reading.h"
 #include "screens/connections/option_names.h"
+#include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_location.h"
 
 namespace zanfo::connections {
@@ -90,7 +91,9 @@ std::vector<std::string_view> proxyOptionsOf(std::string_view uri) {
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
   if (!reading) return found;
   for (const ReadOption& option : reading->options) {
-    const std::string key = meantName(uri.substr(option.begin, option.keyEnd - option.begin));
+    // Read as other drivers read it, %-decoded: a name spelt otherwise is no proxy option to
+    // anyone (widening 1 of the reading is for hiding secrets alone).
+    const std::string key = percentDecoded(uri.substr(option.begin, option.keyEnd - option.begin));
     for (const std::string_view proxy : kProxyOptionNames) {
       if (equalsIgnoringAsciiCase(key, proxy) &&
           std::find(found.begin(), found.end(), proxy) == found.end()) {

@@ -65,9 +65,8 @@ std::optional<std::string> refusalWithoutItsSecrets(const std::string& uri,
 bool holdsAPortOutOfRange(std::string_view uri);
 
 // The proxy options `uri` writes, each once under its own name ("proxyHost", "proxyPort",
-// "proxyUsername", "proxyPassword") in the order written: an option's key, read as a secret
-// option's name is read (meantName). libmongoc 1.23 reads none of them: it ignores them with a
-// warning.
+// "proxyUsername", "proxyPassword") in the order written: an option's key, %-decoded. libmongoc
+// 1.23 reads none of them: it ignores them with a warning.
 std::vector<std::string_view> proxyOptionsOf(std::string_view uri);
 
 }  // namespace zanfo::connections

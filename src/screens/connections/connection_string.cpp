@@ -144,14 +144,14 @@ std::string stripOnce(std::string_view uri) {
   });
   bool tlsImplied = false;
   std::vector<std::string> kept;
-  std::size_t secretUntil = 0;
+  bool droppingItsRest = false;  // the parts a dropped secret value takes in go with it
   for (const ReadOption& option : options) {
-    if (option.begin < secretUntil) continue;
+    if (option.restOfAValue && droppingItsRest) continue;
+    droppingItsRest = option.secret;
     if (!option.secret) {
       kept.emplace_back(uri.substr(option.begin, option.end - option.begin));
       continue;
     }
-    secretUntil = option.valueEnd;
     // The other properties beside the token stay, where the value takes in no part after a raw
     // "&" (such a string reads two ways: it is never stored, and goes whole).
     if (secretOptionName(keyOf(option)).empty() && option.valueEnd == option.end) {

@@ -46,8 +46,14 @@ std::vector<Replacement> secretSpans(std::string_view text,
   if (const std::optional<Replacement> first = firstAtSpan(text)) spans.push_back(*first);
   if (reading.passwordBegin != kNone)
     spans.push_back({reading.passwordBegin, reading.passwordEnd, kPasswordMask});
+  // An option that begins inside the password as hidden is part of it, as the copy kept drops it.
   for (const connections::ReadOption& option : reading.options) {
-    if (option.secret) spans.push_back({option.valueBegin(), option.valueEnd, kSecretMask});
+    const bool inThePassword = reading.passwordBegin != kNone &&
+                               reading.passwordBegin < option.begin &&
+                               option.begin < reading.passwordEnd;
+    if (option.secret && !inThePassword) {
+      spans.push_back({option.valueBegin(), option.valueEnd, kSecretMask});
+    }
   }
   // A secret's name written where the driver does not read it (stuck to another value, in a
   // name) still shows where its value stands.

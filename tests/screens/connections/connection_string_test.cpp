@@ -253,6 +253,8 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // A password that looks like a second connection string goes whole at once, so a second
       // stripping finds nothing more to take.
       {"mo://user:p%40://user:p%40ss@host1:270ss@host1:270", "mo://user@host1:270"},
+      // An empty part after a raw "&" goes with the value before it.
+      {"mongodb://h/?proxyPassword=k3y&&w=1", "mongodb://h/?w=1"},
       // The session token goes; the other properties stay, as the driver reads them.
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:s,AWS_SESSION_TOKEN:t0k&w=1",
        "mongodb://h/?authMechanismProperties=SERVICE_NAME:s&w=1"},

@@ -380,9 +380,26 @@ TEST_F(SaveConnection, FormValuesFillEmptyFieldsAndEmptyValuesTakeTheDefaults) {
   EXPECT_EQ(keychainItemOf(record.id), "mongodb://carol:from-value@localhost:27017");
 }
 
-TEST_F(SaveConnection, ANameHoldingAPasswordIsStoredWithoutIt) {
-  saveWith({"mongodb://admin:hunter2@prod", "", "", "", "", ""});
-  EXPECT_EQ(onlyRecord().name, "mongodb://admin@prod");
+// A Name holding a connection string is stored and shown without its password and its secret
+// options' values, as the README says, wherever the driver would read them.
+TEST_F(SaveConnection, ANameHoldingAPasswordIsStoredAndShownWithoutIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mongodb://a:Secr3t99@x", "mongodb://a@x"},
+      {"mongodb+srv://c.example.com?a=b/?tlsCertificateKeyFilePassword=Secr3t99",
+       "mongodb+srv://c.example.com?a=b/?tls=true"},
+  };
+  for (const auto& [name, stored] : cases) {
+    SCOPED_TRACE(name);
+    for (const auto& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+    startScreens();
+    saveWith({name, "", "", "", "", ""});
+    EXPECT_EQ(onlyRecord().name, stored);
+    const std::string shown = cardTexts(cards());
+    EXPECT_NE(shown.find(asciiLowered(stored)), std::string::npos) << shown;
+    EXPECT_EQ(findIgnoringAsciiCase(shown, "Secr3t99"), std::string::npos) << shown;
+    EXPECT_EQ(storeContents().find("secr3t99"), std::string::npos);
+  }
 }
 
 // A desktop whose Secret Service has no default collection refuses every item.

@@ -93,6 +93,9 @@ constexpr MaskCase kMaskCases[] = {
     {"a host that opens a bracket and never closes it", "mongodb://u:p?x@[2s,h08",
      "mongodb://u" MASK "@[2s,h08"},
     {"only the first :// counts", "a://b c://u:p@h", "a://b c" MASK "@h"},
+    // A secret option that begins inside the password as hidden is part of it: the host shows.
+    {"a secret option inside a raw password", "mongodb://user:/?@&proxyPassword=@127.0.0.1:1/",
+     "mongodb://user" MASK "@127.0.0.1:1/"},
     {"multi-byte user and password", "mongodb://j\xC3\xBCrgen:p\xC3\xA4ss\xE2\x82\xAC@db",
      "mongodb://j\xC3\xBCrgen" MASK "@db"},
     {"already masked", "mongodb://alice" MASK "@db", "mongodb://alice" MASK "@db"},
