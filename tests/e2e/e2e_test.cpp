@@ -502,6 +502,83 @@ TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
   expectSoundLayout("the list after the form's Cancel");
 }
 
+// The result cards from the keyboard on the real display, at the size a tester used: from the
+// filter field Tab goes to Run Query, then through every card's Edit and Delete in order,
+// although the list builds only the cards near its view, and Shift+Tab goes back the same way;
+// the list moves only as far as shows the focused button. zanfo-e2e-keys-cards.png shows the
+// focus on the last card.
+TEST_F(EndToEndTest, EveryResultCardFromTheKeyboard) {
+  constexpr int kCards = 40;
+  for (int i = 0; i < kCards; ++i) {
+    std::string document = R"({"_id": "card-)" + std::to_string(100 + i).substr(1) + R"(")";
+    for (int field = 0; field < 12; ++field)
+      document += ", \"field" + std::to_string(field) + "\": " + std::to_string(i * 100 + field);
+    server_.insertJson("shop", "catalog", document + "}");
+  }
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  addConnection("Test server", server_.uri());
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  click(buttonTitled(s.explorerTree, "shop"));
+  click(buttonTitled(s.explorerTree, "catalog"));
+  ASSERT_EQ(workspace::renderedDocumentCount(), kCards);
+  window_->resize(1044, 600);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTest::qWait(50);
+  auto* scroll = qobject_cast<QScrollArea*>(s.resultsScroll.data());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "forty cards are taller than the window";
+
+  // The card's identifier and the button's title, or the title alone outside the cards.
+  const auto focusedStop = [scroll] {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) return std::string("<none>");
+    if (!scroll->viewport()->isAncestorOf(focused)) return ui::textOf(focused);
+    for (const ui::Widget& label : widgetsUnder(focused->parentWidget())) {
+      if (ui::textOf(label).rfind("card-", 0) == 0) {
+        return ui::textOf(label) + " " + ui::textOf(focused);
+      }
+    }
+    return ui::textOf(focused);
+  };
+  std::vector<std::string> forward;
+  for (int i = 0; i < kCards; ++i) {
+    const std::string id = "card-" + std::to_string(100 + i).substr(1);
+    forward.push_back(id + " Edit");
+    forward.push_back(id + " Delete");
+  }
+
+  click(s.filterField);
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(focusedStop(), "Run Query");
+  for (const bool ahead : {true, false}) {
+    SCOPED_TRACE(ahead ? "Tab" : "Shift+Tab");
+    std::vector<std::string> expected = forward;
+    if (!ahead) expected.assign(forward.rbegin() + 1, forward.rend());
+    std::vector<std::string> reached;
+    for (std::size_t step = 0; step < expected.size(); ++step) {
+      const int before = bar->value();
+      pressKey(Qt::Key_Tab, ahead ? Qt::NoModifier : Qt::ShiftModifier);
+      reached.push_back(focusedStop());
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_TRUE(focused != nullptr && scroll->viewport()->isAncestorOf(focused))
+          << "Tab left the cards at " << reached.back();
+      const QRect shown(focused->mapTo(scroll->viewport(), QPoint(0, 0)), focused->size());
+      const int height = scroll->viewport()->height();
+      EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < height) << reached.back();
+      if (bar->value() != before) {
+        EXPECT_EQ(bar->value() > before, ahead) << reached.back();
+        EXPECT_EQ(ahead ? shown.bottom() : shown.top(), ahead ? height - 1 : 0) << reached.back();
+      }
+    }
+    EXPECT_EQ(reached, expected);
+    if (ahead) saveScreenshot("keys-cards");
+  }
+}
+
 // The screens as a user sees them at the starting size and at the least size the window
 // allows, in the light and the dark appearance: zanfo-e2e-<screen>-<size>-<appearance>.png.
 class LayoutEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<bool> {
