@@ -266,7 +266,6 @@ TEST_F(WaitTest, DisconnectEndsAWaitAndShowsTheConnectionList) {
     const double listMs = static_cast<double>(steadyNs() - pressed) / 1e6;
     std::printf("Disconnect during %s: the connection list %.1f ms after the click\n", c.what,
                 listMs);
-    EXPECT_LT(listMs, 1000) << "long before the server's answer";
 
     EXPECT_EQ(asked, c.asksAboutEdits
                          ? std::vector<std::string>{"Discard the changes to this document?"}

@@ -502,6 +502,73 @@ TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
   expectSoundLayout("the list after the form's Cancel");
 }
 
+// "Yes, delete" half-way down the list, on a card in the middle of the view and on the last card
+// that shows whole: the keys rest on the "Remove" of the card that took the removed one's place,
+// which shows whole there, and the list stays where the user scrolled it.
+TEST_F(EndToEndTest, YesDeleteHalfWayDownLeavesTheKeysOnTheCardThatTookItsPlace) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  for (int i = 0; i < 12; ++i)
+    addConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:27017");
+  window_->resize(1044, 600);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  auto* scroll = qobject_cast<QScrollArea*>(s.connectionsScreen.data());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  const auto showsWhole = [scroll](QWidget* widget) {
+    return widget != nullptr && widget->isVisible() &&
+           scroll->viewport()->rect().contains(
+               QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size()));
+  };
+  struct Case {
+    const char* removed;
+    bool lastInView;  // else the card in the middle of the view
+  };
+  for (const Case c : {Case{"a card in the middle of the view", false},
+                       Case{"the last card that shows whole", true}}) {
+    SCOPED_TRACE(c.removed);
+    QTest::qWait(50);
+    bar->setValue(bar->maximum() / 2);
+    QTest::qWait(50);
+    const int halfWay = bar->value();
+    // The cards in the order they show (after the heading, before the list's button) whose
+    // "Remove" shows whole; the card under the removed one takes its place.
+    const std::vector<ui::Widget> listed = ui::childrenOf(s.connectionListBox);
+    std::vector<std::size_t> inView;
+    for (std::size_t i = 1; i + 2 < listed.size(); ++i) {
+      if (showsWhole(buttonTitled(listed[i], "Remove"))) inView.push_back(i);
+    }
+    ASSERT_GE(inView.size(), 2u);
+    const std::size_t removed = c.lastInView ? inView.back() : inView[inView.size() / 2 - 1];
+    std::string next;
+    for (const ui::Widget& widget : widgetsUnder(listed[removed + 1])) {
+      if (next.empty() && ui::textOf(widget).rfind("Card ", 0) == 0) next = ui::textOf(widget);
+    }
+    buttonTitled(listed[removed], "Remove")->setFocus();
+    pressKey(Qt::Key_Space);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(ui::textOf(QApplication::focusWidget()), "Yes, delete");
+    pressKey(Qt::Key_Space);
+    QTest::qWait(50);
+
+    EXPECT_EQ(bar->value(), halfWay) << "only the user scrolls";
+    // The card titled `next` exactly ("Card 1" also begins "Card 10").
+    ui::Widget tookItsPlace;
+    for (const ui::Widget& card : ui::childrenOf(s.connectionListBox)) {
+      for (const ui::Widget& widget : widgetsUnder(card)) {
+        if (ui::textOf(widget) == next) tookItsPlace = buttonTitled(card, "Remove");
+      }
+    }
+    ASSERT_TRUE(tookItsPlace);
+    if (showsWhole(tookItsPlace)) {
+      EXPECT_EQ(QApplication::focusWidget(), tookItsPlace.data())
+          << "on " << ui::textOf(QApplication::focusWidget()) << " of another card";
+    }
+    EXPECT_TRUE(showsWhole(QApplication::focusWidget()));
+  }
+}
+
 // The result cards from the keyboard on the real display, at the size a tester used: from the
 // filter field Tab goes to Run Query, then through every card's Edit and Delete in order,
 // although the list builds only the cards near its view, and Shift+Tab goes back the same way;
