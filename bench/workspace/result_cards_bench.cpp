@@ -1,13 +1,15 @@
 // The result list with many documents: how long until the first screen of cards is laid out
-// and painted, how much memory the rendering keeps, and the longest stall while scrolling
-// through 10,000 cards. Eager cards (one widget card per document, built before returning)
-// are measured next to it for comparison. Runs offscreen; run the Release build.
+// and painted, how much memory the rendering keeps, the longest stall while scrolling
+// through 10,000 cards, and a Tab that builds the next card against a Tab to a card built
+// already. Eager cards (one widget card per document, built before returning) are measured
+// next to it for comparison. Runs offscreen; run the Release build.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <chrono>
@@ -20,9 +22,11 @@
 
 #include "minimal_workspace.h"
 #include "screens/workspace/document_card.h"
+#include "screens/workspace/lazy_card_list.h"
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/workspace_widgets.h"
 #include "shell_state/module_state.h"
+#include "ui/text.h"
 #include "ui/ui.h"
 
 namespace {
@@ -224,6 +228,103 @@ void BM_BuildOneCard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildOneCard)->Unit(benchmark::kMicrosecond);
+
+// Tab from the last card built: the list builds the next card, the focus goes to its Edit and
+// the view moves to show it, then the window paints. Against it, in the same run, the same Tab
+// to a next card the list has built already (the baseline). 100, 1,000 and 10,000 cards in the
+// application window at the tester's 1044 x 600.
+struct TabWindow {
+  TabWindow() {
+    zanfo::shell_state::initModuleState(
+        zanfo::shell_state::SystemQueries{4, [] { return 0; }, [] { return 0; }});
+    window = zanfo::ui::createWindow("Zanfo", 1044, 600);
+    std::unique_ptr<QWidget> body = zanfo::test_support::buildMinimalWorkspaceWidgets(1044, 600);
+    zanfo::ui::setWindowBody(*window, zanfo::ui::Widget(body.release()));  // the window owns it
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    settle();
+    zanfo::shell_state::moduleState().currentDatabase = "shop";
+    zanfo::shell_state::moduleState().currentCollection = "items";
+  }
+  ~TabWindow() {
+    ws::renderResults("[]");
+    window.reset();
+    dropWidgets();
+  }
+  static ws::LazyCardList* cards() {
+    return ws::workspaceWidgets().resultsList->findChild<ws::LazyCardList*>();
+  }
+  std::unique_ptr<QWidget> window;
+};
+
+// The "Delete" of the card at `index`, which must be built.
+QWidget* deleteButtonOf(ws::LazyCardList& cards, std::int64_t index) {
+  for (const auto& [built, card] : cards.builtItems()) {
+    if (built != index) continue;
+    for (QWidget* widget : card->findChildren<QWidget*>()) {
+      if (zanfo::ui::textOf(widget) == "Delete") return widget;
+    }
+  }
+  return nullptr;
+}
+
+void BM_TabToTheNextCard(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const bool nextBuilt = state.range(1) != 0;
+  const std::string answer = answerWith(count);
+  TabWindow tab;
+  double worstMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ws::renderResults("[]");
+    dropWidgets();
+    settle();
+    ws::renderResults(answer);
+    settle();
+    ws::LazyCardList* cards = TabWindow::cards();
+    const std::int64_t last = cards->builtItems().back().first;
+    // The focus on the last card built, the next one built too for the baseline.
+    const std::int64_t from = nextBuilt ? last - 1 : last;
+    QWidget* start = deleteButtonOf(*cards, from);
+    if (start == nullptr || from + 1 >= count) {
+      state.SkipWithError("no card to Tab from");
+      break;
+    }
+    start->setFocus(Qt::TabFocusReason);
+    const bool nextWasBuilt = deleteButtonOf(*cards, from + 1) != nullptr;
+    state.ResumeTiming();
+
+    const auto began = Clock::now();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    tab.window->repaint();
+    worstMs =
+        std::max(worstMs, std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+
+    state.PauseTiming();
+    QWidget* focused = QApplication::focusWidget();
+    const bool onNextCard =
+        focused != nullptr && zanfo::ui::textOf(focused) == "Edit" &&
+        deleteButtonOf(*cards, from + 1) != nullptr &&
+        deleteButtonOf(*cards, from + 1)->parentWidget() == focused->parentWidget();
+    if (!onNextCard || nextWasBuilt != nextBuilt) {
+      state.SkipWithError("the Tab did not reach the next card as it should");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["worst_ms"] = worstMs;
+}
+BENCHMARK(BM_TabToTheNextCard)
+    ->ArgNames({"cards", "next_built"})
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 // For comparison: every card built as a widget before the list is shown.
 void BM_EagerCards(benchmark::State& state) {

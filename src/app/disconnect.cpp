@@ -3,9 +3,11 @@
 #include "app/screen_switching.h"
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
+#include "screens/connections/connection_list.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
+#include "ui/focus_handover.h"
 #include "ui/sizing.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
@@ -58,7 +60,10 @@ void onDisconnectPressed() {
   for (const char* key : {"lastConnId", "lastConnUri", "lastConnName", "lastDb", "lastColl"}) {
     data::saveState(key, "");
   }
+  // The focus goes with the workspace; left to Qt, it would pass on to a card's "Remove".
+  ui::dropFocusFrom(shellWidgets().workspaceScreen);
   showScreenNumber(0);
+  connections::focusFirstConnectInView();
 }
 
 }  // namespace zanfo::app

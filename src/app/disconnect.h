@@ -7,7 +7,8 @@ namespace zanfo::app {
 // explorer had loaded, clears the five last-session keys so the next start does not reconnect, and
 // shows the connections screen. It also drops the results, the query label and any open document
 // editor, so that nothing shown for one server can be deleted or saved on the next. An open
-// document with changed text is asked about first; Cancel leaves everything connected.
+// document with changed text is asked about first; Cancel leaves everything connected. The
+// keyboard focus goes to the first card's "Connect" that shows, else "+ New Connection".
 void onDisconnectPressed();
 
 }  // namespace zanfo::app

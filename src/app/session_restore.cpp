@@ -8,6 +8,7 @@
 #include "app/screen_switching.h"
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
+#include "runtime/run_loop.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/secret_location.h"
@@ -38,6 +39,8 @@ bool reconnect(const std::string& uri) {
   bool connected = false;
   try {
     connected = services::mongoConnect(uri);
+  } catch (const runtime::WaitAbandoned&) {
+    throw;  // the user gave the wait up: no failure to tell
   } catch (const std::exception& failure) {
     showReconnectFailure(failure.what(), uri);
     return false;

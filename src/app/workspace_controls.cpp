@@ -11,6 +11,7 @@
 #include "screens/workspace/workspace_widgets.h"
 #include "shell_state/module_state.h"
 #include "ui/ui.h"
+#include "ui/wait_guard.h"
 
 namespace zanfo::app {
 namespace {
@@ -82,6 +83,8 @@ void buildWorkspaceControls() {
   // Names of any length: they give way rather than push the top bar's buttons off the window.
   ui::setTextFit(shell.workspaceTitle, ui::TextFit::kElided);
   shell.disconnectButton = connections::dangerButton("Disconnect", [] { onDisconnectPressed(); });
+  // A server that takes its time never holds the user on it: Disconnect ends the wait.
+  ui::letEndWaits(shell.disconnectButton);
   shell.workspaceLogoImage = ui::image(kLogoPath);
   ui::setWidth(shell.workspaceLogoImage, 24);
   ui::setHeight(shell.workspaceLogoImage, 24);

@@ -71,6 +71,8 @@ struct RunLoopState {
   std::int64_t lastRepaint = 0;
   WaitHooks waitHooks;
   int waitDepth = 0;
+  // Set by abandonWaits until the outermost wait is over.
+  bool waitsAbandoned = false;
   std::uint64_t turn = 0;
   std::unique_ptr<QTimer> serviceTimer;
   // A single pass as soon as the event loop is free, for a timer whose time has come.
@@ -87,6 +89,8 @@ RunLoopState& loop() {
 void runGuarded(const std::function<void()>& fn, const char* what) {
   try {
     fn();
+  } catch (const WaitAbandoned&) {
+    // A wait this callback started was given up; the outer waits end in turn.
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zanfo: %s failed: %s\n", what, e.what());
   } catch (...) {
@@ -268,6 +272,11 @@ bool isWaiting() {
   return loop().waitDepth > 0;
 }
 
+void abandonWaits() {
+  auto& state = loop();
+  if (state.waitDepth > 0) state.waitsAbandoned = true;
+}
+
 void startTurn() {
   ++loop().turn;
 }
@@ -294,6 +303,7 @@ void resetRunLoop() {
   state.repaintHook = nullptr;
   state.lastRepaint = 0;
   state.waitHooks = {};
+  state.waitsAbandoned = false;
   state.wakeNotifier.reset();
   state.immediatePass.reset();
   state.serviceTimer.reset();
@@ -304,6 +314,8 @@ namespace detail {
 
 WaitScope::WaitScope() {
   auto& state = loop();
+  // A wait started while given-up ones unwind ends as they do.
+  if (state.waitsAbandoned) throw WaitAbandoned{};
   if (state.waitDepth++ == 0 && state.waitHooks.begin) {
     runGuarded(state.waitHooks.begin, "wait start");
   }
@@ -311,7 +323,10 @@ WaitScope::WaitScope() {
 
 WaitScope::~WaitScope() {
   auto& state = loop();
-  if (--state.waitDepth == 0 && state.waitHooks.end) runGuarded(state.waitHooks.end, "wait end");
+  if (--state.waitDepth == 0) {
+    state.waitsAbandoned = false;
+    if (state.waitHooks.end) runGuarded(state.waitHooks.end, "wait end");
+  }
   // What the wait left queued is the service timer's again.
   scheduleServiceTimer();
 }
@@ -321,6 +336,9 @@ void waitPass() {
   runContinuations();
   state.completions.drain();
   if (state.waitHooks.pass) runGuarded(state.waitHooks.pass, "wait pass");
+  // The pass took in what gave the waits up; the window shows the next screen without the
+  // repaint and the sleep.
+  if (state.waitsAbandoned) throw WaitAbandoned{};
   if (state.repaintHook) {
     const std::int64_t now = steadyNowMs();
     if (now - state.lastRepaint >= 16) {

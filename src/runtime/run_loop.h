@@ -59,6 +59,18 @@ void setWaitHooks(WaitHooks hooks);
 // True while a wait in place is under way.
 bool isWaiting();
 
+// What waitInPlace throws when its wait was given up: not a failure, so it is no std::exception,
+// and the handlers that report failures let it pass. The user's action that waited ends there;
+// the places that start actions (the toolkit's button and field actions, the run loop's timers
+// and continuations, session restore) take it in silently.
+struct WaitAbandoned {};
+
+// Gives up every wait in place under way: each throws WaitAbandoned from its next pass, and so
+// does every wait started before the outermost one is over. Outside a wait it does nothing. What
+// a given-up wait waited for goes on off the main thread; its completion still comes in and
+// settles a result that nobody reads.
+void abandonWaits();
+
 // Turns of the run loop: each user action and each service pass starts one, start-up is the
 // first. A wait in place belongs to the turn that waits.
 void startTurn();
@@ -72,6 +84,7 @@ std::int64_t nowMs();
 void resetRunLoop();
 
 namespace detail {
+// One pass of a wait in place. Throws WaitAbandoned once the waits have been given up.
 void waitPass();
 
 // Marks the outermost wait's start and end for the wait hooks.
@@ -85,7 +98,8 @@ class WaitScope {
 }  // namespace detail
 
 // Polls until `pending` settles: each pass runs the continuations, then the completions, then
-// sleeps 1 ms. No timer fires and no input reaches a widget meanwhile.
+// sleeps 1 ms. No timer fires and no input reaches a widget meanwhile. Throws WaitAbandoned
+// when the waits are given up before it settles (see abandonWaits).
 template <typename T>
 void waitInPlace(const Pending<T>& pending) {
   if (pending.isSettled()) return;

@@ -27,6 +27,15 @@ void moveFocusOutOf(const Widget& leaving) {
   if (QWidget* outer = nearestAncestorTakingFocus(*leaving)) outer->setFocus(Qt::OtherFocusReason);
 }
 
+void dropFocusFrom(const Widget& leaving) {
+  if (!leaving) return;
+  // The window's focus, which an inactive window keeps too.
+  QWidget* focused = leaving->window()->focusWidget();
+  if (focused != nullptr && (focused == leaving || leaving->isAncestorOf(focused))) {
+    focused->clearFocus();
+  }
+}
+
 bool holdsFocus(const Widget& widget) {
   const QWidget* focused = QApplication::focusWidget();
   return widget && focused != nullptr && (focused == widget || widget->isAncestorOf(focused));
@@ -37,6 +46,18 @@ bool focusFirstInView(const std::vector<Widget>& candidates) {
   for (const Widget& candidate : candidates) {
     if (candidate && detail::isTabStop(*candidate) && detail::showsWhole(*candidate)) {
       candidate->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool focusFirstStopInView(const Widget& container) {
+  if (!container) return false;
+  detail::settleLayouts();
+  for (QWidget* widget : detail::widgetsAsRead(*container)) {
+    if (detail::isTabStop(*widget) && detail::showsWhole(*widget)) {
+      widget->setFocus(Qt::OtherFocusReason);
       return true;
     }
   }

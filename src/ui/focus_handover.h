@@ -14,6 +14,12 @@ namespace zanfo::ui {
 // Qt passes it: no scroll view holds `leaving` then, since a scroll view takes focus.
 void moveFocusOutOf(const Widget& leaving);
 
+// Asked just before `leaving` is hidden or dropped where the next step of the user lies
+// elsewhere, which then takes the focus (see focusFirstInView and focusFirstStopInView). When
+// the window's focus lies in it, the window keeps none for now: left to Qt, the focus would pass
+// to the next widget in the tab order, and a scroll view would scroll that into view.
+void dropFocusFrom(const Widget& leaving);
+
 // Whether the keyboard focus lies in the widget or in something it holds.
 bool holdsFocus(const Widget& widget);
 
@@ -21,5 +27,10 @@ bool holdsFocus(const Widget& widget);
 // it stands now (inside every scroll view around it), once pending layouts are done. Nothing
 // scrolls. Answers false, and leaves the focus where it is, when none does.
 bool focusFirstInView(const std::vector<Widget>& candidates);
+
+// Gives the keyboard focus to the first Tab stop inside `container`, in reading order, that
+// shows whole where it stands now, once pending layouts are done. Nothing scrolls. Answers false,
+// and leaves the focus where it is, when none does.
+bool focusFirstStopInView(const Widget& container);
 
 }  // namespace zanfo::ui

@@ -14,6 +14,8 @@ void runGuarded(std::string_view what, const std::function<void()>& action) {
   runtime::startTurn();
   try {
     action();
+  } catch (const runtime::WaitAbandoned&) {
+    // The action waited in place and the wait was given up: it ends here, as the user asked.
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zanfo: %s failed: %s\n", name.c_str(), e.what());
   } catch (...) {

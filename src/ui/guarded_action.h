@@ -8,7 +8,8 @@
 namespace zanfo::ui::detail {
 
 // Runs an action as a turn of the run loop of its own, so that no exception reaches Qt: a
-// failure ends the action and writes one line to standard error. `what` names the action in
+// failure ends the action and writes one line to standard error; a wait in place that was given
+// up ends it silently. `what` names the action in
 // that line.
 void runGuarded(std::string_view what, const std::function<void()>& action);
 

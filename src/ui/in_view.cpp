@@ -5,21 +5,35 @@
 
 namespace zanfo::ui::detail {
 
+namespace {
+
+// How many rounds of layout requests settleLayouts handles: a widget laid out anew asks its
+// container again (a button's row, its card, the list, the scroll view's content, ...), and a
+// round handles only what was asked before it began.
+constexpr int kLayoutRounds = 8;
+
+// Whether the widget's rectangle, in `outer`'s coordinates, stands inside `outer`.
+bool standsWholeIn(const QWidget& widget, const QWidget& outer) {
+  const QRect area(widget.mapTo(&outer, QPoint(0, 0)), widget.size());
+  return outer.rect().contains(area);
+}
+
+}  // namespace
+
 void settleLayouts() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (int round = 0; round < kLayoutRounds; ++round)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool showsWhole(const QWidget& widget) {
   if (!widget.isVisible()) return false;
-  QRect area = widget.rect();
-  const QWidget* inner = &widget;
-  for (const QWidget* outer = widget.parentWidget(); outer != nullptr && !inner->isWindow();
-       outer = outer->parentWidget()) {
-    area.translate(inner->pos());
-    if (!outer->rect().contains(area)) return false;
-    inner = outer;
+  // Judged on the widget where the user sees it: in what each scroll view around it shows, and
+  // in its window. The containers between only place it; their own rectangles may be out of
+  // date while their layouts settle, and do not say what shows.
+  for (const QScrollArea* scroll : scrollViewsAround(widget)) {
+    if (!standsWholeIn(widget, *scroll->viewport())) return false;
   }
-  return true;
+  return widget.isWindow() || standsWholeIn(widget, *widget.window());
 }
 
 std::vector<QScrollArea*> scrollViewsAround(const QWidget& widget) {

@@ -10,8 +10,9 @@ namespace zanfo::ui::detail {
 // will show them.
 void settleLayouts();
 
-// Whether the widget is shown and stands whole inside each widget around it up to its window:
-// inside what every scroll view around it shows.
+// Whether the widget is shown and stands whole where the user sees it: inside what every scroll
+// view around it shows, and inside its window. Judged on the widget itself, not on the
+// containers between, which only place it.
 bool showsWhole(const QWidget& widget);
 
 // The scroll views whose content is the widget or holds it, innermost first.

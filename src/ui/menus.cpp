@@ -9,6 +9,8 @@
 #include <QMetaObject>
 #include <array>
 
+#include "ui/quit_keys.h"
+
 namespace zanfo::ui {
 namespace {
 
@@ -51,7 +53,7 @@ void installStandardMenus(QWidget& window) {
                                 ? QStringLiteral("Zanfo")
                                 : QApplication::applicationDisplayName());
   QAction* quit = app->addAction(QStringLiteral("Quit"));
-  quit->setShortcut(QKeySequence::Quit);
+  quit->setShortcuts(quitKeys());
   quit->setMenuRole(QAction::QuitRole);
   QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 

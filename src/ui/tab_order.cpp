@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/in_view.h"
+#include "ui/reading_order.h"
 #include "ui/stack_widget.h"
 
 namespace zanfo::ui::detail {
@@ -14,6 +15,11 @@ namespace {
 // the stack; any other widget's children in the order they were made.
 std::vector<QWidget*> childrenAsRead(QWidget& widget) {
   std::vector<QWidget*> children;
+  if (const auto* items = dynamic_cast<const ItemsBuiltOnDemand*>(&widget)) {
+    for (const auto& [index, item] : items->builtItems())
+      children.push_back(item);
+    return children;
+  }
   const auto* stack = qobject_cast<StackWidget*>(&widget);
   if (stack != nullptr) children = stack->items();
   for (QObject* object : widget.children()) {
@@ -79,6 +85,84 @@ QWidget* neighbourStop(const std::vector<QWidget*>& order, const QWidget* from, 
   return nullptr;
 }
 
+// Whether a Tab stop lies in the widget or is the widget.
+bool holdsTabStop(QWidget& widget) {
+  if (isTabStop(widget)) return true;
+  const QList<QWidget*> inside = widget.findChildren<QWidget*>();
+  return std::any_of(inside.begin(), inside.end(),
+                     [](const QWidget* child) { return isTabStop(*child); });
+}
+
+// The index of the built item that is `widget` or holds it, or -1.
+std::int64_t itemIndexHolding(const std::vector<std::pair<std::int64_t, QWidget*>>& built,
+                              const QWidget* widget) {
+  if (widget == nullptr) return -1;
+  for (const auto& [index, item] : built) {
+    if (item == widget || item->isAncestorOf(widget)) return index;
+  }
+  return -1;
+}
+
+// How many steps it takes from `from` to `to` in the order of `count` widgets, round from one
+// end to the other; -1 and `count` stand before the first and after the last. A step to the
+// same place goes round once.
+std::ptrdiff_t stepsBetween(std::ptrdiff_t from, std::ptrdiff_t to, bool forward,
+                            std::ptrdiff_t count) {
+  const std::ptrdiff_t round = count + 1;
+  const std::ptrdiff_t steps = ((forward ? to - from : from - to) % round + round) % round;
+  return steps == 0 ? round : steps;
+}
+
+std::ptrdiff_t placeIn(const std::vector<QWidget*>& order, const QWidget* widget, bool forward) {
+  const auto found = std::find(order.begin(), order.end(), widget);
+  if (found != order.end()) return found - order.begin();
+  return forward ? -1 : static_cast<std::ptrdiff_t>(order.size());
+}
+
+// Builds, in each list of items built on demand that the step from `from` to `target` passes,
+// the items it passes that are not built yet, up to the first that holds a Tab stop: the step
+// then goes there. Answers whether it built any.
+bool buildPassedItems(const std::vector<QWidget*>& order, const QWidget* from,
+                      const QWidget* target, bool forward) {
+  const auto count = static_cast<std::ptrdiff_t>(order.size());
+  const std::ptrdiff_t fromPlace = placeIn(order, from, forward);
+  const std::ptrdiff_t targetPlace = placeIn(order, target, forward);
+  const std::ptrdiff_t stepLength = stepsBetween(fromPlace, targetPlace, forward, count);
+  bool builtAny = false;
+  for (std::ptrdiff_t place = 0; place < count; ++place) {
+    auto* items = dynamic_cast<ItemsBuiltOnDemand*>(order[static_cast<std::size_t>(place)]);
+    if (items == nullptr || !order[static_cast<std::size_t>(place)]->isVisible()) continue;
+    const std::vector<std::pair<std::int64_t, QWidget*>> built = items->builtItems();
+    const std::int64_t fromItem = itemIndexHolding(built, from);
+    const std::int64_t targetItem = itemIndexHolding(built, target);
+    const bool passed = fromItem >= 0 || targetItem >= 0 ||
+                        stepsBetween(fromPlace, place, forward, count) < stepLength;
+    if (!passed) continue;
+    // A step inside one item passes no other.
+    const bool targetAhead = forward ? targetPlace > fromPlace : targetPlace < fromPlace;
+    if (fromItem >= 0 && targetItem == fromItem && targetAhead) continue;
+
+    const std::int64_t itemCount = items->itemCount();
+    const std::int64_t step = forward ? 1 : -1;
+    const std::int64_t first = fromItem >= 0 ? fromItem + step : (forward ? 0 : itemCount - 1);
+    const bool targetFurther =
+        targetItem >= 0 && (forward ? targetItem >= first : targetItem <= first);
+    const std::int64_t end = targetFurther ? targetItem : (forward ? itemCount : -1);
+    for (std::int64_t index = first; index != end; index += step) {
+      const auto found = std::lower_bound(built.begin(), built.end(), index,
+                                          [](const std::pair<std::int64_t, QWidget*>& item,
+                                             std::int64_t i) { return item.first < i; });
+      QWidget* item = found != built.end() && found->first == index ? found->second : nullptr;
+      if (item == nullptr) {
+        item = items->buildItemForFocus(index);
+        builtAny = builtAny || item != nullptr;
+      }
+      if (item != nullptr && holdsTabStop(*item)) break;
+    }
+  }
+  return builtAny;
+}
+
 }  // namespace
 
 ReadingLink& readingLinkFor(QWidget& widget) {
@@ -113,9 +197,18 @@ bool moveFocusAsRead(QWidget& window, bool forward) {
   if (from != nullptr && qobject_cast<QAbstractScrollArea*>(from) != nullptr) {
     target = stopInView(order, *from, forward);
   }
-  if (target == nullptr) target = neighbourStop(order, from, forward);
+  if (target == nullptr) {
+    target = neighbourStop(order, from, forward);
+    // Items a list has not built yet stand between: the step goes to the first of them that
+    // holds a stop, built now.
+    if (buildPassedItems(order, from, target, forward)) {
+      target = neighbourStop(widgetsAsRead(window), from, forward);
+    }
+  }
   if (target == nullptr) return false;
+  // The focus first: a list keeps the item that holds it while the view moves to it.
   target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  settleLayouts();
   scrollIntoView(*target);
   return true;
 }

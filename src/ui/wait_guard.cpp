@@ -1,17 +1,77 @@
 #include "ui/wait_guard.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
-#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "runtime/run_loop.h"
+#include "ui/quit_keys.h"
 #include "ui/window.h"
 
 namespace zanfo::ui {
 namespace {
+
+// The buttons whose click ends a wait (see letEndWaits).
+std::vector<QPointer<QWidget>>& waitEnders() {
+  static std::vector<QPointer<QWidget>> enders;
+  return enders;
+}
+
+// The button that may end a wait now and holds `widget` (or is it), or null.
+QWidget* waitEnderHolding(const QWidget* widget) {
+  if (widget == nullptr) return nullptr;
+  for (const QPointer<QWidget>& ender : waitEnders()) {
+    if (ender && ender->isVisible() && ender->isEnabled() &&
+        (ender == widget || ender->isAncestorOf(widget))) {
+      return ender;
+    }
+  }
+  return nullptr;
+}
+
+// The widget that a mouse event is for: the receiver itself, or for the window system's event
+// to a window, the widget under the pointer in that window.
+QWidget* mouseTarget(QObject* receiver, const QMouseEvent& event) {
+  if (receiver->isWidgetType()) return static_cast<QWidget*>(receiver);
+  if (!receiver->isWindowType()) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->windowHandle() != receiver) continue;
+    QWidget* under = top->childAt(event.position().toPoint());
+    return under != nullptr ? under : top;
+  }
+  return nullptr;
+}
+
+// The widget that a key event is for: the receiver itself, or for the window system's event to
+// a window, the widget that holds the keyboard focus.
+QWidget* keyTarget(QObject* receiver) {
+  if (receiver->isWidgetType()) return static_cast<QWidget*>(receiver);
+  return receiver->isWindowType() ? QApplication::focusWidget() : nullptr;
+}
+
+bool isPlainSpace(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+         !key.isAutoRepeat();
+}
+
+// Gives the waits up and presses the button once they are over. A timer, not a queued call:
+// the wait's passes drop timer events but carry out queued calls, and the click must not run
+// inside the wait it ends.
+void endWaitsWith(QWidget& ender) {
+  runtime::abandonWaits();
+  QTimer::singleShot(1, Qt::PreciseTimer, &ender, [button = QPointer<QWidget>(&ender)] {
+    if (auto* pressable = qobject_cast<QAbstractButton*>(button.data())) pressable->click();
+  });
+}
 
 // The application-wide filter that stands between the window system and the widgets while a
 // wait lasts.
@@ -19,8 +79,12 @@ class WaitFilter final : public QObject {
  public:
   explicit WaitFilter(std::function<void()> onQuit) : onQuit_(std::move(onQuit)) {}
 
-  // A new wait: a quit request is taken again.
-  void arm() { quitRequested_ = false; }
+  // A new wait: a quit request is taken again, and a press began before it counts for nothing.
+  void arm() {
+    quitRequested_ = false;
+    pressed_ = nullptr;
+    spacePressed_ = nullptr;
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -32,12 +96,61 @@ class WaitFilter final : public QObject {
       }
       return true;
     }
+    takeWaitEndingClick(watched, *event);
     return isUserInput(event->type()) || event->type() == QEvent::Timer;
   }
 
  private:
+  // Follows presses and releases on a button that ends waits; the events themselves are dropped
+  // as all input is, so that the button's own handling never runs inside the wait.
+  void takeWaitEndingClick(QObject* watched, const QEvent& event) {
+    switch (event.type()) {
+      case QEvent::MouseButtonPress: {
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        if (mouse.button() == Qt::LeftButton) {
+          pressed_ = waitEnderHolding(mouseTarget(watched, mouse));
+        }
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        if (mouse.button() != Qt::LeftButton || !pressed_) break;
+        QWidget* button = pressed_;
+        pressed_ = nullptr;
+        // Released outside the button, a press is no click, as with any button.
+        const QPoint at = button->mapFromGlobal(mouse.globalPosition().toPoint());
+        if (button->rect().contains(at) && waitEnderHolding(button) == button) {
+          endWaitsWith(*button);
+        }
+        break;
+      }
+      case QEvent::KeyPress: {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        QWidget* target = keyTarget(watched);
+        QWidget* ender = waitEnderHolding(target);
+        if (isPlainSpace(key) && ender != nullptr && ender == target && ender->hasFocus()) {
+          spacePressed_ = ender;
+        }
+        break;
+      }
+      case QEvent::KeyRelease: {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        if (key.key() != Qt::Key_Space || key.isAutoRepeat() || !spacePressed_) break;
+        QWidget* button = spacePressed_;
+        spacePressed_ = nullptr;
+        if (button->hasFocus() && waitEnderHolding(button) == button) endWaitsWith(*button);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
   std::function<void()> onQuit_;
   bool quitRequested_ = false;
+  // A button that ends waits, between its press and its release.
+  QPointer<QWidget> pressed_;
+  QPointer<QWidget> spacePressed_;
 };
 
 std::unique_ptr<WaitFilter>& waitFilter() {
@@ -106,12 +219,9 @@ bool asksToQuit(const QObject* receiver, const QEvent* event) {
       return receiver != nullptr &&
              ((receiver->isWindowType() && event->spontaneous()) || isMainWindow(receiver));
     case QEvent::KeyPress:
-    case QEvent::ShortcutOverride: {
-      // The platform's Quit keys, and Ctrl+Q where the platform names none.
-      const auto* key = static_cast<const QKeyEvent*>(event);
-      return key->matches(QKeySequence::Quit) ||
-             (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier);
-    }
+    case QEvent::ShortcutOverride:
+      // The keys of the menu's Quit item.
+      return isQuitKey(*static_cast<const QKeyEvent*>(event));
     default:
       return false;
   }
@@ -125,6 +235,9 @@ void installWaitGuard(std::function<void()> onQuit) {
     if (QCoreApplication* app = QCoreApplication::instance()) {
       app->installEventFilter(waitFilter().get());
     }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+      QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    }
   };
   hooks.pass = takeInEvents;
   hooks.end = [] {
@@ -133,9 +246,20 @@ void installWaitGuard(std::function<void()> onQuit) {
     if (QCoreApplication* app = QCoreApplication::instance()) {
       app->removeEventFilter(waitFilter().get());
     }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+      QGuiApplication::restoreOverrideCursor();
+    }
   };
   runtime::setWaitHooks(std::move(hooks));
   runtime::setWaitRepaintHook(repaintWindowsNow);
+}
+
+void letEndWaits(const Widget& button) {
+  std::vector<QPointer<QWidget>>& enders = waitEnders();
+  std::erase_if(enders, [](const QPointer<QWidget>& ender) { return ender.isNull(); });
+  if (button && std::find(enders.begin(), enders.end(), button) == enders.end()) {
+    enders.push_back(button);
+  }
 }
 
 }  // namespace zanfo::ui

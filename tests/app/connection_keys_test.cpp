@@ -181,19 +181,24 @@ TEST_F(ConnectionKeysTest, YesDeleteLeavesTheFocusOnANeighbourInViewAndTheListIn
     const char* name;
     double scrolled;
     Key confirm;
+    bool lastInView;  // else the first card whose "Remove" shows
   };
-  const Case cases[] = {
-      {"at the top", 0, kSpace}, {"half-way down", 0.5, kSpace}, {"at the end", 1, kSpace}};
+  const Case cases[] = {{"at the top", 0, kSpace, true},
+                        {"half-way down", 0.5, kSpace, true},
+                        {"half-way down, the first card in view", 0.5, kSpace, false},
+                        {"at the end", 1, kSpace, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     startWithConnections(10);
     scrollTo(c.scrolled);
     const int scrolledTo = bar()->value();
-    // The last card that shows whole: at the end of the list, the last card.
-    std::size_t pressed = 0;
+    // The last (or first) card that shows whole: at the end of the list, the last card.
+    std::vector<std::size_t> inView;
     for (std::size_t i = 0; i < cards().size(); ++i) {
-      if (showsWhole(buttonOf(i, "Remove"))) pressed = i;
+      if (showsWhole(buttonOf(i, "Remove"))) inView.push_back(i);
     }
+    ASSERT_FALSE(inView.empty());
+    const std::size_t pressed = c.lastInView ? inView.back() : inView.front();
     buttonOf(pressed, "Remove")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
     press(Qt::Key_Tab);

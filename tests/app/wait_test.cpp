@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTest>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,12 +19,16 @@
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
+#include "editor/zorva/widget.h"
 #include "platform/keychain.h"
 #include "runtime/run_loop.h"
+#include "screens/document_editor/document_editor_screen.h"
+#include "screens/workspace/result_list.h"
 #include "services/service_state.h"
 #include "shell_fixture.h"
 #include "shell_state/module_state.h"
 #include "support/ui_input.h"
+#include "ui/question.h"
 #include "ui/stacks.h"
 #include "ui/text.h"
 #include "widget_probe.h"
@@ -172,6 +177,121 @@ TEST_F(WaitTest, StartUpWithARestoredSessionOpensTheStoreOnce) {
   start();
   ASSERT_TRUE(shown(shell().workspaceScreen));
   EXPECT_EQ(data::storeStats().opens, 1);
+}
+
+// Disconnect pressed 600 ms into a wait of 4 s, as a user's press and release reach the window
+// while the server takes its time: the wait ends, the connection list shows at once, and nothing
+// of the old connection shows then or after the server has answered. An edited document is asked
+// about first, as Disconnect always does.
+TEST_F(WaitTest, DisconnectEndsAWaitAndShowsTheConnectionList) {
+  constexpr int kServerTakesMs = 4000;
+  struct Case {
+    const char* what;
+    const char* command;  // the one the server takes its time over
+    std::function<void()> prepare;
+    std::function<void()> act;  // the step that waits
+    bool asksAboutEdits;
+  };
+  const auto explorerRow = [](const std::string& title) {
+    test_support::pressButton(probe::withText(shell().explorerTree, title));
+  };
+  const auto press = [](const std::string& title, const ui::Widget& within) {
+    test_support::pressButton(probe::withText(within, title));
+  };
+  const auto openOrders = [&] {
+    explorerRow("shop");
+    explorerRow("orders");
+    ASSERT_EQ(workspace::renderedDocumentCount(), 1);
+  };
+  const std::vector<Case> cases = {
+      {"a query", "find", [&] { explorerRow("shop"); }, [&] { explorerRow("orders"); }, false},
+      {"a card's delete", "delete",
+       [&] {
+         openOrders();
+         press("Delete", workspace::documentCardAt(0));
+       },
+       [&] { press("Yes, delete", workspace::documentCardAt(0)); }, false},
+      {"a save", "update",
+       [&] {
+         openOrders();
+         press("Edit", workspace::documentCardAt(0));
+         document_editor::openDocumentEditorWidget()->setContent(R"({"item": "pens"})");
+       },
+       [&] { press("Save Changes", shell().documentEditorPanel); }, true},
+      {"the editor's delete", "delete",
+       [&] {
+         openOrders();
+         press("Edit", workspace::documentCardAt(0));
+       },
+       [&] { press("Delete Document", shell().documentEditorPanel); }, false},
+      // The session restored at start-up queries its collection.
+      {"a restored session's query", "find", [] {}, [this] { start(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* command : {"find", "update", "delete"})
+      server_.setDelayMs(command, 0);
+    // The delete of an earlier case reached the server after all.
+    if (server_.count("shop", "orders") == 0) {
+      server_.insertJson("shop", "orders", R"({"_id": 1, "item": "pen"})");
+    }
+    start();
+    const std::string id = saveConnection("Local", server_.uri());
+    rememberSession(id, server_.uri());
+    showWindowBeforeRestore_ = true;
+    start();
+    ASSERT_TRUE(shown(shell().workspaceScreen));
+    c.prepare();
+    std::vector<std::string> asked;
+    ui::answerQuestionsWith([&asked](const ui::Question& question) {
+      asked.push_back(question.text);
+      return true;
+    });
+
+    server_.setDelayMs(c.command, kServerTakesMs);
+    const std::int64_t began = steadyNs();
+    std::int64_t pressed = 0;
+    std::thread user = duringTheWait(600ms, [&pressed] {
+      pressed = steadyNs();
+      for (auto& event : test_support::clickEvents(shell().disconnectButton))
+        QCoreApplication::postEvent(shell().disconnectButton.data(), event.release());
+    });
+    c.act();
+    user.join();
+    ASSERT_GT(pressed, 0) << "the step did not wait";
+    const double waitedMs = static_cast<double>(steadyNs() - began) / 1e6;
+    EXPECT_LT(waitedMs, kServerTakesMs / 2) << "the wait went on";
+    // What the run loop does next: the click, as after the wait.
+    ASSERT_TRUE(QTest::qWaitFor([] { return shown(shell().connectionsScreen); }, 2000));
+    const double listMs = static_cast<double>(steadyNs() - pressed) / 1e6;
+    std::printf("Disconnect during %s: the connection list %.1f ms after the click\n", c.what,
+                listMs);
+
+    EXPECT_EQ(asked, c.asksAboutEdits
+                         ? std::vector<std::string>{"Discard the changes to this document?"}
+                         : std::vector<std::string>{});
+    // Nothing of the old connection, now and once its answer has come in.
+    for (const char* when : {"at once", "after the server's answer"}) {
+      SCOPED_TRACE(when);
+      EXPECT_TRUE(shown(shell().connectionsScreen));
+      EXPECT_FALSE(shown(shell().workspaceScreen));
+      EXPECT_FALSE(services::serviceState().mongoClient);
+      EXPECT_EQ(workspace::renderedDocumentCount(), 0);
+      EXPECT_TRUE(ui::childrenOf(shell().resultsList).empty());
+      EXPECT_FALSE(document_editor::isDocumentEditorOpen());
+      EXPECT_FALSE(shown(shell().queryTargetLabel));
+      EXPECT_TRUE(probe::allWithText(shell().explorerTree, "shop").empty());
+      EXPECT_EQ(data::getState("lastConnId"), "");
+      const auto answered =
+          std::chrono::steady_clock::now() + 200ms +
+          std::chrono::nanoseconds(began + kServerTakesMs * 1000000LL - steadyNs());
+      while (std::chrono::steady_clock::now() < answered) {
+        QTest::qWait(20);
+        runtime::servicePass();
+      }
+    }
+    test_support::failOnQuestions();
+  }
 }
 
 // Closing or quitting while a wait lasts: the program ends within a moment, whatever the server

@@ -502,6 +502,150 @@ TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
   expectSoundLayout("the list after the form's Cancel");
 }
 
+// "Yes, delete" half-way down the list, on a card in the middle of the view and on the last card
+// that shows whole: the keys rest on the "Remove" of the card that took the removed one's place,
+// which shows whole there, and the list stays where the user scrolled it.
+TEST_F(EndToEndTest, YesDeleteHalfWayDownLeavesTheKeysOnTheCardThatTookItsPlace) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  for (int i = 0; i < 12; ++i)
+    addConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:27017");
+  window_->resize(1044, 600);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  auto* scroll = qobject_cast<QScrollArea*>(s.connectionsScreen.data());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  const auto showsWhole = [scroll](QWidget* widget) {
+    return widget != nullptr && widget->isVisible() &&
+           scroll->viewport()->rect().contains(
+               QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size()));
+  };
+  struct Case {
+    const char* removed;
+    bool lastInView;  // else the card in the middle of the view
+  };
+  for (const Case c : {Case{"a card in the middle of the view", false},
+                       Case{"the last card that shows whole", true}}) {
+    SCOPED_TRACE(c.removed);
+    QTest::qWait(50);
+    bar->setValue(bar->maximum() / 2);
+    QTest::qWait(50);
+    const int halfWay = bar->value();
+    // The cards in the order they show (after the heading, before the list's button) whose
+    // "Remove" shows whole; the card under the removed one takes its place.
+    const std::vector<ui::Widget> listed = ui::childrenOf(s.connectionListBox);
+    std::vector<std::size_t> inView;
+    for (std::size_t i = 1; i + 2 < listed.size(); ++i) {
+      if (showsWhole(buttonTitled(listed[i], "Remove"))) inView.push_back(i);
+    }
+    ASSERT_GE(inView.size(), 2u);
+    const std::size_t removed = c.lastInView ? inView.back() : inView[inView.size() / 2 - 1];
+    std::string next;
+    for (const ui::Widget& widget : widgetsUnder(listed[removed + 1])) {
+      if (next.empty() && ui::textOf(widget).rfind("Card ", 0) == 0) next = ui::textOf(widget);
+    }
+    buttonTitled(listed[removed], "Remove")->setFocus();
+    pressKey(Qt::Key_Space);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(ui::textOf(QApplication::focusWidget()), "Yes, delete");
+    pressKey(Qt::Key_Space);
+    QTest::qWait(50);
+
+    EXPECT_EQ(bar->value(), halfWay) << "only the user scrolls";
+    // The card titled `next` exactly ("Card 1" also begins "Card 10").
+    ui::Widget tookItsPlace;
+    for (const ui::Widget& card : ui::childrenOf(s.connectionListBox)) {
+      for (const ui::Widget& widget : widgetsUnder(card)) {
+        if (ui::textOf(widget) == next) tookItsPlace = buttonTitled(card, "Remove");
+      }
+    }
+    ASSERT_TRUE(tookItsPlace);
+    if (showsWhole(tookItsPlace)) {
+      EXPECT_EQ(QApplication::focusWidget(), tookItsPlace.data())
+          << "on " << ui::textOf(QApplication::focusWidget()) << " of another card";
+    }
+    EXPECT_TRUE(showsWhole(QApplication::focusWidget()));
+  }
+}
+
+// The result cards from the keyboard on the real display, at the size a tester used: from the
+// filter field Tab goes to Run Query, then through every card's Edit and Delete in order,
+// although the list builds only the cards near its view, and Shift+Tab goes back the same way;
+// the list moves only as far as shows the focused button. zanfo-e2e-keys-cards.png shows the
+// focus on the last card.
+TEST_F(EndToEndTest, EveryResultCardFromTheKeyboard) {
+  constexpr int kCards = 40;
+  for (int i = 0; i < kCards; ++i) {
+    std::string document = R"({"_id": "card-)" + std::to_string(100 + i).substr(1) + R"(")";
+    for (int field = 0; field < 12; ++field)
+      document += ", \"field" + std::to_string(field) + "\": " + std::to_string(i * 100 + field);
+    server_.insertJson("shop", "catalog", document + "}");
+  }
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  addConnection("Test server", server_.uri());
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  click(buttonTitled(s.explorerTree, "shop"));
+  click(buttonTitled(s.explorerTree, "catalog"));
+  ASSERT_EQ(workspace::renderedDocumentCount(), kCards);
+  window_->resize(1044, 600);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTest::qWait(50);
+  auto* scroll = qobject_cast<QScrollArea*>(s.resultsScroll.data());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "forty cards are taller than the window";
+
+  // The card's identifier and the button's title, or the title alone outside the cards.
+  const auto focusedStop = [scroll] {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) return std::string("<none>");
+    if (!scroll->viewport()->isAncestorOf(focused)) return ui::textOf(focused);
+    for (const ui::Widget& label : widgetsUnder(focused->parentWidget())) {
+      if (ui::textOf(label).rfind("card-", 0) == 0) {
+        return ui::textOf(label) + " " + ui::textOf(focused);
+      }
+    }
+    return ui::textOf(focused);
+  };
+  std::vector<std::string> forward;
+  for (int i = 0; i < kCards; ++i) {
+    const std::string id = "card-" + std::to_string(100 + i).substr(1);
+    forward.push_back(id + " Edit");
+    forward.push_back(id + " Delete");
+  }
+
+  click(s.filterField);
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(focusedStop(), "Run Query");
+  for (const bool ahead : {true, false}) {
+    SCOPED_TRACE(ahead ? "Tab" : "Shift+Tab");
+    std::vector<std::string> expected = forward;
+    if (!ahead) expected.assign(forward.rbegin() + 1, forward.rend());
+    std::vector<std::string> reached;
+    for (std::size_t step = 0; step < expected.size(); ++step) {
+      const int before = bar->value();
+      pressKey(Qt::Key_Tab, ahead ? Qt::NoModifier : Qt::ShiftModifier);
+      reached.push_back(focusedStop());
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_TRUE(focused != nullptr && scroll->viewport()->isAncestorOf(focused))
+          << "Tab left the cards at " << reached.back();
+      const QRect shown(focused->mapTo(scroll->viewport(), QPoint(0, 0)), focused->size());
+      const int height = scroll->viewport()->height();
+      EXPECT_TRUE(shown.top() >= 0 && shown.bottom() < height) << reached.back();
+      if (bar->value() != before) {
+        EXPECT_EQ(bar->value() > before, ahead) << reached.back();
+        EXPECT_EQ(ahead ? shown.bottom() : shown.top(), ahead ? height - 1 : 0) << reached.back();
+      }
+    }
+    EXPECT_EQ(reached, expected);
+    if (ahead) saveScreenshot("keys-cards");
+  }
+}
+
 // The screens as a user sees them at the starting size and at the least size the window
 // allows, in the light and the dark appearance: zanfo-e2e-<screen>-<size>-<appearance>.png.
 class LayoutEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<bool> {

@@ -241,6 +241,12 @@ void focusNewConnectionInView() {
   ui::focusFirstInView({renderedList().newConnection});
 }
 
+void focusFirstConnectInView() {
+  std::vector<ui::Widget> candidates = renderedList().connectButtons;
+  candidates.push_back(renderedList().newConnection);
+  ui::focusFirstInView(candidates);
+}
+
 void onConfirmRemoveConnectionPressed(const std::string& id) {
   const std::vector<std::string>& ids = shell_state::moduleState().connectionIds;
   const auto index = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());

@@ -41,4 +41,9 @@ void showCardOf(const std::string& id, CardFocus focus);
 // whole; nothing scrolls.
 void focusNewConnectionInView();
 
+// The "Connect" of the first card that shows whole takes the keyboard focus, else
+// "+ New Connection" when it shows whole: where a user goes on from the list's start. Never a
+// "Remove"; nothing scrolls.
+void focusFirstConnectInView();
+
 }  // namespace zanfo::connections

@@ -16,6 +16,7 @@
 #include "services/status.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
+#include "ui/focus_handover.h"
 #include "ui/question.h"
 #include "ui/ui.h"
 
@@ -79,10 +80,27 @@ std::unique_ptr<KoltCodeEditorWidget> makeEditor(std::string text) {
   return widget;
 }
 
+// The keys go on where the results show: at the first card in view, else in the query bar.
+void focusResults() {
+  const workspace::WorkspaceWidgets& widgets = workspace::workspaceWidgets();
+  if (!ui::focusFirstStopInView(widgets.resultsList)) ui::focusFirstStopInView(widgets.contentPane);
+}
+
+// Whether the keys are in the editor's card, and so go to the results when it closes: left to
+// Qt, they would pass on from its buttons to the top bar's first one.
+bool keysInEditor() {
+  const ui::Widget& panel = workspace::workspaceWidgets().documentEditorPanel;
+  const bool inEditor = ui::holdsFocus(panel);
+  ui::dropFocusFrom(panel);
+  return inEditor;
+}
+
 // Closes the editor and shows the results of the document's query afresh.
 void showFreshResults(const OpenDocument& document) {
+  const bool keysWereHere = keysInEditor();
   closeDocumentEditor();
   workspace::renderResults(services::mongoFind(document.db, document.coll, document.filter));
+  if (keysWereHere) focusResults();
 }
 
 // The editor stays open (a refused save, a question answered with Cancel): the keys go back to
@@ -160,8 +178,10 @@ void remove(const std::shared_ptr<OpenDocument>& document) {
 void back() {
   if (!confirmDiscardChanges()) return;
   services::hideStatus();
+  const bool keysWereHere = keysInEditor();
   closeDocumentEditor();
   ui::setHidden(workspace::workspaceWidgets().contentPane, false);
+  if (keysWereHere) focusResults();
 }
 
 bool hasUnsavedEdits(OpenDocument& document) {

@@ -64,6 +64,23 @@ ui::Widget LazyCardList::cardAt(std::int64_t index) {
   return built_.at(index);
 }
 
+std::vector<std::pair<std::int64_t, QWidget*>> LazyCardList::builtItems() const {
+  std::vector<std::pair<std::int64_t, QWidget*>> items;
+  items.reserve(built_.size());
+  for (const auto& [index, card] : built_) {
+    if (card) items.emplace_back(index, card.data());
+  }
+  return items;
+}
+
+QWidget* LazyCardList::buildItemForFocus(std::int64_t index) {
+  if (index < 0 || index >= count()) return nullptr;
+  // Held before it is built: the height it corrects resizes the list, which drops what lies far
+  // from the view.
+  heldForFocus_ = index;
+  return cardAt(index);
+}
+
 bool LazyCardList::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {
@@ -151,9 +168,11 @@ void LazyCardList::updateVisibleCards() {
 
     const std::int64_t keepFirst = offsets_.rowAt(view.top - keep);
     const std::int64_t keepLast = offsets_.rowAt(view.bottom + keep);
+    // A card built for the focus stays until the view comes near it; then it is as any other.
+    if (heldForFocus_ >= keepFirst && heldForFocus_ <= keepLast) heldForFocus_ = -1;
     std::vector<std::int64_t> far;
     for (const auto& [index, card] : built_) {
-      if (index < keepFirst || index > keepLast) far.push_back(index);
+      if ((index < keepFirst || index > keepLast) && index != heldForFocus_) far.push_back(index);
     }
     for (const std::int64_t index : far)
       drop(index);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "screens/workspace/row_offsets.h"
+#include "ui/reading_order.h"
 #include "ui/widget.h"
 
 namespace zanfo::workspace {
@@ -22,7 +23,8 @@ namespace zanfo::workspace {
 // whenever it is built, as the builder makes it from the same values each time.
 //
 // Cards stand `gap` points apart, span the list's width and keep the order of their indexes.
-class LazyCardList final : public QWidget {
+// Tab reads them in that order, and reaches the cards not built yet (see ItemsBuiltOnDemand).
+class LazyCardList final : public QWidget, public ui::ItemsBuiltOnDemand {
   Q_OBJECT
 
  public:
@@ -47,6 +49,10 @@ class LazyCardList final : public QWidget {
 
   // Builds what has come into view and drops what has gone far out of it.
   void updateVisibleCards();
+
+  std::int64_t itemCount() const override { return count(); }
+  std::vector<std::pair<std::int64_t, QWidget*>> builtItems() const override;
+  QWidget* buildItemForFocus(std::int64_t index) override;
 
  protected:
   bool event(QEvent* event) override;
@@ -79,6 +85,9 @@ class LazyCardList final : public QWidget {
   QMetaObject::Connection scrollConnection_;
   QTimer idleBuild_;
   bool updating_ = false;
+  // The card built for the keyboard focus far from the view, kept until the view comes near
+  // it; -1 for none.
+  std::int64_t heldForFocus_ = -1;
 };
 
 }  // namespace zanfo::workspace
