@@ -650,33 +650,49 @@ constexpr std::array<std::string_view, 4> kSecretWritings = {
 // behind the "/" that ends it: the driver reads the host up to that "/", whatever the tail holds
 // ("?", "=", "&", ";", "#"), and the options after the "?" behind it. No piece of the secret is
 // stored, shown or quoted, as a string or as a Name; Connect refuses a service name with a "?".
-// Left out: a tail with "/", "\" or "@", which end or escape the host, and a secret that is not
-// 4 letters or digits, which the driver could cut.
+// Left out: a tail with "/", "\" or "@", which end or escape the host, a secret that is not 4
+// letters or digits, which the driver could cut, and a tail that holds the secret's text itself.
 void checkSecretBehindAnSrvServiceName(std::string_view input) {
   const std::size_t cut = input.find('\x1f');
   if (cut == std::string_view::npos) return;
   const std::string_view tail = input.substr(0, cut);
   const std::string_view secret = input.substr(cut + 1);
   if (tail.find_first_of("/\\@") != std::string_view::npos || secret.size() < 4 ||
-      !std::all_of(secret.begin(), secret.end(), isAsciiAlphanumeric)) {
+      !std::all_of(secret.begin(), secret.end(), isAsciiAlphanumeric) ||
+      holdsIgnoringCase(tail, secret)) {
     return;
   }
-  const std::string uri = "mongodb+srv://c.example.com" + std::string(tail) + "/?" +
-                          std::string(kSecretWritings[input.size() % kSecretWritings.size()]) +
-                          std::string(secret);
+  const auto written = [&](std::string_view value) {
+    return "mongodb+srv://c.example.com" + std::string(tail) + "/?" +
+           std::string(kSecretWritings[input.size() % kSecretWritings.size()]) + std::string(value);
+  };
+  const std::string uri = written(secret);
+  // The same string with another secret of the same length: where what it gives holds the
+  // secret's text as well, that text is the program's own ("true" of "tls=true", "Pass" of
+  // "proxyPassword"), no piece of the secret.
+  std::string other(secret);
+  for (char& c : other)
+    c = c == 'Q' ? 'R' : 'Q';
+  const std::string otherUri = written(other);
+  const auto shows = [&](const auto& output) {
+    return holdsIgnoringCase(output(uri), secret) && !holdsIgnoringCase(output(otherUri), secret);
+  };
   if (!connections::refusalToSave(connections::locateSecrets(uri))) {
-    check(!holdsIgnoringCase(connections::storedConnectionString(uri), secret),
+    check(!shows([](const std::string& text) { return connections::storedConnectionString(text); }),
           "a secret behind an srv string's service name is not stored");
   }
-  check(!holdsIgnoringCase(connections::shownSavedConnectionString(uri), secret),
-        "a secret behind an srv string's service name is not shown");
-  const std::optional<std::string> refusal = connections::refusalToConnect(uri);
+  check(
+      !shows([](const std::string& text) { return connections::shownSavedConnectionString(text); }),
+      "a secret behind an srv string's service name is not shown");
+  const auto refusal = [](const std::string& text) {
+    return connections::refusalToConnect(text).value_or("");
+  };
   if (tail.find('?') != std::string_view::npos) {
-    check(refusal.has_value(), "a service name with a \"?\" is not looked up");
+    check(!refusal(uri).empty(), "a service name with a \"?\" is not looked up");
   }
-  check(!holdsIgnoringCase(refusal.value_or(""), secret), "its refusal quotes no secret");
+  check(!shows(refusal), "its refusal quotes no secret");
   if (!connections::refusalToSaveName(uri)) {
-    check(!holdsIgnoringCase(connections::stripPassword(uri), secret),
+    check(!shows([](const std::string& text) { return connections::stripPassword(text); }),
           "a Name holding such a string is not stored with its secret");
   }
 }

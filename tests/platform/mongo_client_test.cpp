@@ -551,7 +551,12 @@ TEST_F(MongoClientTest, ResultsSettleOnlyThroughTheMainThreadsCompletions) {
 }
 
 TEST_F(MongoClientTest, DroppingTheLastReferenceReleasesTheThreadAndTheSockets) {
-  const int threadsBefore = testsupport::threadsNamed(kMongoWorkerThreadName);
+  // The worker of an earlier test's client may still be ending: the count starts once it has.
+  ASSERT_TRUE(waitForClientsToEnd(std::chrono::seconds(10)));
+  ASSERT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10), [] {
+    return testsupport::threadsNamed(kMongoWorkerThreadName) == 0;
+  }));
+  const int threadsBefore = 0;
   {
     std::shared_ptr<MongoClient> client = connect(server_.uri());
     ASSERT_TRUE(client);

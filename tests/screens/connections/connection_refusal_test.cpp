@@ -258,6 +258,28 @@ std::vector<std::vector<std::string>> readmesSaveTable() {
   return rows;
 }
 
+// An srv string whose service name holds a "?" is refused at Connect in words that, followed,
+// give a string that saves and that Connect lets through.
+TEST(RefusalToConnect, WordsOfAnSrvServiceNameLeadToAStringThatConnects) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mongodb+srv://c.example.com?replicaSet=rs0/?tlsCertificateKeyFilePassword=K3yPass",
+       "mongodb+srv://c.example.com/?replicaSet=rs0&tlsCertificateKeyFilePassword=K3yPass"},
+      {"mongodb+srv://c.example.com?a=b/?authMechanismProperties=AWS_SESSION_TOKEN:t0kZq9",
+       "mongodb+srv://c.example.com/?a=b&authMechanismProperties=AWS_SESSION_TOKEN:t0kZq9"},
+      {"mongodb+srv://c.example.com?tlsCertificateKeyFilePassword=K3yPass",
+       "mongodb+srv://c.example.com/?tlsCertificateKeyFilePassword=K3yPass"},
+      {"mongodb+srv://c.example.com?appName=x", "mongodb+srv://c.example.com/?appName=x"},
+  };
+  for (const auto& [refused, written] : cases) {
+    SCOPED_TRACE(refused);
+    const std::optional<std::string> words = refusalToConnect(refused);
+    ASSERT_TRUE(words.has_value());
+    EXPECT_EQ(words->rfind(kOptionsInTheServiceName, 0), 0u) << *words;
+    EXPECT_EQ(refusalToSave(locateSecrets(written)), std::nullopt) << written;
+    EXPECT_EQ(refusalToConnect(written), std::nullopt) << written;
+  }
+}
+
 // What the README says of Save holds: every example of its table is refused, and every string
 // it says to write instead, each with a port, saves.
 TEST(RefusalToSave, KeepsWhatTheReadmeSays) {
