@@ -138,6 +138,18 @@ class EndToEndTest : public ::testing::Test {
     click(buttonTitled(s.connectionFormBox, "Save Connection"));
   }
 
+  // `count` saved connections made through the form, in the window at the size a tester used,
+  // made active; answers the connection list's scroll view.
+  QScrollArea* connectionListAtTheTestersSize(int count) {
+    launch();
+    for (int i = 0; i < count; ++i)
+      addConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:27017");
+    window_->resize(1044, 600);
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    return qobject_cast<QScrollArea*>(shellWidgets().connectionsScreen.data());
+  }
+
   // The card of the connection list whose title begins with `title`.
   static ui::Widget cardShowing(const std::string& title) {
     for (const ui::Widget& card : ui::childrenOf(shellWidgets().connectionListBox)) {
@@ -419,15 +431,9 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
 // card that shows, the form's Cancel brings the list back, and nothing the keys do moves the
 // list. zanfo-e2e-keys-*.png show the focus at each step.
 TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
-  launch();
-  const app::ShellWidgets& s = shellWidgets();
-  for (int i = 0; i < 8; ++i)
-    addConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:27017");
-  window_->resize(1044, 600);
-  window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-  auto* scroll = qobject_cast<QScrollArea*>(s.connectionsScreen.data());
+  QScrollArea* scroll = connectionListAtTheTestersSize(8);
   ASSERT_NE(scroll, nullptr);
+  const app::ShellWidgets& s = shellWidgets();
   QScrollBar* bar = scroll->verticalScrollBar();
   QTest::qWait(50);
   bar->setValue(bar->maximum());
@@ -506,15 +512,9 @@ TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
 // that shows whole: the keys rest on the "Remove" of the card that took the removed one's place,
 // which shows whole there, and the list stays where the user scrolled it.
 TEST_F(EndToEndTest, YesDeleteHalfWayDownLeavesTheKeysOnTheCardThatTookItsPlace) {
-  launch();
-  const app::ShellWidgets& s = shellWidgets();
-  for (int i = 0; i < 12; ++i)
-    addConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:27017");
-  window_->resize(1044, 600);
-  window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-  auto* scroll = qobject_cast<QScrollArea*>(s.connectionsScreen.data());
+  QScrollArea* scroll = connectionListAtTheTestersSize(12);
   ASSERT_NE(scroll, nullptr);
+  const app::ShellWidgets& s = shellWidgets();
   QScrollBar* bar = scroll->verticalScrollBar();
   const auto showsWhole = [scroll](QWidget* widget) {
     return widget != nullptr && widget->isVisible() &&
