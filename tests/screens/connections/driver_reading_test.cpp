@@ -143,7 +143,7 @@ TEST_F(DriverReading, ASecretsNameReadAsAHostNameRefusesNothing) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].port, c.port);
     EXPECT_EQ(keychain_->items().at("zanfo-conn-" + records[0].id), c.full);
-    EXPECT_EQ(storeContents().find("S3cretPw"), std::string::npos);
+    EXPECT_EQ(storeContents().find("s3cretpw"), std::string::npos) << "the store reads lower-cased";
     EXPECT_EQ(refusalToConnect(c.full), std::nullopt);
   }
 }
