@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
+#include "eventually.h"
 #include "mongoc_helpers.h"
 
 namespace zanfo::testsupport {
@@ -245,6 +247,50 @@ TEST_F(WireServerTest, DelayHoldsTheReply) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(runCommand(client.get(), "admin", R"({"ping": 1})").ok);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+}
+
+// A held update is neither carried out nor answered until released, however long that takes;
+// then it is carried out and answered, and what arrives later is not held.
+TEST(WireServerHold, AHeldCommandWaitsForItsRelease) {
+  WireServer server;
+  server.insertJson("db", "c", R"({"_id": 1, "n": 1})");
+  server.holdCommand("update");
+  Outcome held;
+  std::thread client([&server, &held] {
+    ClientPtr own = connectTo(server.uri() + "&socketTimeoutMS=600000");
+    const CollectionPtr collection = collectionOf(own.get(), "db", "c");
+    held = updateOne(collection.get(), R"({"_id": 1})", R"({"$set": {"n": 2}})");
+  });
+  const bool arrived =
+      comesTrueWithin(std::chrono::minutes(1), [&] { return server.commandCount("update") == 1; });
+  EXPECT_TRUE(arrived);
+  EXPECT_THAT(server.documentsJson("db", "c").at(0), HasSubstr(R"("n" : { "$numberInt" : "1" })"))
+      << "carried out before its release";
+  server.releaseHeldCommands();
+  client.join();
+  EXPECT_TRUE(held.ok) << held.message;
+  EXPECT_THAT(server.documentsJson("db", "c").at(0), HasSubstr(R"("n" : { "$numberInt" : "2" })"));
+
+  ClientPtr again = connectTo(server.uri());
+  const CollectionPtr collection = collectionOf(again.get(), "db", "c");
+  EXPECT_TRUE(updateOne(collection.get(), R"({"_id": 1})", R"({"$set": {"n": 3}})").ok);
+}
+
+TEST(WireServerHold, DestroyingTheServerEndsAHeldCommand) {
+  Outcome held;
+  std::thread client;
+  {
+    WireServer server;
+    server.holdCommand("ping");
+    client = std::thread([uri = server.uri() + "&socketTimeoutMS=600000", &held] {
+      ClientPtr own = connectTo(uri);
+      held = runCommand(own.get(), "admin", R"({"ping": 1})");
+    });
+    EXPECT_TRUE(
+        comesTrueWithin(std::chrono::minutes(1), [&] { return server.commandCount("ping") == 1; }));
+  }
+  client.join();
+  EXPECT_FALSE(held.ok);
 }
 
 TEST(WireServerDelay, DelayBeyondTheSocketTimeoutFailsTheCommand) {

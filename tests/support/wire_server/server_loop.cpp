@@ -151,6 +151,12 @@ bool WireServer::State::handleMessage(Connection& connection,
                        [this] { return stopping; });
       if (stopping) return false;
     }
+    if (decision.heldAtRelease) {
+      stopped.wait(lock, [this, &decision] {
+        return stopping || faults.releaseCount() != *decision.heldAtRelease;
+      });
+      if (stopping) return false;
+    }
     if (decision.dropConnection) return false;
     if (decision.failure) {
       reply = errorReply(decision.failure->code, "", decision.failure->errmsg);

@@ -25,7 +25,7 @@ struct Connection {
 
 struct WireServer::State {
   mutable std::mutex mutex;
-  std::condition_variable stopped;  // wakes delayed replies on shutdown
+  std::condition_variable stopped;  // wakes delayed and held replies on shutdown and release
   bool stopping = false;
   DocumentStore store;
   FaultPlan faults;

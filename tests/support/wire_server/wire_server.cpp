@@ -81,13 +81,29 @@ void WireServer::failCommand(const std::string& commandName, int code, const std
 }
 
 void WireServer::clearFailures() {
-  std::lock_guard lock(state_->mutex);
-  state_->faults.clearFailures();
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->faults.clearFailures();
+  }
+  state_->stopped.notify_all();
 }
 
 void WireServer::setDelayMs(const std::string& commandName, int delayMs) {
   std::lock_guard lock(state_->mutex);
   state_->faults.setDelayMs(commandName, delayMs);
+}
+
+void WireServer::holdCommand(const std::string& commandName) {
+  std::lock_guard lock(state_->mutex);
+  state_->faults.hold(commandName);
+}
+
+void WireServer::releaseHeldCommands() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->faults.releaseHolds();
+  }
+  state_->stopped.notify_all();
 }
 
 void WireServer::stateCount(const std::string& commandName, int count) {

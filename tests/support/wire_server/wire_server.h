@@ -48,10 +48,16 @@ class WireServer {
   // times -1: every time; otherwise the next `times` arrivals. errmsg "" leaves errmsg out.
   void failCommand(const std::string& commandName, int code, const std::string& errmsg,
                    int times = -1);
-  // Removes every injected failure, delay and dropped connection.
+  // Removes every injected failure, delay, hold and dropped connection; held commands go on.
   void clearFailures();
   // Waits before replying; 0 removes the delay.
   void setDelayMs(const std::string& commandName, int delayMs);
+  // Holds every such command that arrives from now on, neither carried out nor answered, until
+  // releaseHeldCommands(): a test can act while the client waits for certain, however long it
+  // takes to get there, then let the server carry the command out.
+  void holdCommand(const std::string& commandName);
+  // Carries out and answers every held command, and holds no more.
+  void releaseHeldCommands();
   // Closes the connection instead of replying.
   void dropConnectionOn(const std::string& commandName, int times = -1);
   // Replies to the command with `count` as its "n" and "nModified", whatever it changed, as a
