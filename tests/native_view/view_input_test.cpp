@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -192,7 +193,7 @@ TEST_F(ViewInput, OtherKeysGoToTheHostWhenItTakesThem) {
       {Qt::Key_G, ctrlShift, KeyPress{"g", true, true, false, false}},
       {Qt::Key_Left, Qt::MetaModifier, KeyPress{"ArrowLeft", false, false, false, true}},
       {Qt::Key_Backspace, Qt::AltModifier, KeyPress{"Backspace", false, false, true, false}},
-      {Qt::Key_Tab, ctrl, KeyPress{"Tab", true, false, false, false}},
+      {Qt::Key_Tab, ctrl | Qt::AltModifier, KeyPress{"Tab", true, false, true, false}},
       {Qt::Key_Enter, ctrl | Qt::KeypadModifier, KeyPress{"Enter", true, false, false, false}},
       {Qt::Key_W, ctrl, std::nullopt},
       {Qt::Key_F5, Qt::NoModifier, std::nullopt},
@@ -266,6 +267,38 @@ TEST_F(ViewInput, TabStaysInTheEditor) {
   press(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(view().hasFocus());
   EXPECT_EQ(actions(), (std::vector<std::int32_t>{12, 30}));
+}
+
+// Control-Tab and Control-Shift-Tab leave the editor for the next and the previous control, in
+// the window's order, and queue nothing but the loss of the focus: no indent, no text.
+TEST_F(ViewInput, ControlTabMovesTheFocusOutOfTheEditor) {
+  auto* before = static_cast<QWidget*>(window_.layout()->itemAt(0)->widget());
+  auto* after = new QPushButton(QStringLiteral("After"));
+  window_.layout()->addWidget(after);
+  after->show();
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const struct {
+    const char* keys;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* reached;
+  } cases[] = {
+      {"Control-Tab", Qt::Key_Tab, ctrl, after},
+      {"Control-Shift-Tab from the window system", Qt::Key_Backtab, ctrlShift, before},
+      {"Control-Shift-Tab synthesised", Qt::Key_Tab, ctrlShift, before},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    view().setFocus();
+    ASSERT_TRUE(view().hasFocus());
+    events().clear();
+    press(c.key, c.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), c.reached);
+    for (const EditorEvent& event : events()) {
+      EXPECT_EQ(event.type, static_cast<std::int32_t>(EditorEventType::Blur)) << "only the blur";
+    }
+  }
 }
 
 TEST_F(ViewInput, TheEditorsKeysWinOverApplicationShortcuts) {

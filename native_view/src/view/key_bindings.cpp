@@ -53,6 +53,10 @@ const std::array kBindings = {
     KeyBinding{Qt::Key_Delete, kCtrl, KeyRoute::Selector, "deleteWordForward:"},
     KeyBinding{Qt::Key_Tab, kNone, KeyRoute::Selector, "insertTab:"},
     KeyBinding{Qt::Key_Backtab, kShift, KeyRoute::Selector, "insertBacktab:"},
+    KeyBinding{Qt::Key_Tab, kCtrl, KeyRoute::Focus, kNextControl},
+    // Shift-Tab arrives as Backtab from the window system, as Tab from a synthesised event.
+    KeyBinding{Qt::Key_Backtab, kCtrlShift, KeyRoute::Focus, kPreviousControl},
+    KeyBinding{Qt::Key_Tab, kCtrlShift, KeyRoute::Focus, kPreviousControl},
     KeyBinding{Qt::Key_Escape, kNone, KeyRoute::Selector, "cancelOperation:"},
     KeyBinding{Qt::Key_A, kCtrl, KeyRoute::Shortcut, "selectAll:"},
     KeyBinding{Qt::Key_C, kCtrl, KeyRoute::Shortcut, "copy:"},

@@ -13,7 +13,12 @@ enum class KeyRoute {
   Selector,  // a responder command, queued through the command handler (its failures caught)
   Shortcut,  // an edit-menu command (select all, copy, paste, cut, undo, redo)
   Quit,      // ends the application
+  Focus,     // moves the keyboard focus out of the view, to the next or the previous control
 };
+
+// The selectors of the Focus route.
+inline constexpr std::string_view kNextControl = "selectNextKeyView:";
+inline constexpr std::string_view kPreviousControl = "selectPreviousKeyView:";
 
 struct KeyBinding {
   int key = 0;
@@ -24,8 +29,10 @@ struct KeyBinding {
 
 // The binding of a key with exactly these modifiers (Shift, Control, Alt, Meta; the keypad flag
 // is ignored), after Linux conventions: Control where a Mac uses Command, Control-arrows for
-// words, Home and End for the line and Control-Home and -End for the document. Keys the editor
-// does not know answer none and go to text input.
+// words, Home and End for the line and Control-Home and -End for the document. Tab and
+// Shift-Tab indent and outdent, so Control-Tab and Control-Shift-Tab leave the view for the next
+// and the previous control, as in GTK's text views; they change no text. Keys the editor does
+// not know answer none and go to text input.
 const KeyBinding* find_key_binding(int key, Qt::KeyboardModifiers modifiers);
 
 // The Key event a key press stands for when no binding takes it: a named key ("Tab" for Shift-Tab

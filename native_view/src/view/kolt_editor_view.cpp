@@ -120,6 +120,10 @@ void KoltEditorView::keyPressEvent(QKeyEvent* event) {
       case KeyRoute::Selector:
         do_command_by_selector(binding->selector);
         return;
+      case KeyRoute::Focus:
+        // The window's own order decides where, as for Tab on any other widget.
+        QWidget::focusNextPrevChild(binding->selector == kNextControl);
+        return;
     }
   }
   if (modifiers_allow_text(event->modifiers()) && is_typed_text(event->text())) {

@@ -62,7 +62,8 @@ class KoltEditorView : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  // Tab is text for the editor, never a move to the next widget.
+  // Tab is text for the editor, never a move to the next widget; Control-Tab moves on (see
+  // find_key_binding).
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
