@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/zorva/widget.h"
+#include "runtime/given_up.h"
 #include "screens/document_editor/document_update.h"
 #include "screens/document_editor/editor_card.h"
 #include "screens/workspace/document_id.h"
@@ -28,6 +29,13 @@ using editor::zorva::KoltCodeEditorWidget;
 
 constexpr const char* kSaving = "Saving...";
 constexpr const char* kNoChanges = "No changes to save";
+// A wait given up (Disconnect, answered Cancel) leaves the editor open: its words must not say
+// that the step still goes on, and the server may have carried it out.
+constexpr const char* kSaveUnanswered =
+    "The save was given up before the server answered: the server may have saved the changes";
+constexpr const char* kDeleteUnanswered =
+    "The delete was given up before the server answered: the server may have deleted the "
+    "document";
 constexpr const char* kNothingChanged =
     "Nothing was saved: the server changed no document (it already holds these values, or it is "
     "no longer in the collection)";
@@ -144,8 +152,12 @@ void save(const std::shared_ptr<OpenDocument>& document) {
     keepEditing(*document);
     return;
   }
-  const std::int64_t changed = services::mongoUpdateOne(document->db, document->coll,
-                                                        *document->idFilter.filter, update.update);
+  const std::int64_t changed = runtime::sayingWhenGivenUp(
+      [&] {
+        return services::mongoUpdateOne(document->db, document->coll, *document->idFilter.filter,
+                                        update.update);
+      },
+      [] { services::setStatus(kSaveUnanswered, true); });
   if (changed > 0) {
     // A member the save did not remove is a warning the user must not miss: the line takes the
     // error colour, and its text still says that the save happened.
@@ -165,8 +177,11 @@ void remove(const std::shared_ptr<OpenDocument>& document) {
     return;
   }
   services::setStatus("Deleting...", false);
-  const std::int64_t deleted =
-      services::mongoDeleteOne(document->db, document->coll, *document->idFilter.filter);
+  const std::int64_t deleted = runtime::sayingWhenGivenUp(
+      [&] {
+        return services::mongoDeleteOne(document->db, document->coll, *document->idFilter.filter);
+      },
+      [] { services::setStatus(kDeleteUnanswered, true); });
   if (deleted > 0) {
     services::setStatus("Document deleted", false);
   } else {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "runtime/given_up.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/colors.h"
 #include "screens/workspace/document_id.h"
@@ -19,6 +20,9 @@ namespace zanfo::workspace {
 namespace {
 
 constexpr const char* kQuestion = "Delete this document?";
+// In place of "Deleting..." once its wait is given up.
+constexpr const char* kUnanswered =
+    "Given up before the server answered: the server may have deleted this document";
 
 void showConfirmation(const DeleteConfirmation& confirmation, bool shown) {
   ui::setHidden(confirmation.label, !shown);
@@ -26,10 +30,15 @@ void showConfirmation(const DeleteConfirmation& confirmation, bool shown) {
   ui::setHidden(confirmation.cancelButton, !shown);
 }
 
-void showRefusal(const DeleteConfirmation& confirmation, const std::string& reason) {
-  ui::setText(confirmation.label, reason);
-  ui::setToolTip(confirmation.label, reason);
+// Words in the error colour in place of the question, whole in the label's tip.
+void sayInPlaceOfQuestion(const DeleteConfirmation& confirmation, const std::string& words) {
+  ui::setText(confirmation.label, words);
+  ui::setToolTip(confirmation.label, words);
   ui::setTextColor(confirmation.label, opaque(shell_state::kError));
+}
+
+void showRefusal(const DeleteConfirmation& confirmation, const std::string& reason) {
+  sayInPlaceOfQuestion(confirmation, reason);
   ui::setHidden(confirmation.confirmButton, true);
 }
 
@@ -143,7 +152,9 @@ void onConfirmDeleteDocumentPressed(const platform::FoundDocument& document, con
     return;
   }
 
-  const std::int64_t count = services::mongoDeleteOne(query.db, query.coll, *filter.filter);
+  const std::int64_t count = runtime::sayingWhenGivenUp(
+      [&] { return services::mongoDeleteOne(query.db, query.coll, *filter.filter); },
+      [&confirmation] { sayInPlaceOfQuestion(confirmation, kUnanswered); });
   if (count > 0) {
     services::setStatus("Document deleted", false);
   } else {
