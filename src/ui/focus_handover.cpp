@@ -1,6 +1,7 @@
 #include "ui/focus_handover.h"
 
 #include <QApplication>
+#include <algorithm>
 
 #include "ui/in_view.h"
 #include "ui/tab_order.h"
@@ -21,24 +22,25 @@ QWidget* nearestAncestorTakingFocus(const QWidget& widget) {
 }  // namespace
 
 void moveFocusOutOf(const Widget& leaving) {
-  if (!leaving) return;
-  const QWidget* focused = QApplication::focusWidget();
-  if (focused == nullptr || (focused != leaving && !leaving->isAncestorOf(focused))) return;
+  if (!holdsFocus(leaving)) return;
   if (QWidget* outer = nearestAncestorTakingFocus(*leaving)) outer->setFocus(Qt::OtherFocusReason);
 }
 
 void dropFocusFrom(const Widget& leaving) {
-  if (!leaving) return;
-  // The window's focus, which an inactive window keeps too.
-  QWidget* focused = leaving->window()->focusWidget();
-  if (focused != nullptr && (focused == leaving || leaving->isAncestorOf(focused))) {
-    focused->clearFocus();
-  }
+  if (holdsFocus(leaving)) leaving->window()->focusWidget()->clearFocus();
+}
+
+void returnFocusTo(const Widget& asker, const std::vector<Widget>& leaving) {
+  if (std::none_of(leaving.begin(), leaving.end(), holdsFocus)) return;
+  if (focusFirstInView({asker})) return;
+  for (const Widget& widget : leaving)
+    moveFocusOutOf(widget);
 }
 
 bool holdsFocus(const Widget& widget) {
-  const QWidget* focused = QApplication::focusWidget();
-  return widget && focused != nullptr && (focused == widget || widget->isAncestorOf(focused));
+  if (!widget) return false;
+  const QWidget* focused = widget->window()->focusWidget();
+  return focused != nullptr && (focused == widget || widget->isAncestorOf(focused));
 }
 
 bool focusFirstInView(const std::vector<Widget>& candidates) {

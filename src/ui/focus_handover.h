@@ -20,7 +20,15 @@ void moveFocusOutOf(const Widget& leaving);
 // to the next widget in the tab order, and a scroll view would scroll that into view.
 void dropFocusFrom(const Widget& leaving);
 
-// Whether the keyboard focus lies in the widget or in something it holds.
+// Asked just before `leaving` (the buttons of a question that `asker` put) are hidden: when the
+// keyboard focus lies in any of them, it goes back to `asker` when that shows whole, else out of
+// them as moveFocusOutOf moves it. Left to Qt, it would pass to the next widget in the tab order,
+// and the scroll view would scroll that one into view.
+void returnFocusTo(const Widget& asker, const std::vector<Widget>& leaving);
+
+// Whether the keyboard focus of the widget's window lies in the widget or in something it holds.
+// The window keeps its focus while it is not active (a question over it, no window manager to
+// make it active again): the keys go there once it is.
 bool holdsFocus(const Widget& widget);
 
 // Gives the keyboard focus to the first of `candidates` that takes it and shows whole where

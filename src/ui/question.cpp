@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace zanfo::ui {
@@ -17,8 +18,28 @@ QuestionState& questionState() {
   return state;
 }
 
+// The window a question stands over: the active one, else (no window manager made one active
+// again after an earlier dialog) the application's shown main window.
+QWidget* windowToAskOver() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && window->windowType() == Qt::Window) return window;
+  }
+  return nullptr;
+}
+
+// The window the question stood over takes the keys again, at its focus, which the step that
+// asked may have moved meanwhile. A window manager makes it active when the dialog goes; without
+// one no window would be, and the keys would be lost until a click.
+void giveKeysBack(const QPointer<QWidget>& window) {
+  if (window && window->isVisible() && QApplication::activeModalWidget() == nullptr) {
+    window->activateWindow();
+  }
+}
+
 bool askInDialog(const Question& question) {
-  QMessageBox box(QApplication::activeWindow());
+  const QPointer<QWidget> over = windowToAskOver();
+  QMessageBox box(over);
   box.setIcon(QMessageBox::Warning);
   box.setWindowTitle(QApplication::applicationDisplayName());
   box.setTextFormat(Qt::PlainText);
@@ -31,6 +52,7 @@ bool askInDialog(const Question& question) {
   box.setDefaultButton(cancelButton);
   box.setEscapeButton(cancelButton);
   box.exec();
+  giveKeysBack(over);
   return box.clickedButton() == confirmButton;
 }
 

@@ -14,7 +14,9 @@ struct Question {
 
 // Asks `question` in a modal dialog over the active window and answers whether the user pressed
 // the confirm button. The cancel button is the default one: Enter, Escape and closing the dialog
-// all answer false. A question asked while another one is open answers false at once.
+// all answer false. A question asked while another one is open answers false at once. When the
+// dialog goes, the window it stood over is made active again, with or without a window manager,
+// so that the keys go where the step that asked puts them.
 bool confirm(const Question& question);
 
 // Tests: an answerer takes every question in place of the dialog; an empty one brings the dialog

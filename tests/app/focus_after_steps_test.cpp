@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
 #include "shell_fixture.h"
+#include "support/dialog_driver.h"
 #include "support/layout_check.h"
 #include "support/ui_input.h"
+#include "ui/question.h"
 #include "ui/text.h"
 #include "widget_probe.h"
 #include "wire_server.h"
@@ -24,6 +27,9 @@ namespace zanfo::app {
 namespace {
 
 namespace probe = connections::probe;
+
+// A bound for a state a busy machine reaches late; the test waits for the state, not a time.
+constexpr int kWindowActiveBoundMs = 120000;
 
 class FocusAfterStepsTest : public ShellFixture {
  protected:
@@ -82,6 +88,8 @@ TEST_F(FocusAfterStepsTest, TheFocusRestsWhereTheNextStepIs) {
     const char* button;  // pressed with Space, or clicked
     bool clicked;
     std::string focus;
+    // The button of the question the step asks, answered in its dialog; none asks without.
+    const char* answer = nullptr;
   };
   const auto edit = [](const char* content) {
     return [content] {
@@ -99,22 +107,42 @@ TEST_F(FocusAfterStepsTest, TheFocusRestsWhereTheNextStepIs) {
       {"Delete Document", edit(nullptr), "Delete Document", false, "results: Edit"},
       {"Disconnect", [] {}, "Disconnect", false, "connections: Connect"},
       {"Disconnect clicked", [] {}, "Disconnect", true, "connections: Connect"},
+      // A question's dialog leaves no window active where no window manager runs.
+      {"Back to results with edits, Discard", edit(R"({"item": "pens"})"), "Back to results", false,
+       "results: Edit", "Discard"},
+      {"Back to results with edits clicked, Discard", edit(R"({"item": "pens"})"),
+       "Back to results", true, "results: Edit", "Discard"},
+      {"Back to results with edits, Cancel", edit(R"({"item": "pens"})"), "Back to results", false,
+       "editor: view", "Cancel"},
+      {"Disconnect with edits, Discard", edit(R"({"item": "pens"})"), "Disconnect", false,
+       "connections: Connect", "Discard"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     startWithResults();
     c.prepare();
     test_support::settleLayout();
-    const ui::Widget button =
-        c.step == std::string("Disconnect") || c.step == std::string("Disconnect clicked")
-            ? shell().disconnectButton
-            : probe::withText(shell().documentEditorPanel, c.button);
+    const ui::Widget button = c.button == std::string("Disconnect")
+                                  ? shell().disconnectButton
+                                  : probe::withText(shell().documentEditorPanel, c.button);
     ASSERT_TRUE(button);
+    std::optional<test_support::DialogDriver> dialog;
+    if (c.answer != nullptr) {
+      ui::answerQuestionsWith({});
+      dialog.emplace(c.answer);
+    }
     if (c.clicked) {
       QTest::mouseClick(button.data(), Qt::LeftButton);
     } else {
       button->setFocus(Qt::TabFocusReason);
       QTest::keyClick(button.data(), Qt::Key_Space);
+    }
+    if (dialog) {
+      ASSERT_TRUE(dialog->seen()) << "no question";
+      EXPECT_EQ(dialog->seen()->text, "Discard the changes to this document?");
+      test_support::failOnQuestions();
+      // The keys come back to the window once its question has gone.
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWindowActiveBoundMs));
     }
     test_support::settleLayout();
     EXPECT_EQ(focused(), c.focus);

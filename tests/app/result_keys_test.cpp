@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/connection_store/app_state.h"
+#include "screens/workspace/result_list.h"
 #include "shell_fixture.h"
 #include "support/layout_check.h"
 #include "ui/text.h"
@@ -135,6 +136,74 @@ TEST_F(ResultKeysTest, TabAndShiftTabReachEveryCardAndMoveTheListOnlyToShowTheFo
       }
       EXPECT_EQ(reached, pass.expected);
     }
+  }
+}
+
+// A card's question from the keyboard: Tab from "Delete" reads "Yes, delete" and "Cancel", then
+// goes on to the next card; Cancel gives the keys back to "Delete"; after "Yes, delete" they rest,
+// shown, on the card that took the deleted one's place, or on the same card when the server
+// deleted nothing.
+TEST_F(ResultKeysTest, TabReadsACardsQuestionAndTheKeysRestOnAShownCardAfterIt) {
+  struct Case {
+    const char* outcome;
+    bool serverRefuses;
+    std::string focusAfter;
+    std::size_t cardsAfter;
+  };
+  // Refused first: the server keeps every card for the next case.
+  const Case cases[] = {
+      {"refused by the server", true, cardId(0) + " Edit", kCards},
+      {"deleted", false, cardId(1) + " Edit", kCards - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    if (c.serverRefuses) server_.failCommand("delete", 13, "not allowed", 1);
+    startWithCards(QSize(1044, 600));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QWidget* focusedWidget = QApplication::focusWidget();
+      ASSERT_NE(focusedWidget, nullptr) << "the keys reach no widget";
+      QTest::keyClick(focusedWidget, key, modifiers);
+      test_support::settleLayout();
+    };
+    shell().runQueryButton->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), cardId(0) + " Delete");
+
+    // Asked, the question stands before "Delete" and is read right after it.
+    press(Qt::Key_Space);
+    EXPECT_EQ(focused(), cardId(0) + " Delete");
+    std::vector<std::string> reached;
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ShiftModifier,
+          Qt::ShiftModifier}) {
+      press(Qt::Key_Tab, modifiers);
+      reached.push_back(focused());
+    }
+    EXPECT_EQ(reached,
+              (std::vector<std::string>{cardId(0) + " Yes, delete", cardId(0) + " Cancel",
+                                        cardId(1) + " Edit", cardId(0) + " Cancel",
+                                        cardId(0) + " Yes, delete", cardId(0) + " Delete"}));
+
+    // Cancel hides the question and gives the keys back to "Delete".
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), cardId(0) + " Cancel");
+    press(Qt::Key_Space);
+    EXPECT_EQ(focused(), cardId(0) + " Delete");
+    EXPECT_TRUE(probe::withText(workspace::documentCardAt(0), "Yes, delete")->isHidden());
+
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), cardId(0) + " Yes, delete");
+    press(Qt::Key_Space);
+    EXPECT_EQ(workspace::renderedDocumentCount(), static_cast<std::int64_t>(c.cardsAfter));
+    EXPECT_EQ(focused(), c.focusAfter);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->isVisible());
+    EXPECT_TRUE(results()->viewport()->rect().contains(focusInView())) << "shown whole";
   }
 }
 

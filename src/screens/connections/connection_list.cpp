@@ -67,12 +67,7 @@ void onRemoveConnectionPressed(const RemoveConfirmation& confirmation) {
 // to "Remove", which asked it, before its buttons hide: hidden, they would pass it on to the
 // next card, and the list would scroll to that one.
 void onCancelRemoveConnectionPressed(const RemoveConfirmation& confirmation) {
-  if (ui::holdsFocus(confirmation.confirm) || ui::holdsFocus(confirmation.cancel)) {
-    if (!ui::focusFirstInView({confirmation.remove})) {
-      ui::moveFocusOutOf(confirmation.confirm);
-      ui::moveFocusOutOf(confirmation.cancel);
-    }
-  }
+  ui::returnFocusTo(confirmation.remove, {confirmation.confirm, confirmation.cancel});
   setConfirmationShown(confirmation, false);
 }
 

@@ -88,12 +88,6 @@ std::unique_ptr<KoltCodeEditorWidget> makeEditor(std::string text) {
   return widget;
 }
 
-// The keys go on where the results show: at the first card in view, else in the query bar.
-void focusResults() {
-  const workspace::WorkspaceWidgets& widgets = workspace::workspaceWidgets();
-  if (!ui::focusFirstStopInView(widgets.resultsList)) ui::focusFirstStopInView(widgets.contentPane);
-}
-
 // Whether the keys are in the editor's card, and so go to the results when it closes: left to
 // Qt, they would pass on from its buttons to the top bar's first one.
 bool keysInEditor() {
@@ -108,7 +102,7 @@ void showFreshResults(const OpenDocument& document) {
   const bool keysWereHere = keysInEditor();
   closeDocumentEditor();
   workspace::renderResults(services::mongoFind(document.db, document.coll, document.filter));
-  if (keysWereHere) focusResults();
+  if (keysWereHere) workspace::focusResultsInView();
 }
 
 // The editor stays open (a refused save, a question answered with Cancel): the keys go back to
@@ -196,7 +190,7 @@ void back() {
   const bool keysWereHere = keysInEditor();
   closeDocumentEditor();
   ui::setHidden(workspace::workspaceWidgets().contentPane, false);
-  if (keysWereHere) focusResults();
+  if (keysWereHere) workspace::focusResultsInView();
 }
 
 bool hasUnsavedEdits(OpenDocument& document) {

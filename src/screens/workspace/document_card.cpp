@@ -10,10 +10,13 @@
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/shown_text.h"
 #include "screens/workspace/top_level_fields.h"
+#include "screens/workspace/workspace_widgets.h"
 #include "services/mongo_service.h"
 #include "services/status.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
+#include "ui/focus_handover.h"
+#include "ui/reading_order.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -97,6 +100,10 @@ ui::Widget buildDocumentCard(const CardDocument& document, const CardQuery& quer
   ui::setHidden(confirmation->cancelButton, true);
   ui::Widget remove = connections::dangerButton(
       "Delete", [confirmation, state] { onDeleteDocumentPressed(*confirmation, *state); });
+  confirmation->deleteButton = remove;
+  // The question stands before "Delete" but is asked by it: Tab reads it right after "Delete".
+  ui::readRightAfter(
+      remove, {confirmation->label, confirmation->confirmButton, confirmation->cancelButton});
 
   ui::Widget actions = ui::horizontalStack(6);
   for (const ui::Widget& child :
@@ -135,6 +142,8 @@ void onDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& 
 
 void onCancelDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state) {
   state.confirming = false;
+  ui::returnFocusTo(confirmation.deleteButton,
+                    {confirmation.confirmButton, confirmation.cancelButton});
   showConfirmation(confirmation, false);
 }
 
@@ -148,9 +157,13 @@ void onConfirmDeleteDocumentPressed(const platform::FoundDocument& document, con
   const ExactIdFilter filter = exactIdFilterOf(document);
   if (!filter) {
     state.refusal = "Cannot delete: " + filter.error;
+    ui::returnFocusTo(confirmation.cancelButton, {confirmation.confirmButton});
     showRefusal(confirmation, state.refusal);
     return;
   }
+  // The rebuilt list no longer holds the card that has the keys.
+  const bool keysInResults = ui::holdsFocus(workspaceWidgets().resultsList);
+  const std::int64_t index = documentIndexHolding(confirmation.confirmButton);
 
   const std::int64_t count = runtime::sayingWhenGivenUp(
       [&] { return services::mongoDeleteOne(query.db, query.coll, *filter.filter); },
@@ -161,6 +174,7 @@ void onConfirmDeleteDocumentPressed(const platform::FoundDocument& document, con
     services::setStatus("Delete failed", true);
   }
   renderResults(services::mongoFind(query.db, query.coll, query.filter));
+  if (keysInResults) focusCardNear(index);
 }
 
 }  // namespace zanfo::workspace

@@ -47,19 +47,22 @@ ui::Widget buildDocumentCard(const CardDocument& document, const CardQuery& quer
 ui::Widget buildDocumentCard(std::shared_ptr<const platform::FoundDocument> document,
                              const CardQuery& query, std::shared_ptr<CardState> state);
 
-// The three parts of the card's inline confirmation.
+// The three parts of the card's inline confirmation, and "Delete", which asks it. Tab reads the
+// question right after "Delete"; once it is answered, the keys rest on a button that shows.
 struct DeleteConfirmation {
   ui::Widget label;
   ui::Widget confirmButton;
   ui::Widget cancelButton;
+  ui::Widget deleteButton;
 };
 
 void onEditDocumentPressed(const platform::FoundDocument& document);
 void onDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state);
 void onCancelDeleteDocumentPressed(const DeleteConfirmation& confirmation, CardState& state);
 // Deletes the document by its exact identifier, reports the outcome in the status line and renders
-// the card's query afresh. A document whose identifier filter cannot be built is not sent:
-// the confirmation label says why.
+// the card's query afresh; keys that were in the results go to the card that took this one's
+// place, when it shows (see focusCardNear). A document whose identifier filter cannot be built
+// is not sent: the confirmation label says why.
 void onConfirmDeleteDocumentPressed(const platform::FoundDocument& document, const CardQuery& query,
                                     const DeleteConfirmation& confirmation, CardState& state);
 

@@ -20,6 +20,7 @@
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
+#include "ui/focus_handover.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -307,6 +308,29 @@ std::int64_t renderedDocumentCount() {
 ui::Widget documentCardAt(std::int64_t index) {
   LazyCardList* cards = cardListIn(workspaceWidgets().resultsList);
   return cards != nullptr ? cards->cardAt(index) : ui::Widget{};
+}
+
+std::int64_t documentIndexHolding(const ui::Widget& widget) {
+  const LazyCardList* cards = cardListIn(workspaceWidgets().resultsList);
+  if (cards == nullptr || !widget) return -1;
+  for (const auto& [index, card] : cards->builtItems()) {
+    if (card == widget || card->isAncestorOf(widget)) return index;
+  }
+  return -1;
+}
+
+void focusResultsInView() {
+  const WorkspaceWidgets& widgets = workspaceWidgets();
+  if (!ui::focusFirstStopInView(widgets.resultsList)) ui::focusFirstStopInView(widgets.contentPane);
+}
+
+void focusCardNear(std::int64_t index) {
+  const std::int64_t count = renderedDocumentCount();
+  if (index >= 0 && count > 0 &&
+      ui::focusFirstStopInView(documentCardAt(std::min(index, count - 1)))) {
+    return;
+  }
+  focusResultsInView();
 }
 
 }  // namespace zanfo::workspace

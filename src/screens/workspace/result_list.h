@@ -28,4 +28,16 @@ void renderResults(platform::FindAnswer answer);
 std::int64_t renderedDocumentCount();
 ui::Widget documentCardAt(std::int64_t index);
 
+// The index of the document card that is `widget` or holds it, or -1.
+std::int64_t documentIndexHolding(const ui::Widget& widget);
+
+// Gives the keys to where the results show: the first button, in reading order, that shows
+// whole in the result list, else in the content pane (the query bar). Nothing scrolls.
+void focusResultsInView();
+
+// After the list was built again without a card (or with it again, after a delete failed): the
+// keys go to the first button of the card now at `index`, the one that took its place (the last
+// card, when the list ends before it), when that shows whole; else as focusResultsInView.
+void focusCardNear(std::int64_t index);
+
 }  // namespace zanfo::workspace
