@@ -646,6 +646,185 @@ TEST_F(EndToEndTest, EveryResultCardFromTheKeyboard) {
   }
 }
 
+// The keys in and around the document editor and on a card's question, on the real display
+// without a window manager. Each waits for the state it checks, bounded generously.
+constexpr int kStateBoundMs = 120000;
+
+// The focused widget's title, "<none>" when no widget of the application has the keys.
+std::string focusedTitle() {
+  QWidget* focused = QApplication::focusWidget();
+  return focused != nullptr ? ui::textOf(focused) : std::string("<none>");
+}
+
+// Whether the keys are on a button of a result card that shows whole in the list.
+bool keysOnAShownCardButton(const std::string& title) {
+  QWidget* focused = QApplication::focusWidget();
+  auto* scroll = qobject_cast<QScrollArea*>(shellWidgets().resultsScroll.data());
+  if (focused == nullptr || scroll == nullptr || !scroll->viewport()->isAncestorOf(focused)) {
+    return false;
+  }
+  const QRect shown(focused->mapTo(scroll->viewport(), QPoint(0, 0)), focused->size());
+  return ui::textOf(focused) == title && focused->isVisible() &&
+         scroll->viewport()->rect().contains(shown);
+}
+
+// What the open document holds once its view's queued keys are taken in.
+std::string editorTextNow() {
+  editor::zorva::KoltCodeEditorWidget* editor = document_editor::openDocumentEditorWidget();
+  if (editor == nullptr) return "<no editor>";
+  editor->editor().flushEvents();
+  return editor->content();
+}
+
+// Tab and Shift+Tab indent in the document, so Control-Tab leaves it for the card's buttons and
+// changes no text; Tab goes on to "Save Changes", which saves what was typed, and
+// Control-Shift-Tab leaves the document backwards. zanfo-e2e-keys-editor-save.png shows the focus
+// on "Save Changes".
+TEST_F(EndToEndTest, ControlTabLeavesTheEditorForSaveChanges) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  addConnection("Test server", server_.uri());
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  click(buttonTitled(s.explorerTree, "shop"));
+  click(buttonTitled(s.explorerTree, "orders"));
+  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs));
+
+  click(buttonTitled(workspace::documentCardAt(0), "Edit"));
+  ASSERT_EQ(QApplication::focusWidget(), editorView().data());
+  pressKey(Qt::Key_Down);
+  pressKey(Qt::Key_Down);
+  pressKey(Qt::Key_End);
+  typeKeys("3");
+  const std::string typed = "{\n  \"item\": \"pen\",\n  \"qty\": 33\n}";
+  ASSERT_EQ(editorTextNow(), typed);
+
+  pressKey(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(focusedTitle(), "Delete Document");
+  EXPECT_EQ(editorTextNow(), typed) << "Control-Tab changed the text";
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(focusedTitle(), "Back to results");
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(focusedTitle(), "Save Changes");
+  saveScreenshot("keys-editor-save");
+
+  // Backwards: into the document with Shift+Tab, and out before it with Control-Shift-Tab; the
+  // control it reached is the one whose Tab leads back into the document.
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), editorView().data());
+  pressKey(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_NE(QApplication::focusWidget(), editorView().data());
+  EXPECT_EQ(editorTextNow(), typed) << "Control-Shift-Tab changed the text";
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), editorView().data());
+
+  pressKey(Qt::Key_Tab, Qt::ControlModifier);
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(focusedTitle(), "Save Changes");
+  pressKey(Qt::Key_Space);
+  EXPECT_EQ(ui::textOf(s.statusLabel), "Document saved");
+  EXPECT_NE(server_.documentsJson("shop", "orders")[0].find(R"("qty" : { "$numberInt" : "33" })"),
+            std::string::npos);
+}
+
+// "Back to results" from the keyboard with edits, answered "Discard" in its dialog: the window is
+// active again once the dialog has gone, and the keys rest on a result card's "Edit", not on the
+// top bar's Disconnect. zanfo-e2e-keys-back-question.png shows the question,
+// zanfo-e2e-keys-back-discarded.png the focus after it.
+TEST_F(EndToEndTest, BackAndDiscardLeaveTheKeysOnAResultCard) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  addConnection("Test server", server_.uri());
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  click(buttonTitled(s.explorerTree, "shop"));
+  click(buttonTitled(s.explorerTree, "orders"));
+  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs));
+
+  click(buttonTitled(workspace::documentCardAt(0), "Edit"));
+  ASSERT_EQ(QApplication::focusWidget(), editorView().data());
+  typeKeys("x");
+  ASSERT_NE(editorTextNow(), "{\n  \"item\": \"pen\",\n  \"qty\": 3\n}");
+  pressKey(Qt::Key_Tab, Qt::ControlModifier);
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(focusedTitle(), "Back to results");
+  {
+    test_support::DialogDriver discard("Discard", Qt::Key_Escape, [&](QWidget& dialog) {
+      saveScreenshotWith("keys-back-question", dialog);
+    });
+    pressKey(Qt::Key_Space);
+    ASSERT_TRUE(discard.seen());
+    EXPECT_EQ(discard.seen()->text, "Discard the changes to this document?");
+  }
+  EXPECT_FALSE(document_editor::isDocumentEditorOpen());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs))
+      << "the keys are lost until a click";
+  EXPECT_TRUE(keysOnAShownCardButton("Edit")) << "the keys are on " << focusedTitle();
+  EXPECT_TRUE(workspace::documentCardAt(0)->isAncestorOf(QApplication::focusWidget()))
+      << "the first card in view";
+  saveScreenshot("keys-back-discarded");
+
+  // Space there opens the document again, as it was stored.
+  pressKey(Qt::Key_Space);
+  ASSERT_TRUE(document_editor::isDocumentEditorOpen());
+  EXPECT_EQ(editorTextNow(), "{\n  \"item\": \"pen\",\n  \"qty\": 3\n}");
+}
+
+// A card's "Delete" from the keyboard: Tab reads its question, "Yes, delete" then "Cancel", right
+// after it, and after "Yes, delete" the keys rest, with their ring, on the card that took the
+// deleted one's place. zanfo-e2e-keys-card-question.png shows the focus on "Yes, delete",
+// zanfo-e2e-keys-card-deleted.png the focus after it.
+TEST_F(EndToEndTest, TabFromACardsDeleteReachesItsQuestion) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  addConnection("Test server", server_.uri());
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  click(buttonTitled(s.explorerTree, "shop"));
+  click(buttonTitled(s.explorerTree, "orders"));
+  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs));
+
+  click(s.filterField);
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(focusedTitle(), "Run Query");
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  const ui::Widget firstCard = workspace::documentCardAt(0);
+  ASSERT_EQ(focusedTitle(), "Delete");
+  ASSERT_TRUE(firstCard->isAncestorOf(QApplication::focusWidget()));
+  pressKey(Qt::Key_Space);
+  EXPECT_TRUE(showsText(firstCard, "Delete this document?"));
+  EXPECT_EQ(focusedTitle(), "Delete");
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(focusedTitle(), "Yes, delete");
+  EXPECT_TRUE(firstCard->isAncestorOf(QApplication::focusWidget()));
+  saveScreenshot("keys-card-question");
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(focusedTitle(), "Cancel");
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(focusedTitle(), "Yes, delete");
+
+  pressKey(Qt::Key_Space);
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return workspace::renderedDocumentCount() == 2; }, kStateBoundMs));
+  EXPECT_EQ(server_.count("shop", "orders"), 2u);
+  EXPECT_EQ(cardTexts().find("pen"), std::string::npos) << cardTexts();
+  EXPECT_TRUE(keysOnAShownCardButton("Edit")) << "the keys are on " << focusedTitle();
+  EXPECT_TRUE(workspace::documentCardAt(0)->isAncestorOf(QApplication::focusWidget()))
+      << "the card that took the deleted one's place";
+  EXPECT_TRUE(window_->isActiveWindow());
+  saveScreenshot("keys-card-deleted");
+}
+
 // The screens as a user sees them at the starting size and at the least size the window
 // allows, in the light and the dark appearance: zanfo-e2e-<screen>-<size>-<appearance>.png.
 class LayoutEndToEndTest : public EndToEndTest, public ::testing::WithParamInterface<bool> {
