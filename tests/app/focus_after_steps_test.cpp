@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "data/connection_store/app_state.h"
 #include "editor/zorva/widget.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
@@ -46,11 +45,7 @@ class FocusAfterStepsTest : public ShellFixture {
     start();
     const std::string id = saveConnection("Local", server_.uri());
     saveConnection("Other", server_.uri());
-    data::saveState("lastConnId", id);
-    data::saveState("lastConnUri", server_.uri());
-    data::saveState("lastConnName", "Local");
-    data::saveState("lastDb", "shop");
-    data::saveState("lastColl", "orders");
+    rememberLocalSession(id, server_.uri(), "shop", "orders");
     start();
     window_->resize(1044, 600);
     window_->show();

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "data/connection_store/app_state.h"
 #include "editor/zorva/widget.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
@@ -54,11 +53,7 @@ class GivenUpWaitTest : public ShellFixture {
   void startWithResults() {
     start();
     const std::string id = saveConnection("Local", server_.uri());
-    data::saveState("lastConnId", id);
-    data::saveState("lastConnUri", server_.uri());
-    data::saveState("lastConnName", "Local");
-    data::saveState("lastDb", "shop");
-    data::saveState("lastColl", "orders");
+    rememberLocalSession(id, server_.uri(), "shop", "orders");
     showWindowBeforeRestore_ = true;
     start();
     ASSERT_TRUE(shown(shell().workspaceScreen));

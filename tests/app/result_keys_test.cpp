@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "data/connection_store/app_state.h"
 #include "screens/workspace/result_list.h"
 #include "shell_fixture.h"
 #include "support/layout_check.h"
@@ -50,11 +49,7 @@ class ResultKeysTest : public ShellFixture {
   void startWithCards(QSize size) {
     start();
     const std::string id = saveConnection("Local", server_.uri());
-    data::saveState("lastConnId", id);
-    data::saveState("lastConnUri", server_.uri());
-    data::saveState("lastConnName", "Local");
-    data::saveState("lastDb", "shop");
-    data::saveState("lastColl", "products");
+    rememberLocalSession(id, server_.uri(), "shop", "products");
     start();
     window_->resize(size);
     window_->show();

@@ -2,6 +2,7 @@
 
 #include "app/module_setup.h"
 #include "app/startup.h"
+#include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
@@ -56,6 +57,15 @@ std::string ShellFixture::saveConnection(const std::string& name, const std::str
   if (!created) return {};
   keychain_->write(platform::connectionKeychainKey(created->id), uri);
   return created->id;
+}
+
+void ShellFixture::rememberLocalSession(const std::string& id, const std::string& uri,
+                                        const std::string& db, const std::string& coll) {
+  data::saveState("lastConnId", id);
+  data::saveState("lastConnUri", uri);
+  data::saveState("lastConnName", "Local");
+  data::saveState("lastDb", db);
+  data::saveState("lastColl", coll);
 }
 
 void ShellFixture::stop() {

@@ -29,6 +29,10 @@ class ShellFixture : public ::testing::Test {
 
   // Saves a connection whose full string is in the keychain, as the form does; answers its id.
   std::string saveConnection(const std::string& name, const std::string& uri);
+  // The application state a session of the connection "Local" leaves: the next start connects
+  // with `uri` and shows db.coll.
+  static void rememberLocalSession(const std::string& id, const std::string& uri,
+                                   const std::string& db, const std::string& coll);
 
   static ShellWidgets& shell() { return shellWidgets(); }
   static bool shown(const ui::Widget& widget);

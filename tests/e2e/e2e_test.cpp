@@ -85,6 +85,9 @@ std::string cardTexts() {
   return texts;
 }
 
+// A generous bound for a state that a busy machine reaches late: the tests wait for the state.
+constexpr int kStateBoundMs = 120000;
+
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -148,6 +151,21 @@ class EndToEndTest : public ::testing::Test {
     window_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     return qobject_cast<QScrollArea*>(shellWidgets().connectionsScreen.data());
+  }
+
+  // Connected through a connection made with the form, shop.orders shown, and the window made
+  // active (no window manager makes it so).
+  void showOrdersInAnActiveWindow() {
+    launch();
+    const app::ShellWidgets& s = shellWidgets();
+    addConnection("Test server", server_.uri());
+    click(buttonTitled(s.connectionListBox, "Connect"));
+    ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+    click(buttonTitled(s.explorerTree, "shop"));
+    click(buttonTitled(s.explorerTree, "orders"));
+    ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs));
   }
 
   // The card of the connection list whose title begins with `title`.
@@ -647,9 +665,7 @@ TEST_F(EndToEndTest, EveryResultCardFromTheKeyboard) {
 }
 
 // The keys in and around the document editor and on a card's question, on the real display
-// without a window manager. Each waits for the state it checks, bounded generously.
-constexpr int kStateBoundMs = 120000;
-
+// without a window manager.
 // The focused widget's title, "<none>" when no widget of the application has the keys.
 std::string focusedTitle() {
   QWidget* focused = QApplication::focusWidget();
@@ -681,16 +697,8 @@ std::string editorTextNow() {
 // Control-Shift-Tab leaves the document backwards. zanfo-e2e-keys-editor-save.png shows the focus
 // on "Save Changes".
 TEST_F(EndToEndTest, ControlTabLeavesTheEditorForSaveChanges) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(showOrdersInAnActiveWindow());
   const app::ShellWidgets& s = shellWidgets();
-  addConnection("Test server", server_.uri());
-  click(buttonTitled(s.connectionListBox, "Connect"));
-  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
-  click(buttonTitled(s.explorerTree, "shop"));
-  click(buttonTitled(s.explorerTree, "orders"));
-  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
-  window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs));
 
   click(buttonTitled(workspace::documentCardAt(0), "Edit"));
   ASSERT_EQ(QApplication::focusWidget(), editorView().data());
@@ -737,16 +745,7 @@ TEST_F(EndToEndTest, ControlTabLeavesTheEditorForSaveChanges) {
 // top bar's Disconnect. zanfo-e2e-keys-back-question.png shows the question,
 // zanfo-e2e-keys-back-discarded.png the focus after it.
 TEST_F(EndToEndTest, BackAndDiscardLeaveTheKeysOnAResultCard) {
-  launch();
-  const app::ShellWidgets& s = shellWidgets();
-  addConnection("Test server", server_.uri());
-  click(buttonTitled(s.connectionListBox, "Connect"));
-  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
-  click(buttonTitled(s.explorerTree, "shop"));
-  click(buttonTitled(s.explorerTree, "orders"));
-  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
-  window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs));
+  ASSERT_NO_FATAL_FAILURE(showOrdersInAnActiveWindow());
 
   click(buttonTitled(workspace::documentCardAt(0), "Edit"));
   ASSERT_EQ(QApplication::focusWidget(), editorView().data());
@@ -782,16 +781,8 @@ TEST_F(EndToEndTest, BackAndDiscardLeaveTheKeysOnAResultCard) {
 // deleted one's place. zanfo-e2e-keys-card-question.png shows the focus on "Yes, delete",
 // zanfo-e2e-keys-card-deleted.png the focus after it.
 TEST_F(EndToEndTest, TabFromACardsDeleteReachesItsQuestion) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(showOrdersInAnActiveWindow());
   const app::ShellWidgets& s = shellWidgets();
-  addConnection("Test server", server_.uri());
-  click(buttonTitled(s.connectionListBox, "Connect"));
-  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
-  click(buttonTitled(s.explorerTree, "shop"));
-  click(buttonTitled(s.explorerTree, "orders"));
-  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
-  window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs));
 
   click(s.filterField);
   pressKey(Qt::Key_Tab);
