@@ -55,6 +55,9 @@ MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure)
 }
 
 DriverReading askDriverToRead(const std::string& uri) {
+  // libbson's case-blind look-ups (strcasecmp) follow the thread's locale as the parse does:
+  // under tr_TR "aws_session_token" names no AWS_SESSION_TOKEN.
+  const CLocaleOnThisThread cRules;
   DriverReading reading;
   std::string failure;
   const MongocUriPtr parsed = parse(uri, failure, LinesOfAReading::kDropped);

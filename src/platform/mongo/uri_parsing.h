@@ -17,7 +17,8 @@ MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure)
 // Whether libmongoc reads a connection string, where the program only asks (is it refused?): the
 // lines it logs meanwhile are dropped whatever it answers, so that loading, drawing and checking
 // saved strings write nothing of them; a client that connects parses its string again and
-// writes them then.
+// writes them then. Everything the driver compares while it reads the string and while it is
+// asked what it read (strcasecmp, tolower) compares by the "C" locale's rules.
 struct DriverReading {
   // "Failed to parse URI: " and the driver's reason where it refuses the string.
   std::optional<std::string> failure;
@@ -27,6 +28,8 @@ struct DriverReading {
   // AWS_SESSION_TOKEN property): the driver then takes the machine's, from the environment or
   // the instance metadata address.
   bool fetchesAwsCredentials = false;
+
+  bool operator==(const DriverReading&) const = default;
 };
 DriverReading askDriverToRead(const std::string& uri);
 
