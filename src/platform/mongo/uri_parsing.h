@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/mongo/mongoc_handles.h"
 
@@ -32,5 +33,26 @@ struct DriverReading {
   bool operator==(const DriverReading&) const = default;
 };
 DriverReading askDriverToRead(const std::string& uri);
+
+// The driver's answers on parts of a connection string, each asked of libmongoc itself by the
+// "C" locale's rules, its log lines dropped: what a long string's verdict is made of
+// (connections::driverVerdictOn).
+
+// Whether libmongoc takes `text` for UTF-8 without NUL bytes, as it checks a whole connection
+// string before it reads a part of it (bson_utf8_validate).
+bool driverTakesForUtf8(std::string_view text);
+
+// libmongoc's %-decoding of a part of a connection string (mongoc_uri_unescape), or nothing where
+// it refuses the part: a "%" without two hexadecimal digits, "%00", or a result that is not UTF-8.
+std::optional<std::string> driverDecoded(std::string_view text);
+
+// What libmongoc reads of a host list as it stands behind a user name ("h1:27017,[::1],h1"):
+// whether it refuses a host of it, and otherwise whether it holds two or more different hosts
+// (the driver keeps each host once).
+struct HostListReading {
+  bool refused = false;
+  bool severalHosts = false;
+};
+HostListReading askDriverToReadHosts(std::string_view hosts);
 
 }  // namespace zanfo::platform

@@ -11,6 +11,7 @@
 
 #include "driver_uri_reading.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/driver_verdict.h"
 #include "screens/connections/secret_location.h"
 #include "support/turkish_locale.h"
 
@@ -309,6 +310,7 @@ TEST(RefusalToSave, KeepsWhatTheReadmeSays) {
       turkish.emplace(locale);
       ASSERT_TRUE(turkish->entered()) << turkish->missing();
     }
+    forgetDriverVerdicts();
     for (const std::vector<std::string>& row : rows) {
       ASSERT_EQ(row.size(), 4u);
       SCOPED_TRACE(row[0]);
@@ -339,6 +341,7 @@ TEST(ConnectionRefusals, OfTheReadmesTablesAreTheSameUnderEveryLocale) {
   strings.push_back(token);
   using Verdicts = std::pair<std::optional<std::string>, std::optional<std::string>>;
   const auto verdictsOn = [](const std::string& uri) {
+    forgetDriverVerdicts();  // asked again in the locale of the moment
     return Verdicts{refusalToSave(locateSecrets(uri)), refusalToConnect(uri)};
   };
   std::vector<Verdicts> inC;
