@@ -103,19 +103,27 @@ class KeptVerdicts {
   void keep(std::string_view uri, const platform::DriverReading& verdict) {
     const std::lock_guard lock(mutex_);
     verdicts_.emplace_front(std::string(uri), verdict);
-    if (verdicts_.size() > kKept) verdicts_.pop_back();
+    bytes_ += uri.size();
+    while (verdicts_.size() > kMostKept || (bytes_ > kMostBytes && verdicts_.size() > 1)) {
+      bytes_ -= verdicts_.back().first.size();
+      verdicts_.pop_back();
+    }
   }
 
   void forget() {
     const std::lock_guard lock(mutex_);
     verdicts_.clear();
+    bytes_ = 0;
   }
 
  private:
-  // A list of cards and the connection in use, each drawn or masked again and again.
-  static constexpr std::size_t kKept = 16;
+  // The cards of a long list and the connection in use, each drawn or masked again and again,
+  // within a bound of memory however long the strings are.
+  static constexpr std::size_t kMostKept = 128;
+  static constexpr std::size_t kMostBytes = std::size_t{8} << 20;
   std::mutex mutex_;
   std::deque<std::pair<std::string, platform::DriverReading>> verdicts_;
+  std::size_t bytes_ = 0;
 };
 
 KeptVerdicts& keptVerdicts() {

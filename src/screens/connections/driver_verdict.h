@@ -31,13 +31,13 @@
 //    host than the first (directConnection and loadBalanced refuse more than one). The list asked
 //    is the first host and the first batch refused, else the first batch that holds another host,
 //    else the first host alone.
-// Since an option that goes could neither refuse the string nor change what is read, the driver
-// refuses the string asked where it refuses the whole string, in the same words, and otherwise
-// reads the same credentials and settings from it.
+// Since what goes could neither refuse the string nor change what the verdict is made of, the
+// driver refuses the string asked where it refuses the whole string, in the same words, and
+// otherwise reads the same credentials and settings from it.
 //
-// The verdicts on the last few strings asked are kept, keyed by their whole text, so that Save, a
-// card's line at each drawing, Connect, session restore and every status line ask the driver once
-// per string.
+// The verdicts on the last strings asked (128 of them, within 8 MB of text) are kept, keyed by
+// their whole text, so that Save, the cards' lines at each drawing, Connect, session restore and
+// every status line ask the driver once per string.
 
 namespace zanfo::connections {
 
