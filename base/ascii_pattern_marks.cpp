@@ -20,7 +20,10 @@ bool startsAWord(std::string_view text, std::size_t start) {
 }  // namespace
 
 std::vector<bool> asciiPatternMarks(std::string_view text, std::span<const AsciiPattern> patterns) {
-  const AsciiPatternAutomaton automaton(patterns);
+  return asciiPatternMarks(text, AsciiPatternAutomaton(patterns));
+}
+
+std::vector<bool> asciiPatternMarks(std::string_view text, const AsciiPatternAutomaton& automaton) {
   // Occurrences that end at one place nest, so the longest that counts there stands for all.
   std::vector<std::uint32_t> longestEndingAfter(text.size(), 0);
   AsciiPatternAutomaton::State state = AsciiPatternAutomaton::kStart;

@@ -28,4 +28,10 @@ struct AsciiPattern {
 // overlap; an empty pattern marks nothing.
 std::vector<bool> asciiPatternMarks(std::string_view text, std::span<const AsciiPattern> patterns);
 
+class AsciiPatternAutomaton;
+
+// The same with the patterns' automaton built once (ascii_pattern_automaton.h), for many texts
+// marked with the same patterns: linear in the text alone.
+std::vector<bool> asciiPatternMarks(std::string_view text, const AsciiPatternAutomaton& automaton);
+
 }  // namespace zanfo

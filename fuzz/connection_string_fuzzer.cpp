@@ -31,10 +31,12 @@
 #include "fuzz_check.h"
 #include "meant_string.h"
 #include "meant_string_faults.h"
+#include "platform/mongo/uri_parsing.h"
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_reading.h"
+#include "screens/connections/driver_verdict.h"
 #include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_location.h"
@@ -85,6 +87,23 @@ void checkOptionNames(std::string_view uri) {
             "an option name counts as the driver's when libmongoc reads it");
     }
   }
+}
+
+// The driver's verdict asked of the string that keeps what decides it (driver_verdict.h) is
+// its verdict on the whole string: what it reads, and the words it refuses it in, which are
+// libmongoc's own.
+void checkDriverVerdict(std::string_view uri) {
+  const std::string text(uri);
+  const platform::DriverReading whole = platform::askDriverToRead(text);
+  check(platform::askDriverToRead(connections::askedOfTheDriver(uri)) == whole,
+        "the driver's verdict asked of the shorter string is its verdict on the whole string");
+  check(connections::driverVerdictOn(uri) == whole, "the verdict kept is the driver's");
+  if (text.find('\0') != std::string::npos) return;
+  const std::string error = testsupport::driverUriError(uri);
+  check(whole.failure == (error.empty()
+                              ? std::nullopt
+                              : std::optional<std::string>("Failed to parse URI: " + error)),
+        "the driver's verdict is libmongoc's on the whole string");
 }
 
 bool holdsIgnoringCase(std::string_view text, std::string_view part) {
@@ -745,6 +764,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkSecretsNameAsAHost(uri);
 
   checkOptionNames(uri);
+  checkDriverVerdict(uri);
 
   // libmongoc's own reading, where the application's agrees with it.
   const auto original = testsupport::driverUriReading(uri);

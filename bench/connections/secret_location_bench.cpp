@@ -10,16 +10,27 @@
 // written as the words say is judged again), many authMechanismProperties names before one
 // session token (each asks whether its value names the token), and srv strings whose service
 // name holds many "?" (and "=", "&", ";", "#") before the "/" behind which a secret option stands.
+// Then the shapes that libmongoc 1.23 reads in time that grows with the square of what it holds
+// (it rebuilds its options document for each option, and walks its host list for each host):
+// many unknown options, each named once; one unknown and one known option repeated; many
+// readPreferenceTags; many hosts, each named once, and one host repeated. Each rule asks the
+// driver afresh, as the first to meet a string does; a card drawn again finds the verdict kept.
+// The driver's log lines at Connect, one for each option it ignores, are masked against the
+// string one by one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/driver_verdict.h"
 #include "screens/connections/secret_location.h"
+#include "screens/workspace/connection_mask.h"
 
 namespace {
 
@@ -41,6 +52,38 @@ enum Shape : std::int64_t {
   kBackslashes,
   kAuthMechanismProperties,
   kSrvQuestionMarks,
+  kUnknownOptions,
+  kRepeatedUnknownOption,
+  kRepeatedW,
+  kRepeatedAppName,
+  kReadPreferenceTags,
+  kHosts,
+  kRepeatedHost,
+};
+
+// `head`, then `name` numbered from 0 and `tail`, as often as makes about `bytes`.
+std::string numbered(const std::string& head, const std::string& name, const std::string& tail,
+                     std::int64_t bytes) {
+  std::string text = head;
+  for (std::int64_t i = 0; text.size() < static_cast<std::size_t>(bytes); ++i)
+    text += name + std::to_string(i) + tail;
+  return text;
+}
+
+// The shapes of one piece repeated between a head and a tail.
+struct PieceRepeated {
+  Shape shape;
+  std::string head;
+  std::string piece;
+  std::string tail;
+};
+const PieceRepeated kPiecesRepeated[] = {
+    {kRepeatedUnknownOption, "mongodb://u:Pw9Many@h/?", "a=1&", ""},
+    {kRepeatedW, "mongodb://u:Pw9Many@h/?", "w=1&", ""},
+    {kRepeatedAppName, "mongodb://u:Pw9Many@h/?", "appName=zanfo&", ""},
+    {kReadPreferenceTags, "mongodb://u:Pw9Many@h/?readPreference=nearest",
+     "&readPreferenceTags=dc:ny,rack:1", ""},
+    {kRepeatedHost, "mongodb://u:Pw9Many@", "h0:27017,", "h0/?replicaSet=rs0"},
 };
 
 // "proxyPassword" with the letters whose bits `spelling` sets in upper case.
@@ -80,6 +123,21 @@ std::string connectionString(std::int64_t shape, std::int64_t bytes) {
     case kSrvQuestionMarks:
       return "mongodb+srv://c.example.com" + repeated("?a=b&c;d#", bytes / 9) +
              "/?tlsCertificateKeyFilePassword=K3yPass";
+    case kUnknownOptions:
+      return numbered("mongodb://u:Pw9Many@h/?", "a", "=1&", bytes);
+    case kRepeatedUnknownOption:
+    case kRepeatedW:
+    case kRepeatedAppName:
+    case kReadPreferenceTags:
+    case kRepeatedHost: {
+      const PieceRepeated& made =
+          *std::find_if(std::begin(kPiecesRepeated), std::end(kPiecesRepeated),
+                        [shape](const PieceRepeated& piece) { return piece.shape == shape; });
+      return made.head +
+             repeated(made.piece, bytes / static_cast<std::int64_t>(made.piece.size())) + made.tail;
+    }
+    case kHosts:
+      return numbered("mongodb://u:Pw9Many@", "h", ":27017,", bytes) + "h/?replicaSet=rs0";
     default: {
       std::string uri = "mongodb://u@h/?appName=z";
       for (std::int64_t i = 0; uri.size() < static_cast<std::size_t>(bytes); ++i) {
@@ -92,19 +150,27 @@ std::string connectionString(std::int64_t shape, std::int64_t bytes) {
   }
 }
 
+// Whether the driver's verdicts kept from before count (a card drawn again), or each rule asks
+// afresh, as the first to meet the string does.
+enum class Verdicts { kAskedAfresh, kKept };
+
 // Runs `work` on the string of the benchmark's shape and size, counting its bytes.
 template <typename Work>
-void perString(benchmark::State& state, Work work) {
+void perString(benchmark::State& state, Work work, Verdicts verdicts = Verdicts::kAskedAfresh) {
   const std::string uri = connectionString(state.range(0), state.range(1));
-  for (auto _ : state)
+  for (auto _ : state) {
+    if (verdicts == Verdicts::kAskedAfresh) zanfo::connections::forgetDriverVerdicts();
     benchmark::DoNotOptimize(work(uri));
+  }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(uri.size()));
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
   for (const std::int64_t shape :
        {kGrowingParts, kQuestionMarks, kAts, kEquals, kRawAmpersands, kStuckSecretNames,
-        kSessionTokens, kBackslashes, kAuthMechanismProperties, kSrvQuestionMarks}) {
+        kSessionTokens, kBackslashes, kAuthMechanismProperties, kSrvQuestionMarks, kUnknownOptions,
+        kRepeatedUnknownOption, kRepeatedW, kRepeatedAppName, kReadPreferenceTags, kHosts,
+        kRepeatedHost}) {
     for (const std::int64_t bytes : {1'000, 10'000, 100'000})
       benchmark->Args({shape, bytes});
   }
@@ -139,11 +205,46 @@ void BM_ShownSavedConnectionString(benchmark::State& state) {
 }
 BENCHMARK(BM_ShownSavedConnectionString)->Apply(sizes);
 
+// The same card drawn again, with the driver's verdict kept.
+void BM_ShownSavedConnectionStringAgain(benchmark::State& state) {
+  perString(
+      state,
+      [](const std::string& uri) { return zanfo::connections::shownSavedConnectionString(uri); },
+      Verdicts::kKept);
+}
+BENCHMARK(BM_ShownSavedConnectionStringAgain)->Apply(sizes);
+
 void BM_RefusalToConnect(benchmark::State& state) {
   perString(state,
             [](const std::string& uri) { return zanfo::connections::refusalToConnect(uri); });
 }
 BENCHMARK(BM_RefusalToConnect)->Apply(sizes);
+
+// What the status line shows of a message while connected with the string.
+void BM_StatusMask(benchmark::State& state) {
+  perString(state, [](const std::string& uri) {
+    return zanfo::connections::maskedAbout("Authentication failed.", uri);
+  });
+}
+BENCHMARK(BM_StatusMask)->Apply(sizes);
+
+// The driver's log lines while a client opens with the string, masked against it as the log
+// masks the lines it held while the driver read the string: one for each option it ignores or
+// reads again (libmongoc warns of each), here one for each part between "&"s.
+void BM_DriverLogLines(benchmark::State& state) {
+  perString(state, [](const std::string& uri) {
+    std::vector<std::string> lines;
+    for (std::size_t begin = 0; begin < uri.size();) {
+      const std::size_t end = std::min(uri.find('&', begin), uri.size());
+      lines.push_back("Unsupported URI option \"" +
+                      uri.substr(begin, std::min<std::size_t>(end - begin, 40)) + "\"");
+      begin = end + 1;
+    }
+    const std::vector<std::string_view> held(lines.begin(), lines.end());
+    return zanfo::workspace::maskSecrets(held, uri).size();
+  });
+}
+BENCHMARK(BM_DriverLogLines)->Apply(sizes);
 
 }  // namespace
 

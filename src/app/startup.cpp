@@ -45,8 +45,8 @@ std::string setUpModuleState(const StartupOptions& options) {
   // log lock meanwhile), and need not: it writes lines only of strings the program sends, which
   // Connect and restore refuse where the secrets cannot be located, and of no question asked
   // of the driver (askDriverToRead drops them).
-  platform::setDriverLogMask([](std::string_view line, std::string_view uri) {
-    return workspace::maskSecrets(line, uri, workspace::SecretsStand::kWhereTheReadingHides);
+  platform::setDriverLogMask([](std::span<const std::string_view> lines, std::string_view uri) {
+    return workspace::maskSecrets(lines, uri, workspace::SecretsStand::kWhereTheReadingHides);
   });
   services::initServiceState(options.queries.platformId);
   const std::string unreachableServer =

@@ -17,8 +17,8 @@
 int main() {
   using namespace zanfo;
   // As start-up installs it.
-  platform::setDriverLogMask([](std::string_view line, std::string_view uri) {
-    return workspace::maskSecrets(line, uri);
+  platform::setDriverLogMask([](std::span<const std::string_view> lines, std::string_view uri) {
+    return workspace::maskSecrets(lines, uri);
   });
   testsupport::WireServer server;
   const std::string uri =

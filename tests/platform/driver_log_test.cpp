@@ -7,8 +7,10 @@
 
 #include <QProcess>
 #include <QtGlobal>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/mongo/uri_parsing.h"
 #include "support/logged_lines.h"
@@ -19,10 +21,14 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Shows what it was given: the line and the connection string of the thread that logged it.
-std::string showMaskInput(std::string_view line, std::string_view connectionString) {
-  std::string shown = "[";
-  shown.append(line).append(" | ").append(connectionString).append("]");
+// Shows what it was given: each line and the connection string of the thread that logged it.
+std::vector<std::string> showMaskInput(std::span<const std::string_view> lines,
+                                       std::string_view connectionString) {
+  std::vector<std::string> shown;
+  for (const std::string_view line : lines) {
+    shown.emplace_back("[");
+    shown.back().append(line).append(" | ").append(connectionString).append("]");
+  }
   return shown;
 }
 
@@ -100,6 +106,25 @@ TEST_F(DriverLogTest, TheLinesOfAParseAreWrittenOnlyWhenTheDriverReadsTheString)
   EXPECT_FALSE(asked.failure);
   EXPECT_THAT(logged.all(), Not(HasSubstr("zanfoaskedoption")));
   EXPECT_EQ(askDriverToRead(refused).failure, failure);
+}
+
+// The lines held while a string is parsed reach the mask in one call, so that what it works out
+// from the string it works out once however many options the driver warns of.
+std::vector<std::size_t> maskedTogether;
+std::vector<std::string> countLines(std::span<const std::string_view> lines,
+                                    std::string_view connectionString) {
+  maskedTogether.push_back(lines.size());
+  return showMaskInput(lines, connectionString);
+}
+
+TEST_F(DriverLogTest, TheLinesOfAParseAreMaskedTogether) {
+  const LoggedLines logged;
+  setDriverLogMask(countLines);
+  maskedTogether.clear();
+  std::string failure;
+  EXPECT_TRUE(parseConnectionString("mongodb://h/?zanfoOne=1&zanfoTwo=2&zanfoThree=3", failure));
+  EXPECT_EQ(maskedTogether, std::vector<std::size_t>{3});
+  EXPECT_THAT(logged.all(), HasSubstr("zanfothree"));
 }
 
 // The whole path in a process of its own: a refused login, an unknown option and an error line

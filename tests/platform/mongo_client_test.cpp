@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,10 +97,11 @@ class DriverLines {
   }
 
  private:
-  static std::string record(std::string_view line, std::string_view /*connectionString*/) {
+  static std::vector<std::string> record(std::span<const std::string_view> lines,
+                                         std::string_view /*connectionString*/) {
     const std::lock_guard lock(mutex_);
-    lines_.emplace_back(line);
-    return std::string(line);
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
+    return {lines.begin(), lines.end()};
   }
 
   static inline std::mutex mutex_;
@@ -110,8 +112,8 @@ class DriverLines {
 // under a Turkish locale every spelling still reads as under "C". A TLS option turns TLS on, so
 // the listing fails against this plain server (its handshake goes unanswered); maxIdleTimeMS and
 // gssapiServiceName are options the driver knows, so nothing says they are unsupported. (Under
-// AddressSanitizer strcasecmp is ASCII's, so there the names it compares that way read under
-// tr_TR.UTF-8 even without the fix; those compared with strcmp never do.)
+// AddressSanitizer strcasecmp is ASCII's; this test program compares case-blind by the locale's
+// rules all the same, as the C library does: tests/support/locale_case_folding.cpp.)
 TEST_F(MongoClientTest, OptionNamesReadAsUnderCWhateverTheLocale) {
   struct Case {
     std::string option;

@@ -22,13 +22,26 @@ bool isLogged(mongoc_log_level_t level) {
 // Lines held back on this thread (HeldDriverLines), or nothing.
 thread_local std::vector<HeldDriverLines::Line>* heldLines = nullptr;
 
-void writeDriverLine(mongoc_log_level_t level, std::string_view domain, std::string_view message) {
-  const std::optional<std::string> line = driverLogLine(level, domain, message);
-  if (!line) return;
+// The messages as they may be shown, masked against the thread's connection string.
+std::vector<std::string> shownMessages(std::span<const std::string_view> messages) {
+  const DriverLogMask mask = installedMask.load();
+  std::vector<std::string> shown;
+  if (mask != nullptr) shown = mask(messages, threadConnectionString);
+  shown.resize(messages.size(), "(text withheld: nothing is installed to hide secrets)");
+  return shown;
+}
+
+void writeLine(mongoc_log_level_t level, const std::string& line) {
   if (level == MONGOC_LOG_LEVEL_WARNING) {
-    qCWarning(driverLog, "%s", line->c_str());
+    qCWarning(driverLog, "%s", line.c_str());
   } else {
-    qCCritical(driverLog, "%s", line->c_str());
+    qCCritical(driverLog, "%s", line.c_str());
+  }
+}
+
+void writeDriverLine(mongoc_log_level_t level, std::string_view domain, std::string_view message) {
+  if (const std::optional<std::string> line = driverLogLine(level, domain, message)) {
+    writeLine(level, *line);
   }
 }
 
@@ -58,9 +71,7 @@ std::optional<std::string> driverLogLine(mongoc_log_level_t level, std::string_v
   if (!isLogged(level)) return std::nullopt;
   std::string line(domain);
   line += ": ";
-  const DriverLogMask mask = installedMask.load();
-  line += mask != nullptr ? mask(message, threadConnectionString)
-                          : std::string("(text withheld: nothing is installed to hide secrets)");
+  line += shownMessages(std::span(&message, 1)).front();
   return line;
 }
 
@@ -87,8 +98,14 @@ HeldDriverLines::~HeldDriverLines() {
 
 void HeldDriverLines::release() {
   heldLines = previous_;
-  for (const Line& line : std::exchange(lines_, {}))
-    writeDriverLine(line.level, line.domain, line.message);
+  const std::vector<Line> lines = std::exchange(lines_, {});
+  std::vector<std::string_view> messages;
+  messages.reserve(lines.size());
+  for (const Line& line : lines)
+    messages.push_back(line.message);
+  const std::vector<std::string> shown = shownMessages(messages);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    writeLine(lines[i].level, lines[i].domain + ": " + shown[i]);
 }
 
 }  // namespace zanfo::platform

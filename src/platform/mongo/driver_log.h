@@ -3,6 +3,7 @@
 #include <mongoc/mongoc.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,13 @@ namespace zanfo::platform {
 // lines and errors go to the program's log, Qt's message log under the category "zanfo.mongoc",
 // which writes standard error. Nothing goes to standard output.
 
-// What hides the secrets a line may quote: the line and the connection string of the client
-// whose thread wrote it ("" for a line from another thread), answering the line as it may be
-// shown. A plain function, so that worker threads read it without a lock.
-using DriverLogMask = std::string (*)(std::string_view line, std::string_view connectionString);
+// What hides the secrets lines may quote: the lines and the connection string of the client
+// whose thread wrote them ("" for lines from another thread), answering each line as it may be
+// shown. The lines held while a string is parsed (HeldDriverLines) come in one call, so that what
+// the mask works out from the string it works out once, however many options the driver warns
+// of. A plain function, so that worker threads read it without a lock.
+using DriverLogMask = std::vector<std::string> (*)(std::span<const std::string_view> lines,
+                                                   std::string_view connectionString);
 
 // Start-up installs the program's masking before the first client opens. Until then a line is
 // logged without its text: it may quote a password.

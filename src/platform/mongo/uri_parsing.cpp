@@ -55,6 +55,9 @@ MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure)
 }
 
 DriverReading askDriverToRead(const std::string& uri) {
+  // libbson's case-blind look-ups (strcasecmp) follow the thread's locale as the parse does:
+  // under tr_TR "aws_session_token" names no AWS_SESSION_TOKEN.
+  const CLocaleOnThisThread cRules;
   DriverReading reading;
   std::string failure;
   const MongocUriPtr parsed = parse(uri, failure, LinesOfAReading::kDropped);
@@ -65,6 +68,37 @@ DriverReading askDriverToRead(const std::string& uri) {
     reading.fetchesAwsCredentials = reading.signsInWithAws && !givesAwsCredentials(parsed.get());
   }
   return reading;
+}
+
+bool driverTakesForUtf8(std::string_view text) {
+  ensureMongoDriver();
+  return bson_utf8_validate(text.data(), text.size(), /*allow_null=*/false);
+}
+
+std::optional<std::string> driverDecoded(std::string_view text) {
+  ensureMongoDriver();
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
+  const CLocaleOnThisThread cRules;  // it reads hexadecimal digits with isxdigit
+  const HeldDriverLines dropped;
+  char* decoded = mongoc_uri_unescape(std::string(text).c_str());
+  if (decoded == nullptr) return std::nullopt;
+  std::string answer(decoded);
+  bson_free(decoded);
+  return answer;
+}
+
+HostListReading askDriverToReadHosts(std::string_view hosts) {
+  ensureMongoDriver();
+  if (hosts.find('\0') != std::string_view::npos) return {true, false};
+  const CLocaleOnThisThread cRules;
+  const HeldDriverLines dropped;
+  // Behind a user name, as in the string, so that an "@" in a host stays in the host.
+  const std::string uri = "mongodb://u@" + std::string(hosts) + "/";
+  bson_error_t error;
+  const MongocUriPtr parsed(mongoc_uri_new_with_error(uri.c_str(), &error));
+  if (!parsed) return {true, false};
+  const mongoc_host_list_t* first = mongoc_uri_get_hosts(parsed.get());
+  return {false, first != nullptr && first->next != nullptr};
 }
 
 }  // namespace zanfo::platform

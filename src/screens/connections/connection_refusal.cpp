@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "platform/mongo/uri_parsing.h"
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/connection_string_reading.h"
+#include "screens/connections/driver_verdict.h"
 #include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_location.h"
@@ -59,7 +59,7 @@ std::string_view secretsMissingRefusal(bool keychainHoldsNoItem) {
 
 std::optional<std::string> refusalWithoutItsSecrets(const std::string& uri,
                                                     bool keychainHoldsNoItem) {
-  if (!platform::askDriverToRead(uri).signsInWithAws) return std::nullopt;
+  if (!driverVerdictOn(uri).signsInWithAws) return std::nullopt;
   return std::string(secretsMissingRefusal(keychainHoldsNoItem));
 }
 

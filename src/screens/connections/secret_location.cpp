@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/mongo/uri_parsing.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_reading.h"
+#include "screens/connections/driver_verdict.h"
 #include "screens/connections/option_names.h"
 #include "screens/workspace/connection_mask.h"
 
@@ -62,7 +62,7 @@ bool writesATokenTheDriverIgnores(std::string_view uri) {
 SecretsLocation locateSecrets(std::string_view uri) {
   WrittenReading written = readAsWritten(uri);
   SecretsLocation location;
-  const platform::DriverReading driver = platform::askDriverToRead(std::string(uri));
+  const platform::DriverReading driver = driverVerdictOn(uri);
   location.driverRefusal = driver.failure;
   location.holdsASecret = written.holdsASecret;
   location.doubts = std::move(written.doubts);

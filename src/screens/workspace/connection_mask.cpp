@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "base/ascii_pattern_automaton.h"
 #include "base/ascii_pattern_marks.h"
 #include "base/utf8.h"
 #include "screens/connections/connection_string_reading.h"
@@ -157,28 +159,40 @@ std::string maskConnectionString(std::string_view text) {
   return std::string(text.substr(0, scheme + 3)) + std::string(kSecretMask);
 }
 
-std::string maskSecrets(std::string_view message, std::string_view uri, SecretsStand where) {
+std::vector<std::string> maskSecrets(std::span<const std::string_view> messages,
+                                     std::string_view uri, SecretsStand where) {
   const std::vector<Hidden> secrets = hiddenIn(uri, where);
   std::vector<AsciiPattern> patterns;
   patterns.reserve(secrets.size());
   for (const Hidden& secret : secrets)
     patterns.push_back({secret.text, secret.where});
-  // Without regard to ASCII case: the driver lower-cases what it reads as a host name, a piece
-  // of a password among them. Occurrences are sought in the message as it came, so that nothing
-  // is sought inside a mask; one pass marks them all, however many pieces a secret falls into.
-  std::vector<bool> hidden = asciiPatternMarks(message, patterns);
-  widenToWholeCharacters(message, hidden);
-  // Each run of hidden bytes becomes one mask, whatever it held.
-  std::string shown;
-  shown.reserve(message.size());
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    if (!hidden[i]) {
-      shown.push_back(message[i]);
-    } else if (i == 0 || !hidden[i - 1]) {
-      shown.append(kSecretMask);
+  const AsciiPatternAutomaton automaton(patterns);
+  std::vector<std::string> shownMessages;
+  shownMessages.reserve(messages.size());
+  for (const std::string_view message : messages) {
+    // Without regard to ASCII case: the driver lower-cases what it reads as a host name, a piece
+    // of a password among them. Occurrences are sought in the message as it came, so that
+    // nothing is sought inside a mask; one pass marks them all, however many pieces a secret
+    // falls into.
+    std::vector<bool> hidden = asciiPatternMarks(message, automaton);
+    widenToWholeCharacters(message, hidden);
+    // Each run of hidden bytes becomes one mask, whatever it held.
+    std::string shown;
+    shown.reserve(message.size());
+    for (std::size_t i = 0; i < message.size(); ++i) {
+      if (!hidden[i]) {
+        shown.push_back(message[i]);
+      } else if (i == 0 || !hidden[i - 1]) {
+        shown.append(kSecretMask);
+      }
     }
+    shownMessages.push_back(maskConnectionString(shown));
   }
-  return maskConnectionString(shown);
+  return shownMessages;
+}
+
+std::string maskSecrets(std::string_view message, std::string_view uri, SecretsStand where) {
+  return std::move(maskSecrets(std::span(&message, 1), uri, where).front());
 }
 
 }  // namespace zanfo::workspace

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zanfo::workspace {
 
@@ -43,5 +45,11 @@ enum class SecretsStand {
 // takes it from the caller.
 std::string maskSecrets(std::string_view message, std::string_view uri,
                         SecretsStand where = SecretsStand::kWhereTheReadingHides);
+
+// maskSecrets of each of many messages about one `uri` (the driver's lines while it reads a
+// string, one for each option it ignores), which works out what to hide once for them all.
+std::vector<std::string> maskSecrets(std::span<const std::string_view> messages,
+                                     std::string_view uri,
+                                     SecretsStand where = SecretsStand::kWhereTheReadingHides);
 
 }  // namespace zanfo::workspace

@@ -11,6 +11,7 @@
 
 #include "driver_uri_reading.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/driver_verdict.h"
 #include "screens/connections/secret_location.h"
 #include "support/turkish_locale.h"
 
@@ -233,13 +234,13 @@ std::vector<std::string> backticked(const std::string& cell) {
   return strings;
 }
 
-// The rows of the README's table of what Save refuses, each split into its cells.
-std::vector<std::vector<std::string>> readmesSaveTable() {
+// The rows of the README's table that `header` begins, each split into its cells.
+std::vector<std::vector<std::string>> readmesTable(std::string_view header) {
   std::ifstream readme(ZANFO_README);
   std::vector<std::vector<std::string>> rows;
   bool inTable = false;
   for (std::string line; std::getline(readme, line);) {
-    if (line.find("| Save refuses | why | example | write instead |") != std::string::npos) {
+    if (line.find(header) != std::string::npos) {
       inTable = true;
       continue;
     }
@@ -256,6 +257,23 @@ std::vector<std::vector<std::string>> readmesSaveTable() {
     rows.push_back(std::move(cells));
   }
   return rows;
+}
+
+constexpr std::string_view kSaveTable = "| Save refuses | why | example | write instead |";
+constexpr std::string_view kConnectTable = "| Connect refuses | in the words |";
+
+// Every string the README's tables of what Save and Connect refuse write in backticks.
+std::vector<std::string> stringsOfTheReadmesTables() {
+  std::vector<std::string> strings;
+  for (const std::string_view header : {kSaveTable, kConnectTable}) {
+    for (const std::vector<std::string>& row : readmesTable(header)) {
+      for (const std::string& cell : row) {
+        for (std::string& written : backticked(cell))
+          strings.push_back(std::move(written));
+      }
+    }
+  }
+  return strings;
 }
 
 // An srv string whose service name holds a "?" is refused at Connect in words that, followed,
@@ -281,25 +299,61 @@ TEST(RefusalToConnect, WordsOfAnSrvServiceNameLeadToAStringThatConnects) {
 }
 
 // What the README says of Save holds: every example of its table is refused, and every string
-// it says to write instead, each with a port, saves.
+// it says to write instead, each with a port, saves; under every locale.
 TEST(RefusalToSave, KeepsWhatTheReadmeSays) {
-  const std::vector<std::vector<std::string>> rows = readmesSaveTable();
+  const std::vector<std::vector<std::string>> rows = readmesTable(kSaveTable);
   ASSERT_GE(rows.size(), 7u) << "the README's table of what Save refuses is missing";
-  for (const std::vector<std::string>& row : rows) {
-    ASSERT_EQ(row.size(), 4u);
-    SCOPED_TRACE(row[0]);
-    const std::vector<std::string> examples = backticked(row[2]);
-    const std::vector<std::string> instead = backticked(row[3]);
-    EXPECT_FALSE(examples.empty());
-    EXPECT_FALSE(instead.empty());
-    for (const std::string& example : examples)
-      EXPECT_TRUE(refusalToSave(locateSecrets(example)).has_value()) << example;
-    for (const std::string& written : instead) {
-      EXPECT_EQ(refusalToSave(locateSecrets(written)), std::nullopt) << written;
-      const std::string port = readHostAndPort(written, {"", ""}).portText;
-      EXPECT_TRUE(!port.empty() && port.find_first_not_of("0123456789") == std::string::npos)
-          << written << " names a port";
+  for (const char* locale : {"", testsupport::kTurkishLocale, testsupport::kTurkishUtf8Locale}) {
+    SCOPED_TRACE(*locale ? locale : "C");
+    std::optional<testsupport::TurkishLocale> turkish;
+    if (*locale) {
+      turkish.emplace(locale);
+      ASSERT_TRUE(turkish->entered()) << turkish->missing();
     }
+    forgetDriverVerdicts();
+    for (const std::vector<std::string>& row : rows) {
+      ASSERT_EQ(row.size(), 4u);
+      SCOPED_TRACE(row[0]);
+      const std::vector<std::string> examples = backticked(row[2]);
+      const std::vector<std::string> instead = backticked(row[3]);
+      EXPECT_FALSE(examples.empty());
+      EXPECT_FALSE(instead.empty());
+      for (const std::string& example : examples)
+        EXPECT_TRUE(refusalToSave(locateSecrets(example)).has_value()) << example;
+      for (const std::string& written : instead) {
+        EXPECT_EQ(refusalToSave(locateSecrets(written)), std::nullopt) << written;
+        const std::string port = readHostAndPort(written, {"", ""}).portText;
+        EXPECT_TRUE(!port.empty() && port.find_first_not_of("0123456789") == std::string::npos)
+            << written << " names a port";
+      }
+    }
+  }
+}
+
+// What Save and Connect say of every string of the README's tables, and of a session token named
+// in lower case, which the driver reads as any other spelling, is the same under every locale.
+TEST(ConnectionRefusals, OfTheReadmesTablesAreTheSameUnderEveryLocale) {
+  std::vector<std::string> strings = stringsOfTheReadmesTables();
+  ASSERT_GE(strings.size(), 20u) << "the README's tables are missing";
+  const std::string token =
+      "mongodb://h:27043/?authMechanism=MONGODB-AWS&authMechanismProperties=aws_session_token:"
+      "Tk5Rm2Xn";
+  strings.push_back(token);
+  using Verdicts = std::pair<std::optional<std::string>, std::optional<std::string>>;
+  const auto verdictsOn = [](const std::string& uri) {
+    forgetDriverVerdicts();  // asked again in the locale of the moment
+    return Verdicts{refusalToSave(locateSecrets(uri)), refusalToConnect(uri)};
+  };
+  std::vector<Verdicts> inC;
+  for (const std::string& uri : strings)
+    inC.push_back(verdictsOn(uri));
+  EXPECT_EQ(inC.back(), Verdicts()) << "the driver reads the token: the string saves and connects";
+  for (const char* name : {testsupport::kTurkishLocale, testsupport::kTurkishUtf8Locale}) {
+    SCOPED_TRACE(name);
+    const testsupport::TurkishLocale turkish(name);
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    for (std::size_t i = 0; i < strings.size(); ++i)
+      EXPECT_EQ(verdictsOn(strings[i]), inC[i]) << strings[i];
   }
 }
 
