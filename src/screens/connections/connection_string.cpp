@@ -139,10 +139,6 @@ std::string stripOnce(std::string_view uri) {
   const auto keyOf = [uri](const ReadOption& option) {
     return uri.substr(option.begin, option.keyEnd - option.begin);
   };
-  const bool keptTlsOption = std::any_of(options.begin(), options.end(), [&](const ReadOption& o) {
-    return !o.secret && isTlsOption(keyOf(o));
-  });
-  bool tlsImplied = false;
   std::vector<std::string> kept;
   bool droppingItsRest = false;  // the parts a dropped secret value takes in go with it
   for (const ReadOption& option : options) {
@@ -160,11 +156,6 @@ std::string stripOnce(std::string_view uri) {
       if (std::optional<std::string> others = propertiesWithoutTheToken(value)) {
         kept.push_back(std::string(keyOf(option)) + "=" + *others);
       }
-    }
-    if (isTlsOption(keyOf(option)) && !keptTlsOption && !tlsImplied) {
-      // The driver turns TLS on for a TLS option alone; the copy must not connect without it.
-      kept.emplace_back("tls=true");
-      tlsImplied = true;
     }
   }
   if (kept.empty()) {

@@ -100,25 +100,4 @@ bool isKnownOptionName(std::string_view key) {
   return isOneOfIgnoringAsciiCase(key, kNames) || isOneOfIgnoringAsciiCase(key, kProxyOptionNames);
 }
 
-bool isTlsOption(std::string_view key) {
-  static constexpr std::string_view kTlsKeys[] = {
-      "tls",
-      "ssl",
-      "tlsCAFile",
-      "sslCertificateAuthorityFile",
-      "tlsCertificateKeyFile",
-      "sslClientCertificateKeyFile",
-      "tlsCertificateKeyFilePassword",
-      "sslClientCertificateKeyPassword",
-      "tlsAllowInvalidCertificates",
-      "sslAllowInvalidCertificates",
-      "tlsAllowInvalidHostnames",
-      "sslAllowInvalidHostnames",
-      "tlsInsecure",
-      "tlsDisableCertificateRevocationCheck",
-      "tlsDisableOCSPEndpointCheck",
-  };
-  return isOneOfIgnoringAsciiCase(key, kTlsKeys);
-}
-
 }  // namespace zanfo::connections

@@ -4,8 +4,8 @@
 #include <string_view>
 
 // The names of a connection string's options that matter to where its secrets stand: which
-// options carry a secret, which the driver knows, which turn TLS on. Names are compared without
-// regard to ASCII case, as every reader of the string compares them.
+// options carry a secret and which the driver knows. Names are compared without regard to ASCII
+// case, as every reader of the string compares them; a secret's name also as meant.
 
 namespace zanfo::connections {
 
@@ -43,11 +43,6 @@ bool isSecretOption(std::string_view writtenKey, std::string_view writtenValue);
 // case, and without %-decoding, as it reads them), or one of the proxy options of the format,
 // which it ignores but other drivers read. A name it does not know it ignores with a warning.
 bool isKnownOptionName(std::string_view key);
-
-// Whether an option key, as written, names a TLS setting that libmongoc knows (under its "tls…"
-// or its older "ssl…" name); libmongoc turns TLS on for any of them unless the string turns it
-// off. It reads keys as written: one it does not know, %-escaped or not, turns nothing on.
-bool isTlsOption(std::string_view key);
 
 // The format's proxy options, as this program spells them; libmongoc 1.23 reads none of them.
 inline constexpr std::string_view kProxyOptionNames[] = {"proxyHost", "proxyPort", "proxyUsername",

@@ -64,6 +64,7 @@ SecretsLocation locateSecrets(std::string_view uri) {
   SecretsLocation location;
   const platform::DriverReading driver = platform::askDriverToRead(std::string(uri));
   location.driverRefusal = driver.failure;
+  location.tls = driver.tls;
   location.holdsASecret = written.holdsASecret;
   location.doubts = std::move(written.doubts);
   // Said where nothing else refuses the string already: a token written out of its place has

@@ -26,6 +26,8 @@ struct SecretsLocation {
   std::optional<std::string> driverRefusal;
   bool holdsASecret = false;  // WrittenReading::holdsASecret
   std::vector<Doubt> doubts;  // WrittenReading::doubts
+  // The driver's reading turns TLS on (false where it refuses the string).
+  bool tls = false;
 };
 
 // Asks the driver once, its log lines dropped.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "driver_uri_reading.h"
 #include "screens/connections/secret_location.h"
 
 namespace zanfo::connections {
@@ -98,6 +99,15 @@ TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
       {"alice:S3cret@h/?appName=mongodb://x", true, "", COPY_BULLETS},
       {"1x://alice:S3cret@h", true, "", COPY_BULLETS},
       {"://alice:S3cret@h", true, "", COPY_BULLETS},
+      // The copy turns TLS on where the driver reads the string with TLS on.
+      {"mongodb://h/?tls=&tlsCertificateKeyFilePassword=k3yk3y", false,
+       "mongodb://h/?tls=&tls=true",
+       "mongodb://h/?tls=&tlsCertificateKeyFilePassword=" COPY_BULLETS},
+      {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", false, "mongodb://h/?tls=true",
+       "mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=" COPY_BULLETS},
+      {"mongodb://h?ssl=&sslClientCertificateKeyPassword=k3y", true, "", COPY_BULLETS},
+      {"mongodb://h/?ssl=&sslClientCertificateKeyPassword=k3y", false, "mongodb://h/?ssl=&ssl=true",
+       "mongodb://h/?ssl=&sslClientCertificateKeyPassword=" COPY_BULLETS},
   };
   for (const CopyCase& c : cases) {
     SCOPED_TRACE(c.uri);
@@ -105,6 +115,46 @@ TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
     EXPECT_EQ(storedConnectionString(c.uri), c.stored);
     EXPECT_EQ(shownSavedConnectionString(c.uri), c.shown);
   }
+}
+
+// The stored copy turns TLS on or off exactly as libmongoc reads the string written, for every
+// way of writing "tls" and "ssl" around a secret option: an empty "tls=" or "ssl=" only warns,
+// so a TLS option alone (a key file's password) turns TLS on where they say nothing it reads;
+// the copy reads the same in everything else too.
+TEST(ConnectionCopies, TheStoredCopyTurnsTlsOnOrOffAsTheDriverReadsTheString) {
+  const std::string switches[] = {
+      "",         "tls=",          "ssl=", "tls=true",   "tls=false",
+      "ssl=true", "ssl=false",     "TLS=", "tls=&ssl=",  "tls=t",
+      "tls=no",   "tls=true&tls=", "SsL=", "tls=%74rue", "tlsInsecure=true"};
+  const std::string secrets[] = {"tlsCertificateKeyFilePassword=k3yk3y",
+                                 "sslClientCertificateKeyPassword=k3yk3y",
+                                 "TLSCERTIFICATEKEYFILEPASSWORD=k3yk3y", "proxyPassword=k3yk3y"};
+  int compared = 0;
+  int turnedOn = 0;
+  for (const std::string& before : switches) {
+    for (const std::string& secret : secrets) {
+      for (const std::string& after : switches) {
+        std::string options = before;
+        for (const std::string& part : {secret, after})
+          if (!part.empty()) options += (options.empty() ? "" : "&") + part;
+        const std::string uri = "mongodb://h/?" + options;
+        SCOPED_TRACE(uri);
+        const auto written = testsupport::driverUriReading(uri);
+        const std::string stored = storedConnectionString(uri);
+        EXPECT_EQ(stored.find("k3yk3y"), std::string::npos);
+        if (!written || stored.empty()) continue;
+        const auto copy = testsupport::driverUriReading(stored);
+        ASSERT_TRUE(copy.has_value()) << stored;
+        EXPECT_EQ(copy->tls, written->tls) << stored;
+        EXPECT_EQ(copy->publicPart, written->publicPart) << stored;
+        EXPECT_EQ(storedConnectionString(stored), stored);
+        ++compared;
+        turnedOn += copy->tls && stored.find("tls=true", stored.size() - 8) != std::string::npos;
+      }
+    }
+  }
+  EXPECT_GT(compared, 600);
+  EXPECT_GT(turnedOn, 50) << "the table turns TLS on in too few copies";
 }
 
 }  // namespace

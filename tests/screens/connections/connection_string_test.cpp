@@ -185,9 +185,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
       {"mongodb://h/?tlsCAFile=ca.pem&TLSCERTIFICATEKEYFILEPASSWORD=k3y",
        "mongodb://h/?tlsCAFile=ca.pem"},
-      // A TLS option alone turns TLS on; the copy keeps it on.
-      {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", "mongodb://h/?tls=true"},
-      {"mongodb://h/?tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
+      // A TLS option alone turns TLS on; the stored copy says so where stripping leaves it off
+      // (connection_copies.h), stripping alone takes the secret option away.
+      {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", "mongodb://h/"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?w=1"},
       // Behind a port's ":" too, since a raw "/" or "?" in a password makes the driver read its
       // start as a host and port. Where no ":" stands before it, an "@" ends no password.
       {"mongodb://host:27017/?appName=me@corp", "mongodb://host@corp"},
@@ -215,13 +216,13 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?PROXYPASSWORD=Zq9a&Yx8b&w=1", "mongodb://h/?w=1"},
       // So is a part whose name the driver does not know: the driver would read it as an option.
       {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q&w=1", "mongodb://h/?w=1"},
-      {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9", "mongodb://h/?tls=true"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9", "mongodb://h/"},
       {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX", "mongodb://h/"},
       {"mongodb://h/?appName=a&b&w=1", "mongodb://h/?appName=a&b&w=1"},
       {"mongodb://h/?ssl=true&tlsCertificateKeyFilePassword=a\\&b&w=1",
        "mongodb://h/?ssl=true&w=1"},
       {"mongodb://h/?sslClientCertificateKeyPassword=x&tlsCertificateKeyFilePassword=y",
-       "mongodb://h/?tls=true"},
+       "mongodb://h/"},
       {"mongodb://h/?authSource=a&sslClientCertificateKeyPassword=x&tls=true",
        "mongodb://h/?authSource=a&tls=true"},
       {"mongodb://h/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:t",
@@ -233,9 +234,9 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?tls%43ertificateKeyFilePassword=k3y&w=1", "mongodb://h/?w=1"},
       {"mongodb://h/?%73slClientCertificateKeyPassword=k3y", "mongodb://h/"},
       {"mongodb://h/?authMechanism%50roperties=AWS_SESSION_TOKEN:t", "mongodb://h/"},
-      {"mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3y", "mongodb://h/?tlsFoo=1&tls=true"},
+      {"mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3y", "mongodb://h/?tlsFoo=1"},
       {"mongodb://h/?tls%43AFile=c&tlsCertificateKeyFilePassword=k3y",
-       "mongodb://h/?tls%43AFile=c&tls=true"},
+       "mongodb://h/?tls%43AFile=c"},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI",
        "mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI"},
       // An escaped separator separates nothing.

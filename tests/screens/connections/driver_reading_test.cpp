@@ -6,6 +6,7 @@
 #include "base/ascii_case.h"
 #include "connect_fixture.h"
 #include "data/connection_store/saved_connections.h"
+#include "driver_uri_reading.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_doubts.h"
@@ -58,7 +59,7 @@ TEST_F(DriverReading, SrvServiceNamesHoldingAQuestionMarkKeepTheSecretsBehindThe
   const SavedString cases[] = {
       {srv + "?replicaSet=rs0/?tlsCertificateKeyFilePassword=K3yPass",
        std::nullopt,
-       srv + "?replicaSet=rs0/?tls=true",
+       srv + "?replicaSet=rs0/",
        srv + "?replicaSet=rs0/?tlsCertificateKeyFilePassword=" + kBulletText,
        kServiceName + soWritten(insideAnOption("tlsCertificateKeyFilePassword")),
        {"K3yPass"}},
@@ -70,13 +71,13 @@ TEST_F(DriverReading, SrvServiceNamesHoldingAQuestionMarkKeepTheSecretsBehindThe
        {"t0kZq9"}},
       {srv + "?a=b/?sslClientCertificateKeyPassword=K3yPass",
        std::nullopt,
-       srv + "?a=b/?tls=true",
+       srv + "?a=b/",
        srv + "?a=b/?sslClientCertificateKeyPassword=" + kBulletText,
        kServiceName + soWritten(insideAnOption("sslClientCertificateKeyPassword")),
        {"K3yPass"}},
       {srv + "?a=b/?TLSCERTIFICATEKEYFILEPASSWORD=K3yPass",
        std::nullopt,
-       srv + "?a=b/?tls=true",
+       srv + "?a=b/",
        srv + "?a=b/?TLSCERTIFICATEKEYFILEPASSWORD=" + kBulletText,
        kServiceName + soWritten(insideAnOption("tlsCertificateKeyFilePassword")),
        {"K3yPass"}},
@@ -94,14 +95,14 @@ TEST_F(DriverReading, SrvServiceNamesHoldingAQuestionMarkKeepTheSecretsBehindThe
        {"t0kZq9"}},
       {srv + "?/?tlsCertificateKeyFilePassword=K3yPass",
        std::nullopt,
-       srv + "?/?tls=true",
+       srv + "?/",
        srv + "?/?tlsCertificateKeyFilePassword=" + kBulletText,
        kServiceName + soWritten(insideAnOption("tlsCertificateKeyFilePassword")),
        {"K3yPass"}},
       // "=", "&", ";" and "#" in the service name too.
       {srv + "?x#y&z;w=1/?tlsCertificateKeyFilePassword=K3yPass",
        std::nullopt,
-       srv + "?x#y&z;w=1/?tls=true",
+       srv + "?x#y&z;w=1/",
        srv + "?x#y&z;w=1/?tlsCertificateKeyFilePassword=" + kBulletText,
        kServiceName + soWritten(insideAnOption("tlsCertificateKeyFilePassword")),
        {"K3yPass"}},
@@ -234,6 +235,49 @@ TEST_F(DriverReading, AConnectionThatLostItsSecretNeverSignsInWithOtherCredentia
   startScreens();
   pressConnectOf("Own role");
   EXPECT_GT(helloCount(), 0) << statusText();
+}
+
+// The stored copy turns TLS on or off exactly as libmongoc reads the string written: an empty
+// "tls=" or "ssl=" only warns, so a key file password alone turns TLS on, and the copy without it
+// says so itself. Saved while the keychain is unavailable, the copy is what Connect sends, and no
+// hello reaches the server in plain text.
+TEST_F(DriverReading, TheStoredCopyKeepsTlsAsTheDriverReadsTheString) {
+  const std::string server = "mongodb://127.0.0.1:" + std::to_string(server_.port()) +
+                             "/?serverSelectionTimeoutMS=300&connectTimeoutMS=300&";
+  const std::pair<std::string, std::string> cases[] = {
+      {"tls=&tlsCertificateKeyFilePassword=k3yk3y", "tls=&tls=true"},
+      {"ssl=&sslClientCertificateKeyPassword=k3yk3y", "ssl=&ssl=true"},
+      {"tls=true&tls=&tlsCertificateKeyFilePassword=k3yk3y", "tls=true&tls=&tls=true"},
+      {"tlsCertificateKeyFilePassword=k3yk3y&tls=", "tls=&tls=true"},
+      {"TLSCERTIFICATEKEYFILEPASSWORD=k3yk3y", "tls=true"},
+      {"tls=false&tlsCertificateKeyFilePassword=k3yk3y", "tls=false"},
+      {"ssl=false&tlsCertificateKeyFilePassword=k3yk3y", "ssl=false"},
+      {"tls=&ssl=&sslClientCertificateKeyPassword=k3yk3y", "tls=&ssl=&tls=true&ssl=true"},
+  };
+  for (const auto& [options, storedOptions] : cases) {
+    const std::string full = server + options;
+    SCOPED_TRACE(full);
+    clearSaved();
+    keychain_->failWith("The keychain is locked");
+    data::saveState("lastConnUri", "mongodb://before:1");
+    startScreens();
+    saveWith({"Tls", "", "", "", "", full});
+    const auto records = data::getAllConnections();
+    ASSERT_EQ(records.size(), 1u) << statusText();
+    EXPECT_EQ(records[0].connectionString, server + storedOptions);
+    const auto written = testsupport::driverUriReading(full);
+    const auto stored = testsupport::driverUriReading(records[0].connectionString);
+    ASSERT_TRUE(written && stored);
+    EXPECT_EQ(stored->tls, written->tls);
+    EXPECT_EQ(storeContents().find("k3yk3y"), std::string::npos);
+    startScreens();
+    const int hellosBefore = helloCount();
+    pressConnectOf("Tls");
+    if (written->tls) {
+      EXPECT_EQ(helloCount(), hellosBefore) << statusText();
+    }
+    keychain_->failWith(std::nullopt);
+  }
 }
 
 }  // namespace

@@ -220,7 +220,13 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
          std::to_string(mongoc_write_concern_journal_is_set(concern)) + "\n";
   out +=
       "readConcern " + orDash(mongoc_read_concern_get_level(mongoc_uri_get_read_concern(u))) + "\n";
-  out += "tls " + std::to_string(mongoc_uri_get_tls(u)) + "\n";
+  {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t previous = uselocale(cLocale);
+    reading.tls = mongoc_uri_get_tls(u);
+    uselocale(previous);
+  }
+  out += "tls " + std::to_string(reading.tls) + "\n";
   return reading;
 }
 

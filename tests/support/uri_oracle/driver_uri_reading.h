@@ -32,6 +32,8 @@ struct DriverUriReading {
   // part of an SRV host. The application hides such a password whole instead, or refuses the
   // string. An escaped "@" separates nothing: the driver reads it as written, in a host too.
   bool severalAtsBeforeHosts = false;
+  // Whether the driver turns TLS on (mongoc_uri_get_tls, asked by the "C" locale's rules).
+  bool tls = false;
 };
 
 // Nothing when libmongoc refuses the string (its log output is silenced). The driver reads by
