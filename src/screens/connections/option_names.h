@@ -22,10 +22,17 @@ inline constexpr std::string_view kSessionTokenProperty = "AWS_SESSION_TOKEN:";
 inline constexpr std::string_view kSessionTokenName =
     kSessionTokenProperty.substr(0, kSessionTokenProperty.size() - 1);
 
-// A name as the user plainly meant it: %-decoded, without blanks (space, tab, line breaks) and
-// "\". The driver reads names as written, so it ignores an option spelt otherwise, but the secret
-// in its value is the one the user meant ("tlsCertificateKeyFile\Password=k3y").
+// A name as the user plainly meant it: %-decoded, read as a person reads it (base/text_as_read.h:
+// compatibility forms folded, what draws nothing, controls and blanks removed, combining marks
+// dropped, "İ" and "ı" as "i", case folded) and without "\". The driver reads names as written,
+// so it ignores an option spelt otherwise, but the secret in its value is the one the user meant
+// ("tlsCertificateKeyFile\Password=k3y", "TLSCERTİFİCATEKEYFİLEPASSWORD=k3y", a zero-width space
+// or a full-width letter in a name). Compare it without regard to ASCII case.
 std::string meantName(std::string_view written);
+
+// The same for a name %-decoded already (a property of authMechanismProperties, whose value the
+// driver decodes whole before it reads it).
+std::string nameAsRead(std::string_view decoded);
 
 // The name of the secret option that a key names whatever its value, read as meant
 // ("proxyPassword" for "PROXY%50assword" or "proxy Password"), or empty.

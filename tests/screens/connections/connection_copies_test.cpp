@@ -99,6 +99,14 @@ TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
       {"alice:S3cret@h/?appName=mongodb://x", true, "", COPY_BULLETS},
       {"1x://alice:S3cret@h", true, "", COPY_BULLETS},
       {"://alice:S3cret@h", true, "", COPY_BULLETS},
+      // A full-width "=" after a secret's name, in a string the driver refuses for it: no ASCII
+      // "=" or "@" stands behind its "://", yet a secret does.
+      {"mongodb://h/?tlsCertificateKeyFilePassword\xEF\xBC\x9Dk3yQz9", true, "", COPY_BULLETS},
+      {"h/?proxyPassword\xEF\xBC\x9Dk3yQz9", true, "", COPY_BULLETS},
+      // Where the driver reads it, as an option it does not know, the value as meant is masked.
+      {"mongodb://h/?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9Dk=3y", false,
+       "mongodb://h/?appName=x",
+       "mongodb://h/?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9D" COPY_BULLETS},
       // The copy turns TLS on where the driver reads the string with TLS on.
       {"mongodb://h/?tls=&tlsCertificateKeyFilePassword=k3yk3y", false,
        "mongodb://h/?tls=&tls=true",
@@ -128,7 +136,8 @@ TEST(ConnectionCopies, TheStoredCopyTurnsTlsOnOrOffAsTheDriverReadsTheString) {
       "tls=no",   "tls=true&tls=", "SsL=", "tls=%74rue", "tlsInsecure=true"};
   const std::string secrets[] = {"tlsCertificateKeyFilePassword=k3yk3y",
                                  "sslClientCertificateKeyPassword=k3yk3y",
-                                 "TLSCERTIFICATEKEYFILEPASSWORD=k3yk3y", "proxyPassword=k3yk3y"};
+                                 "TLSCERTIFICATEKEYFILEPASSWORD=k3yk3y", "proxyPassword=k3yk3y",
+                                 "tlsCertificateKeyFile\xE2\x80\x8BPassword=k3yk3y"};
   int compared = 0;
   int turnedOn = 0;
   for (const std::string& before : switches) {

@@ -12,6 +12,7 @@
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/status_line.h"
 #include "store_reading.h"
+#include "support/logged_lines.h"
 
 // Strings whose secrets stand where only the driver's own reading finds them: srv strings whose
 // service name holds a "?", secret names the driver reads as host names, and secret names written
@@ -235,6 +236,140 @@ TEST_F(DriverReading, AConnectionThatLostItsSecretNeverSignsInWithOtherCredentia
   startScreens();
   pressConnectOf("Own role");
   EXPECT_GT(helloCount(), 0) << statusText();
+}
+
+// Secrets' names written through other scripts and copies, and the session token among other
+// properties as the driver scans them: the driver ignores such a name, or reads a shorter token,
+// so what it reads holds no secret, but what is meant does. Each value goes to the keychain
+// alone; the card masks it, the store file, the status line and the driver's log lines never
+// hold it, and Connect sends the string as the driver reads it.
+TEST_F(DriverReading, NamesInOtherScriptsAndTheTokensPiecesAreKeptInTheKeychainAlone) {
+  const test_support::LoggedLines logged;
+  const std::string server = "mongodb://127.0.0.1:" + std::to_string(server_.port()) + "/";
+  const std::string aws = server + "?authMechanism=MONGODB-AWS&authMechanismProperties=";
+  const std::string properties = server + "?authMechanismProperties=";
+  const SavedString cases[] = {
+      // A Turkish keyboard's capitals, full-width letters, a zero-width space, a control byte.
+      {server + "?TLSCERT\xC4\xB0"
+                "F\xC4\xB0"
+                "CATEKEYF\xC4\xB0"
+                "LEPASSWORD=TrK3y9",
+       std::nullopt,
+       server,
+       server +
+           "?TLSCERT\xC4\xB0"
+           "F\xC4\xB0"
+           "CATEKEYF\xC4\xB0"
+           "LEPASSWORD=" +
+           kBulletText,
+       std::nullopt,
+       {"TrK3y9"}},
+      {server + "?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x",
+       std::nullopt,
+       server + "?\xEF\xBD\x90roxyHost=p",
+       server + "?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=" + kBulletText,
+       std::nullopt,
+       {"FwPr0x"}},
+      {server + "?tlsCertificateKeyFile\xE2\x80\x8BPassword=ZwK3y9&w=1",
+       std::nullopt,
+       server + "?w=1",
+       server + "?tlsCertificateKeyFile\xE2\x80\x8BPassword=" + kBulletText + "&w=1",
+       std::nullopt,
+       {"ZwK3y9"}},
+      {properties + "AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+       std::nullopt,
+       server,
+       properties + kBulletText,
+       std::nullopt,
+       {"Dl9Tok"}},
+      {server + "?tlsCertificateKeyFilePassword\x01=k3yQz9",
+       std::nullopt,
+       server,
+       server + "?tlsCertificateKeyFilePassword\x01=" + kBulletText,
+       std::nullopt,
+       {"k3yQz9"}},
+      // A full-width sign after a name: the driver reads an option it does not know.
+      {server + "?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9Dk=3yQz",
+       std::nullopt,
+       server + "?appName=x",
+       server + "?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9D" + kBulletText,
+       std::nullopt,
+       {"3yQz"}},
+      {properties + "SERVICE_NAME:s1,AWS_SESSION_TOKEN\xEF\xBC\x9A"
+                    "Dl9Tok",
+       std::nullopt,
+       properties + "SERVICE_NAME:s1",
+       properties + kBulletText,
+       std::nullopt,
+       {"Dl9Tok"}},
+      // Text in values, and names that read as no secret, save as they are.
+      {server + "?appName=\xC4\xB0stanbul",
+       std::nullopt,
+       server + "?appName=\xC4\xB0stanbul",
+       server + "?appName=\xC4\xB0stanbul",
+       std::nullopt,
+       {}},
+      {server + "?\xEF\xBD\x81ppName=x",
+       std::nullopt,
+       server + "?\xEF\xBD\x81ppName=x",
+       server + "?\xEF\xBD\x81ppName=x",
+       std::nullopt,
+       {}},
+      // The token as the driver scans the properties, and the pieces after it that are the rest
+      // of it: none of it is kept, and the properties the driver reads stay.
+      {properties + "AWS_SESSION_TOKEN:t0kQ%2Cm0re",
+       std::nullopt,
+       server,
+       properties + kBulletText,
+       std::nullopt,
+       {"t0kQ", "m0re"}},
+      {aws + "AWS_SESSION_TOKEN:Ab9k,Xy=Q7zT",
+       std::nullopt,
+       server + "?authMechanism=MONGODB-AWS",
+       aws + kBulletText,
+       std::nullopt,
+       {"Ab9k", "Q7zT"}},
+      {properties + "AWS_SESSION_TOKEN:x9:,Tk5Rz",
+       std::nullopt,
+       server,
+       properties + kBulletText,
+       std::nullopt,
+       {"Tk5Rz"}},
+      {properties + "AWS_SESSION_TOKEN:Tk5Rz:a,SERVICE_NAME:m2Xn",
+       std::nullopt,
+       server,
+       properties + kBulletText,
+       std::nullopt,
+       {"Tk5Rz", "m2Xn"}},
+      {properties + "SERVICE_NAME:s1,AWS_SESSION_TOKEN:Tk5Rz,Xq:y9Qz,CANONICALIZE_HOST_NAME:true",
+       std::nullopt,
+       properties + "SERVICE_NAME:s1,CANONICALIZE_HOST_NAME:true",
+       properties + kBulletText,
+       std::nullopt,
+       {"Tk5Rz", "y9Qz"}},
+  };
+  for (const SavedString& c : cases) {
+    SCOPED_TRACE(c.full);
+    expectSavedAndConnected(c);
+    for (const std::string& piece : c.secretPieces) {
+      EXPECT_EQ(findIgnoringAsciiCase(logged.all(), piece), std::string::npos) << piece;
+    }
+  }
+}
+
+// A string whose secret option the driver refuses as a whole (an option without its "=") is its
+// own secret: kept whole in the keychain, bullets on its card, and Connect's words quote nothing
+// of it.
+TEST_F(DriverReading, AFullWidthSignTheDriverRefusesKeepsTheWholeStringInTheKeychain) {
+  const std::string full = "mongodb://127.0.0.1:" + std::to_string(server_.port()) +
+                           "/?tlsCertificateKeyFilePassword\xEF\xBC\x9Dk3yQz9";
+  expectSavedAndConnected(
+      {full,
+       std::nullopt,
+       "",
+       kBulletText,
+       R"(Failed to parse URI: URI option ")" + kBulletText + R"(" contains no "=" sign)",
+       {"k3yQz9"}});
 }
 
 // The stored copy turns TLS on or off exactly as libmongoc reads the string written: an empty

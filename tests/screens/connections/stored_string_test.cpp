@@ -67,6 +67,28 @@ const std::vector<std::string> kWrittenStrings = {
     "MONGODB://ALICE:ZQ9AB@YX8C/WV7D?X@H/?APPNAME=ME@CORP",
     "mongodb://h/?proxyPassword=Zq9a&Yx8b&w=1",
     "mongodb://alice@Yx8c/Wv7d@localhost",
+    // Secrets' names written through other scripts and copies, and signs that read as "=".
+    "mongodb://h/?TLSCERT\xC4\xB0"
+    "F\xC4\xB0"
+    "CATEKEYF\xC4\xB0"
+    "LEPASSWORD=TrK3y9",
+    "mongodb://h/?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x",
+    "mongodb://h/?tlsCertificateKeyFile\xE2\x80\x8BPassword=ZwK3y9&w=1",
+    "mongodb://h/?authMechanismProperties=AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+    "mongodb://h/?tlsCertificateKeyFilePassword\x01=k3yQz9",
+    "mongodb://h/?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9Dk=3yQz9",
+    "mongodb://h/?tlsCertificateKeyFilePassword\xEF\xBC\x9Dk3yQz9",
+    "mongodb://h:27041/?appName=\xC4\xB0stanbul",
+    // The session token among other properties, as the driver scans them.
+    "mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:t0kQ%2Cm0re",
+    "mongodb://h/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:Ab9k,Xy=Q7zT",
+    "mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:x9:,Tk5Rz",
+    "mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:Tk5Rz:a,SERVICE_NAME:m2Xn",
+    "mongodb://h/?authMechanismProperties=SERVICE_NAME:s1,AWS_SESSION_TOKEN:Tk5Rz,Xq:y9Qz,"
+    "CANONICALIZE_HOST_NAME:true",
+    "mongodb://h/"
+    "?authMechanismProperties=SERVICE_NAME:a1&authMechanismProperties=AWS_SESSION_TOKEN:"
+    "Tk5Rz",
     // TLS that only a secret option turns on.
     "mongodb://h/?tls=&tlsCertificateKeyFilePassword=k3yk3y",
     "mongodb://h/?ssl=&sslClientCertificateKeyPassword=k3yk3y",

@@ -84,7 +84,7 @@ MeantStringVerdict judge(const MeantString& meant) {
   if (!connectRefusal && !reading) fault("a string the driver refuses is sent");
   if (meant.encodeCredentials && meant.encodeDatabase && meant.encodeValues &&
       meant.slashBeforeOptions && meant.beforeOptions == "?" && meant.betweenOptions == "&" &&
-      meant.betweenProperties == ",") {
+      meant.betweenProperties == "," && writtenPlainly(meant)) {
     if (saveRefusal) fault("a string written percent-encoded is refused at Save");
     // libmongoc ignores the proxy options, so Connect refuses every string that holds one.
     if (connectRefusal && reading && verdict.readAsMeant && reading->ignoredOptions.empty()) {
