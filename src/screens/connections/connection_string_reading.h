@@ -40,7 +40,9 @@
 //    there; the password runs from the first such ":" to the last such "@".
 // Strings that reach the raw "&" of 2, or 3, or hold a secret's name where the driver does not
 // read it (secret_names.h), read two ways (connection_string_doubts.h): only their masks need the
-// widening, since Save and Connect refuse them or keep them whole in the keychain.
+// widening, since Save and Connect refuse them or keep them whole in the keychain. Under
+// MONGODB-AWS, a token that 1 alone finds, or any other property the driver does not read, is
+// refused at Save (aws_properties.h).
 
 namespace zanfo::connections {
 

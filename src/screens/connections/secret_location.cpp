@@ -5,6 +5,7 @@
 
 #include "base/text_as_read.h"
 #include "platform/mongo/uri_parsing.h"
+#include "screens/connections/aws_properties.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_reading.h"
 #include "screens/connections/option_names.h"
@@ -72,8 +73,15 @@ SecretsLocation locateSecrets(std::string_view uri) {
   // its own words.
   const bool refusedAlready = std::any_of(location.doubts.begin(), location.doubts.end(),
                                           [](const Doubt& doubt) { return doubt.refusedAtSave; });
-  if (!refusedAlready && driver.fetchesAwsCredentials && writesATokenTheDriverIgnores(uri)) {
-    location.doubts.push_back({std::string(kTokenTheDriverIgnores), true});
+  if (!refusedAlready && driver.signsInWithAws) {
+    const AwsPropertiesRefusal aws = awsPropertiesRefusal(uri);
+    if (aws.ofACharacter) {
+      location.doubts.push_back({*aws.ofACharacter, true});
+    } else if (driver.fetchesAwsCredentials && writesATokenTheDriverIgnores(uri)) {
+      location.doubts.push_back({std::string(kTokenTheDriverIgnores), true});
+    } else if (aws.propertyNotRead) {
+      location.doubts.push_back({std::string(kPropertyMongodbAwsDoesNotRead), true});
+    }
   }
   if (!hasScheme(uri)) {
     location.wholeStringIsSecret = mayHoldASecret(uri);

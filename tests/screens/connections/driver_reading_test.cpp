@@ -7,6 +7,7 @@
 #include "connect_fixture.h"
 #include "data/connection_store/saved_connections.h"
 #include "driver_uri_reading.h"
+#include "screens/connections/aws_properties.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_doubts.h"
@@ -370,6 +371,64 @@ TEST_F(DriverReading, AFullWidthSignTheDriverRefusesKeepsTheWholeStringInTheKeyc
        kBulletText,
        R"(Failed to parse URI: URI option ")" + kBulletText + R"(" contains no "=" sign)",
        {"k3yQz9"}});
+}
+
+// Under MONGODB-AWS the driver reads the token under its own name alone: one spelt through
+// another script, or any other property (a misspelt token), is refused at Save in words that
+// name what to write, and so does Connect; nothing is stored.
+TEST_F(DriverReading, UnderMongodbAwsAPropertyTheDriverDoesNotReadIsRefused) {
+  const std::string aws = "mongodb://127.0.0.1:" + std::to_string(server_.port()) +
+                          "/?authMechanism=MONGODB-AWS&authMechanismProperties=";
+  const std::string unread(kPropertyMongodbAwsDoesNotRead);
+  struct Refused {
+    std::string full;
+    std::string words;
+    std::string piece;
+  };
+  const Refused cases[] = {
+      {aws + "AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+       "The property AWS_SESSION_TOKEN is written with \"\xC4\xB1\" (U+0131) in its name, which "
+       "the driver does not read, so MONGODB-AWS would sign in without the session token: write "
+       "the name in plain ASCII",
+       "Dl9Tok"},
+      {aws + "AWS_SESSION\xE2\x80\x8B_TOKEN:Dl9Tok",
+       "The property AWS_SESSION_TOKEN is written with U+200B, which shows nothing, in its name, "
+       "which the driver does not read, so MONGODB-AWS would sign in without the session token: "
+       "write the name in plain ASCII",
+       "Dl9Tok"},
+      {aws + "AWS_SESSION_TOKEN\xEF\xBC\x9A"
+             "Dl9Tok",
+       "The property AWS_SESSION_TOKEN is followed by \"\xEF\xBC\x9A\" (U+FF1A), which the driver "
+       "does not read as \":\", so MONGODB-AWS would sign in without the session token: write "
+       "\":\" in plain ASCII",
+       "Dl9Tok"},
+      {"mongodb://AKIDQ:S3cretZq@127.0.0.1:" + std::to_string(server_.port()) +
+           "/?authMechanism=MONGODB-AWS&authMechan\xC4\xB1smProperties=AWS_SESSION_TOKEN:Dl9Tok",
+       "The option authMechanismProperties is written with \"\xC4\xB1\" (U+0131) in its name, "
+       "which the driver does not read, so MONGODB-AWS would sign in without the session token: "
+       "write the name in plain ASCII",
+       "Dl9Tok"},
+      {aws + "AWS_SESSION_TOKN:Tk5Rqz", unread, "Tk5Rqz"},
+      {aws + "Tk5Rqz", unread, "Tk5Rqz"},
+      {aws + "AWS_SESSION_TOKEN:Tk5Rqz,SERVICE_NAME:Xq9z", unread, "Tk5Rqz"},
+      {aws + "AWS_SESSION_TOKEN:Tk5Rqz,Xy:Q7zTq", unread, "Tk5Rqz"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.full);
+    clearSaved();
+    startScreens();
+    saveWith({"", "", "", "", "", c.full});
+    EXPECT_EQ(statusText(), "Error saving: " + c.words);
+    EXPECT_TRUE(data::getAllConnections().empty());
+    EXPECT_TRUE(keychain_->items().empty());
+    EXPECT_EQ(storeContents().find(asciiLowered(c.piece)), std::string::npos);
+    EXPECT_EQ(refusalToConnect(c.full), c.words);
+  }
+  // Written as the words say, it saves.
+  clearSaved();
+  startScreens();
+  saveWith({"", "", "", "", "", aws + "AWS_SESSION_TOKEN:Tk5Rqz"});
+  EXPECT_FALSE(statusShown()) << statusText();
 }
 
 // The stored copy turns TLS on or off exactly as libmongoc reads the string written: an empty
