@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "driver_uri_reading.h"
+#include "screens/connections/connection_refusal.h"
 #include "screens/connections/secret_location.h"
+#include "support/turkish_locale.h"
 
 namespace zanfo::connections {
 namespace {
@@ -164,6 +168,45 @@ TEST(ConnectionCopies, TheStoredCopyTurnsTlsOnOrOffAsTheDriverReadsTheString) {
   }
   EXPECT_GT(compared, 600);
   EXPECT_GT(turnedOn, 50) << "the table turns TLS on in too few copies";
+}
+
+// Names in other scripts, the session token among other properties and TLS beside a secret
+// option give the same copies, the same card and the same refusals under a locale whose case
+// rules are not ASCII's.
+TEST(ConnectionCopies, ReadNamesPropertiesAndTlsTheSameUnderEveryLocale) {
+  const std::string strings[] = {
+      "mongodb://h/?TLSCERT\xC4\xB0"
+      "F\xC4\xB0"
+      "CATEKEYF\xC4\xB0"
+      "LEPASSWORD=TrK3y9",
+      "mongodb://h/?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x",
+      "mongodb://h/?authMechanismProperties=AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+      "mongodb://h/"
+      "?authMechanismProperties=SERVICE_NAME:s,AWS_SESSION_TOKEN:t,CANONICALIZE_HOST_NAME:true",
+      "mongodb://h/"
+      "?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+      "mongodb://h/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKN:Tk5R",
+      "mongodb://h/?tls=&tlsCertificateKeyFilePassword=k3yk3y",
+      "mongodb://h/?TLSALLOWINVALIDCERTIFICATES=true&tls=&tlsCertificateKeyFilePassword=k3yk3y",
+  };
+  struct Seen {
+    std::string stored, shown;
+    std::optional<std::string> refusal;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto seen = [](const std::string& uri) {
+    return Seen{storedConnectionString(uri), shownSavedConnectionString(uri),
+                refusalToSave(locateSecrets(uri))};
+  };
+  std::vector<Seen> inC;
+  for (const std::string& uri : strings)
+    inC.push_back(seen(uri));
+  for (const char* name : {testsupport::kTurkishLocale, testsupport::kTurkishUtf8Locale}) {
+    const testsupport::TurkishLocale turkish(name);
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    for (std::size_t i = 0; i < std::size(strings); ++i)
+      EXPECT_TRUE(seen(strings[i]) == inC[i]) << strings[i] << " under " << name;
+  }
 }
 
 }  // namespace
