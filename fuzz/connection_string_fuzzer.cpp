@@ -741,6 +741,170 @@ void checkSecretsNameAsAHost(std::string_view input) {
         "the record keeps the port written after such a host");
 }
 
+// Ways of writing TLS around secret options, one chosen by each of the fuzz input's first bytes.
+constexpr std::array<std::string_view, 16> kTlsShapes = {"tls=",
+                                                         "ssl=",
+                                                         "tls=true",
+                                                         "tls=false",
+                                                         "ssl=true",
+                                                         "ssl=false",
+                                                         "TLS=",
+                                                         "tls=yes",
+                                                         "tlsCertificateKeyFilePassword=k3yQz9",
+                                                         "sslClientCertificateKeyPassword=k3yQz9",
+                                                         "tlsCAFile=ca.pem",
+                                                         "tlsInsecure=true",
+                                                         "proxyPassword=k3yQz9",
+                                                         "w=1",
+                                                         "tls=%74rue",
+                                                         "TLSCERT\xC4\xB0"
+                                                         "F\xC4\xB0"
+                                                         "CATEKEYF\xC4\xB0"
+                                                         "LEPASSWORD=k3yQz9"};
+
+// The fuzz input's first bytes as options that turn TLS on or off, and secret options beside
+// them: where Save keeps the string, its stored copy turns TLS on or off as libmongoc reads the
+// string, reads the same in everything else, and holds no secret.
+void checkTlsShapes(std::string_view input) {
+  std::string uri = "mongodb://h/";
+  for (std::size_t i = 0; i < std::min<std::size_t>(input.size(), 6); ++i) {
+    uri += i == 0 ? "?" : "&";
+    uri += kTlsShapes[static_cast<unsigned char>(input[i]) % kTlsShapes.size()];
+  }
+  const auto written = testsupport::driverUriReading(uri);
+  if (!written || connections::refusalToSave(connections::locateSecrets(uri))) return;
+  const std::string stored = connections::storedConnectionString(uri);
+  check(stored.find("k3yQz9") == std::string::npos,
+        "the stored copy of a TLS shape holds no secret");
+  if (stored.empty()) return;
+  const auto copy = testsupport::driverUriReading(stored);
+  check(copy.has_value(), "the driver reads the stored copy of a TLS shape");
+  check(copy->tls == written->tls, "the stored copy turns TLS on or off as the string does");
+  check(copy->publicPart == written->publicPart,
+        "the driver reads the same from a TLS shape's copy");
+}
+
+// The fuzz input as a secret's value under a name written through another script or copy: its
+// first byte chooses the spelling, the secret (a key file's password, the proxy's password, the
+// session token, or authMechanismProperties spelt so), a full-width "=" after the option's name,
+// MONGODB-AWS and percent-encoded values. A person reads the name as the secret's, so nothing of
+// the value is stored or shown, and under MONGODB-AWS a token the driver does not read is
+// refused at Save (meant_string_faults.h).
+void checkNamesInOtherScripts(std::string_view input) {
+  if (input.size() < 2) return;
+  const auto switches = static_cast<unsigned char>(input[0]);
+  const testsupport::NameSpelling spelling = testsupport::kEveryNameSpelling[switches & 7];
+  const bool encoded = (switches & 0x80) != 0;
+  std::string value(input.substr(1));
+  // Written as meant, a value ends at its first "&", and the token's at its first ",".
+  if (!encoded) value = value.substr(0, value.find('&'));
+  testsupport::MeantString meant;
+  meant.user = "AKIDQ";
+  meant.password = "S3cretPw";
+  if ((switches & 0x40) != 0) meant.options.emplace_back("authMechanism", "MONGODB-AWS");
+  switch ((switches >> 3) & 3) {
+    case 0:
+      meant.options.emplace_back(testsupport::spelled("tlsCertificateKeyFilePassword", spelling),
+                                 value);
+      break;
+    case 1:
+      meant.options.emplace_back(testsupport::spelled("proxyPassword", spelling), value);
+      break;
+    case 2:
+      meant.options.emplace_back("authMechanismProperties",
+                                 testsupport::spelled("AWS_SESSION_TOKEN", spelling) + ":" +
+                                     value.substr(0, value.find(',')));
+      break;
+    default:
+      meant.options.emplace_back(testsupport::spelled("authMechanismProperties", spelling),
+                                 "AWS_SESSION_TOKEN:" + value.substr(0, value.find(',')));
+  }
+  meant.encodeValues = encoded;
+  if ((switches & 0x20) != 0) meant.optionSign = "\xEF\xBC\x9D";
+  for (const std::string& fault : testsupport::judge(meant).faults)
+    check(false, fault.c_str());
+}
+
+// The properties of authMechanismProperties joined as the driver keeps them.
+std::string joinedProperties(const std::vector<std::pair<std::string, std::string>>& properties) {
+  std::string joined;
+  for (const auto& [name, value] : properties)
+    joined += (joined.empty() ? "" : ",") + name + ":" + value;
+  return joined;
+}
+
+// The decoded value of the last option of `uri` named authMechanismProperties (ASCII case
+// aside), as this check splits the options: at every "&" after the first "?" that no "\"
+// escapes.
+std::optional<std::string> lastPropertiesValue(std::string_view uri) {
+  const std::size_t question = uri.find('?');
+  if (question == std::string_view::npos) return std::nullopt;
+  std::optional<std::string> found;
+  std::size_t begin = question + 1;
+  for (std::size_t i = begin; i <= uri.size(); ++i) {
+    if (i < uri.size() && uri[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (i < uri.size() && uri[i] != '&') continue;
+    const std::string_view option = uri.substr(begin, i - begin);
+    constexpr std::string_view kName = "authMechanismProperties=";
+    if (option.size() >= kName.size() &&
+        equalsIgnoringAsciiCase(option.substr(0, kName.size()), kName))
+      found = testsupport::decodedByTheOracle(option.substr(kName.size()));
+    begin = i + 1;
+  }
+  return found;
+}
+
+// The fuzz input as the value of authMechanismProperties, under MONGODB-AWS or not (by its
+// length): where Save keeps the string and the driver reads a session token in it, the stored
+// copy keeps no property that the driver does not read in the string, never the token, nothing
+// that the driver drops, and every property the driver looks up (SERVICE_NAME, ...) whose text
+// names no token.
+void checkPropertiesScan(std::string_view input) {
+  const std::string uri = std::string("mongodb://h/?") +
+                          (input.size() % 2 == 0 ? "authMechanism=MONGODB-AWS&" : "") +
+                          "authMechanismProperties=" + std::string(input);
+  const auto written = testsupport::driverUriReading(uri);
+  if (!written || connections::refusalToSave(connections::locateSecrets(uri))) return;
+  const auto isToken = [](const std::string& name) {
+    return equalsIgnoringAsciiCase(name, "AWS_SESSION_TOKEN");
+  };
+  const auto& properties = written->mechanismProperties;
+  if (std::none_of(properties.begin(), properties.end(),
+                   [&](const auto& property) { return isToken(property.first); })) {
+    return;
+  }
+  const std::string stored = connections::storedConnectionString(uri);
+  if (stored.empty()) return;
+  const auto copy = testsupport::driverUriReading(stored);
+  check(copy.has_value(), "the driver reads the copy of a string with a token");
+  for (const auto& property : copy->mechanismProperties) {
+    check(!isToken(property.first), "the copy keeps no token");
+    check(std::find(properties.begin(), properties.end(), property) != properties.end(),
+          "the copy keeps no property the driver does not read in the string");
+  }
+  if (const std::optional<std::string> value = lastPropertiesValue(stored)) {
+    check(*value == joinedProperties(copy->mechanismProperties),
+          "the copy keeps nothing of the properties that the driver drops");
+  }
+  for (const auto& property : properties) {
+    const std::string text = property.first + ":" + property.second;
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) <= ' ' ||
+             c == '\\' || c == 0x7F;
+    });
+    if (!plain || holdsIgnoringCase(text, "AWS_SESSION_TOKEN")) continue;
+    for (const char* looked : {"SERVICE_NAME", "CANONICALIZE_HOST_NAME", "SERVICE_REALM"}) {
+      if (!equalsIgnoringAsciiCase(property.first, looked)) continue;
+      check(std::find(copy->mechanismProperties.begin(), copy->mechanismProperties.end(),
+                      property) != copy->mechanismProperties.end(),
+            "the copy keeps the properties the driver looks up");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -762,6 +926,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkRawOptionValue(uri);
   checkSecretBehindAnSrvServiceName(uri);
   checkSecretsNameAsAHost(uri);
+  checkTlsShapes(uri);
+  checkNamesInOtherScripts(uri);
+  checkPropertiesScan(uri);
 
   checkOptionNames(uri);
   checkDriverVerdict(uri);

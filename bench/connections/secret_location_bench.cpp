@@ -8,8 +8,11 @@
 // many secret option names stuck to the value before them, many session tokens inside other
 // properties, many raw "\" before a user name's ":" (each moves where a part ends, and the string
 // written as the words say is judged again), many authMechanismProperties names before one
-// session token (each asks whether its value names the token), and srv strings whose service
-// name holds many "?" (and "=", "&", ";", "#") before the "/" behind which a secret option stands.
+// session token (each asks whether its value names the token), srv strings whose service
+// name holds many "?" (and "=", "&", ";", "#") before the "/" behind which a secret option stands,
+// a secret option's name written with many zero-width spaces and full-width letters in it (each
+// read as a person reads it), and a session token followed by many pieces that the driver drops
+// (each taken into the token's value).
 // Then the shapes that libmongoc 1.23 reads in time that grows with the square of what it holds
 // (it rebuilds its options document for each option, and walks its host list for each host):
 // many unknown options, each named once; one unknown and one known option repeated; many
@@ -52,6 +55,8 @@ enum Shape : std::int64_t {
   kBackslashes,
   kAuthMechanismProperties,
   kSrvQuestionMarks,
+  kNameInAnotherScript,
+  kTokenPieces,
   kUnknownOptions,
   kRepeatedUnknownOption,
   kRepeatedW,
@@ -123,6 +128,13 @@ std::string connectionString(std::int64_t shape, std::int64_t bytes) {
     case kSrvQuestionMarks:
       return "mongodb+srv://c.example.com" + repeated("?a=b&c;d#", bytes / 9) +
              "/?tlsCertificateKeyFilePassword=K3yPass";
+    case kNameInAnotherScript:
+      return "mongodb://h/?tlsCertificateKeyFile" + repeated("\xE2\x80\x8B", bytes / 3) +
+             "\xEF\xBC\xB0"
+             "assword=k3y&w=1";
+    case kTokenPieces:
+      return "mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:t" +
+             repeated(",x", bytes / 2) + "&w=1";
     case kUnknownOptions:
       return numbered("mongodb://u:Pw9Many@h/?", "a", "=1&", bytes);
     case kRepeatedUnknownOption:
@@ -168,9 +180,9 @@ void perString(benchmark::State& state, Work work, Verdicts verdicts = Verdicts:
 void sizes(benchmark::internal::Benchmark* benchmark) {
   for (const std::int64_t shape :
        {kGrowingParts, kQuestionMarks, kAts, kEquals, kRawAmpersands, kStuckSecretNames,
-        kSessionTokens, kBackslashes, kAuthMechanismProperties, kSrvQuestionMarks, kUnknownOptions,
-        kRepeatedUnknownOption, kRepeatedW, kRepeatedAppName, kReadPreferenceTags, kHosts,
-        kRepeatedHost}) {
+        kSessionTokens, kBackslashes, kAuthMechanismProperties, kSrvQuestionMarks,
+        kNameInAnotherScript, kTokenPieces, kUnknownOptions, kRepeatedUnknownOption, kRepeatedW,
+        kRepeatedAppName, kReadPreferenceTags, kHosts, kRepeatedHost}) {
     for (const std::int64_t bytes : {1'000, 10'000, 100'000})
       benchmark->Args({shape, bytes});
   }

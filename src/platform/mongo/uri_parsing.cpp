@@ -66,6 +66,9 @@ DriverReading askDriverToRead(const std::string& uri) {
   } else {
     reading.signsInWithAws = signsInWithAws(parsed.get());
     reading.fetchesAwsCredentials = reading.signsInWithAws && !givesAwsCredentials(parsed.get());
+    // It looks the TLS options up without regard to case, by the locale's rules.
+    const CLocaleOnThisThread cRules;
+    reading.tls = mongoc_uri_get_tls(parsed.get());
   }
   return reading;
 }

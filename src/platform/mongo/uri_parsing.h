@@ -29,6 +29,9 @@ struct DriverReading {
   // AWS_SESSION_TOKEN property): the driver then takes the machine's, from the environment or
   // the instance metadata address.
   bool fetchesAwsCredentials = false;
+  // It turns TLS on (mongoc_uri_get_tls): "tls" or "ssl" true, or any other TLS option where
+  // neither says otherwise.
+  bool tls = false;
 
   bool operator==(const DriverReading&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_doubts.h"
+#include "screens/connections/connection_string_reading.h"
 #include "screens/connections/secret_location.h"
 #include "screens/workspace/connection_mask.h"
 
@@ -9,25 +10,61 @@ namespace zanfo::connections {
 
 namespace {
 
-std::string storedCopy(std::string_view uri, bool wholeString) {
-  if (wholeString) return {};
+// The copy with `setting` ("tls=true", ...) behind its last option: a later option overrides an
+// earlier one of the same name.
+std::string withOptionAtTheEnd(const std::string& copy, std::string_view setting) {
+  const ConnectionStringReading reading = *readConnectionString(copy);
+  std::string joined = copy;
+  if (reading.optionsBegin == copy.size()) {
+    joined += reading.slash == copy.size() ? "/?" : "?";
+  } else if (!copy.ends_with('?') && !copy.ends_with('&')) {
+    joined += '&';
+  }
+  joined += setting;
+  return joined;
+}
+
+// The copy turns TLS on or off as the driver reads the string written. Dropping a secret option
+// can turn it off (any TLS option turns TLS on where "tls" and "ssl" say nothing the driver
+// reads, as an empty "tls=" does not), so the copy then says so itself, by the driver's own
+// reading: "tls", or "ssl" where the copy writes that older name (the driver refuses the two
+// where they differ), or both. Nothing where none serves: the string is kept in the keychain
+// alone.
+std::string withTlsAsTheDriverReads(const std::string& copy, bool tls,
+                                    const SecretsLocation& copyRead) {
+  if (copyRead.tls == tls) return copy;
+  const std::string value = tls ? "true" : "false";
+  for (const std::string& setting :
+       {"tls=" + value, "ssl=" + value, "tls=" + value + "&ssl=" + value}) {
+    std::string settled = withOptionAtTheEnd(copy, setting);
+    const SecretsLocation settledRead = locateSecrets(settled);
+    if (!settledRead.driverRefusal && !settledRead.wholeStringIsSecret && settledRead.tls == tls)
+      return settled;
+  }
+  return {};
+}
+
+std::string storedCopy(std::string_view uri, const SecretsLocation& where) {
+  if (where.wholeStringIsSecret) return {};
   if (!hasScheme(uri)) return std::string(uri);
   std::string stripped = stripPassword(uri);
+  if (stripped == uri) return stripped;
   // A copy that would be its own secret where the string is not (one the driver refuses where
   // it reads the string) would be kept whole the next time it is stored: the copy is kept only
   // where storing it again changes nothing.
-  if (stripped != uri && wholeStringIsSecret(stripped)) return {};
-  return stripped;
+  const SecretsLocation copyRead = locateSecrets(stripped);
+  if (copyRead.wholeStringIsSecret) return {};
+  return withTlsAsTheDriverReads(stripped, where.tls, copyRead);
 }
 
 }  // namespace
 
 std::string storedConnectionString(std::string_view uri) {
-  return storedCopy(uri, wholeStringIsSecret(uri));
+  return storedCopy(uri, locateSecrets(uri));
 }
 
 std::string storedConnectionString(std::string_view uri, const SecretsLocation& where) {
-  return storedCopy(uri, where.wholeStringIsSecret);
+  return storedCopy(uri, where);
 }
 
 std::string shownConnectionName(std::string_view name) {

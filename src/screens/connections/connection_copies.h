@@ -14,8 +14,11 @@ namespace zanfo::connections {
 
 // The copy of a connection string kept outside the keychain: the empty text where the whole
 // string, or the string without its secrets, is its own secret, which the keychain alone keeps;
-// else stripPassword of a string with a scheme; any other text unchanged, since it holds neither
-// user information nor options. Storing a stored copy again changes nothing.
+// else stripPassword of a string with a scheme, which turns TLS on or off as libmongoc reads the
+// string written (where taking a secret option away would turn it off, "tls=true" or, beside an
+// "ssl=", "ssl=true" or both at its end, as the driver takes them; kept in the keychain alone
+// where none serves); any other text unchanged, since it holds neither user information nor
+// options. Storing a stored copy again changes nothing.
 std::string storedConnectionString(std::string_view uri);
 
 // storedConnectionString for a caller that has located the secrets of `uri` already.

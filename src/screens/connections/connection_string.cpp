@@ -6,6 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "screens/connections/connection_string_reading.h"
+#include "screens/connections/mechanism_properties.h"
 #include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 
@@ -87,33 +88,6 @@ std::int64_t portFromText(std::string_view portText) {
 
 namespace {
 
-// authMechanismProperties without the session token: the driver decodes the value, then splits
-// its properties at ","; those that do not name the token stay, written so that the driver reads
-// them alike. Nothing where none stays.
-std::optional<std::string> propertiesWithoutTheToken(std::string_view written) {
-  const std::string value = percentDecoded(written);
-  std::string kept;
-  bool any = false;
-  for (std::size_t begin = 0; begin <= value.size();) {
-    const std::size_t comma = std::min(value.find(',', begin), value.size());
-    const std::string_view property = std::string_view(value).substr(begin, comma - begin);
-    if (findIgnoringAsciiCase(meantName(property), kSessionTokenName) == std::string_view::npos) {
-      if (any) kept.push_back(',');
-      any = true;
-      for (const char c : property) {
-        if (c == '%' || c == '&' || c == '\\') {
-          kept += c == '%' ? "%25" : c == '&' ? "%26" : "%5C";
-        } else {
-          kept.push_back(c);
-        }
-      }
-    }
-    begin = comma + 1;
-  }
-  if (!any) return std::nullopt;
-  return kept;
-}
-
 // One round of stripping: the secrets that the reading of `uri` hides.
 std::string stripOnce(std::string_view uri) {
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
@@ -139,32 +113,31 @@ std::string stripOnce(std::string_view uri) {
   const auto keyOf = [uri](const ReadOption& option) {
     return uri.substr(option.begin, option.keyEnd - option.begin);
   };
-  const bool keptTlsOption = std::any_of(options.begin(), options.end(), [&](const ReadOption& o) {
-    return !o.secret && isTlsOption(keyOf(o));
-  });
-  bool tlsImplied = false;
   std::vector<std::string> kept;
   bool droppingItsRest = false;  // the parts a dropped secret value takes in go with it
+  bool propertiesKept = false;   // an option the driver reads as authMechanismProperties stays
   for (const ReadOption& option : options) {
     if (option.restOfAValue && droppingItsRest) continue;
     droppingItsRest = option.secret;
     if (!option.secret) {
       kept.emplace_back(uri.substr(option.begin, option.end - option.begin));
+      propertiesKept =
+          propertiesKept || (option.keyEnd < option.end &&
+                             equalsIgnoringAsciiCase(keyOf(option), kMechanismPropertiesOption));
       continue;
     }
-    // The other properties beside the token stay, where the value takes in no part after a raw
-    // "&" (such a string reads two ways: it is never stored, and goes whole).
-    if (secretOptionName(keyOf(option)).empty() && option.valueEnd == option.end) {
+    // The other properties the driver reads beside the token stay, where the driver reads the
+    // option as authMechanismProperties and its value takes in no part after a raw "&" (such a
+    // string reads two ways: it is never stored, and goes whole).
+    if (equalsIgnoringAsciiCase(keyOf(option), kMechanismPropertiesOption) &&
+        option.meantKeyEnd == option.keyEnd && option.valueEnd == option.end) {
       const std::string_view value =
           uri.substr(option.valueBegin(), option.end - option.valueBegin());
-      if (std::optional<std::string> others = propertiesWithoutTheToken(value)) {
-        kept.push_back(std::string(keyOf(option)) + "=" + *others);
-      }
-    }
-    if (isTlsOption(keyOf(option)) && !keptTlsOption && !tlsImplied) {
-      // The driver turns TLS on for a TLS option alone; the copy must not connect without it.
-      kept.emplace_back("tls=true");
-      tlsImplied = true;
+      std::optional<std::string> others = propertiesWithoutTheToken(percentDecoded(value));
+      // The driver keeps the last such option: where one stands before it, an empty one still
+      // takes its place.
+      if (others || propertiesKept)
+        kept.push_back(std::string(keyOf(option)) + "=" + others.value_or(""));
     }
   }
   if (kept.empty()) {

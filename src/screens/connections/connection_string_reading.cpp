@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text_as_read.h"
+#include "base/utf8.h"
 #include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 
@@ -83,6 +85,21 @@ bool runsOnPastRawAmpersands(std::string_view key) {
   return !secretOptionName(key).empty() || namesMechanismProperties(key);
 }
 
+// Widening 1: where the option's name ends as meant, at its first character that reads as "=",
+// and its value begins behind it.
+void readMeantSign(std::string_view uri, ReadOption& option) {
+  const std::string_view key = uri.substr(option.begin, option.keyEnd - option.begin);
+  const std::size_t sign = firstCharacterReadAs(key, '=');
+  if (sign == kNone) {
+    option.meantKeyEnd = option.keyEnd;
+    option.meantValueBegin = option.keyEnd < option.end ? option.keyEnd + 1 : option.end;
+    return;
+  }
+  option.meantKeyEnd = option.begin + sign;
+  option.meantValueBegin =
+      option.begin + static_cast<std::size_t>(characterEnd(key, static_cast<std::int64_t>(sign)));
+}
+
 void readOptions(std::string_view uri, ConnectionStringReading& reading) {
   if (reading.optionsBegin == uri.size()) return;
   std::size_t head = kNone;  // the option whose value takes in the parts after it
@@ -91,13 +108,15 @@ void readOptions(std::string_view uri, ConnectionStringReading& reading) {
     option.begin = begin;
     option.end = std::min(findUnescaped(uri, begin, uri.size(), "&"), uri.size());
     option.keyEnd = std::min(findUnescaped(uri, begin, option.end, "="), option.end);
+    readMeantSign(uri, option);
     option.valueEnd = option.end;
     const std::string_view key = uri.substr(begin, option.keyEnd - begin);
+    const std::string_view meantKey = uri.substr(begin, option.meantKeyEnd - begin);
     const std::string_view value =
         uri.substr(option.valueBegin(), option.end - option.valueBegin());
     const bool withoutEquals = option.keyEnd == option.end;
     if (head != kNone &&
-        (withoutEquals || (!isKnownOptionName(key) && !isSecretOption(key, value)))) {
+        (withoutEquals || (!isKnownOptionName(key) && !isSecretOption(meantKey, value)))) {
       ReadOption& taker = reading.options[head];
       taker.valueEnd = option.end;
       if (taker.rawAmpersand == ReadOption::RawAmpersand::kNone) {
@@ -106,7 +125,7 @@ void readOptions(std::string_view uri, ConnectionStringReading& reading) {
       }
       option.restOfAValue = true;
     } else {
-      head = runsOnPastRawAmpersands(key) ? reading.options.size() : kNone;
+      head = runsOnPastRawAmpersands(meantKey) ? reading.options.size() : kNone;
     }
     reading.options.push_back(option);
     begin = option.end + 1;
@@ -116,7 +135,7 @@ void readOptions(std::string_view uri, ConnectionStringReading& reading) {
   for (ReadOption& option : reading.options) {
     if (option.restOfAValue) continue;
     option.secret =
-        isSecretOption(uri.substr(option.begin, option.keyEnd - option.begin),
+        isSecretOption(uri.substr(option.begin, option.meantKeyEnd - option.begin),
                        uri.substr(option.valueBegin(), option.valueEnd - option.valueBegin()));
   }
 }

@@ -18,18 +18,31 @@
 //
 // Where the program cannot be sure what the user meant, it hides more than the driver reads,
 // in three ways and nowhere else:
-// 1. Names read as meant: an option whose name, %-decoded and without blanks and "\", names a
-//    secret option, or authMechanismProperties whose value so read names the session token,
-//    carries a secret also where the driver ignores it ("tlsCertificateKeyFile\Password=k3y").
-// 2. A secret value's raw "&": the value of a secret option, or of authMechanismProperties, takes
-//    in each part after it that holds no "=", or whose name the driver does not know and names
-//    no secret: the driver ends the value at that "&", but the part is the rest of it.
+// 1. Names read as meant: names and the sign after them as a person reads them, in any script and
+//    every locale. A name is %-decoded, its compatibility forms folded (NFKC), what draws nothing
+//    removed (default-ignorable code points, controls, separators, blanks among them), and "\"
+//    too, combining marks dropped, "İ" and "ı" read as "i", and compared without regard to case
+//    (option_names.h, base/text_as_read.h); the sign after it is its first character that reads
+//    as "=" (an option's) or ":" (a property's), written raw (a full-width "＝" or "：", an
+//    escaped one). An option whose name so read names a secret option, or authMechanismProperties
+//    whose value so read names the session token with its ":" anywhere, carries a secret also
+//    where the driver ignores it ("tlsCertificateKeyFile\Password=k3y",
+//    "TLSCERTİFİCATEKEYFİLEPASSWORD=k3y", "AWS_SESSıON_TOKEN:t"); its value begins behind that
+//    sign.
+// 2. A secret value's separators: the value of a secret option, or of authMechanismProperties,
+//    takes in each part after a raw "&" that holds no "=", or whose name the driver does not know
+//    and names no secret: the driver ends the value at that "&", but the part is the rest of it.
+//    Inside authMechanismProperties, read with the driver's scan (mechanism_properties.h), the
+//    session token's value takes in each piece after its "," that the driver drops (no ":"), or
+//    whose name the driver does not know and names no secret.
 // 3. A raw "@" in a password: where an "@" that is not U has a ":" before it behind "://"
 //    (outside a bracketed address that a "]" closes at a host's start), a password could end
 //    there; the password runs from the first such ":" to the last such "@".
-// Strings that reach 2 or 3, or hold a secret's name where the driver does not read it
-// (secret_names.h), read two ways (connection_string_doubts.h): only their masks need the
-// widening, since Save and Connect refuse them or keep them whole in the keychain.
+// Strings that reach the raw "&" of 2, or 3, or hold a secret's name where the driver does not
+// read it (secret_names.h), read two ways (connection_string_doubts.h): only their masks need the
+// widening, since Save and Connect refuse them or keep them whole in the keychain. Under
+// MONGODB-AWS, a token that 1 alone finds, or any other property the driver does not read, is
+// refused at Save (aws_properties.h).
 
 namespace zanfo::connections {
 
@@ -49,6 +62,11 @@ struct ReadOption {
   std::size_t begin = 0;
   std::size_t keyEnd = 0;  // its first "=", or `end` where it has none
   std::size_t end = 0;     // its "&", or the end of the text
+  // Its name as meant (widening 1) ends at its first character that reads as "=" (an escaped
+  // "=" or a full-width "＝" too, written raw), at keyEnd where none comes before it; its value as
+  // meant begins behind that character.
+  std::size_t meantKeyEnd = 0;
+  std::size_t meantValueBegin = 0;
   // Where its value ends once the parts after raw "&"s that are the rest of it are taken in
   // (widening 2); `end` where none is.
   std::size_t valueEnd = 0;
@@ -60,7 +78,8 @@ struct ReadOption {
   enum class RawAmpersand { kNone, kBeforeAPartWithoutEquals, kBeforeAnOption };
   RawAmpersand rawAmpersand = RawAmpersand::kNone;
 
-  std::size_t valueBegin() const { return keyEnd < end ? keyEnd + 1 : end; }
+  // Where its value begins as meant: a secret's value is hidden from there.
+  std::size_t valueBegin() const { return meantValueBegin; }
 };
 
 struct ConnectionStringReading {

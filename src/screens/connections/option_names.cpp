@@ -4,6 +4,7 @@
 #include <span>
 
 #include "base/ascii_case.h"
+#include "base/text_as_read.h"
 #include "screens/connections/percent_decoding.h"
 
 namespace zanfo::connections {
@@ -16,12 +17,14 @@ bool isOneOfIgnoringAsciiCase(std::string_view key, std::span<const std::string_
 
 }  // namespace
 
-std::string meantName(std::string_view written) {
-  std::string name = percentDecoded(written);
-  std::erase_if(name, [](char c) {
-    return std::string_view(" \t\n\v\f\r\\").find(c) != std::string_view::npos;
-  });
+std::string nameAsRead(std::string_view decoded) {
+  std::string name = textAsRead(decoded);
+  std::erase(name, '\\');
   return name;
+}
+
+std::string meantName(std::string_view written) {
+  return nameAsRead(percentDecoded(written));
 }
 
 std::string_view secretOptionName(std::string_view writtenKey) {
@@ -98,27 +101,6 @@ bool isKnownOptionName(std::string_view key) {
       "zlibcompressionlevel",
   };
   return isOneOfIgnoringAsciiCase(key, kNames) || isOneOfIgnoringAsciiCase(key, kProxyOptionNames);
-}
-
-bool isTlsOption(std::string_view key) {
-  static constexpr std::string_view kTlsKeys[] = {
-      "tls",
-      "ssl",
-      "tlsCAFile",
-      "sslCertificateAuthorityFile",
-      "tlsCertificateKeyFile",
-      "sslClientCertificateKeyFile",
-      "tlsCertificateKeyFilePassword",
-      "sslClientCertificateKeyPassword",
-      "tlsAllowInvalidCertificates",
-      "sslAllowInvalidCertificates",
-      "tlsAllowInvalidHostnames",
-      "sslAllowInvalidHostnames",
-      "tlsInsecure",
-      "tlsDisableCertificateRevocationCheck",
-      "tlsDisableOCSPEndpointCheck",
-  };
-  return isOneOfIgnoringAsciiCase(key, kTlsKeys);
 }
 
 }  // namespace zanfo::connections

@@ -4,8 +4,8 @@
 #include <string_view>
 
 // The names of a connection string's options that matter to where its secrets stand: which
-// options carry a secret, which the driver knows, which turn TLS on. Names are compared without
-// regard to ASCII case, as every reader of the string compares them.
+// options carry a secret and which the driver knows. Names are compared without regard to ASCII
+// case, as every reader of the string compares them; a secret's name also as meant.
 
 namespace zanfo::connections {
 
@@ -22,10 +22,17 @@ inline constexpr std::string_view kSessionTokenProperty = "AWS_SESSION_TOKEN:";
 inline constexpr std::string_view kSessionTokenName =
     kSessionTokenProperty.substr(0, kSessionTokenProperty.size() - 1);
 
-// A name as the user plainly meant it: %-decoded, without blanks (space, tab, line breaks) and
-// "\". The driver reads names as written, so it ignores an option spelt otherwise, but the secret
-// in its value is the one the user meant ("tlsCertificateKeyFile\Password=k3y").
+// A name as the user plainly meant it: %-decoded, read as a person reads it (base/text_as_read.h:
+// compatibility forms folded, what draws nothing, controls and blanks removed, combining marks
+// dropped, "İ" and "ı" as "i", case folded) and without "\". The driver reads names as written,
+// so it ignores an option spelt otherwise, but the secret in its value is the one the user meant
+// ("tlsCertificateKeyFile\Password=k3y", "TLSCERTİFİCATEKEYFİLEPASSWORD=k3y", a zero-width space
+// or a full-width letter in a name). Compare it without regard to ASCII case.
 std::string meantName(std::string_view written);
+
+// The same for a name %-decoded already (a property of authMechanismProperties, whose value the
+// driver decodes whole before it reads it).
+std::string nameAsRead(std::string_view decoded);
 
 // The name of the secret option that a key names whatever its value, read as meant
 // ("proxyPassword" for "PROXY%50assword" or "proxy Password"), or empty.
@@ -43,11 +50,6 @@ bool isSecretOption(std::string_view writtenKey, std::string_view writtenValue);
 // case, and without %-decoding, as it reads them), or one of the proxy options of the format,
 // which it ignores but other drivers read. A name it does not know it ignores with a warning.
 bool isKnownOptionName(std::string_view key);
-
-// Whether an option key, as written, names a TLS setting that libmongoc knows (under its "tls…"
-// or its older "ssl…" name); libmongoc turns TLS on for any of them unless the string turns it
-// off. It reads keys as written: one it does not know, %-escaped or not, turns nothing on.
-bool isTlsOption(std::string_view key);
 
 // The format's proxy options, as this program spells them; libmongoc 1.23 reads none of them.
 inline constexpr std::string_view kProxyOptionNames[] = {"proxyHost", "proxyPort", "proxyUsername",

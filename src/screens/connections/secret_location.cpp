@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "base/text_as_read.h"
+#include "platform/mongo/uri_parsing.h"
+#include "screens/connections/aws_properties.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_reading.h"
 #include "screens/connections/driver_verdict.h"
@@ -13,11 +16,6 @@ namespace zanfo::connections {
 namespace {
 
 constexpr std::string_view kSchemeSeparator = "://";
-
-// Whether a secret could stand in `text`: a password needs an "@", a secret option an "=".
-bool mayHoldASecret(std::string_view text) {
-  return text.find_first_of("@=") != std::string_view::npos;
-}
 
 // What libmongoc's words quote of their own, never of the string: the schemes it expects, the
 // authentication source it requires and the sign an option needs.
@@ -53,25 +51,38 @@ bool writesATokenTheDriverIgnores(std::string_view uri) {
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
   if (!reading) return false;
   return std::any_of(reading->options.begin(), reading->options.end(), [&](const ReadOption& o) {
-    return o.secret && namesMechanismProperties(uri.substr(o.begin, o.keyEnd - o.begin));
+    return o.secret && namesMechanismProperties(uri.substr(o.begin, o.meantKeyEnd - o.begin));
   });
 }
 
 }  // namespace
+
+bool mayHoldASecret(std::string_view text) {
+  return text.find('@') != std::string_view::npos ||
+         firstCharacterReadAs(text, '=') != std::string_view::npos;
+}
 
 SecretsLocation locateSecrets(std::string_view uri) {
   WrittenReading written = readAsWritten(uri);
   SecretsLocation location;
   const platform::DriverReading driver = driverVerdictOn(uri);
   location.driverRefusal = driver.failure;
+  location.tls = driver.tls;
   location.holdsASecret = written.holdsASecret;
   location.doubts = std::move(written.doubts);
   // Said where nothing else refuses the string already: a token written out of its place has
   // its own words.
   const bool refusedAlready = std::any_of(location.doubts.begin(), location.doubts.end(),
                                           [](const Doubt& doubt) { return doubt.refusedAtSave; });
-  if (!refusedAlready && driver.fetchesAwsCredentials && writesATokenTheDriverIgnores(uri)) {
-    location.doubts.push_back({std::string(kTokenTheDriverIgnores), true});
+  if (!refusedAlready && driver.signsInWithAws) {
+    const AwsPropertiesRefusal aws = awsPropertiesRefusal(uri);
+    if (aws.ofACharacter) {
+      location.doubts.push_back({*aws.ofACharacter, true});
+    } else if (driver.fetchesAwsCredentials && writesATokenTheDriverIgnores(uri)) {
+      location.doubts.push_back({std::string(kTokenTheDriverIgnores), true});
+    } else if (aws.propertyNotRead) {
+      location.doubts.push_back({std::string(kPropertyMongodbAwsDoesNotRead), true});
+    }
   }
   if (!hasScheme(uri)) {
     location.wholeStringIsSecret = mayHoldASecret(uri);
@@ -85,8 +96,6 @@ SecretsLocation locateSecrets(std::string_view uri) {
 }
 
 bool wholeStringIsSecret(std::string_view uri) {
-  // Neither the text rule nor the driver's refusal makes a string without "@" or "=" its own
-  // secret, so most strings a card or a message shows need no word from the driver.
   if (!mayHoldASecret(uri)) return false;
   return locateSecrets(uri).wholeStringIsSecret;
 }

@@ -26,10 +26,17 @@ struct SecretsLocation {
   std::optional<std::string> driverRefusal;
   bool holdsASecret = false;  // WrittenReading::holdsASecret
   std::vector<Doubt> doubts;  // WrittenReading::doubts
+  // The driver's reading turns TLS on (false where it refuses the string).
+  bool tls = false;
 };
 
 // Asks the driver once, its log lines dropped.
 SecretsLocation locateSecrets(std::string_view uri);
+
+// Whether a secret could stand in a text: a password needs an "@", a secret option an "=" or a
+// character that reads as one (a full-width "＝", option_names.h). A text with neither is never
+// its own secret, so most strings a card or a message shows need no word from the driver.
+bool mayHoldASecret(std::string_view text);
 
 // Whether the whole of `uri` is its secret (SecretsLocation::wholeStringIsSecret).
 bool wholeStringIsSecret(std::string_view uri);

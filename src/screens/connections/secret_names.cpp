@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/ascii_case.h"
+#include "screens/connections/mechanism_properties.h"
 #include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 
@@ -18,37 +19,6 @@ constexpr std::size_t kNone = std::string_view::npos;
 bool nameEndsAt(std::string_view text, std::size_t end, std::string_view name) {
   return end >= name.size() &&
          equalsIgnoringAsciiCase(text.substr(end - name.size(), name.size()), name);
-}
-
-// The properties the driver reads out of a decoded authMechanismProperties value
-// [begin, end) of `text`: where each name begins and its ":".
-std::vector<std::pair<std::size_t, std::size_t>> propertyNames(std::string_view text,
-                                                               std::size_t begin, std::size_t end) {
-  // The first of `stop` in [from, end), or kNone where one of `refuse` or the end comes first;
-  // a "\" escapes the byte after it.
-  const auto scan = [&](std::size_t from, char stop, std::string_view refuse) {
-    for (std::size_t i = from; i < end; ++i) {
-      if (text[i] == '\\') {
-        ++i;
-      } else if (text[i] == stop) {
-        return i;
-      } else if (refuse.find(text[i]) != kNone) {
-        return kNone;
-      }
-    }
-    return kNone;
-  };
-  std::vector<std::pair<std::size_t, std::size_t>> names;
-  for (std::size_t at = begin;;) {
-    const std::size_t colon = scan(at, ':', "&");
-    if (colon == kNone) break;
-    names.emplace_back(at, colon);
-    // A value that meets a ":" or "&" before its "," takes in the rest.
-    const std::size_t comma = scan(colon + 1, ',', ":&");
-    if (comma == kNone) break;
-    at = comma + 1;
-  }
-  return names;
 }
 
 // The first of some bytes that no "\" escapes, asked for at positions that only grow: what one
@@ -73,11 +43,11 @@ class NextStop {
 };
 
 // The decoded value of an authMechanismProperties option, [begin, end) of the decoded text, and
-// the properties the driver reads out of it.
+// its pieces as the driver reads them (mechanism_properties.h).
 struct PropertiesValue {
   std::size_t begin = 0;
   std::size_t end = 0;
-  std::vector<std::pair<std::size_t, std::size_t>> names;
+  std::vector<MechanismProperty> pieces;
 };
 
 // Reads the decoded text after "://" once, following the driver's options alongside.
@@ -109,19 +79,17 @@ class NameScan {
   void readPropertiesValues() {
     std::size_t j = 0;
     for (const ReadOption& option : driver_.options) {
-      // Its name %-decoded, as secret options' names are read: other readers decode it.
-      if (option.keyEnd == option.end ||
-          !equalsIgnoringAsciiCase(
-              percentDecoded(uri_.substr(option.begin, option.keyEnd - option.begin)),
-              kMechanismPropertiesOption)) {
+      // Its name as meant, as secret options' names are read (widening 1).
+      if (option.meantKeyEnd == option.end ||
+          !namesMechanismProperties(uri_.substr(option.begin, option.meantKeyEnd - option.begin))) {
         continue;
       }
-      while (decoded_.origins[j] <= option.keyEnd)
+      while (decoded_.origins[j] < option.valueBegin())
         ++j;
       PropertiesValue value{j, j, {}};
       while (decoded_.origins[value.end] < option.end)
         ++value.end;
-      value.names = propertyNames(decoded_.text, value.begin, value.end);
+      value.pieces = mechanismProperties(decoded_.text, value.begin, value.end);
       j = value.end;
       values_.push_back(std::move(value));
     }
@@ -200,14 +168,15 @@ class NameScan {
     }
     if (value_ < values_.size() && values_[value_].begin <= begin) {
       const PropertiesValue& value = values_[value_];
-      while (nextName_ < value.names.size() && value.names[nextName_].first < begin)
+      while (nextName_ < value.pieces.size() && value.pieces[nextName_].begin < begin)
         ++nextName_;
-      const bool read =
-          nextName_ < value.names.size() && value.names[nextName_] == std::pair{begin, colon};
+      const bool read = nextName_ < value.pieces.size() && value.pieces[nextName_].begin == begin &&
+                        value.pieces[nextName_].readByTheDriver &&
+                        value.pieces[nextName_].colon == colon;
       if (!read) return found(kSessionTokenName, begin, SecretNamePlace::kInsideAnotherProperty);
-      // The token's value runs to the "," before the next property, or to the option's end.
-      const std::size_t end =
-          nextName_ + 1 < value.names.size() ? value.names[nextName_ + 1].first - 1 : value.end;
+      // The token's value runs to the "," before the next property, or to the option's end, and
+      // takes in the pieces after it that are the rest of it.
+      const std::size_t end = tokenValueEnd(value.pieces, nextName_);
       return found(kSessionTokenName, begin, SecretNamePlace::kReadThere, decoded_.origins[end]);
     }
     // Outside such a value only a raw ":" separates, and a user name's ":" begins a password.

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "screens/connections/connection_string_reading.h"
+#include "screens/connections/mechanism_properties.h"
+#include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 
 namespace zanfo::connections {
@@ -36,7 +38,15 @@ std::vector<std::string> connectionSecrets(std::string_view uri) {
     add(reading->passwordColon + 1, reading->userInfoEnd);
   }
   for (const ReadOption& option : reading->options) {
-    if (option.secret) add(option.valueBegin(), option.valueEnd);
+    if (!option.secret) continue;
+    add(option.valueBegin(), option.valueEnd);
+    // The session token's value alone too, as the driver reads it and as it is hidden.
+    if (namesMechanismProperties(uri.substr(option.begin, option.meantKeyEnd - option.begin))) {
+      const std::string_view value =
+          uri.substr(option.valueBegin(), option.valueEnd - option.valueBegin());
+      for (std::string& token : tokenValuesOf(percentDecoded(value)))
+        secrets.push_back(std::move(token));
+    }
   }
   return secrets;
 }

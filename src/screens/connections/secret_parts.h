@@ -11,8 +11,8 @@
 namespace zanfo::connections {
 
 // The password as hidden, and the part of it before a raw "@" or "/" (which the driver takes
-// for the password), and the values of the secret options, each as written and %-decoded.
-// Empty ones are left out.
+// for the password), and the values of the secret options, each as written and %-decoded, and
+// the session token's value alone, %-decoded (mechanism_properties.h). Empty ones are left out.
 std::vector<std::string> connectionSecrets(std::string_view uri);
 
 // A piece of a secret that the driver cuts off at a raw separator and may quote on its own: the

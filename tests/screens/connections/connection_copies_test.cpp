@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "driver_uri_reading.h"
+#include "screens/connections/connection_refusal.h"
 #include "screens/connections/secret_location.h"
+#include "support/turkish_locale.h"
 
 namespace zanfo::connections {
 namespace {
@@ -98,12 +103,109 @@ TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
       {"alice:S3cret@h/?appName=mongodb://x", true, "", COPY_BULLETS},
       {"1x://alice:S3cret@h", true, "", COPY_BULLETS},
       {"://alice:S3cret@h", true, "", COPY_BULLETS},
+      // A full-width "=" after a secret's name, in a string the driver refuses for it: no ASCII
+      // "=" or "@" stands behind its "://", yet a secret does.
+      {"mongodb://h/?tlsCertificateKeyFilePassword\xEF\xBC\x9Dk3yQz9", true, "", COPY_BULLETS},
+      {"h/?proxyPassword\xEF\xBC\x9Dk3yQz9", true, "", COPY_BULLETS},
+      // Where the driver reads it, as an option it does not know, the value as meant is masked.
+      {"mongodb://h/?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9Dk=3y", false,
+       "mongodb://h/?appName=x",
+       "mongodb://h/?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9D" COPY_BULLETS},
+      // The copy turns TLS on where the driver reads the string with TLS on.
+      {"mongodb://h/?tls=&tlsCertificateKeyFilePassword=k3yk3y", false,
+       "mongodb://h/?tls=&tls=true",
+       "mongodb://h/?tls=&tlsCertificateKeyFilePassword=" COPY_BULLETS},
+      {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", false, "mongodb://h/?tls=true",
+       "mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=" COPY_BULLETS},
+      {"mongodb://h?ssl=&sslClientCertificateKeyPassword=k3y", true, "", COPY_BULLETS},
+      {"mongodb://h/?ssl=&sslClientCertificateKeyPassword=k3y", false, "mongodb://h/?ssl=&ssl=true",
+       "mongodb://h/?ssl=&sslClientCertificateKeyPassword=" COPY_BULLETS},
   };
   for (const CopyCase& c : cases) {
     SCOPED_TRACE(c.uri);
     EXPECT_EQ(wholeStringIsSecret(c.uri), c.wholeSecret);
     EXPECT_EQ(storedConnectionString(c.uri), c.stored);
     EXPECT_EQ(shownSavedConnectionString(c.uri), c.shown);
+  }
+}
+
+// The stored copy turns TLS on or off exactly as libmongoc reads the string written, for every
+// way of writing "tls" and "ssl" around a secret option: an empty "tls=" or "ssl=" only warns,
+// so a TLS option alone (a key file's password) turns TLS on where they say nothing it reads;
+// the copy reads the same in everything else too.
+TEST(ConnectionCopies, TheStoredCopyTurnsTlsOnOrOffAsTheDriverReadsTheString) {
+  const std::string switches[] = {
+      "",         "tls=",          "ssl=", "tls=true",   "tls=false",
+      "ssl=true", "ssl=false",     "TLS=", "tls=&ssl=",  "tls=t",
+      "tls=no",   "tls=true&tls=", "SsL=", "tls=%74rue", "tlsInsecure=true"};
+  const std::string secrets[] = {"tlsCertificateKeyFilePassword=k3yk3y",
+                                 "sslClientCertificateKeyPassword=k3yk3y",
+                                 "TLSCERTIFICATEKEYFILEPASSWORD=k3yk3y", "proxyPassword=k3yk3y",
+                                 "tlsCertificateKeyFile\xE2\x80\x8BPassword=k3yk3y"};
+  int compared = 0;
+  int turnedOn = 0;
+  for (const std::string& before : switches) {
+    for (const std::string& secret : secrets) {
+      for (const std::string& after : switches) {
+        std::string options = before;
+        for (const std::string& part : {secret, after})
+          if (!part.empty()) options += (options.empty() ? "" : "&") + part;
+        const std::string uri = "mongodb://h/?" + options;
+        SCOPED_TRACE(uri);
+        const auto written = testsupport::driverUriReading(uri);
+        const std::string stored = storedConnectionString(uri);
+        EXPECT_EQ(stored.find("k3yk3y"), std::string::npos);
+        if (!written || stored.empty()) continue;
+        const auto copy = testsupport::driverUriReading(stored);
+        ASSERT_TRUE(copy.has_value()) << stored;
+        EXPECT_EQ(copy->tls, written->tls) << stored;
+        EXPECT_EQ(copy->publicPart, written->publicPart) << stored;
+        EXPECT_EQ(storedConnectionString(stored), stored);
+        ++compared;
+        turnedOn += copy->tls && stored.find("tls=true", stored.size() - 8) != std::string::npos;
+      }
+    }
+  }
+  EXPECT_GT(compared, 600);
+  EXPECT_GT(turnedOn, 50) << "the table turns TLS on in too few copies";
+}
+
+// Names in other scripts, the session token among other properties and TLS beside a secret
+// option give the same copies, the same card and the same refusals under a locale whose case
+// rules are not ASCII's.
+TEST(ConnectionCopies, ReadNamesPropertiesAndTlsTheSameUnderEveryLocale) {
+  const std::string strings[] = {
+      "mongodb://h/?TLSCERT\xC4\xB0"
+      "F\xC4\xB0"
+      "CATEKEYF\xC4\xB0"
+      "LEPASSWORD=TrK3y9",
+      "mongodb://h/?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x",
+      "mongodb://h/?authMechanismProperties=AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+      "mongodb://h/"
+      "?authMechanismProperties=SERVICE_NAME:s,AWS_SESSION_TOKEN:t,CANONICALIZE_HOST_NAME:true",
+      "mongodb://h/"
+      "?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+      "mongodb://h/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKN:Tk5R",
+      "mongodb://h/?tls=&tlsCertificateKeyFilePassword=k3yk3y",
+      "mongodb://h/?TLSALLOWINVALIDCERTIFICATES=true&tls=&tlsCertificateKeyFilePassword=k3yk3y",
+  };
+  struct Seen {
+    std::string stored, shown;
+    std::optional<std::string> refusal;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto seen = [](const std::string& uri) {
+    return Seen{storedConnectionString(uri), shownSavedConnectionString(uri),
+                refusalToSave(locateSecrets(uri))};
+  };
+  std::vector<Seen> inC;
+  for (const std::string& uri : strings)
+    inC.push_back(seen(uri));
+  for (const char* name : {testsupport::kTurkishLocale, testsupport::kTurkishUtf8Locale}) {
+    const testsupport::TurkishLocale turkish(name);
+    ASSERT_TRUE(turkish.entered()) << turkish.missing();
+    for (std::size_t i = 0; i < std::size(strings); ++i)
+      EXPECT_TRUE(seen(strings[i]) == inC[i]) << strings[i] << " under " << name;
   }
 }
 

@@ -185,9 +185,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?tls=true&tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
       {"mongodb://h/?tlsCAFile=ca.pem&TLSCERTIFICATEKEYFILEPASSWORD=k3y",
        "mongodb://h/?tlsCAFile=ca.pem"},
-      // A TLS option alone turns TLS on; the copy keeps it on.
-      {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", "mongodb://h/?tls=true"},
-      {"mongodb://h/?tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?tls=true&w=1"},
+      // A TLS option alone turns TLS on; the stored copy says so where stripping leaves it off
+      // (connection_copies.h), stripping alone takes the secret option away.
+      {"mongodb://h/?TLSCERTIFICATEKEYFILEPASSWORD=k3y", "mongodb://h/"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=k3y&w=1", "mongodb://h/?w=1"},
       // Behind a port's ":" too, since a raw "/" or "?" in a password makes the driver read its
       // start as a host and port. Where no ":" stands before it, an "@" ends no password.
       {"mongodb://host:27017/?appName=me@corp", "mongodb://host@corp"},
@@ -215,13 +216,13 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?PROXYPASSWORD=Zq9a&Yx8b&w=1", "mongodb://h/?w=1"},
       // So is a part whose name the driver does not know: the driver would read it as an option.
       {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q&w=1", "mongodb://h/?w=1"},
-      {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9", "mongodb://h/?tls=true"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9", "mongodb://h/"},
       {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX", "mongodb://h/"},
       {"mongodb://h/?appName=a&b&w=1", "mongodb://h/?appName=a&b&w=1"},
       {"mongodb://h/?ssl=true&tlsCertificateKeyFilePassword=a\\&b&w=1",
        "mongodb://h/?ssl=true&w=1"},
       {"mongodb://h/?sslClientCertificateKeyPassword=x&tlsCertificateKeyFilePassword=y",
-       "mongodb://h/?tls=true"},
+       "mongodb://h/"},
       {"mongodb://h/?authSource=a&sslClientCertificateKeyPassword=x&tls=true",
        "mongodb://h/?authSource=a&tls=true"},
       {"mongodb://h/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:t",
@@ -233,9 +234,9 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?tls%43ertificateKeyFilePassword=k3y&w=1", "mongodb://h/?w=1"},
       {"mongodb://h/?%73slClientCertificateKeyPassword=k3y", "mongodb://h/"},
       {"mongodb://h/?authMechanism%50roperties=AWS_SESSION_TOKEN:t", "mongodb://h/"},
-      {"mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3y", "mongodb://h/?tlsFoo=1&tls=true"},
+      {"mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3y", "mongodb://h/?tlsFoo=1"},
       {"mongodb://h/?tls%43AFile=c&tlsCertificateKeyFilePassword=k3y",
-       "mongodb://h/?tls%43AFile=c&tls=true"},
+       "mongodb://h/?tls%43AFile=c"},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI",
        "mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI"},
       // An escaped separator separates nothing.
@@ -267,6 +268,49 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
        "mongodb://h/?w=1"},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&go&w=1",
        "mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&go&w=1"},
+      // Secrets' names read as a person reads them, in any script: a Turkish keyboard's
+      // capitals, full-width letters, a zero-width space, a control byte, a dotless "ı", and a
+      // full-width sign after a name.
+      {"mongodb://h/?TLSCERT\xC4\xB0"
+       "F\xC4\xB0"
+       "CATEKEYF\xC4\xB0"
+       "LEPASSWORD=TrK3y9",
+       "mongodb://h/"},
+      {"mongodb://h/?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x",
+       "mongodb://h/?\xEF\xBD\x90roxyHost=p"},
+      {"mongodb://h/?tlsCertificateKeyFile\xE2\x80\x8BPassword=ZwK3y9&w=1", "mongodb://h/?w=1"},
+      {"mongodb://h/?tlsCertificateKeyFilePassword\x01=k3y", "mongodb://h/"},
+      {"mongodb://h/?pr\xC3\xB3xyPassword=k3y&w=1", "mongodb://h/?w=1"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok", "mongodb://h/"},
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:s,AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:s"},
+      {"mongodb://h/?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9Dk=3y",
+       "mongodb://h/?appName=x"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN\xEF\xBC\x9A"
+       "Dl9Tok,SERVICE_NAME:s",
+       "mongodb://h/"},
+      {"mongodb://h/?proxyPassword\\=k3y&w=1", "mongodb://h/?w=1"},
+      // Names that read as no secret, and text in values, stay.
+      {"mongodb://h:27041/?appName=\xC4\xB0stanbul", "mongodb://h:27041/?appName=\xC4\xB0stanbul"},
+      {"mongodb://h/?\xEF\xBD\x81ppName=x", "mongodb://h/?\xEF\xBD\x81ppName=x"},
+      // The properties read with the driver's scan: the token's value is what the driver reads,
+      // with each piece after it that the driver drops (no ":") or whose name it does not know;
+      // the properties the driver reads stay.
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:t0kQ%2Cm0re", "mongodb://h/"},
+      {"mongodb://h/"
+       "?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:Ab9k,Xy=Q7zT",
+       "mongodb://h/?authMechanism=MONGODB-AWS"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:x9:,Tk5Rz", "mongodb://h/"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:Tk5Rz:a,SERVICE_NAME:m2Xn",
+       "mongodb://h/"},
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:s,AWS_SESSION_TOKEN:t,X:y,"
+       "CANONICALIZE_HOST_NAME:true",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:s,CANONICALIZE_HOST_NAME:true"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:t,B,SERVICE_NAME:s", "mongodb://h/"},
+      {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:t,SERVICE_NAME:s,junk",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:s"},
+      {"mongodb://h/?authMechanismProperties=A:1,B,C:2",
+       "mongodb://h/?authMechanismProperties=A:1,B,C:2"},
       {"Production", "Production"},
       {"", ""},
   };

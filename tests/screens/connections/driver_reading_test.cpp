@@ -6,11 +6,14 @@
 #include "base/ascii_case.h"
 #include "connect_fixture.h"
 #include "data/connection_store/saved_connections.h"
+#include "driver_uri_reading.h"
+#include "screens/connections/aws_properties.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/status_line.h"
 #include "store_reading.h"
+#include "support/logged_lines.h"
 
 // Strings whose secrets stand where only the driver's own reading finds them: srv strings whose
 // service name holds a "?", secret names the driver reads as host names, and secret names written
@@ -58,7 +61,7 @@ TEST_F(DriverReading, SrvServiceNamesHoldingAQuestionMarkKeepTheSecretsBehindThe
   const SavedString cases[] = {
       {srv + "?replicaSet=rs0/?tlsCertificateKeyFilePassword=K3yPass",
        std::nullopt,
-       srv + "?replicaSet=rs0/?tls=true",
+       srv + "?replicaSet=rs0/",
        srv + "?replicaSet=rs0/?tlsCertificateKeyFilePassword=" + kBulletText,
        kServiceName + soWritten(insideAnOption("tlsCertificateKeyFilePassword")),
        {"K3yPass"}},
@@ -70,13 +73,13 @@ TEST_F(DriverReading, SrvServiceNamesHoldingAQuestionMarkKeepTheSecretsBehindThe
        {"t0kZq9"}},
       {srv + "?a=b/?sslClientCertificateKeyPassword=K3yPass",
        std::nullopt,
-       srv + "?a=b/?tls=true",
+       srv + "?a=b/",
        srv + "?a=b/?sslClientCertificateKeyPassword=" + kBulletText,
        kServiceName + soWritten(insideAnOption("sslClientCertificateKeyPassword")),
        {"K3yPass"}},
       {srv + "?a=b/?TLSCERTIFICATEKEYFILEPASSWORD=K3yPass",
        std::nullopt,
-       srv + "?a=b/?tls=true",
+       srv + "?a=b/",
        srv + "?a=b/?TLSCERTIFICATEKEYFILEPASSWORD=" + kBulletText,
        kServiceName + soWritten(insideAnOption("tlsCertificateKeyFilePassword")),
        {"K3yPass"}},
@@ -94,14 +97,14 @@ TEST_F(DriverReading, SrvServiceNamesHoldingAQuestionMarkKeepTheSecretsBehindThe
        {"t0kZq9"}},
       {srv + "?/?tlsCertificateKeyFilePassword=K3yPass",
        std::nullopt,
-       srv + "?/?tls=true",
+       srv + "?/",
        srv + "?/?tlsCertificateKeyFilePassword=" + kBulletText,
        kServiceName + soWritten(insideAnOption("tlsCertificateKeyFilePassword")),
        {"K3yPass"}},
       // "=", "&", ";" and "#" in the service name too.
       {srv + "?x#y&z;w=1/?tlsCertificateKeyFilePassword=K3yPass",
        std::nullopt,
-       srv + "?x#y&z;w=1/?tls=true",
+       srv + "?x#y&z;w=1/",
        srv + "?x#y&z;w=1/?tlsCertificateKeyFilePassword=" + kBulletText,
        kServiceName + soWritten(insideAnOption("tlsCertificateKeyFilePassword")),
        {"K3yPass"}},
@@ -234,6 +237,241 @@ TEST_F(DriverReading, AConnectionThatLostItsSecretNeverSignsInWithOtherCredentia
   startScreens();
   pressConnectOf("Own role");
   EXPECT_GT(helloCount(), 0) << statusText();
+}
+
+// Secrets' names written through other scripts and copies, and the session token among other
+// properties as the driver scans them: the driver ignores such a name, or reads a shorter token,
+// so what it reads holds no secret, but what is meant does. Each value goes to the keychain
+// alone; the card masks it, the store file, the status line and the driver's log lines never
+// hold it, and Connect sends the string as the driver reads it.
+TEST_F(DriverReading, NamesInOtherScriptsAndTheTokensPiecesAreKeptInTheKeychainAlone) {
+  const test_support::LoggedLines logged;
+  const std::string server = "mongodb://127.0.0.1:" + std::to_string(server_.port()) + "/";
+  const std::string aws = server + "?authMechanism=MONGODB-AWS&authMechanismProperties=";
+  const std::string properties = server + "?authMechanismProperties=";
+  const SavedString cases[] = {
+      // A Turkish keyboard's capitals, full-width letters, a zero-width space, a control byte.
+      {server + "?TLSCERT\xC4\xB0"
+                "F\xC4\xB0"
+                "CATEKEYF\xC4\xB0"
+                "LEPASSWORD=TrK3y9",
+       std::nullopt,
+       server,
+       server +
+           "?TLSCERT\xC4\xB0"
+           "F\xC4\xB0"
+           "CATEKEYF\xC4\xB0"
+           "LEPASSWORD=" +
+           kBulletText,
+       std::nullopt,
+       {"TrK3y9"}},
+      {server + "?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x",
+       std::nullopt,
+       server + "?\xEF\xBD\x90roxyHost=p",
+       server + "?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=" + kBulletText,
+       std::nullopt,
+       {"FwPr0x"}},
+      {server + "?tlsCertificateKeyFile\xE2\x80\x8BPassword=ZwK3y9&w=1",
+       std::nullopt,
+       server + "?w=1",
+       server + "?tlsCertificateKeyFile\xE2\x80\x8BPassword=" + kBulletText + "&w=1",
+       std::nullopt,
+       {"ZwK3y9"}},
+      {properties + "AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+       std::nullopt,
+       server,
+       properties + kBulletText,
+       std::nullopt,
+       {"Dl9Tok"}},
+      {server + "?tlsCertificateKeyFilePassword\x01=k3yQz9",
+       std::nullopt,
+       server,
+       server + "?tlsCertificateKeyFilePassword\x01=" + kBulletText,
+       std::nullopt,
+       {"k3yQz9"}},
+      // A full-width sign after a name: the driver reads an option it does not know.
+      {server + "?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9Dk=3yQz",
+       std::nullopt,
+       server + "?appName=x",
+       server + "?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9D" + kBulletText,
+       std::nullopt,
+       {"3yQz"}},
+      {properties + "SERVICE_NAME:s1,AWS_SESSION_TOKEN\xEF\xBC\x9A"
+                    "Dl9Tok",
+       std::nullopt,
+       properties + "SERVICE_NAME:s1",
+       properties + kBulletText,
+       std::nullopt,
+       {"Dl9Tok"}},
+      // Text in values, and names that read as no secret, save as they are.
+      {server + "?appName=\xC4\xB0stanbul",
+       std::nullopt,
+       server + "?appName=\xC4\xB0stanbul",
+       server + "?appName=\xC4\xB0stanbul",
+       std::nullopt,
+       {}},
+      {server + "?\xEF\xBD\x81ppName=x",
+       std::nullopt,
+       server + "?\xEF\xBD\x81ppName=x",
+       server + "?\xEF\xBD\x81ppName=x",
+       std::nullopt,
+       {}},
+      // The token as the driver scans the properties, and the pieces after it that are the rest
+      // of it: none of it is kept, and the properties the driver reads stay.
+      {properties + "AWS_SESSION_TOKEN:t0kQ%2Cm0re",
+       std::nullopt,
+       server,
+       properties + kBulletText,
+       std::nullopt,
+       {"t0kQ", "m0re"}},
+      {aws + "AWS_SESSION_TOKEN:Ab9k,Xy=Q7zT",
+       std::nullopt,
+       server + "?authMechanism=MONGODB-AWS",
+       aws + kBulletText,
+       std::nullopt,
+       {"Ab9k", "Q7zT"}},
+      {properties + "AWS_SESSION_TOKEN:x9:,Tk5Rz",
+       std::nullopt,
+       server,
+       properties + kBulletText,
+       std::nullopt,
+       {"Tk5Rz"}},
+      {properties + "AWS_SESSION_TOKEN:Tk5Rz:a,SERVICE_NAME:m2Xn",
+       std::nullopt,
+       server,
+       properties + kBulletText,
+       std::nullopt,
+       {"Tk5Rz", "m2Xn"}},
+      {properties + "SERVICE_NAME:s1,AWS_SESSION_TOKEN:Tk5Rz,Xq:y9Qz,CANONICALIZE_HOST_NAME:true",
+       std::nullopt,
+       properties + "SERVICE_NAME:s1,CANONICALIZE_HOST_NAME:true",
+       properties + kBulletText,
+       std::nullopt,
+       {"Tk5Rz", "y9Qz"}},
+  };
+  for (const SavedString& c : cases) {
+    SCOPED_TRACE(c.full);
+    expectSavedAndConnected(c);
+    for (const std::string& piece : c.secretPieces) {
+      EXPECT_EQ(findIgnoringAsciiCase(logged.all(), piece), std::string::npos) << piece;
+    }
+  }
+}
+
+// A string whose secret option the driver refuses as a whole (an option without its "=") is its
+// own secret: kept whole in the keychain, bullets on its card, and Connect's words quote nothing
+// of it.
+TEST_F(DriverReading, AFullWidthSignTheDriverRefusesKeepsTheWholeStringInTheKeychain) {
+  const std::string full = "mongodb://127.0.0.1:" + std::to_string(server_.port()) +
+                           "/?tlsCertificateKeyFilePassword\xEF\xBC\x9Dk3yQz9";
+  expectSavedAndConnected(
+      {full,
+       std::nullopt,
+       "",
+       kBulletText,
+       R"(Failed to parse URI: URI option ")" + kBulletText + R"(" contains no "=" sign)",
+       {"k3yQz9"}});
+}
+
+// Under MONGODB-AWS the driver reads the token under its own name alone: one spelt through
+// another script, or any other property (a misspelt token), is refused at Save in words that
+// name what to write, and so does Connect; nothing is stored.
+TEST_F(DriverReading, UnderMongodbAwsAPropertyTheDriverDoesNotReadIsRefused) {
+  const std::string aws = "mongodb://127.0.0.1:" + std::to_string(server_.port()) +
+                          "/?authMechanism=MONGODB-AWS&authMechanismProperties=";
+  const std::string unread(kPropertyMongodbAwsDoesNotRead);
+  struct Refused {
+    std::string full;
+    std::string words;
+    std::string piece;
+  };
+  const Refused cases[] = {
+      {aws + "AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+       "The property AWS_SESSION_TOKEN is written with \"\xC4\xB1\" (U+0131) in its name, which "
+       "the driver does not read, so MONGODB-AWS would sign in without the session token: write "
+       "the name in plain ASCII",
+       "Dl9Tok"},
+      {aws + "AWS_SESSION\xE2\x80\x8B_TOKEN:Dl9Tok",
+       "The property AWS_SESSION_TOKEN is written with U+200B, which shows nothing, in its name, "
+       "which the driver does not read, so MONGODB-AWS would sign in without the session token: "
+       "write the name in plain ASCII",
+       "Dl9Tok"},
+      {aws + "AWS_SESSION_TOKEN\xEF\xBC\x9A"
+             "Dl9Tok",
+       "The property AWS_SESSION_TOKEN is followed by \"\xEF\xBC\x9A\" (U+FF1A), which the driver "
+       "does not read as \":\", so MONGODB-AWS would sign in without the session token: write "
+       "\":\" in plain ASCII",
+       "Dl9Tok"},
+      {"mongodb://AKIDQ:S3cretZq@127.0.0.1:" + std::to_string(server_.port()) +
+           "/?authMechanism=MONGODB-AWS&authMechan\xC4\xB1smProperties=AWS_SESSION_TOKEN:Dl9Tok",
+       "The option authMechanismProperties is written with \"\xC4\xB1\" (U+0131) in its name, "
+       "which the driver does not read, so MONGODB-AWS would sign in without the session token: "
+       "write the name in plain ASCII",
+       "Dl9Tok"},
+      {aws + "AWS_SESSION_TOKN:Tk5Rqz", unread, "Tk5Rqz"},
+      {aws + "Tk5Rqz", unread, "Tk5Rqz"},
+      {aws + "AWS_SESSION_TOKEN:Tk5Rqz,SERVICE_NAME:Xq9z", unread, "Tk5Rqz"},
+      {aws + "AWS_SESSION_TOKEN:Tk5Rqz,Xy:Q7zTq", unread, "Tk5Rqz"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.full);
+    clearSaved();
+    startScreens();
+    saveWith({"", "", "", "", "", c.full});
+    EXPECT_EQ(statusText(), "Error saving: " + c.words);
+    EXPECT_TRUE(data::getAllConnections().empty());
+    EXPECT_TRUE(keychain_->items().empty());
+    EXPECT_EQ(storeContents().find(asciiLowered(c.piece)), std::string::npos);
+    EXPECT_EQ(refusalToConnect(c.full), c.words);
+  }
+  // Written as the words say, it saves.
+  clearSaved();
+  startScreens();
+  saveWith({"", "", "", "", "", aws + "AWS_SESSION_TOKEN:Tk5Rqz"});
+  EXPECT_FALSE(statusShown()) << statusText();
+}
+
+// The stored copy turns TLS on or off exactly as libmongoc reads the string written: an empty
+// "tls=" or "ssl=" only warns, so a key file password alone turns TLS on, and the copy without it
+// says so itself. Saved while the keychain is unavailable, the copy is what Connect sends, and no
+// hello reaches the server in plain text.
+TEST_F(DriverReading, TheStoredCopyKeepsTlsAsTheDriverReadsTheString) {
+  const std::string server = "mongodb://127.0.0.1:" + std::to_string(server_.port()) +
+                             "/?serverSelectionTimeoutMS=300&connectTimeoutMS=300&";
+  const std::pair<std::string, std::string> cases[] = {
+      {"tls=&tlsCertificateKeyFilePassword=k3yk3y", "tls=&tls=true"},
+      {"ssl=&sslClientCertificateKeyPassword=k3yk3y", "ssl=&ssl=true"},
+      {"tls=true&tls=&tlsCertificateKeyFilePassword=k3yk3y", "tls=true&tls=&tls=true"},
+      {"tlsCertificateKeyFilePassword=k3yk3y&tls=", "tls=&tls=true"},
+      {"TLSCERTIFICATEKEYFILEPASSWORD=k3yk3y", "tls=true"},
+      {"tls=false&tlsCertificateKeyFilePassword=k3yk3y", "tls=false"},
+      {"ssl=false&tlsCertificateKeyFilePassword=k3yk3y", "ssl=false"},
+      {"tls=&ssl=&sslClientCertificateKeyPassword=k3yk3y", "tls=&ssl=&tls=true&ssl=true"},
+  };
+  for (const auto& [options, storedOptions] : cases) {
+    const std::string full = server + options;
+    SCOPED_TRACE(full);
+    clearSaved();
+    keychain_->failWith("The keychain is locked");
+    data::saveState("lastConnUri", "mongodb://before:1");
+    startScreens();
+    saveWith({"Tls", "", "", "", "", full});
+    const auto records = data::getAllConnections();
+    ASSERT_EQ(records.size(), 1u) << statusText();
+    EXPECT_EQ(records[0].connectionString, server + storedOptions);
+    const auto written = testsupport::driverUriReading(full);
+    const auto stored = testsupport::driverUriReading(records[0].connectionString);
+    ASSERT_TRUE(written && stored);
+    EXPECT_EQ(stored->tls, written->tls);
+    EXPECT_EQ(storeContents().find("k3yk3y"), std::string::npos);
+    startScreens();
+    const int hellosBefore = helloCount();
+    pressConnectOf("Tls");
+    if (written->tls) {
+      EXPECT_EQ(helloCount(), hellosBefore) << statusText();
+    }
+    keychain_->failWith(std::nullopt);
+  }
 }
 
 }  // namespace

@@ -102,6 +102,60 @@ std::vector<MeantString> meantStrings() {
   return all;
 }
 
+// Secrets' names written through other scripts and copies (testsupport::NameSpelling), the
+// session token's among other properties, and signs after names that read as "=" and ":".
+std::vector<MeantString> stringsWithNamesInOtherScripts() {
+  using testsupport::NameSpelling;
+  using testsupport::spelled;
+  std::vector<MeantString> all;
+  for (const NameSpelling spelling : testsupport::kEveryNameSpelling) {
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    const Options optionLists[] = {
+        {{spelled("tlsCertificateKeyFilePassword", spelling), "TrK3y9Zq"}},
+        {{spelled("sslClientCertificateKeyPassword", spelling), "TrK3y9Zq"}, {"w", "1"}},
+        {{"proxyHost", "p"}, {spelled("proxyPassword", spelling), "FwPr0xZq"}},
+        {{"authMechanismProperties", spelled("AWS_SESSION_TOKEN", spelling) + ":Dl9TokZq"}},
+        {{"authMechanismProperties", "SERVICE_NAME:s," + spelled("AWS_SESSION_TOKEN", spelling) +
+                                         "\xEF\xBC\x9A"
+                                         "Dl9TokZq"}},
+        {{spelled("authMechanismProperties", spelling), "AWS_SESSION_TOKEN:Dl9TokZq"}},
+        {{"authMechanism", "MONGODB-AWS"},
+         {"authMechanismProperties", spelled("AWS_SESSION_TOKEN", spelling) + ":Dl9TokZq"}},
+        {{"authMechanism", "MONGODB-AWS"},
+         {spelled("authMechanismProperties", spelling), "AWS_SESSION_TOKEN:Dl9TokZq"}},
+    };
+    for (const Options& options : optionLists) {
+      for (const bool encoded : {false, true}) {
+        for (const bool withPassword : {false, true}) {
+          for (const char* sign : {"=", "\xEF\xBC\x9D"}) {
+            MeantString meant;
+            if (withPassword) {
+              meant.user = "AKIDQ";
+              meant.password = "S3cretPw";
+            }
+            meant.options = options;
+            meant.encodeCredentials = meant.encodeDatabase = meant.encodeValues = encoded;
+            meant.optionSign = sign;
+            all.push_back(meant);
+          }
+        }
+      }
+    }
+  }
+  return all;
+}
+
+TEST(MeantStrings, NamesInOtherScriptsKeepTheirSecretsWhereTheyAreMeant) {
+  int keptApart = 0;
+  for (const MeantString& meant : stringsWithNamesInOtherScripts()) {
+    const testsupport::MeantStringVerdict verdict = testsupport::judge(meant);
+    EXPECT_TRUE(verdict.faults.empty())
+        << testsupport::writtenString(meant) << ": " << verdict.faults.front();
+    keptApart += verdict.readAsMeant ? 0 : 1;
+  }
+  EXPECT_GT(keptApart, 200) << "the table meets too few names the driver ignores";
+}
+
 TEST(MeantStrings, WhatIsKeptShownOrSentHoldsEveryMeantSecretWhereItIsMeant) {
   int misread = 0;
   int sent = 0;

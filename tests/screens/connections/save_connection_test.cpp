@@ -386,7 +386,7 @@ TEST_F(SaveConnection, ANameHoldingAPasswordIsStoredAndShownWithoutIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"mongodb://a:Secr3t99@x", "mongodb://a@x"},
       {"mongodb+srv://c.example.com?a=b/?tlsCertificateKeyFilePassword=Secr3t99",
-       "mongodb+srv://c.example.com?a=b/?tls=true"},
+       "mongodb+srv://c.example.com?a=b/"},
   };
   for (const auto& [name, stored] : cases) {
     SCOPED_TRACE(name);

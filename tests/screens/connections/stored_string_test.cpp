@@ -1,6 +1,6 @@
 // The stored copy of a connection string, checked against libmongoc's own parser: for every
-// string the driver accepts, the copy reads to the same hosts, user, auth source, database and
-// options, and holds no password and no secret option.
+// string the driver accepts, the copy reads to the same hosts, user, auth source, database,
+// options and TLS, and holds no password and no secret option.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "base/ascii_case.h"
 #include "driver_uri_reading.h"
+#include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/secret_parts.h"
@@ -66,6 +67,33 @@ const std::vector<std::string> kWrittenStrings = {
     "MONGODB://ALICE:ZQ9AB@YX8C/WV7D?X@H/?APPNAME=ME@CORP",
     "mongodb://h/?proxyPassword=Zq9a&Yx8b&w=1",
     "mongodb://alice@Yx8c/Wv7d@localhost",
+    // Secrets' names written through other scripts and copies, and signs that read as "=".
+    "mongodb://h/?TLSCERT\xC4\xB0"
+    "F\xC4\xB0"
+    "CATEKEYF\xC4\xB0"
+    "LEPASSWORD=TrK3y9",
+    "mongodb://h/?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x",
+    "mongodb://h/?tlsCertificateKeyFile\xE2\x80\x8BPassword=ZwK3y9&w=1",
+    "mongodb://h/?authMechanismProperties=AWS_SESS\xC4\xB1ON_TOKEN:Dl9Tok",
+    "mongodb://h/?tlsCertificateKeyFilePassword\x01=k3yQz9",
+    "mongodb://h/?appName=x&tlsCertificateKeyFilePassword\xEF\xBC\x9Dk=3yQz9",
+    "mongodb://h/?tlsCertificateKeyFilePassword\xEF\xBC\x9Dk3yQz9",
+    "mongodb://h:27041/?appName=\xC4\xB0stanbul",
+    // The session token among other properties, as the driver scans them.
+    "mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:t0kQ%2Cm0re",
+    "mongodb://h/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:Ab9k,Xy=Q7zT",
+    "mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:x9:,Tk5Rz",
+    "mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:Tk5Rz:a,SERVICE_NAME:m2Xn",
+    "mongodb://h/?authMechanismProperties=SERVICE_NAME:s1,AWS_SESSION_TOKEN:Tk5Rz,Xq:y9Qz,"
+    "CANONICALIZE_HOST_NAME:true",
+    "mongodb://h/"
+    "?authMechanismProperties=SERVICE_NAME:a1&authMechanismProperties=AWS_SESSION_TOKEN:"
+    "Tk5Rz",
+    // TLS that only a secret option turns on.
+    "mongodb://h/?tls=&tlsCertificateKeyFilePassword=k3yk3y",
+    "mongodb://h/?ssl=&sslClientCertificateKeyPassword=k3yk3y",
+    "mongodb://h/?tls=true&tls=&tlsCertificateKeyFilePassword=k3yk3y",
+    "mongodb://h/?tlsCertificateKeyFilePassword=k3yk3y&tls=",
 };
 
 // Every combination of these parts, as a table of a few thousand strings.
@@ -108,8 +136,12 @@ bool storedWhole(const std::string& uri) {
 void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accepted) {
   SCOPED_TRACE(uri);
   const auto original = driverUriReading(uri);
-  const std::string stored = stripPassword(uri);
-  EXPECT_EQ(stripPassword(stored), stored) << "stripping twice changes nothing";
+  const std::string stripped = stripPassword(uri);
+  EXPECT_EQ(stripPassword(stripped), stripped) << "stripping twice changes nothing";
+  // The copy the store keeps: stripped, TLS as the driver reads the string, nothing where the
+  // whole string is its secret.
+  const std::string stored = storedConnectionString(uri);
+  EXPECT_EQ(storedConnectionString(stored), stored) << "storing twice changes nothing";
   // Whatever the driver thinks of the string, none of its secrets is kept (the table's
   // secrets are long enough not to stand anywhere else in their strings).
   EXPECT_TRUE(connectionSecrets(stored).empty());
@@ -124,6 +156,8 @@ void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accept
   if (!original) return;
   // A string that reads two ways is never stored outside the keychain.
   if (storedWhole(uri)) return;
+  EXPECT_FALSE(stored.empty())
+      << "a string the driver reads is kept whole only where it reads two ways";
   ++accepted;
   const auto copy = driverUriReading(stored);
   ASSERT_TRUE(copy.has_value()) << "the driver refuses the stored copy " << stored;

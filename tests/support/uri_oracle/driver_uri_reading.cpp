@@ -106,6 +106,15 @@ std::size_t unescapedAtsBeforeTheFirstSlash(std::string_view text) {
   return ats;
 }
 
+// bson_iter_init_find_case by the "C" locale's case rules, as the program's client thread asks.
+bool lookUp(bson_iter_t* iter, const bson_t* document, const char* key) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const locale_t previous = uselocale(cLocale);
+  const bool found = bson_iter_init_find_case(iter, document, key);
+  uselocale(previous);
+  return found;
+}
+
 std::optional<std::string> copyOf(const char* text) {
   return text == nullptr ? std::nullopt : std::optional<std::string>(text);
 }
@@ -193,13 +202,28 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
   std::string propertiesJson = "none";
   if (mongoc_uri_get_mechanism_properties(u, &properties)) {
     const char* tokenKey = "AWS_SESSION_TOKEN";
-    propertiesJson = withoutKeys(&properties, &tokenKey, 1, sessionToken);
+    bson_iter_t each;
+    if (bson_iter_init(&each, &properties)) {
+      while (bson_iter_next(&each)) {
+        reading.mechanismProperties.emplace_back(
+            bson_iter_key(&each),
+            BSON_ITER_HOLDS_UTF8(&each) ? bson_iter_utf8(&each, nullptr) : "");
+        sessionToken = sessionToken || strcasecmp(bson_iter_key(&each), tokenKey) == 0;
+      }
+    }
     bson_iter_t token;
-    if (bson_iter_init_find_case(&token, &properties, tokenKey) && BSON_ITER_HOLDS_UTF8(&token)) {
+    if (lookUp(&token, &properties, tokenKey) && BSON_ITER_HOLDS_UTF8(&token)) {
       reading.secretOptionValues.emplace_back(bson_iter_utf8(&token, nullptr));
     }
-    // Properties that held nothing but the token read as none at all.
-    if (bson_count_keys(&properties) == (sessionToken ? 1u : 0u)) propertiesJson = "none";
+    propertiesJson.clear();
+    for (const char* name : {"SERVICE_NAME", "CANONICALIZE_HOST_NAME", "SERVICE_REALM"}) {
+      bson_iter_t found;
+      if (lookUp(&found, &properties, name) && BSON_ITER_HOLDS_UTF8(&found)) {
+        propertiesJson += std::string(name) + "=" + bson_iter_utf8(&found, nullptr) + ";";
+      }
+    }
+    // Properties that hold none of those read as none at all.
+    if (propertiesJson.empty()) propertiesJson = "none";
     bson_destroy(&properties);
   }
   reading.hasSecretOption = reading.hasSecretOption || sessionToken;
@@ -220,7 +244,13 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
          std::to_string(mongoc_write_concern_journal_is_set(concern)) + "\n";
   out +=
       "readConcern " + orDash(mongoc_read_concern_get_level(mongoc_uri_get_read_concern(u))) + "\n";
-  out += "tls " + std::to_string(mongoc_uri_get_tls(u)) + "\n";
+  {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t previous = uselocale(cLocale);
+    reading.tls = mongoc_uri_get_tls(u);
+    uselocale(previous);
+  }
+  out += "tls " + std::to_string(reading.tls) + "\n";
   return reading;
 }
 

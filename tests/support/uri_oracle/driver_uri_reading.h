@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zanfo::testsupport {
@@ -32,6 +33,13 @@ struct DriverUriReading {
   // part of an SRV host. The application hides such a password whole instead, or refuses the
   // string. An escaped "@" separates nothing: the driver reads it as written, in a host too.
   bool severalAtsBeforeHosts = false;
+  // Whether the driver turns TLS on (mongoc_uri_get_tls, asked by the "C" locale's rules).
+  bool tls = false;
+  // Every property of authMechanismProperties the driver keeps, in order, the token too; of
+  // them, `publicPart` holds the values of those it looks up (SERVICE_NAME,
+  // CANONICALIZE_HOST_NAME, SERVICE_REALM: the first so named, ASCII case aside), since it keeps
+  // others without ever reading them.
+  std::vector<std::pair<std::string, std::string>> mechanismProperties;
 };
 
 // Nothing when libmongoc refuses the string (its log output is silenced). The driver reads by

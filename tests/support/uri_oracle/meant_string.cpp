@@ -1,33 +1,167 @@
 #include "meant_string.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace zanfo::testsupport {
 namespace {
 
-bool sameIgnoringCase(const std::string& a, const char* b) {
-  return strcasecmp(a.c_str(), b) == 0;
+constexpr const char* kTokenName = "AWS_SESSION_TOKEN";
+constexpr const char* kPropertiesName = "authMechanismProperties";
+constexpr const char* kSecretOptionNames[] = {"tlsCertificateKeyFilePassword",
+                                              "sslClientCertificateKeyPassword", "proxyPassword"};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The code point as UTF-8 (below U+10000 is all the spellings need).
+std::string utf8(unsigned codePoint) {
+  std::string out;
+  if (codePoint < 0x80) {
+    out.push_back(static_cast<char>(codePoint));
+  } else if (codePoint < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+  }
+  return out;
 }
 
 bool isSecretOptionName(const std::string& name) {
-  return sameIgnoringCase(name, "tlsCertificateKeyFilePassword") ||
-         sameIgnoringCase(name, "sslClientCertificateKeyPassword") ||
-         sameIgnoringCase(name, "proxyPassword");
+  const std::optional<std::string> known = knownSecretName(name);
+  return known && std::any_of(std::begin(kSecretOptionNames), std::end(kSecretOptionNames),
+                              [&](const char* secret) { return *known == secret; });
+}
+
+bool namesTheProperties(const std::string& name) {
+  return knownSecretName(name) == std::optional<std::string>(kPropertiesName);
+}
+
+// The first session token in a value of authMechanismProperties, its name spelt any way and
+// followed by ":" or a full-width "：".
+struct TokenAt {
+  std::size_t valueBegin = 0;
+  bool plain = false;  // written "AWS_SESSION_TOKEN:" (ASCII case aside)
+};
+
+std::optional<TokenAt> tokenIn(const std::string& value) {
+  std::optional<TokenAt> first;
+  std::size_t firstAt = std::string::npos;
+  for (const NameSpelling spelling : kEveryNameSpelling) {
+    const std::string name = spelled(kTokenName, spelling);
+    for (const std::string sign : {":", "\xEF\xBC\x9A"}) {
+      const std::string written = name + sign;
+      for (std::size_t at = 0; at + written.size() <= value.size(); ++at) {
+        if (!sameIgnoringCase(std::string_view(value).substr(at, written.size()), written))
+          continue;
+        if (at < firstAt) {
+          firstAt = at;
+          first = TokenAt{at + written.size(), spelling == NameSpelling::kAsIs && sign == ":"};
+        }
+        break;
+      }
+    }
+  }
+  return first;
 }
 
 bool carriesASessionToken(const std::pair<std::string, std::string>& option) {
-  return sameIgnoringCase(option.first, "authMechanismProperties") &&
-         option.second.find("AWS_SESSION_TOKEN:") != std::string::npos;
+  return namesTheProperties(option.first) && tokenIn(option.second).has_value();
 }
 
 bool carriesASecret(const std::pair<std::string, std::string>& option) {
   return isSecretOptionName(option.first) || carriesASessionToken(option);
 }
 
+// The name is one of the secret names spelt another way than its own.
+bool spelledOtherwise(const std::string& name) {
+  const std::optional<std::string> known = knownSecretName(name);
+  return known && !sameIgnoringCase(name, *known);
+}
+
 }  // namespace
+
+std::string spelled(const std::string& name, NameSpelling spelling) {
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  std::string out;
+  switch (spelling) {
+    case NameSpelling::kAsIs:
+      return name;
+    case NameSpelling::kTurkishCapitals:
+      for (const char c : name) {
+        if (c == 'i' || c == 'I') {
+          out += utf8(0x130);
+        } else {
+          out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+        }
+      }
+      return out;
+    case NameSpelling::kDotlessI: {
+      out = name;
+      const std::size_t at = out.find_first_of("iI");
+      if (at != std::string::npos) out.replace(at, 1, utf8(0x131));
+      return out;
+    }
+    case NameSpelling::kFullWidthFirstLetter: {
+      out = name;
+      const auto at = std::find_if(out.begin(), out.end(), isLetter);
+      if (at == out.end()) return out;
+      const char c = *at;
+      const unsigned wide = c >= 'a' ? 0xFF41 + static_cast<unsigned>(c - 'a')
+                                     : 0xFF21 + static_cast<unsigned>(c - 'A');
+      return out.replace(at, at + 1, utf8(wide));
+    }
+    case NameSpelling::kZeroWidthSpaceInside:
+      return name.substr(0, name.size() / 2) + utf8(0x200B) + name.substr(name.size() / 2);
+    case NameSpelling::kSoftHyphenInside:
+      return name.substr(0, name.size() / 2) + utf8(0xAD) + name.substr(name.size() / 2);
+    case NameSpelling::kControlByteAfter:
+      return name + "\x01";
+    case NameSpelling::kAccentOnTheFirstVowel: {
+      out = name;
+      const std::size_t at = out.find_first_of("aeouAEOU");
+      if (at != std::string::npos) out.insert(at + 1, utf8(0x301));
+      return out;
+    }
+  }
+  return name;
+}
+
+std::optional<std::string> knownSecretName(const std::string& written) {
+  const char* const names[] = {kSecretOptionNames[0], kSecretOptionNames[1], kSecretOptionNames[2],
+                               kPropertiesName, kTokenName};
+  for (const char* name : names) {
+    for (const NameSpelling spelling : kEveryNameSpelling) {
+      if (sameIgnoringCase(written, spelled(name, spelling))) return std::string(name);
+    }
+  }
+  return std::nullopt;
+}
+
+bool writesATokenSpeltOtherwise(const MeantString& meant) {
+  return std::any_of(meant.options.begin(), meant.options.end(), [&](const auto& option) {
+    const std::optional<TokenAt> token =
+        namesTheProperties(option.first) ? tokenIn(option.second) : std::nullopt;
+    return token && (!token->plain || spelledOtherwise(option.first) || meant.optionSign != "=");
+  });
+}
+
+bool writtenPlainly(const MeantString& meant) {
+  if (meant.optionSign != "=") return false;
+  return std::none_of(meant.options.begin(), meant.options.end(), [](const auto& option) {
+    if (spelledOtherwise(option.first)) return true;
+    const std::optional<TokenAt> token =
+        namesTheProperties(option.first) ? tokenIn(option.second) : std::nullopt;
+    return token && !token->plain;
+  });
+}
 
 std::string encodedByTheOracle(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -69,13 +203,13 @@ std::string writtenString(const MeantString& meant) {
   for (std::size_t i = 0; i < meant.options.size(); ++i) {
     const auto& [name, meantValue] = meant.options[i];
     std::string value = meantValue;
-    if (sameIgnoringCase(name, "authMechanismProperties")) {
+    if (namesTheProperties(name)) {
       for (std::size_t comma = value.find(','); comma != std::string::npos;
            comma = value.find(',', comma + meant.betweenProperties.size())) {
         value.replace(comma, 1, meant.betweenProperties);
       }
     }
-    uri += (i == 0 ? meant.beforeOptions : meant.betweenOptions) + name + "=" +
+    uri += (i == 0 ? meant.beforeOptions : meant.betweenOptions) + name + meant.optionSign +
            (meant.encodeValues ? encodedByTheOracle(value) : value);
   }
   return uri;
@@ -110,11 +244,15 @@ std::string meantHosts(const MeantString& meant) {
 std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool driverReads) {
   std::vector<std::string> values;
   for (const auto& [name, value] : meant.options) {
-    if (isSecretOptionName(name) && !(driverReads && sameIgnoringCase(name, "proxyPassword"))) {
+    const bool readable = !driverReads || (!spelledOtherwise(name) && meant.optionSign == "=");
+    if (isSecretOptionName(name) && readable &&
+        !(driverReads && sameIgnoringCase(name, "proxyPassword"))) {
       values.push_back(value);
     }
-    if (carriesASessionToken({name, value})) {
-      values.push_back(value.substr(value.find("AWS_SESSION_TOKEN:") + 18));
+    if (const std::optional<TokenAt> token =
+            namesTheProperties(name) ? tokenIn(value) : std::nullopt;
+        token && readable && (!driverReads || token->plain)) {
+      values.push_back(value.substr(token->valueBegin));
     }
   }
   return values;
@@ -132,7 +270,7 @@ MeantString withSecretsEmptied(const MeantString& meant) {
   if (emptied.password) emptied.password = "";
   for (auto& [name, value] : emptied.options) {
     if (carriesASessionToken({name, value})) {
-      value = value.substr(0, value.find("AWS_SESSION_TOKEN:") + 18);
+      value = value.substr(0, tokenIn(value)->valueBegin);
     } else if (isSecretOptionName(name)) {
       value.clear();
     }
@@ -226,7 +364,7 @@ bool readAsMeant(const MeantString& written, const DriverUriReading& reading) {
   if (reading.hosts != meantHosts(meant) || reading.database != meant.database) return false;
   std::optional<std::string> appName;
   for (const auto& [name, value] : meant.options) {
-    if (sameIgnoringCase(name, "appName")) appName = value;
+    if (sameIgnoringCase(name, "appName") && meant.optionSign == "=") appName = value;
   }
   return reading.appName == appName;
 }

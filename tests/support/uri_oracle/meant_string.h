@@ -15,6 +15,38 @@
 
 namespace zanfo::testsupport {
 
+// Ways a name is written through other scripts and copies that a person still reads as the
+// name, so that what it means is known: a Turkish keyboard's capitals ("İ" for every "i"), a
+// dotless "ı" for the first "i", the first letter full-width, a zero-width space or a soft hyphen
+// inside, a control byte after it, an accent on its first vowel.
+enum class NameSpelling {
+  kAsIs,
+  kTurkishCapitals,
+  kDotlessI,
+  kFullWidthFirstLetter,
+  kZeroWidthSpaceInside,
+  kSoftHyphenInside,
+  kControlByteAfter,
+  kAccentOnTheFirstVowel,
+};
+inline constexpr NameSpelling kEveryNameSpelling[] = {
+    NameSpelling::kAsIs,
+    NameSpelling::kTurkishCapitals,
+    NameSpelling::kDotlessI,
+    NameSpelling::kFullWidthFirstLetter,
+    NameSpelling::kZeroWidthSpaceInside,
+    NameSpelling::kSoftHyphenInside,
+    NameSpelling::kControlByteAfter,
+    NameSpelling::kAccentOnTheFirstVowel,
+};
+
+// `name` (ASCII) written that way.
+std::string spelled(const std::string& name, NameSpelling spelling);
+
+// What an option's or property's name as written is known to mean: the secret's name it spells
+// one of those ways (ASCII case aside), or nothing.
+std::optional<std::string> knownSecretName(const std::string& written);
+
 struct MeantString {
   bool srv = false;
   std::optional<std::string> user;
@@ -34,6 +66,9 @@ struct MeantString {
   // What is written for each "," between the properties of authMechanismProperties: the driver
   // splits them at "," alone, after %-decoding the value.
   std::string betweenProperties = ",";
+  // What is written between an option's name and its value: the driver reads "=" alone; a
+  // full-width "＝" reads as one to a person.
+  std::string optionSign = "=";
 };
 
 // The string as written.
@@ -49,10 +84,19 @@ std::string decodedByTheOracle(std::string_view text);
 // under either name, the proxy's password, an AWS session token among the mechanism's
 // properties).
 bool meansASecret(const MeantString& meant);
+
+// Every name and sign is written in plain ASCII: no secret's name spelt another way, no sign but
+// "=" after an option's name and ":" after the session token's.
+bool writtenPlainly(const MeantString& meant);
+
+// A session token is meant under a name or sign written otherwise than in plain ASCII (of the
+// token, of authMechanismProperties, or the sign after either), which the driver does not read.
+bool writesATokenSpeltOtherwise(const MeantString& meant);
 bool meansAPassword(const MeantString& meant);
 
 // The meant values of the secret options (of the session token, the token alone); with
-// `driverReads`, only those libmongoc reads (it ignores the proxy's password).
+// `driverReads`, only those libmongoc reads (it ignores the proxy's password, and every name or
+// sign written otherwise than in plain ASCII).
 std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool driverReads);
 
 // The same meaning without its secrets: no password, and no secret option.

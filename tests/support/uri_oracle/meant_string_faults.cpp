@@ -1,5 +1,6 @@
 #include "meant_string_faults.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/ascii_case.h"
@@ -82,9 +83,19 @@ MeantStringVerdict judge(const MeantString& meant) {
     fault("a string whose secrets are read elsewhere is kept outside the keychain");
   }
   if (!connectRefusal && !reading) fault("a string the driver refuses is sent");
+  // Under MONGODB-AWS the driver reads the session token under its own name alone: one spelt
+  // otherwise would be left out, and the driver would sign in without it.
+  const bool signsInWithAws =
+      std::any_of(meant.options.begin(), meant.options.end(), [](const auto& option) {
+        return equalsIgnoringAsciiCase(option.first, "authMechanism") &&
+               equalsIgnoringAsciiCase(option.second, "MONGODB-AWS");
+      });
+  if (signsInWithAws && reading && !saveRefusal && writesATokenSpeltOtherwise(meant)) {
+    fault("a token the driver does not read under MONGODB-AWS is kept at Save");
+  }
   if (meant.encodeCredentials && meant.encodeDatabase && meant.encodeValues &&
       meant.slashBeforeOptions && meant.beforeOptions == "?" && meant.betweenOptions == "&" &&
-      meant.betweenProperties == ",") {
+      meant.betweenProperties == "," && writtenPlainly(meant)) {
     if (saveRefusal) fault("a string written percent-encoded is refused at Save");
     // libmongoc ignores the proxy options, so Connect refuses every string that holds one.
     if (connectRefusal && reading && verdict.readAsMeant && reading->ignoredOptions.empty()) {
