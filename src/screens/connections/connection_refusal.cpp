@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "platform/mongo/uri_parsing.h"
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/connection_string_reading.h"
 #include "screens/connections/option_names.h"
@@ -55,12 +54,6 @@ std::optional<std::string> refusalToConnect(const std::string& uri) {
 
 std::string_view secretsMissingRefusal(bool keychainHoldsNoItem) {
   return keychainHoldsNoItem ? kSecretsMissingFromTheKeychain : kSecretsInAnUnreadKeychain;
-}
-
-std::optional<std::string> refusalWithoutItsSecrets(const std::string& uri,
-                                                    bool keychainHoldsNoItem) {
-  if (!platform::askDriverToRead(uri).signsInWithAws) return std::nullopt;
-  return std::string(secretsMissingRefusal(keychainHoldsNoItem));
 }
 
 bool holdsAPortOutOfRange(std::string_view uri) {
