@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/ascii_case.h"
 #include "platform/mongo/uri_parsing.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_reading.h"
@@ -47,14 +48,25 @@ std::string withQuotedPartsMasked(std::string_view words) {
   return shown;
 }
 
-// Whether `uri` writes the session token in authMechanismProperties where the driver does not
-// read it (widening 1 of its reading finds it): the driver asked reads no token.
-bool writesATokenTheDriverIgnores(std::string_view uri) {
+// The words for a string that writes the session token in authMechanismProperties where the
+// driver does not read it (widening 1 of its reading finds it), or nothing where it writes none:
+// the driver asked reads no token. Where a later authMechanismProperties that the driver reads
+// stands after the token's, the driver keeps that one, and the words say so.
+std::optional<std::string_view> tokenTheDriverIgnores(std::string_view uri) {
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
-  if (!reading) return false;
-  return std::any_of(reading->options.begin(), reading->options.end(), [&](const ReadOption& o) {
-    return o.secret && namesMechanismProperties(uri.substr(o.begin, o.keyEnd - o.begin));
-  });
+  if (!reading) return std::nullopt;
+  const auto keyOf = [uri](const ReadOption& o) { return uri.substr(o.begin, o.keyEnd - o.begin); };
+  const auto token = std::find_if(
+      reading->options.begin(), reading->options.end(),
+      [&](const ReadOption& o) { return o.secret && namesMechanismProperties(keyOf(o)); });
+  if (token == reading->options.end()) return std::nullopt;
+  // The driver reads an option's name as written, in any case.
+  const auto readByTheDriver = [&](const ReadOption& o) {
+    return equalsIgnoringAsciiCase(keyOf(o), kMechanismPropertiesOption);
+  };
+  const bool replacedLater =
+      readByTheDriver(*token) && std::any_of(token + 1, reading->options.end(), readByTheDriver);
+  return replacedLater ? kTokenInAReplacedOption : kTokenTheDriverIgnores;
 }
 
 }  // namespace
@@ -70,8 +82,10 @@ SecretsLocation locateSecrets(std::string_view uri) {
   // its own words.
   const bool refusedAlready = std::any_of(location.doubts.begin(), location.doubts.end(),
                                           [](const Doubt& doubt) { return doubt.refusedAtSave; });
-  if (!refusedAlready && driver.fetchesAwsCredentials && writesATokenTheDriverIgnores(uri)) {
-    location.doubts.push_back({std::string(kTokenTheDriverIgnores), true});
+  if (!refusedAlready && driver.fetchesAwsCredentials) {
+    if (const std::optional<std::string_view> words = tokenTheDriverIgnores(uri)) {
+      location.doubts.push_back({std::string(*words), true});
+    }
   }
   if (!hasScheme(uri)) {
     location.wholeStringIsSecret = mayHoldASecret(uri);
