@@ -471,7 +471,9 @@ void checkRawPassword(std::string_view password) {
     }
   }
   const std::string uri = "mongodb://user:" + std::string(password) + "@127.0.0.1:1/";
-  check(connections::stripPassword(uri) == "mongodb://user@127.0.0.1:1/",
+  // An empty password is no secret: the driver reads it apart from none, so it stays.
+  check(connections::stripPassword(uri) ==
+            (password.empty() ? uri : std::string("mongodb://user@127.0.0.1:1/")),
         "a raw password is stored not at all");
   check(workspace::maskConnectionString(uri) ==
             "mongodb://user" + std::string(workspace::kPasswordMask) + "@127.0.0.1:1/",
@@ -959,7 +961,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto copy = testsupport::driverUriReading(stored);
   check(copy.has_value(), "the driver accepts the stored copy");
   check(copy->publicPart == original->publicPart, "the driver reads the same from the copy");
-  check(!copy->hasPassword && !copy->hasSecretOption, "the driver finds no secret in the copy");
+  // An empty password is no secret: the copy keeps it, as the driver reads it apart from none.
+  check(copy->password == (original->password == "" ? original->password : std::nullopt) &&
+            !copy->hasSecretOption,
+        "the driver finds no secret in the copy");
   checkBrokenFormsKeepNoSecret(std::string(uri), *original);
   return 0;
 }

@@ -104,12 +104,12 @@ void restoreSession() {
       connections::setStatus("Reconnect failed: " + std::string(refusal), true);
       return;
     }
+    // Without the secrets only the keychain kept, the stored copy is not what the user wrote.
     if (!found.fromKeychain && connections::keepsSecretsInTheKeychainOnly(id)) {
-      if (const std::optional<std::string> refusal =
-              connections::refusalWithoutItsSecrets(found.uri, found.keychainHoldsNoItem)) {
-        connections::setStatus("Reconnect failed: " + *refusal, true);
-        return;
-      }
+      const std::string_view refusal =
+          connections::secretsMissingRefusal(found.keychainHoldsNoItem);
+      connections::setStatus("Reconnect failed: " + std::string(refusal), true);
+      return;
     }
     if (!reconnect(found.uri)) return;
     openWorkspace(name);

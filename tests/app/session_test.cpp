@@ -252,21 +252,20 @@ TEST_F(SessionTest, ALastConnectionKeptInTheKeychainAloneIsNotRestoredWithoutIt)
   }
 }
 
-// A last connection whose stored string lacks the token that only the keychain kept is not
-// restored where the driver would then sign in with credentials from elsewhere (MONGODB-AWS):
-// nothing is sent, whether the keychain cannot be read or holds no item, also for a record of a
-// store of a release that did not mark such records.
-TEST_F(SessionTest, ALastConnectionThatLostItsSecretIsNotRestoredWithOtherCredentials) {
-  // The driver would take these before it asks the instance metadata address.
-  ::setenv("AWS_ACCESS_KEY_ID", "AKIDUMMYFORTESTS", 1);
-  ::setenv("AWS_SECRET_ACCESS_KEY", "dummy-secret-for-tests", 1);
-  struct Case {
+// A last connection whose stored string lacks the secret that only the keychain kept is not
+// restored, whatever it signs in with: nothing is sent, whether the keychain cannot be read or
+// holds no item, also for a record of a store of a release that did not mark such records (which
+// may have lost a secret even where its string shows none). Once the keychain gives the string,
+// the restore sends it.
+TEST_F(SessionTest, ALastConnectionThatLostItsSecretIsNotRestored) {
+  const std::string address = "127.0.0.1:" + std::to_string(server_.port());
+  struct Kind {
     const char* name;
     std::optional<std::string> keychainFailure;
     bool earlierStore;
     std::string_view words;
   };
-  const Case cases[] = {
+  const Kind kinds[] = {
       {"the keychain cannot be read", "the collection is locked", false,
        connections::kSecretsInAnUnreadKeychain},
       {"the keychain holds no item", std::nullopt, false,
@@ -274,34 +273,70 @@ TEST_F(SessionTest, ALastConnectionThatLostItsSecretIsNotRestoredWithOtherCreden
       {"an earlier release's store", std::nullopt, true,
        connections::kSecretsMissingFromTheKeychain},
   };
-  const std::string stored =
-      "mongodb://127.0.0.1:" + std::to_string(server_.port()) + "/?authMechanism=MONGODB-AWS";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto created = data::createConnection(
-        {"Lost", "127.0.0.1", 1, stored}, data::RecordKeeping{"", false, !c.earlierStore}, nullptr);
+  // Each stored as Save stores it without the keychain, beside the string the user wrote.
+  const std::pair<std::string, std::string> strings[] = {
+      {"mongodb://alice@" + address + "/?authMechanism=PLAIN",
+       "mongodb://alice:Pl41nPw9@" + address + "/?authMechanism=PLAIN"},
+      {"mongodb://alice@" + address + "/?authMechanism=SCRAM-SHA-1",
+       "mongodb://alice:Scr4mPw9@" + address + "/?authMechanism=SCRAM-SHA-1"},
+      {"mongodb://alice@" + address + "/", "mongodb://alice:D3faultPw9@" + address + "/"},
+      {"mongodb://" + address +
+           "/?authMechanism=MONGODB-X509&tls=true&tlsCertificateKeyFile=" ZANFO_TLS_FIXTURES
+           "/encrypted_key.pem",
+       "mongodb://" + address +
+           "/?authMechanism=MONGODB-X509&tls=true&tlsCertificateKeyFile=" ZANFO_TLS_FIXTURES
+           "/encrypted_key.pem&tlsCertificateKeyFilePassword=K3yPass"},
+      {"mongodb://" + address + "/?authMechanism=MONGODB-AWS",
+       "mongodb://" + address +
+           "/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:Tk5Rq"},
+  };
+  const auto hellos = [this] {
+    return server_.commandCount("hello") + server_.commandCount("isMaster") +
+           server_.commandCount("ismaster");
+  };
+  for (const auto& [stored, full] : strings) {
+    for (const Kind& c : kinds) {
+      SCOPED_TRACE(stored + ", " + c.name);
+      const auto created =
+          data::createConnection({"Lost", "127.0.0.1", 1, stored},
+                                 data::RecordKeeping{"", false, !c.earlierStore}, nullptr);
+      ASSERT_TRUE(created.has_value());
+      rememberSession("shop", "orders", "Lost");
+      keychain_->remove(platform::connectionKeychainKey("conn1"));
+      data::saveState("lastConnId", created->id);
+      data::saveState("lastConnUri", stored);
+      if (c.earlierStore) {
+        ASSERT_TRUE(data::getDb().run("PRAGMA user_version = 1"));
+      }
+      data::closeStore();
+      keychain_->failWith(c.keychainFailure);
+      const int sentBefore = hellos() + server_.commandCount("saslStart");
+      start();
+      EXPECT_TRUE(shown(shell().connectionsScreen));
+      EXPECT_EQ(ui::textOf(shell().statusLabel), "Reconnect failed: " + std::string(c.words));
+      EXPECT_EQ(hellos() + server_.commandCount("saslStart"), sentBefore);
+      EXPECT_EQ(services::serviceState().mongoClient, nullptr);
+      keychain_->failWith(std::nullopt);
+      data::deleteConnection(created->id);
+    }
+    // With its keychain item, the restore sends the string the user wrote.
+    const auto created = data::createConnection({"Kept", "127.0.0.1", 1, stored},
+                                                data::RecordKeeping{"", false, true}, nullptr);
     ASSERT_TRUE(created.has_value());
-    rememberSession("shop", "orders", "Lost");
-    keychain_->remove(platform::connectionKeychainKey("conn1"));
+    keychain_->write(platform::connectionKeychainKey(created->id), full);
+    rememberSession("shop", "orders", "Kept");
     data::saveState("lastConnId", created->id);
     data::saveState("lastConnUri", stored);
-    if (c.earlierStore) {
-      ASSERT_TRUE(data::getDb().run("PRAGMA user_version = 1"));
-    }
-    data::closeStore();
-    keychain_->failWith(c.keychainFailure);
+    const int hellosBefore = hellos();
     start();
-    EXPECT_TRUE(shown(shell().connectionsScreen));
-    EXPECT_EQ(ui::textOf(shell().statusLabel), "Reconnect failed: " + std::string(c.words));
-    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
-                  server_.commandCount("ismaster") + server_.commandCount("saslStart"),
-              0);
-    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
-    keychain_->failWith(std::nullopt);
+    const std::string status = ui::textOf(shell().statusLabel);
+    EXPECT_EQ(status.find("keychain"), std::string::npos) << status;
+    if (full.find("tls=true") == std::string::npos) {
+      EXPECT_GT(hellos(), hellosBefore) << status;
+    }
+    stop();
     data::deleteConnection(created->id);
   }
-  ::unsetenv("AWS_ACCESS_KEY_ID");
-  ::unsetenv("AWS_SECRET_ACCESS_KEY");
 }
 
 TEST_F(SessionTest, DisconnectForgetsTheServerAndTheNextStartStaysOnConnections) {

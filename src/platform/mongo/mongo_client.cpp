@@ -1,9 +1,11 @@
 #include "platform/mongo/mongo_client.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/mongo/driver_log.h"
 #include "platform/mongo/name_list.h"
+#include "platform/mongo/tls_key_file.h"
 #include "platform/mongo/uri_defaults.h"
 #include "platform/mongo/uri_parsing.h"
 
@@ -23,6 +25,11 @@ Outcome<bool> openClient(const std::string& uri, MongocClientPtr& slot) {
     mongoc_uri_set_appname(parsed.get(), kAppName);
   }
   applyUriDefaults(parsed.get());
+  // The driver would only log why it cannot use the key file, then fail every connection with
+  // words that do not say: the cause is told before anything is sent.
+  if (std::optional<std::string> keyFailure = tlsKeyFileFailure(parsed.get())) {
+    return Outcome<bool>::failure("Failed to connect: " + *keyFailure);
+  }
   bson_error_t error;
   MongocClientPtr client(mongoc_client_new_from_uri_with_error(parsed.get(), &error));
   if (!client) {

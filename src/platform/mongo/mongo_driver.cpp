@@ -7,6 +7,7 @@
 #include "platform/mongo/driver_log.h"
 #include "platform/mongo/mongo_client.h"
 #include "platform/mongo/mongoc_handles.h"
+#include "platform/mongo/no_terminal_prompts.h"
 
 namespace zanfo::platform {
 namespace {
@@ -28,6 +29,7 @@ void ensureMongoDriver() {
   std::call_once(once, [] {
     routeDriverLog();
     mongoc_init();
+    keepOpenSslOffTheTerminal();
     std::atexit(cleanupAtExit);
   });
 }

@@ -59,11 +59,9 @@ void onConnectPressed(const ConnectCard& card) {
   }
   const std::string uri = connectUriOf(card);
   if (i < card.lists->secretsMissing.size() && card.lists->secretsMissing[i]) {
-    if (const std::optional<std::string> refusal =
-            refusalWithoutItsSecrets(uri, keychainHoldsNoItemFor(*card.lists, i))) {
-      setStatus("Connection failed: " + *refusal, true);
-      return;
-    }
+    const std::string_view refusal = secretsMissingRefusal(keychainHoldsNoItemFor(*card.lists, i));
+    setStatus("Connection failed: " + std::string(refusal), true);
+    return;
   }
 
   // Said before anything is sent: the driver refuses the string, would misread it, or would

@@ -49,8 +49,8 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
 // would send around its proxy fails at once with the words of refusalToConnect, before anything
 // is sent; so does a connection whose string lives in the keychain alone when the keychain could
 // not give it (kKeychainUnread, or kKeychainItemMissing where it holds no item for it), and one
-// whose stored string lacks the secrets the keychain could not give, where it asks for
-// MONGODB-AWS (refusalWithoutItsSecrets).
+// whose stored string lacks the secrets the keychain could not give, whatever it signs in with
+// (secretsMissingRefusal).
 void onConnectPressed(const ConnectCard& card);
 
 }  // namespace zanfo::connections

@@ -1,8 +1,11 @@
 #include "screens/connections/connection_copies.h"
 
+#include <algorithm>
+
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/connection_string_reading.h"
+#include "screens/connections/option_names.h"
 #include "screens/connections/secret_location.h"
 #include "screens/workspace/connection_mask.h"
 
@@ -65,6 +68,28 @@ std::string storedConnectionString(std::string_view uri) {
 
 std::string storedConnectionString(std::string_view uri, const SecretsLocation& where) {
   return storedCopy(uri, where);
+}
+
+std::vector<std::string> keptOutOfTheStoredCopy(std::string_view uri) {
+  std::vector<std::string> keptOut;
+  const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
+  if (!reading) return keptOut;
+  const auto note = [&keptOut](std::string what) {
+    if (std::find(keptOut.begin(), keptOut.end(), what) == keptOut.end()) {
+      keptOut.push_back(std::move(what));
+    }
+  };
+  const bool password = reading->passwordBegin != std::string_view::npos &&
+                        reading->passwordEnd > reading->passwordBegin + 1;
+  if (password) note("the password");
+  for (const ReadOption& option : reading->options) {
+    // An option that the password takes in goes with it.
+    if (!option.secret || (password && option.begin < reading->passwordEnd)) continue;
+    const std::string_view name =
+        secretOptionName(uri.substr(option.begin, option.meantKeyEnd - option.begin));
+    note(name.empty() ? std::string("the session token") : "the option " + std::string(name));
+  }
+  return keptOut;
 }
 
 std::string shownConnectionName(std::string_view name) {

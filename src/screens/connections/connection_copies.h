@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screens/connections/secret_location.h"
 
@@ -23,6 +24,12 @@ std::string storedConnectionString(std::string_view uri);
 
 // storedConnectionString for a caller that has located the secrets of `uri` already.
 std::string storedConnectionString(std::string_view uri, const SecretsLocation& where);
+
+// What storedConnectionString leaves out of a string that keeps a copy outside the keychain, in
+// the words that say so, each once in the order written: "the password" (one that is not empty),
+// "the option " and the name of each secret option as this program spells it ("the option
+// proxyPassword"), and "the session token". Never a value. Empty where nothing is left out.
+std::vector<std::string> keptOutOfTheStoredCopy(std::string_view uri);
 
 // A saved connection's name as its card and the workspace show it: workspace::maskConnectionString
 // of it, or, where the name holds a string that reads two ways (readNameAsWritten), which an

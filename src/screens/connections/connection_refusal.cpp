@@ -57,12 +57,6 @@ std::string_view secretsMissingRefusal(bool keychainHoldsNoItem) {
   return keychainHoldsNoItem ? kSecretsMissingFromTheKeychain : kSecretsInAnUnreadKeychain;
 }
 
-std::optional<std::string> refusalWithoutItsSecrets(const std::string& uri,
-                                                    bool keychainHoldsNoItem) {
-  if (!driverVerdictOn(uri).signsInWithAws) return std::nullopt;
-  return std::string(secretsMissingRefusal(keychainHoldsNoItem));
-}
-
 bool holdsAPortOutOfRange(std::string_view uri) {
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
   if (!reading) return false;

@@ -38,26 +38,23 @@ std::optional<std::string> refusalToSaveName(const std::string& name);
 std::optional<std::string> refusalToConnect(const std::string& uri);
 
 // What Connect and session restore say of a connection whose stored string lacks the secrets
-// that only the keychain kept, when the keychain cannot give them and the string asks for
-// MONGODB-AWS: without the keys or token the user wrote, the driver would sign in with the
-// machine's own credentials.
+// that only the keychain kept, when the keychain cannot give them: such a string is not what the
+// user wrote (it would sign in without its password or token, let the driver take credentials
+// from elsewhere, or leave an encrypted key without its pass phrase), so it is never sent,
+// whatever it signs in with. A record of an earlier release's store, which did not mark the
+// connections saved without a secret, counts as one that may have lost it.
 inline constexpr std::string_view kSecretsMissingFromTheKeychain =
     "This connection's secret is not in the system keychain (it was unavailable when the "
-    "connection was saved, or its item was removed since), and without it MONGODB-AWS would sign "
-    "in with credentials from elsewhere: save the connection again while the system keychain is "
-    "available; nothing was sent";
+    "connection was saved, or its item was removed since): save the connection again while the "
+    "system keychain is available; nothing was sent";
 inline constexpr std::string_view kSecretsInAnUnreadKeychain =
     "This connection's secret could not be read from the system keychain (or was never kept "
-    "there, the keychain being unavailable when the connection was saved), and without it "
-    "MONGODB-AWS would sign in with credentials from elsewhere: nothing was sent";
+    "there, the keychain being unavailable when the connection was saved): connect again once "
+    "the keychain can be read, or save the connection again while it is available; nothing was "
+    "sent";
+// The words for such a connection, where the keychain answered that it holds no item for it, or
+// could not be read.
 std::string_view secretsMissingRefusal(bool keychainHoldsNoItem);
-
-// Why Connect and session restore cannot send `uri`, the stored string of a connection that
-// lacks the secrets only the keychain kept, which could not give them (holding no item for it,
-// or not read): where the string asks for MONGODB-AWS, the driver would sign in with other
-// credentials than those the user wrote (secretsMissingRefusal). Nothing where it asks for none.
-std::optional<std::string> refusalWithoutItsSecrets(const std::string& uri,
-                                                    bool keychainHoldsNoItem);
 
 // Whether a host of the host list writes a port that libmongoc refuses (portNumber): "h:0",
 // "h:99999", "h:", "[::1]:x". A bracketed address writes its port after its "]", so one that no

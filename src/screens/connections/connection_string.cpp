@@ -92,7 +92,10 @@ namespace {
 std::string stripOnce(std::string_view uri) {
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
   if (!reading) return std::string(uri);
-  const bool password = reading->passwordBegin != std::string_view::npos;
+  // An empty password is no secret: the driver reads "u:@" apart from "u@" (PLAIN refuses a
+  // user without a password), so it stays as written.
+  const bool password = reading->passwordBegin != std::string_view::npos &&
+                        reading->passwordEnd > reading->passwordBegin + 1;
   // The options after the password as hidden: one it takes in goes with it.
   const std::size_t after = password ? reading->passwordEnd : 0;
   std::vector<ReadOption> options = reading->options;

@@ -57,8 +57,9 @@ std::int64_t portFromText(std::string_view portText);
 bool hasScheme(std::string_view text);
 
 // `uri` without the secrets its reading hides (a text without "://" has none): the password goes
-// together with its ":" (the user name stays), and every secret option goes whole, with its "&"
-// and the parts its value takes in.
+// together with its ":" (the user name stays; an empty password, which the driver reads apart
+// from none, is no secret and stays), and every secret option goes whole, with its "&" and the
+// parts its value takes in.
 // Everything else stays byte for byte, so the driver reads the same hosts, user, database and
 // options from the result, but where taking a secret option away turns TLS off: the stored copy
 // settles that by the driver's reading (connection_copies.h). A text with no secret comes back unchanged, so stripping twice changes

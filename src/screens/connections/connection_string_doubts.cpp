@@ -8,6 +8,7 @@
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_reading.h"
 #include "screens/connections/option_names.h"
+#include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_names.h"
 
 namespace zanfo::connections {
@@ -64,16 +65,62 @@ std::string backslashWords(char escaped) {
          R"(" belongs to the name, write "\)" + c + R"(" as )" + percentEncode(c);
 }
 
+// What is written before the token's name `at` inside the name of its property of
+// authMechanismProperties, as the driver splits that value (%-decoded; each property's name up to
+// its ":", its value up to the next "," unless a ":" or "&" comes first, in which case to the
+// end): nothing where the name stands in another property's value instead.
+std::optional<std::string> writtenBeforeTheTokensName(std::string_view uri,
+                                                      const ConnectionStringReading& parts,
+                                                      const SecretNameAt& at) {
+  const auto holder = std::find_if(
+      parts.options.begin(), parts.options.end(),
+      [&at](const ReadOption& o) { return o.valueBegin() <= at.begin && at.begin < o.valueEnd; });
+  if (holder == parts.options.end()) return std::nullopt;
+  const std::string before =
+      percentDecoded(uri.substr(holder->valueBegin(), at.begin - holder->valueBegin()));
+  for (std::size_t nameBegin = 0;;) {
+    const std::size_t colon = before.find(':', nameBegin);
+    if (colon == kNone) {
+      if (nameBegin == before.size()) return std::nullopt;
+      return before.substr(nameBegin);
+    }
+    const std::size_t valueEnd = before.find_first_of(",:&", colon + 1);
+    if (valueEnd == kNone || before[valueEnd] != ',') return std::nullopt;
+    nameBegin = valueEnd + 1;
+  }
+}
+
+// The words for the token's name where the driver does not read it inside authMechanismProperties.
+std::string tokenInsideAPropertyWords(std::string_view uri, const ConnectionStringReading& parts,
+                                      const SecretNameAt& at) {
+  const std::string name(at.name);
+  const std::optional<std::string> stray = writtenBeforeTheTokensName(uri, parts, at);
+  if (!stray) {
+    return "The property " + name +
+           R"( is written inside another property of authMechanismProperties, where the )"
+           R"(driver does not read it: properties are separated by ",", and the value of a )"
+           R"(property that holds a ":" runs to the end, so write the token first)";
+  }
+  // One printable character is named; more are not quoted, as they may be anything.
+  const bool oneCharacter = stray->size() == 1 &&
+                            static_cast<unsigned char>(stray->front()) > 0x20 &&
+                            static_cast<unsigned char>(stray->front()) < 0x7F;
+  return "The property " + name +
+         R"( is written behind other characters in the name of its property of )"
+         R"(authMechanismProperties, where the driver does not read it: a property's name )"
+         R"(begins right after the "=" of the option or after a ","; remove )" +
+         (oneCharacter ? R"(the ")" + *stray + R"(" before )" + name
+                       : "what is written between the start of that property and " + name);
+}
+
 // The words for a secret's name where the driver does not read that secret.
-std::string secretNameWords(const SecretNameAt& at, std::string_view slashWords) {
+std::string secretNameWords(std::string_view uri, const ConnectionStringReading& parts,
+                            const SecretNameAt& at, std::string_view slashWords) {
   const std::string name(at.name);
   if (at.name == kSessionTokenName) {
     switch (at.place) {
       case SecretNamePlace::kInsideAnotherProperty:
-        return "The property " + name +
-               R"( is written inside another property of authMechanismProperties, where the )"
-               R"(driver does not read it: properties are separated by ",", and the value of a )"
-               R"(property that holds a ":" runs to the end, so write the token first)";
+        return tokenInsideAPropertyWords(uri, parts, at);
       case SecretNamePlace::kInsideAnotherOption:
         return "The property " + name +
                R"( is written outside the value of authMechanismProperties, where the driver )"
@@ -103,6 +150,13 @@ std::string secretNameWords(const SecretNameAt& at, std::string_view slashWords)
 // an option written after it, so both ways out are given, naming only the option.
 std::string rawAmpersandWords(std::string_view uri, const ReadOption& option) {
   const std::string name(uri.substr(option.begin, option.keyEnd - option.begin));
+  const bool emptyPart = option.end + 1 < uri.size() && uri[option.end + 1] == '&';
+  if (option.rawAmpersand == ReadOption::RawAmpersand::kBeforeAPartWithoutEquals && emptyPart) {
+    return "The value of " + name +
+           R"( holds a raw "&" followed by another "&", an empty part that the driver refuses: )"
+           "write the first & as %26 if it belongs to " +
+           name + R"(, or remove one "&")";
+  }
   if (option.rawAmpersand == ReadOption::RawAmpersand::kBeforeAPartWithoutEquals) {
     return "The value of " + name +
            R"( holds a raw "&" before a part without "=", which the driver refuses: write & as )"
@@ -213,7 +267,8 @@ OneReading readOnce(std::string_view uri, DoubtList& doubts) {
     if (name.name == kMechanismPropertiesOption) misplacedPropertiesEnd = name.valueEnd;
     const bool afterAQuestionMark = name.place == SecretNamePlace::kWhereNoOptionIsRead &&
                                     question != kNone && question < name.begin;
-    add(secretNameWords(name, afterAQuestionMark ? optionsWithoutASlash(uri, parts, question) : ""),
+    add(secretNameWords(uri, parts, name,
+                        afterAQuestionMark ? optionsWithoutASlash(uri, parts, question) : ""),
         true);
     slashNeeded = slashNeeded || afterAQuestionMark;
   }

@@ -76,6 +76,14 @@ inline constexpr std::string_view kTokenTheDriverIgnores =
     R"(authMechanismProperties=AWS_SESSION_TOKEN: and the token, with no blank, "\" or )"
     R"(%-escape in either name)";
 
+// The same, where the token stands in an authMechanismProperties that a later one replaces: the
+// driver keeps the last value an option is given.
+inline constexpr std::string_view kTokenInAReplacedOption =
+    R"(The option authMechanismProperties is written more than once, and the driver reads only )"
+    R"(the last one, not the one that holds AWS_SESSION_TOKEN, so MONGODB-AWS would sign in with )"
+    R"(credentials from elsewhere: write authMechanismProperties once, with the token and every )"
+    R"(other property in it)";
+
 inline constexpr std::string_view kAtInTheUserName =
     R"(The user name holds a raw "@": write it as %40)";
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "data/connection_store/saved_connections.h"
 #include "screens/connections/connection_copies.h"
@@ -56,6 +57,19 @@ platform::KeychainStatus writeKeychainItem(const std::string& id, const std::str
   return keychain->write(platform::connectionKeychainKey(id), fullUri);
 }
 
+// What the stored copy of `fullUri` lacks, as one phrase: "the password, the option proxyPassword
+// and the session token".
+std::string keptOutWords(const std::string& fullUri) {
+  const std::vector<std::string> keptOut = keptOutOfTheStoredCopy(fullUri);
+  if (keptOut.empty()) return "its secrets";
+  std::string words = keptOut.front();
+  for (std::size_t i = 1; i < keptOut.size(); ++i) {
+    words += i + 1 == keptOut.size() ? " and " : ", ";
+    words += keptOut[i];
+  }
+  return words;
+}
+
 // Writes the keychain item that holds the full string (outside the web build), then the record,
 // which never holds a secret outside the web build. A keychain that cannot keep the item costs
 // only the secrets, and the connection is saved all the same, but for a string that lives in the
@@ -99,8 +113,8 @@ StoredConnection storeConnection(const data::NewConnectionInput& input, const st
   }
   // Without secrets the record holds the whole string, and nothing is lost.
   if (keychain.ok || input.connectionString == fullUri) return {keeping.id, std::nullopt};
-  return {keeping.id,
-          "Saved without the password: the system keychain is unavailable (" + reason + ")"};
+  return {keeping.id, "Saved without " + keptOutWords(fullUri) +
+                          ": the system keychain is unavailable (" + reason + ")"};
 }
 
 void saveFromForm(const ConnectionFormFields& fields, bool isWeb) {

@@ -12,8 +12,9 @@ namespace zanfo::connections {
 // fails at Connect; a string that is its own secret (wholeStringIsSecret) is stored in the
 // keychain only, its record marked so and its host and port taken from the fields. The record's
 // port is the port text read by portFromText. When the keychain cannot keep the item, a string
-// with secrets is saved without them and the status line says "Saved without the password: the
-// system keychain is unavailable (reason)"; one without secrets is saved as if nothing had
+// with secrets is saved without them and the status line says which it lacks, never a value
+// ("Saved without the password and the option proxyPassword: the system keychain is unavailable
+// (reason)", keptOutOfTheStoredCopy); one without secrets is saved as if nothing had
 // happened; one that is its own secret is not saved at all ("Error saving: the system keychain
 // is unavailable (reason), and this string's secret cannot be kept apart from it: nothing was
 // saved", or where no secret is written in it, "... and this string can only be kept there,

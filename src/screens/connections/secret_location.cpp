@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/ascii_case.h"
 #include "base/text_as_read.h"
 #include "platform/mongo/uri_parsing.h"
 #include "screens/connections/aws_properties.h"
@@ -45,14 +46,26 @@ std::string withQuotedPartsMasked(std::string_view words) {
   return shown;
 }
 
-// Whether `uri` writes the session token in authMechanismProperties where the driver does not
-// read it (widening 1 of its reading finds it): the driver asked reads no token.
-bool writesATokenTheDriverIgnores(std::string_view uri) {
+// The words for a string that writes the session token in authMechanismProperties where the
+// driver does not read it (widening 1 of its reading finds it), or nothing where it writes none:
+// the driver asked reads no token. Where a later authMechanismProperties that the driver reads
+// stands after the token's, the driver keeps that one, and the words say so.
+std::optional<std::string_view> tokenTheDriverIgnores(std::string_view uri) {
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
-  if (!reading) return false;
-  return std::any_of(reading->options.begin(), reading->options.end(), [&](const ReadOption& o) {
-    return o.secret && namesMechanismProperties(uri.substr(o.begin, o.meantKeyEnd - o.begin));
-  });
+  if (!reading) return std::nullopt;
+  const auto token = std::find_if(
+      reading->options.begin(), reading->options.end(), [&](const ReadOption& o) {
+        return o.secret && namesMechanismProperties(uri.substr(o.begin, o.meantKeyEnd - o.begin));
+      });
+  if (token == reading->options.end()) return std::nullopt;
+  // The driver reads an option's name as written, in any case.
+  const auto readByTheDriver = [&](const ReadOption& o) {
+    return equalsIgnoringAsciiCase(uri.substr(o.begin, o.keyEnd - o.begin),
+                                   kMechanismPropertiesOption);
+  };
+  const bool replacedLater =
+      readByTheDriver(*token) && std::any_of(token + 1, reading->options.end(), readByTheDriver);
+  return replacedLater ? kTokenInAReplacedOption : kTokenTheDriverIgnores;
 }
 
 }  // namespace
@@ -76,10 +89,12 @@ SecretsLocation locateSecrets(std::string_view uri) {
                                           [](const Doubt& doubt) { return doubt.refusedAtSave; });
   if (!refusedAlready && driver.signsInWithAws) {
     const AwsPropertiesRefusal aws = awsPropertiesRefusal(uri);
+    const std::optional<std::string_view> ignored =
+        driver.fetchesAwsCredentials ? tokenTheDriverIgnores(uri) : std::nullopt;
     if (aws.ofACharacter) {
       location.doubts.push_back({*aws.ofACharacter, true});
-    } else if (driver.fetchesAwsCredentials && writesATokenTheDriverIgnores(uri)) {
-      location.doubts.push_back({std::string(kTokenTheDriverIgnores), true});
+    } else if (ignored) {
+      location.doubts.push_back({std::string(*ignored), true});
     } else if (aws.propertyNotRead) {
       location.doubts.push_back({std::string(kPropertyMongodbAwsDoesNotRead), true});
     }

@@ -594,5 +594,51 @@ TEST_F(Connect, HandsetShowsTheExplorerOnlyWhenItIsHidden) {
   EXPECT_EQ(showExplorerCalls_, 1);
 }
 
+// A TLS certificate key file that cannot be used ends Connect in words that say why, before any
+// command is sent, and never with a question on a terminal; one that can be used is sent on.
+TEST_F(Connect, AKeyFileThatCannotBeUsedFailsInWordsThatSayWhy) {
+  const std::string fixtures = ZANFO_TLS_FIXTURES;
+  const std::string tls = "mongodb://127.0.0.1:" + std::to_string(server_.port()) +
+                          "/?serverSelectionTimeoutMS=1000&tls=true&tlsCertificateKeyFile=";
+  const std::string encrypted = fixtures + "/encrypted_key.pem";
+  const std::pair<std::string, std::string> cases[] = {
+      {tls + encrypted, "the private key in the TLS certificate key file \"" + encrypted +
+                            "\" is encrypted, and the string gives no "
+                            "tlsCertificateKeyFilePassword to decrypt it"},
+      {tls + encrypted + "&tlsCertificateKeyFilePassword=Wr0ngPass",
+       "the private key in the TLS certificate key file \"" + encrypted +
+           "\" could not be decrypted with the tlsCertificateKeyFilePassword given"},
+      {tls + fixtures + "/encrypted_certificate.pem",
+       "the TLS certificate key file \"" + fixtures +
+           "/encrypted_certificate.pem\" holds an encrypted certificate, which the driver cannot "
+           "read"},
+      {tls + fixtures + "/missing.pem", "the TLS certificate key file \"" + fixtures +
+                                            "/missing.pem\" holds no certificate that can be "
+                                            "read: there is no such file"},
+  };
+  for (const auto& [uri, words] : cases) {
+    SCOPED_TRACE(uri);
+    clearSaved();
+    startScreens();
+    saveWith({"Keyed", "", "", "", "", uri});
+    pressConnectOf("Keyed");
+    EXPECT_EQ(statusText(), "Connection failed: Failed to connect: " + words);
+    EXPECT_EQ(statusText().find("Wr0ngPass"), std::string::npos);
+    EXPECT_EQ(helloCount(), 0);
+    EXPECT_EQ(services::serviceState().mongoClient, nullptr);
+  }
+  // Keys that can be used go on to the server (which speaks no TLS).
+  for (const std::string& usable : {tls + encrypted + "&tlsCertificateKeyFilePassword=K3yPass",
+                                    tls + fixtures + "/plain_key.pem"}) {
+    SCOPED_TRACE(usable);
+    clearSaved();
+    startScreens();
+    saveWith({"Keyed", "", "", "", "", usable});
+    pressConnectOf("Keyed");
+    EXPECT_EQ(statusText().rfind("Connection failed: ", 0), 0u) << statusText();
+    EXPECT_EQ(statusText().find("TLS certificate key file"), std::string::npos) << statusText();
+  }
+}
+
 }  // namespace
 }  // namespace zanfo::connections

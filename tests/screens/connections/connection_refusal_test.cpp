@@ -11,6 +11,7 @@
 
 #include "driver_uri_reading.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/driver_verdict.h"
 #include "screens/connections/secret_location.h"
 #include "support/turkish_locale.h"
@@ -220,6 +221,85 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
       {"mongodb+srv://u:pw@c.example.com:27018/?tls=true",
        "Failed to parse URI: Port numbers are prohibited in an SRV URI"},
   });
+}
+
+// Each refusal of Save beside the string written as its words say, which saves; the words name
+// what to change, never what is already written as they ask.
+TEST(RefusalToSave, WordsLeadToAStringThatSaves) {
+  const std::string aws = "mongodb://h:27017/?authMechanism=MONGODB-AWS&authMechanismProperties=";
+  struct Row {
+    std::string refused;
+    std::string words;
+    std::vector<std::string> writtenAsTheWordsSay;
+  };
+  const Row rows[] = {
+      {"mongodb://root:1234/abcd@mongo:27017",
+       kAtThatCouldEndAPassword,
+       {"mongodb://root:1234%2Fabcd@mongo:27017"}},
+      {"mongodb://h:27017?tlsCertificateKeyFilePassword=p0ss@word",
+       kOptionsReadAsUserInformation + "; in the string so written, t" +
+           kAtThatCouldEndAPassword.substr(1),
+       {"mongodb://h:27017/?tlsCertificateKeyFilePassword=p0ss%40word"}},
+      {"mongodb://root:Pa55?w=rd@mongo:27017/",
+       kQuestionMark,
+       {"mongodb://root:Pa55%3Fw=rd@mongo:27017/"}},
+      {"mongodb://u:p@h:27017/db&proxyPassword=k3yZq",
+       kProxyPasswordBeforeTheOptions,
+       {"mongodb://u:p@h:27017/db?proxyPassword=k3yZq",
+        "mongodb://u:p@h:27017/db&proxyPassword%3Dk3yZq"}},
+      {"mongodb://h:27017/?appName=a?tlsCertificateKeyFilePassword=S3cret99",
+       insideAnOption("tlsCertificateKeyFilePassword"),
+       {"mongodb://h:27017/?appName=a&tlsCertificateKeyFilePassword=S3cret99",
+        "mongodb://h:27017/?appName=a?tlsCertificateKeyFilePassword%3DS3cret99"}},
+      {"mongodb://h:27017/?authMechanismProperties=SERVICE_NAME:a;AWS_SESSION_TOKEN:t0k",
+       R"(The property AWS_SESSION_TOKEN is written inside another property of authMechanismProperties, where the driver does not read it: properties are separated by ",", and the value of a property that holds a ":" runs to the end, so write the token first)",
+       {"mongodb://h:27017/?authMechanismProperties=AWS_SESSION_TOKEN:t0k,SERVICE_NAME:a;"}},
+      {"mongodb://h:27017/?authMechanismProperties=SERVICE_NAME:a&AWS_SESSION_TOKEN:t0k",
+       kTokenInsideAnOption +
+           R"(; the value of authMechanismProperties holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to authMechanismProperties, or write that option with its "=" before authMechanismProperties)",
+       {"mongodb://h:27017/?authMechanismProperties=SERVICE_NAME:a,AWS_SESSION_TOKEN:t0k"}},
+      // A stray character glued before the token's name is named.
+      {aws + "=AWS_SESSION_TOKEN:Tk5R",
+       R"(The property AWS_SESSION_TOKEN is written behind other characters in the name of its property of authMechanismProperties, where the driver does not read it: a property's name begins right after the "=" of the option or after a ","; remove the "=" before AWS_SESSION_TOKEN)",
+       {aws + "AWS_SESSION_TOKEN:Tk5R"}},
+      {"mongodb://h:27017/?authMechanismProperties=SERVICE_NAME:a,xy;AWS_SESSION_TOKEN:t0k",
+       R"(The property AWS_SESSION_TOKEN is written behind other characters in the name of its property of authMechanismProperties, where the driver does not read it: a property's name begins right after the "=" of the option or after a ","; remove what is written between the start of that property and AWS_SESSION_TOKEN)",
+       {"mongodb://h:27017/?authMechanismProperties=SERVICE_NAME:a,AWS_SESSION_TOKEN:t0k"}},
+      {"mongodb://corp\\:S3cret@h:27017/",
+       R"(The string holds a raw "\" before ":", which makes the driver read that ":" as part of a name: write the "\" as %5C, or, where the ":" belongs to the name, write "\:" as %3A)",
+       {"mongodb://corp%5C:S3cret@h:27017/", "mongodb://corp%3AS3cret@h:27017/"}},
+      {"mongodb://al@ice@h:27017/?authMechanismProperties=AWS_SESSION_TOKEN:t0k",
+       kAtInTheUserName,
+       {"mongodb://al%40ice@h:27017/?authMechanismProperties=AWS_SESSION_TOKEN:t0k"}},
+      {"mongodb://h:27017/?proxyPassword=PrOx&Y5ecret=Zz9q",
+       kProxyAmpersand,
+       {"mongodb://h:27017/?proxyPassword=PrOx%26Y5ecret=Zz9q",
+        "mongodb://h:27017/?Y5ecret=Zz9q&proxyPassword=PrOx"}},
+      {"mongodb://h:27017/?proxyPassword=PrOx&Y5ecret",
+       R"(The value of proxyPassword holds a raw "&" before a part without "=", which the driver refuses: write & as %26 if that part belongs to proxyPassword, or write that option with its "=" before proxyPassword)",
+       {"mongodb://h:27017/?proxyPassword=PrOx%26Y5ecret",
+        "mongodb://h:27017/?Y5ecret=1&proxyPassword=PrOx"}},
+      // An empty part is told as one.
+      {"mongodb://h:27017/?proxyPassword=V&&w=1",
+       R"(The value of proxyPassword holds a raw "&" followed by another "&", an empty part that the driver refuses: write the first & as %26 if it belongs to proxyPassword, or remove one "&")",
+       {"mongodb://h:27017/?proxyPassword=V%26&w=1", "mongodb://h:27017/?proxyPassword=V&w=1"}},
+      {aws + "AWS_SESSION_TOKEN\\:Tk5R",
+       std::string(kTokenTheDriverIgnores),
+       {aws + "AWS_SESSION_TOKEN:Tk5R"}},
+      // The driver keeps the last authMechanismProperties: the words ask for one.
+      {aws + "AWS_SESSION_TOKEN:Tk5R&authMechanismProperties=",
+       std::string(kTokenInAReplacedOption),
+       {aws + "AWS_SESSION_TOKEN:Tk5R"}},
+      {aws + "AWS_SESSION_TOKEN:Tk5R&AUTHMECHANISMPROPERTIES=SERVICE_NAME:x",
+       std::string(kTokenInAReplacedOption),
+       {aws + "AWS_SESSION_TOKEN:Tk5R,SERVICE_NAME:x"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.refused);
+    EXPECT_EQ(refusalToSave(locateSecrets(row.refused)), row.words);
+    for (const std::string& written : row.writtenAsTheWordsSay)
+      EXPECT_EQ(refusalToSave(locateSecrets(written)), std::nullopt) << written;
+  }
 }
 
 // The backticked strings of a cell of a Markdown table row.

@@ -164,7 +164,8 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
   const Case cases[] = {
       {"mongodb://alice:s3cret@db.example:27017", "mongodb://alice@db.example:27017"},
       {"mongodb+srv://u:p%40x@c.example/db?w=1", "mongodb+srv://u@c.example/db?w=1"},
-      {"mongodb://alice:@h:1", "mongodb://alice@h:1"},
+      // An empty password is no secret: the driver reads it apart from none.
+      {"mongodb://alice:@h:1", "mongodb://alice:@h:1"},
       {"mongodb://alice@h:1", "mongodb://alice@h:1"},
       {"mongodb://h:1/db", "mongodb://h:1/db"},
       {"mongodb://localhost:27017", "mongodb://localhost:27017"},

@@ -6,6 +6,7 @@
 #include "base/ascii_case.h"
 #include "connect_fixture.h"
 #include "data/connection_store/saved_connections.h"
+#include "data/connection_store/store_database.h"
 #include "driver_uri_reading.h"
 #include "screens/connections/aws_properties.h"
 #include "screens/connections/connection_refusal.h"
@@ -207,32 +208,78 @@ TEST_F(DriverReading, ATokenTheDriverIgnoresUnderMongodbAwsIsRefused) {
   }
 }
 
-// A connection saved while the keychain was unavailable lacks its token; where the driver would
-// then fetch other credentials itself (MONGODB-AWS), Connect refuses and sends nothing, whether the
-// keychain cannot be read or holds no item. A string written without credentials, for the
-// machine's own role, connects as before.
-TEST_F(DriverReading, AConnectionThatLostItsSecretNeverSignsInWithOtherCredentials) {
-  const std::string server = "mongodb://127.0.0.1:" + std::to_string(server_.port()) + "/";
-  const std::string withToken =
-      server + "?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:Tk5Rq";
-  data::saveState("lastConnUri", "mongodb://before:1");
-  keychain_->failWith("The keychain is locked");
-  startScreens();
-  saveWith({"Lost", "", "", "", "", withToken});
-  ASSERT_EQ(data::getAllConnections().size(), 1u);
-  EXPECT_EQ(storeContents().find("tk5rq"), std::string::npos);
+// A connection saved while the keychain was unavailable lacks its secret, whatever it signs in
+// with: without it PLAIN and SCRAM would sign in with no password, MONGODB-AWS with credentials
+// from elsewhere, and OpenSSL would need the key's pass phrase. Connect refuses it and sends
+// nothing, whether the keychain cannot be read or holds no item, and the save said what it kept
+// out. Once the keychain gives the secret, it connects. A string written without a secret (for
+// the machine's own role) loses nothing and connects all the same.
+TEST_F(DriverReading, AConnectionThatLostItsSecretIsNeverSent) {
+  const std::string address = "127.0.0.1:" + std::to_string(server_.port());
+  const std::string keyFile = std::string(ZANFO_TLS_FIXTURES) + "/encrypted_key.pem";
+  struct Lost {
+    const char* name;
+    std::string full;
+    const char* keptOut;
+    std::string secret;
+    bool overTls = false;  // the test server speaks no TLS: no hello reaches it
+  };
+  const Lost cases[] = {
+      {"PLAIN", "mongodb://alice:Pl41nPw9@" + address + "/?authMechanism=PLAIN", "the password",
+       "Pl41nPw9"},
+      {"SCRAM", "mongodb://alice:Scr4mPw9@" + address + "/?authMechanism=SCRAM-SHA-256",
+       "the password", "Scr4mPw9"},
+      {"Default", "mongodb://alice:D3faultPw9@" + address + "/", "the password", "D3faultPw9"},
+      {"X509",
+       "mongodb://" + address + "/?authMechanism=MONGODB-X509&tls=true&tlsCertificateKeyFile=" +
+           keyFile + "&tlsCertificateKeyFilePassword=K3yPass",
+       "the option tlsCertificateKeyFilePassword", "K3yPass", true},
+      {"AWS",
+       "mongodb://" + address +
+           "/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:Tk5Rq",
+       "the session token", "Tk5Rq"},
+  };
+  for (const Lost& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearSaved();
+    data::saveState("lastConnUri", "mongodb://before:1");
+    keychain_->failWith("The keychain is locked");
+    startScreens();
+    saveWith({c.name, "", "", "", "", c.full});
+    EXPECT_EQ(statusText(), "Saved without " + std::string(c.keptOut) +
+                                ": the system keychain is unavailable (The keychain is locked)");
+    ASSERT_EQ(data::getAllConnections().size(), 1u);
+    EXPECT_EQ(storeContents().find(asciiLowered(c.secret)), std::string::npos);
 
-  startScreens();
-  expectRefusedBeforeSending("Lost", std::string(kSecretsInAnUnreadKeychain), {"Tk5Rq"});
-  keychain_->failWith(std::nullopt);
-  startScreens();
-  expectRefusedBeforeSending("Lost", std::string(kSecretsMissingFromTheKeychain), {"Tk5Rq"});
-  EXPECT_EQ(server_.commandCount("saslStart"), 0);
+    startScreens();
+    expectRefusedBeforeSending(c.name, std::string(kSecretsInAnUnreadKeychain), {c.secret});
+    keychain_->failWith(std::nullopt);
+    startScreens();
+    expectRefusedBeforeSending(c.name, std::string(kSecretsMissingFromTheKeychain), {c.secret});
+    EXPECT_EQ(server_.commandCount("saslStart"), 0);
+  }
+
+  // Saved with the keychain, each is sent.
+  for (const Lost& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearSaved();
+    startScreens();
+    saveWith({c.name, "", "", "", "", c.full});
+    EXPECT_FALSE(statusShown()) << statusText();
+    const int hellosBefore = helloCount();
+    pressConnectOf(c.name);
+    EXPECT_FALSE(titlesDuringWait_.empty()) << "the connect was waited for";
+    EXPECT_EQ(statusText().find("keychain"), std::string::npos) << statusText();
+    if (!c.overTls) {
+      EXPECT_GT(helloCount(), hellosBefore) << statusText();
+    }
+  }
 
   clearSaved();
   keychain_->failWith("The keychain is locked");
   startScreens();
-  saveWith({"Own role", "", "", "", "", server + "?authMechanism=MONGODB-AWS"});
+  saveWith({"Own role", "", "", "", "", "mongodb://" + address + "/?authMechanism=MONGODB-AWS"});
+  EXPECT_FALSE(statusShown()) << statusText();
   keychain_->failWith(std::nullopt);
   startScreens();
   pressConnectOf("Own role");
@@ -472,6 +519,18 @@ TEST_F(DriverReading, TheStoredCopyKeepsTlsAsTheDriverReadsTheString) {
     }
     keychain_->failWith(std::nullopt);
   }
+}
+
+// A connection of an earlier release's store, which did not mark those saved without a secret,
+// may have lost one: without its keychain item it is not sent, whatever it signs in with.
+TEST_F(DriverReading, AConnectionOfAnEarlierStoreWithoutItsKeychainItemIsNeverSent) {
+  const std::string server = "mongodb://127.0.0.1:" + std::to_string(server_.port()) + "/";
+  storeConnection("Earlier", "127.0.0.1", server_.port(), server);
+  ASSERT_TRUE(data::getDb().run("PRAGMA user_version = 1"));
+  data::closeStore();
+  data::saveState("lastConnUri", "mongodb://before:1");
+  startScreens();
+  expectRefusedBeforeSending("Earlier", std::string(kSecretsMissingFromTheKeychain), {});
 }
 
 }  // namespace

@@ -428,19 +428,34 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithoutSecretsSavesAsUsual) {
   }
 }
 
+// The words say what the stored copy lacks, naming secrets, never their values.
 TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSaysSo) {
   struct Case {
     FormInput input;
     std::string stored;
+    std::string keptOut;
   };
   const Case cases[] = {
-      {{"Creds", "h", "1", "u", "p4ss", ""}, "mongodb://u@h:1"},
+      {{"Creds", "h", "1", "u", "p4ss", ""}, "mongodb://u@h:1", "the password"},
       {{"Given", "", "", "", "",
         "mongodb://bob:S3cret@g.example/?tls=true&tlsCertificateKeyFilePassword=k3y"},
-       "mongodb://bob@g.example/?tls=true"},
+       "mongodb://bob@g.example/?tls=true",
+       "the password and the option tlsCertificateKeyFilePassword"},
       {{"Key only", "", "", "", "",
         "mongodb://g.example/?tlsCertificateKeyFile=a.pem&tlsCertificateKeyFilePassword=k3y"},
-       "mongodb://g.example/?tlsCertificateKeyFile=a.pem"},
+       "mongodb://g.example/?tlsCertificateKeyFile=a.pem",
+       "the option tlsCertificateKeyFilePassword"},
+      {{"Token", "", "", "", "",
+        "mongodb://g.example/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKEN:"
+        "Tk5Rq"},
+       "mongodb://g.example/?authMechanism=MONGODB-AWS",
+       "the session token"},
+      {{"Many", "", "", "", "",
+        "mongodb://bob:S3cret@g.example/?PROXYPASSWORD=Pr0x&authMechanismProperties="
+        "AWS_SESSION_TOKEN:Tk5Rq&sslClientCertificateKeyPassword=k3y&proxyPassword=Pr1x"},
+       "mongodb://bob@g.example/?tls=true",
+       "the password, the option proxyPassword, the session token and the option "
+       "sslClientCertificateKeyPassword"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.name);
@@ -449,9 +464,8 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
     keychain_->failWith(kNoCollection);
     startScreens();
     saveWith(c.input);
-    EXPECT_EQ(statusText(), std::string("Saved without the password: the system keychain is "
-                                        "unavailable (") +
-                                kNoCollection + ")");
+    EXPECT_EQ(statusText(), "Saved without " + c.keptOut +
+                                ": the system keychain is unavailable (" + kNoCollection + ")");
     EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
     EXPECT_TRUE(ui::isHidden(formBox())) << "the connection is saved";
     EXPECT_EQ(shell_state::moduleState().formName, "");
@@ -462,6 +476,15 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
     EXPECT_EQ(shell_state::moduleState().connectionUris, std::vector<std::string>{c.stored});
     ASSERT_EQ(cards().size(), 1u);
   }
+
+  // An empty password is no secret: the string is kept as written, and nothing is said.
+  for (const auto& earlier : data::getAllConnections())
+    data::deleteConnection(earlier.id);
+  keychain_->failWith(kNoCollection);
+  startScreens();
+  saveWith({"Empty", "", "", "", "", "mongodb://u:@h:27017"});
+  EXPECT_FALSE(statusShown()) << statusText();
+  EXPECT_EQ(onlyRecord().connectionString, "mongodb://u:@h:27017");
 
   keychain_->failWith(std::nullopt);
   setConnectionKeychain(nullptr);

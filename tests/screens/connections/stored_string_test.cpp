@@ -1,6 +1,7 @@
 // The stored copy of a connection string, checked against libmongoc's own parser: for every
 // string the driver accepts, the copy reads to the same hosts, user, auth source, database,
-// options and TLS, and holds no password and no secret option.
+// options and TLS, and holds no password (but an empty one, which is no secret) and no secret
+// option.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,7 +163,8 @@ void expectStoredCopyKeepsWhatTheDriverReads(const std::string& uri, int& accept
   const auto copy = driverUriReading(stored);
   ASSERT_TRUE(copy.has_value()) << "the driver refuses the stored copy " << stored;
   EXPECT_EQ(copy->publicPart, original->publicPart) << stored;
-  EXPECT_FALSE(copy->hasPassword) << stored;
+  // An empty password is no secret: the copy keeps it, as the driver reads it apart from none.
+  EXPECT_EQ(copy->password, original->password == "" ? original->password : std::nullopt) << stored;
   EXPECT_FALSE(copy->hasSecretOption) << stored;
 }
 
