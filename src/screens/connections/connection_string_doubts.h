@@ -81,8 +81,8 @@ inline constexpr std::string_view kTokenTheDriverIgnores =
 inline constexpr std::string_view kTokenInAReplacedOption =
     R"(The option authMechanismProperties is written more than once, and the driver reads only )"
     R"(the last one, not the one that holds AWS_SESSION_TOKEN, so MONGODB-AWS would sign in with )"
-    R"(credentials from elsewhere: write authMechanismProperties once, with the token and every )"
-    R"(other property in it)";
+    R"(credentials from elsewhere: write authMechanismProperties once, holding AWS_SESSION_TOKEN: )"
+    R"(and the token alone, since MONGODB-AWS reads no other property)";
 
 inline constexpr std::string_view kAtInTheUserName =
     R"(The user name holds a raw "@": write it as %40)";

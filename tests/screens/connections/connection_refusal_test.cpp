@@ -292,7 +292,7 @@ TEST(RefusalToSave, WordsLeadToAStringThatSaves) {
        {aws + "AWS_SESSION_TOKEN:Tk5R"}},
       {aws + "AWS_SESSION_TOKEN:Tk5R&AUTHMECHANISMPROPERTIES=SERVICE_NAME:x",
        std::string(kTokenInAReplacedOption),
-       {aws + "AWS_SESSION_TOKEN:Tk5R,SERVICE_NAME:x"}},
+       {aws + "AWS_SESSION_TOKEN:Tk5R"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.refused);
