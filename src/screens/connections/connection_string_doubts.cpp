@@ -66,35 +66,18 @@ std::string backslashWords(char escaped) {
 }
 
 // What is written before the token's name `at` inside the name of its property of
-// authMechanismProperties, as the driver splits that value (%-decoded; each property's name up to
-// its ":", its value up to the next "," unless a ":" or "&" comes first, in which case to the
-// end): nothing where the name stands in another property's value instead.
+// authMechanismProperties, as the driver scans that value (%-decoded): nothing where the name
+// stands in another property's value instead.
 std::optional<std::string> writtenBeforeTheTokensName(std::string_view uri,
-                                                      const ConnectionStringReading& parts,
                                                       const SecretNameAt& at) {
-  const auto holder = std::find_if(
-      parts.options.begin(), parts.options.end(),
-      [&at](const ReadOption& o) { return o.valueBegin() <= at.begin && at.begin < o.valueEnd; });
-  if (holder == parts.options.end()) return std::nullopt;
-  const std::string before =
-      percentDecoded(uri.substr(holder->valueBegin(), at.begin - holder->valueBegin()));
-  for (std::size_t nameBegin = 0;;) {
-    const std::size_t colon = before.find(':', nameBegin);
-    if (colon == kNone) {
-      if (nameBegin == before.size()) return std::nullopt;
-      return before.substr(nameBegin);
-    }
-    const std::size_t valueEnd = before.find_first_of(",:&", colon + 1);
-    if (valueEnd == kNone || before[valueEnd] != ',') return std::nullopt;
-    nameBegin = valueEnd + 1;
-  }
+  if (at.propertyNameBegin == kNone) return std::nullopt;
+  return percentDecoded(uri.substr(at.propertyNameBegin, at.begin - at.propertyNameBegin));
 }
 
 // The words for the token's name where the driver does not read it inside authMechanismProperties.
-std::string tokenInsideAPropertyWords(std::string_view uri, const ConnectionStringReading& parts,
-                                      const SecretNameAt& at) {
+std::string tokenInsideAPropertyWords(std::string_view uri, const SecretNameAt& at) {
   const std::string name(at.name);
-  const std::optional<std::string> stray = writtenBeforeTheTokensName(uri, parts, at);
+  const std::optional<std::string> stray = writtenBeforeTheTokensName(uri, at);
   if (!stray) {
     return "The property " + name +
            R"( is written inside another property of authMechanismProperties, where the )"
@@ -114,13 +97,13 @@ std::string tokenInsideAPropertyWords(std::string_view uri, const ConnectionStri
 }
 
 // The words for a secret's name where the driver does not read that secret.
-std::string secretNameWords(std::string_view uri, const ConnectionStringReading& parts,
-                            const SecretNameAt& at, std::string_view slashWords) {
+std::string secretNameWords(std::string_view uri, const SecretNameAt& at,
+                            std::string_view slashWords) {
   const std::string name(at.name);
   if (at.name == kSessionTokenName) {
     switch (at.place) {
       case SecretNamePlace::kInsideAnotherProperty:
-        return tokenInsideAPropertyWords(uri, parts, at);
+        return tokenInsideAPropertyWords(uri, at);
       case SecretNamePlace::kInsideAnotherOption:
         return "The property " + name +
                R"( is written outside the value of authMechanismProperties, where the driver )"
@@ -267,7 +250,7 @@ OneReading readOnce(std::string_view uri, DoubtList& doubts) {
     if (name.name == kMechanismPropertiesOption) misplacedPropertiesEnd = name.valueEnd;
     const bool afterAQuestionMark = name.place == SecretNamePlace::kWhereNoOptionIsRead &&
                                     question != kNone && question < name.begin;
-    add(secretNameWords(uri, parts, name,
+    add(secretNameWords(uri, name,
                         afterAQuestionMark ? optionsWithoutASlash(uri, parts, question) : ""),
         true);
     slashNeeded = slashNeeded || afterAQuestionMark;

@@ -173,7 +173,17 @@ class NameScan {
       const bool read = nextName_ < value.pieces.size() && value.pieces[nextName_].begin == begin &&
                         value.pieces[nextName_].readByTheDriver &&
                         value.pieces[nextName_].colon == colon;
-      if (!read) return found(kSessionTokenName, begin, SecretNamePlace::kInsideAnotherProperty);
+      if (!read) {
+        found(kSessionTokenName, begin, SecretNamePlace::kInsideAnotherProperty);
+        // The piece before is the one that holds it: where the token's name stands inside that
+        // piece's name, what is written before it there is what keeps the driver from it.
+        if (nextName_ > 0 && !names_.empty() && names_.back().begin == decoded_.origins[begin]) {
+          const MechanismProperty& holder = value.pieces[nextName_ - 1];
+          if (holder.readByTheDriver && begin < holder.colon)
+            names_.back().propertyNameBegin = decoded_.origins[holder.begin];
+        }
+        return;
+      }
       // The token's value runs to the "," before the next property, or to the option's end, and
       // takes in the pieces after it that are the rest of it.
       const std::size_t end = tokenValueEnd(value.pieces, nextName_);

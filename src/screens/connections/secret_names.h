@@ -45,6 +45,10 @@ struct SecretNameAt {
   // ("@", "/", "?", "&", ";", ",", ":", "#").
   std::size_t valueBegin = 0;
   std::size_t valueEnd = 0;
+  // The session token's name written behind other characters in the name of a property the
+  // driver reads ("=AWS_SESSION_TOKEN:t"): where that name begins, so that words can name what
+  // stands before the token's. npos elsewhere.
+  std::size_t propertyNameBegin = std::string_view::npos;
 };
 
 // Every such name of `uri` (a string with "://"), in the order written. Linear in the text.
