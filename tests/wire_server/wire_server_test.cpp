@@ -4,8 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <thread>
 
+#include "eventually.h"
 #include "mongoc_helpers.h"
 
 namespace zanfo::testsupport {
@@ -245,6 +249,37 @@ TEST_F(WireServerTest, DelayHoldsTheReply) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(runCommand(client.get(), "admin", R"({"ping": 1})").ok);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+}
+
+// A held reply comes only once released, however long that takes; a server that ends while it
+// holds one closes the connection instead.
+TEST_F(WireServerTest, AHeldReplyWaitsForItsRelease) {
+  server.holdReplies("ping");
+  std::atomic<bool> answered = false;
+  Outcome ping;
+  std::thread asking([&] {
+    ping = runCommand(client.get(), "admin", R"({"ping": 1})");
+    answered = true;
+  });
+  ASSERT_TRUE(
+      comesTrueWithin(std::chrono::seconds(30), [&] { return server.heldCount("ping") == 1; }));
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(server.heldCount("find"), 0);
+  server.releaseReplies("ping");
+  asking.join();
+  EXPECT_TRUE(ping.ok) << ping.message;
+  EXPECT_EQ(server.heldCount("ping"), 0);
+  EXPECT_TRUE(runCommand(client.get(), "admin", R"({"ping": 1})").ok) << "held no more";
+
+  auto ending = std::make_unique<WireServer>();
+  ClientPtr endingClient = connectTo(ending->uri() + "&socketTimeoutMS=60000");
+  ending->holdReplies("ping");
+  std::thread unanswered([&] { ping = runCommand(endingClient.get(), "admin", R"({"ping": 1})"); });
+  ASSERT_TRUE(
+      comesTrueWithin(std::chrono::seconds(30), [&] { return ending->heldCount("ping") == 1; }));
+  ending.reset();
+  unanswered.join();
+  EXPECT_FALSE(ping.ok);
 }
 
 TEST(WireServerDelay, DelayBeyondTheSocketTimeoutFailsTheCommand) {

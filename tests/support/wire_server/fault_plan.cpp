@@ -25,6 +25,19 @@ void FaultPlan::clearFailures() {
   drops_.clear();
   delays_.clear();
   statedCounts_.clear();
+  holds_.clear();
+}
+
+void FaultPlan::holdReplies(const std::string& name) {
+  holds_.insert(name);
+}
+
+void FaultPlan::releaseReplies(const std::string& name) {
+  holds_.erase(name);
+}
+
+bool FaultPlan::holdsReplies(const std::string& name) const {
+  return holds_.contains(name);
 }
 
 void FaultPlan::stateCount(const std::string& name, int count) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "bson_doc.h"
@@ -29,6 +30,9 @@ class FaultPlan {
   void setDelayMs(const std::string& name, int delayMs);
   void dropConnectionOn(const std::string& name, int times);
   void stateCount(const std::string& name, int count);
+  void holdReplies(const std::string& name);
+  void releaseReplies(const std::string& name);
+  bool holdsReplies(const std::string& name) const;
 
   // Records the command and consumes one use of each matching fault.
   Decision arrive(const std::string& name, const BsonDoc& command);
@@ -44,6 +48,7 @@ class FaultPlan {
   std::map<std::string, Counted> drops_;
   std::map<std::string, int> delays_;
   std::map<std::string, int> statedCounts_;
+  std::set<std::string> holds_;
   std::map<std::string, int> counts_;
   std::map<std::string, BsonDoc> lastCommands_;
 };

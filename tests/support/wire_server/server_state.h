@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,10 +26,11 @@ struct Connection {
 
 struct WireServer::State {
   mutable std::mutex mutex;
-  std::condition_variable stopped;  // wakes delayed replies on shutdown
+  std::condition_variable stopped;  // wakes delayed and held replies on shutdown and release
   bool stopping = false;
   DocumentStore store;
   FaultPlan faults;
+  std::map<std::string, int> heldReplies;  // by command name, while held
   int batchSize = kDefaultBatchSize;
 
   int listenFd = -1;

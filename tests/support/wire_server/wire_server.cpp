@@ -81,13 +81,35 @@ void WireServer::failCommand(const std::string& commandName, int code, const std
 }
 
 void WireServer::clearFailures() {
-  std::lock_guard lock(state_->mutex);
-  state_->faults.clearFailures();
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->faults.clearFailures();
+  }
+  state_->stopped.notify_all();
 }
 
 void WireServer::setDelayMs(const std::string& commandName, int delayMs) {
   std::lock_guard lock(state_->mutex);
   state_->faults.setDelayMs(commandName, delayMs);
+}
+
+void WireServer::holdReplies(const std::string& commandName) {
+  std::lock_guard lock(state_->mutex);
+  state_->faults.holdReplies(commandName);
+}
+
+void WireServer::releaseReplies(const std::string& commandName) {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->faults.releaseReplies(commandName);
+  }
+  state_->stopped.notify_all();
+}
+
+int WireServer::heldCount(const std::string& commandName) const {
+  std::lock_guard lock(state_->mutex);
+  const auto found = state_->heldReplies.find(commandName);
+  return found == state_->heldReplies.end() ? 0 : found->second;
 }
 
 void WireServer::stateCount(const std::string& commandName, int count) {

@@ -54,6 +54,13 @@ class WireServer {
   void setDelayMs(const std::string& commandName, int delayMs);
   // Closes the connection instead of replying.
   void dropConnectionOn(const std::string& commandName, int times = -1);
+  // Holds every arriving command of that name, unanswered (its delay, failure or drop too), until
+  // releaseReplies or the server's end: a wait that lasts exactly as long as the test wants.
+  // clearFailures() releases them too.
+  void holdReplies(const std::string& commandName);
+  void releaseReplies(const std::string& commandName);
+  // How many commands of that name are held now.
+  int heldCount(const std::string& commandName) const;
   // Replies to the command with `count` as its "n" and "nModified", whatever it changed, as a
   // server that miscounts would; clearFailures() ends it.
   void stateCount(const std::string& commandName, int count);
