@@ -137,14 +137,19 @@ class Application {
   std::unique_ptr<QWidget> window_;
 };
 
-void BM_Disconnect_Baseline_NothingWaiting(benchmark::State& state) {
+// Each iteration connects (not timed), then times the Disconnect that `disconnect` makes.
+void timeDisconnects(benchmark::State& state, Clock::duration (Application::*disconnect)()) {
   Application application(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     application.connect();
     state.ResumeTiming();
-    state.SetIterationTime(std::chrono::duration<double>(application.disconnectIdle()).count());
+    state.SetIterationTime(std::chrono::duration<double>((application.*disconnect)()).count());
   }
+}
+
+void BM_Disconnect_Baseline_NothingWaiting(benchmark::State& state) {
+  timeDisconnects(state, &Application::disconnectIdle);
 }
 BENCHMARK(BM_Disconnect_Baseline_NothingWaiting)
     ->Arg(1)
@@ -154,14 +159,7 @@ BENCHMARK(BM_Disconnect_Baseline_NothingWaiting)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Disconnect_DuringAQuery(benchmark::State& state) {
-  Application application(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    application.connect();
-    state.ResumeTiming();
-    state.SetIterationTime(
-        std::chrono::duration<double>(application.disconnectDuringAQuery()).count());
-  }
+  timeDisconnects(state, &Application::disconnectDuringAQuery);
 }
 BENCHMARK(BM_Disconnect_DuringAQuery)
     ->Arg(1)
