@@ -111,7 +111,11 @@ TEST_F(ViewFocus, TheViewTakesTheKeysBackWhenAModalQuestionGoes) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Zanfo"),
                     QStringLiteral("Discard the changes to this document?"),
                     QMessageBox::Discard | QMessageBox::Cancel, &window_);
-    QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Cancel)->click(); });
+    // Answered as a user does: once the question shows, active in front of the window.
+    QTimer::singleShot(0, &box, [&box] {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&box, 60000));
+      QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Cancel)->click(); });
+    });
     EXPECT_EQ(box.exec(), QMessageBox::Cancel);
     // The event loop's turn after the question: the window active again where the view asked.
     if (c.windowActiveAfter) {
