@@ -8,6 +8,8 @@
 //   painting a view scrolled far right on a long line (a new part of it laid out each time):
 //     the same view with a short line laid out anew each time
 //   native scroll step: the host's own way, rebuilding the frame from the cache
+//   a viewport range of every line number over a cache of 1x, 10x and 100x lines: a range as
+//     wide as the cache
 //   re-sent decorations: reading the same list
 #include <benchmark/benchmark.h>
 
@@ -305,6 +307,30 @@ void BM_Scroll_NativeStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Scroll_NativeStep)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// A range of every 32-bit line number costs the lines the cache holds, as a range that spans
+// the cache does.
+void fill_cache(EditorView& view, std::int64_t lines) {
+  for (std::int64_t i = 2; i <= lines; ++i)
+    view.line_cache[static_cast<std::int32_t>(i)] = view.line_cache.at(1);
+}
+void BM_ViewportRange_Baseline_SpanningTheCache(benchmark::State& state) {
+  ShownEditor editor(1);
+  EditorView& view = editor.state();
+  fill_cache(view, state.range(0));
+  for (auto _ : state)
+    view.set_viewport_range(1, static_cast<std::int32_t>(state.range(0)), 3, 0, 20);
+}
+BENCHMARK(BM_ViewportRange_Baseline_SpanningTheCache)->Arg(100)->Arg(1000)->Arg(10000);
+
+void BM_ViewportRange_EveryLineNumber(benchmark::State& state) {
+  ShownEditor editor(1);
+  EditorView& view = editor.state();
+  fill_cache(view, state.range(0));
+  for (auto _ : state)
+    view.set_viewport_range(-2147483647 - 1, 2147483647, 3, 0, 20);
+}
+BENCHMARK(BM_ViewportRange_EveryLineNumber)->Arg(100)->Arg(1000)->Arg(10000);
 
 // The host re-sends lasting decorations on every tick; all but the first are already held.
 void BM_Decorations_Baseline_Read(benchmark::State& state) {

@@ -44,7 +44,7 @@ class GivenUpWaitTest : public ShellFixture {
 
   void TearDown() override {
     // A command still held would keep the client's worker waiting.
-    server_.releaseHeldCommands();
+    server_.clearFailures();
     if (user_.joinable()) user_.join();
     ShellFixture::TearDown();
   }
@@ -70,7 +70,7 @@ class GivenUpWaitTest : public ShellFixture {
   // Holds the next `command` at the server and clicks Disconnect once it has arrived there,
   // while the application waits for its answer. Answers how many had arrived before.
   int disconnectWhileTheServerHolds(const std::string& command) {
-    server_.holdCommand(command);
+    server_.holdReplies(command);
     const int before = server_.commandCount(command);
     QObject* button = shell().disconnectButton.data();
     user_ = std::thread([this, command, before, button,
@@ -156,7 +156,7 @@ TEST_F(GivenUpWaitTest, AfterCancelNothingSaysTheEditorsStepIsUnderWay) {
     }
 
     // The server carries the command out and answers the client that gave it up.
-    server_.releaseHeldCommands();
+    server_.releaseReplies(c.command);
     ASSERT_TRUE(testsupport::comesTrueWithin(kStateBound, [&] { return c.carriedOut(server_); }));
     letTheClientTakeInItsAnswers();
     QCoreApplication::processEvents();

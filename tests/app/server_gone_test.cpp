@@ -42,8 +42,9 @@ namespace probe = connections::probe;
 using namespace std::chrono_literals;
 using testsupport::WireServer;
 
-// Far below the driver's time-out, and far above what a loaded machine takes to do the rest.
-constexpr double kPromptMs = 2000;
+// How long the old client's goodbye to the server that has gone lasts: the program's default
+// server selection time-out, which the driver waits out. What ends before it did not wait for it.
+constexpr double kGoodbyeMs = 10000;
 
 std::int64_t steadyNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -143,22 +144,22 @@ TEST_F(ServerGoneTest, DisconnectAnswersAtOnceAndNothingOfTheOldClientComesBack)
   WireServer next;
   next.insertJson("shop", "orders", R"({"_id": 2, "item": "ink"})");
   ASSERT_TRUE(leaveTheServerGone({{"Next", next.uri()}}));
+  const auto workers = [] { return testsupport::threadsNamed(platform::kMongoWorkerThreadName); };
+  ASSERT_EQ(workers(), workersBefore + 1);
 
-  const std::int64_t pressed = steadyNs();
+  // Disconnect answers while the old client still tells the server that has gone goodbye, on
+  // its own thread.
   test_support::pressButton(shell().disconnectButton);
-  const double disconnectMs = msSince(pressed);
-  std::printf("Disconnect answered in %.1f ms\n", disconnectMs);
-  EXPECT_LT(disconnectMs, kPromptMs) << "Disconnect waited for the server that has gone";
+  EXPECT_EQ(workers(), workersBefore + 1) << "Disconnect waited for the server that has gone";
   ASSERT_TRUE(shown(shell().connectionsScreen));
   EXPECT_EQ(resultsShown(), "");
 
-  // Another server, while the old client may still be telling the one that has gone goodbye.
-  const std::int64_t connecting = steadyNs();
+  // Another server, while the old client is still telling the one that has gone goodbye.
   test_support::pressButton(probe::withText(cardOf("Next"), "Connect"));
   ASSERT_TRUE(shown(shell().workspaceScreen));
   test_support::pressButton(probe::withText(shell().explorerTree, "shop"));
   test_support::pressButton(probe::withText(shell().explorerTree, "orders"));
-  EXPECT_LT(msSince(connecting), kPromptMs) << "the next connection waited for the old client";
+  EXPECT_EQ(workers(), workersBefore + 2) << "the next connection waited for the old client";
   const std::string nextResults = resultsShown();
   ASSERT_NE(nextResults.find("ink"), std::string::npos) << nextResults;
   const std::string workspaceLine = ui::textOf(shell().workspaceStatusLabel);
@@ -166,15 +167,9 @@ TEST_F(ServerGoneTest, DisconnectAnswersAtOnceAndNothingOfTheOldClientComesBack)
   // The old client ends on its own thread once its goodbye fails; whatever it did meanwhile
   // reaches nothing the user sees.
   EXPECT_TRUE(testsupport::comesTrueWithin(
-      20s,
-      [&] {
-        return testsupport::threadsNamed(platform::kMongoWorkerThreadName) == workersBefore + 1;
-      },
-      turnTheRunLoop));
-  for (int i = 0; i < 20; ++i) {
+      1min, [&] { return workers() == workersBefore + 1; }, turnTheRunLoop));
+  for (int i = 0; i < 3; ++i)
     turnTheRunLoop();
-    std::this_thread::sleep_for(5ms);
-  }
   EXPECT_TRUE(shown(shell().workspaceScreen));
   EXPECT_EQ(resultsShown(), nextResults);
   EXPECT_EQ(ui::textOf(shell().workspaceStatusLabel), workspaceLine);
@@ -252,8 +247,10 @@ TEST_F(QuitTest, WithTheServerThereTheProgramEndsAsUsualAfterTheGoodbye) {
       ::testing::ExitedWithCode(0), "goodbyes: 1");
 }
 
-// Quit and a close of the window after a query failed for want of the server: the program
-// ends within a moment.
+// Quit and a close of the window after a query failed for want of the server: the program ends
+// at once while the old client still tells the server goodbye (a program that waited for the
+// goodbye would come back from the run loop with every client ended), before that goodbye could
+// have ended.
 struct Ending {
   const char* name;
   std::function<void(QWidget& window)> act;
@@ -269,12 +266,12 @@ TEST_P(QuitWithTheServerGoneTest, TheProgramEndsAtOnce) {
       {
         if (!leaveTheServerGone()) std::exit(3);
         quitWith(GetParam().act);
-        std::exit(0);
+        std::fprintf(stderr, "the program waited for the goodbye\n");
+        std::exit(3);
       },
       ::testing::ExitedWithCode(0), "");
-  const double ms = msFromTheAskToTheEnd();
-  std::printf("%s: the program ended %.1f ms after it was asked to\n", GetParam().name, ms);
-  EXPECT_LT(ms, kPromptMs) << "the program's end waited for the server that has gone";
+  EXPECT_LT(msFromTheAskToTheEnd(), kGoodbyeMs)
+      << "the program's end waited for the server that has gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(

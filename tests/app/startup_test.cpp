@@ -14,6 +14,7 @@
 
 #include "app/app_window.h"
 #include "data/connection_store/app_state.h"
+#include "http_requests.h"
 #include "platform/mongo/driver_log.h"
 #include "runtime/run_loop.h"
 #include "shell_fixture.h"
@@ -62,14 +63,15 @@ class EventRecorder {
 
 class StartupTest : public ShellFixture {
  protected:
+  // Runs the event loop until `count` events have come and every request has finished.
   void waitForEvents(const EventRecorder& recorder, std::size_t count) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
           runtime::servicePass();
           return recorder.events().size() >= count;
         },
-        5000));
-    QTest::qWait(100);
+        60000));
+    EXPECT_TRUE(testsupport::everyHttpRequestFinishes());
     runtime::servicePass();
   }
 };
@@ -125,7 +127,7 @@ TEST_F(StartupTest, EditMenuActsOnTheFocusedField) {
   field->setText("shop");
   field->setFocus();
   QApplication::setActiveWindow(window_.get());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window_->focusWidget() == field; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_->focusWidget() == field; }, 60000));
   edit->actions().back()->trigger();
   EXPECT_EQ(field->selectedText(), "shop");
 }
@@ -218,7 +220,8 @@ TEST_P(DamagedStoreStartupTest, SaysOnceWhatIsWrongAndWhereAndKeepsTheFile) {
                                  "Zanfo sends anonymous usage statistics to help improve the app. "
                                  "You can change this in About.")
                   .empty());
-  QTest::qWait(300);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(testsupport::everyHttpRequestFinishes());
   runtime::servicePass();
   EXPECT_EQ(recorder.events(), std::vector<std::string>{"app_launch"}) << "none since the damage";
   stop();

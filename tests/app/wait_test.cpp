@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +21,10 @@
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "editor/zorva/widget.h"
+#include "eventually.h"
+#include "held_answer.h"
 #include "platform/keychain.h"
+#include "platform/mongo/mongo_client.h"
 #include "runtime/run_loop.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
@@ -39,21 +43,6 @@ namespace {
 
 namespace probe = connections::probe;
 using namespace std::chrono_literals;
-
-std::int64_t steadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// Runs `check` on the main thread once `delay` has passed, from inside whatever wait is then
-// under way (a worker's completion is taken in by the wait's passes).
-std::thread duringTheWait(std::chrono::milliseconds delay, std::function<void()> check) {
-  return std::thread([delay, check = std::move(check)] {
-    std::this_thread::sleep_for(delay);
-    runtime::completions().post(check);
-  });
-}
 
 class WaitTest : public ShellFixture {
  protected:
@@ -82,10 +71,14 @@ class WaitTest : public ShellFixture {
 
   // Lets the toolkit deliver whatever it still holds, as the run loop would after a handler.
   static void deliverPendingEvents() {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
       QCoreApplication::processEvents();
-      std::this_thread::sleep_for(5ms);
-    }
+  }
+
+  std::thread clickWhileTheServerHolds(const std::string& command, const ui::Widget& button) {
+    return testsupport::whileTheServerHolds(server_, command, [button] {
+      test_support::postEvents(button.data(), test_support::clickEvents(button));
+    });
   }
 
   testsupport::WireServer server_;
@@ -105,8 +98,7 @@ TEST_F(WaitTest, ARemoveClickedDuringAConnectIsNotCarriedOutAfterIt) {
   const ui::Widget yes = probe::withText(cardOf("Other"), "Yes, delete");
   ASSERT_TRUE(yes->isVisible());
   server_.failCommand("listDatabases", 13, "not allowed");
-  server_.setDelayMs("listDatabases", 400);
-  std::thread user = test_support::postLater(yes.data(), test_support::clickEvents(yes), 100ms);
+  std::thread user = clickWhileTheServerHolds("listDatabases", yes);
   test_support::pressButton(probe::withText(cardOf("Failing"), "Connect"));
   user.join();
   deliverPendingEvents();
@@ -131,8 +123,7 @@ TEST_F(WaitTest, ACollectionClickedDuringAQueryDoesNotRunAnotherQueryAfterIt) {
   test_support::pressButton(probe::withText(shell().explorerTree, "shop"));
   const ui::Widget items = probe::withText(shell().explorerTree, "items");
   ASSERT_TRUE(items);
-  server_.setDelayMs("find", 400);
-  std::thread user = test_support::postLater(items.data(), test_support::clickEvents(items), 100ms);
+  std::thread user = clickWhileTheServerHolds("find", items);
   test_support::pressButton(probe::withText(shell().explorerTree, "orders"));
   user.join();
   deliverPendingEvents();
@@ -146,11 +137,10 @@ TEST_F(WaitTest, TheWindowShowsReconnectingWhileTheRestoreWaits) {
   start();
   const std::string id = saveConnection("Local", server_.uri());
   rememberSession(id, server_.uri());
-  server_.setDelayMs("listDatabases", 300);
   showWindowBeforeRestore_ = true;
   bool windowShown = false;
   std::string status;
-  std::thread probeThread = duringTheWait(100ms, [&] {
+  std::thread probeThread = testsupport::whileTheServerHolds(server_, "listDatabases", [&] {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
       if (window->isWindow() && window->isVisible() && window->windowTitle() == "Zanfo") {
@@ -179,15 +169,15 @@ TEST_F(WaitTest, StartUpWithARestoredSessionOpensTheStoreOnce) {
   EXPECT_EQ(data::storeStats().opens, 1);
 }
 
-// Disconnect pressed 600 ms into a wait of 4 s, as a user's press and release reach the window
-// while the server takes its time: the wait ends, the connection list shows at once, and nothing
-// of the old connection shows then or after the server has answered. An edited document is asked
-// about first, as Disconnect always does.
+// Disconnect pressed while a step waits for a server that holds its answer, as a user's press
+// and release reach the window: the wait ends before the answer comes, the connection list
+// shows, and nothing of the old connection shows then or after the server has answered. An
+// edited document is asked about first, as Disconnect always does. (How soon the list shows is
+// disconnect_bench's to measure.)
 TEST_F(WaitTest, DisconnectEndsAWaitAndShowsTheConnectionList) {
-  constexpr int kServerTakesMs = 4000;
   struct Case {
     const char* what;
-    const char* command;  // the one the server takes its time over
+    const char* command;  // the one whose answer the server holds
     std::function<void()> prepare;
     std::function<void()> act;  // the step that waits
     bool asksAboutEdits;
@@ -229,8 +219,6 @@ TEST_F(WaitTest, DisconnectEndsAWaitAndShowsTheConnectionList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* command : {"find", "update", "delete"})
-      server_.setDelayMs(command, 0);
     // The delete of an earlier case reached the server after all.
     if (server_.count("shop", "orders") == 0) {
       server_.insertJson("shop", "orders", R"({"_id": 1, "item": "pen"})");
@@ -248,31 +236,37 @@ TEST_F(WaitTest, DisconnectEndsAWaitAndShowsTheConnectionList) {
       return true;
     });
 
-    server_.setDelayMs(c.command, kServerTakesMs);
-    const std::int64_t began = steadyNs();
-    std::int64_t pressed = 0;
-    std::thread user = duringTheWait(600ms, [&pressed] {
-      pressed = steadyNs();
-      for (auto& event : test_support::clickEvents(shell().disconnectButton))
-        QCoreApplication::postEvent(shell().disconnectButton.data(), event.release());
+    // The user clicks Disconnect once the step waits for the server's answer. Should the click
+    // not end the wait, the server answers after a minute, and the checks below say so.
+    server_.holdReplies(c.command);
+    std::atomic<bool> stepEnded = false;
+    bool clickedDuringTheWait = false;
+    std::thread user = test_support::inTheWaitOnce(
+        [&] { return server_.heldCount(c.command) == 1; },
+        [&clickedDuringTheWait] {
+          clickedDuringTheWait = runtime::isWaiting();
+          test_support::postEvents(shell().disconnectButton.data(),
+                                   test_support::clickEvents(shell().disconnectButton));
+        });
+    std::thread safetyNet([&] {
+      (void)testsupport::comesTrueWithin(1min, [&] { return stepEnded.load(); });
+      if (!stepEnded) server_.releaseReplies(c.command);
     });
     c.act();
+    stepEnded = true;
     user.join();
-    ASSERT_GT(pressed, 0) << "the step did not wait";
-    const double waitedMs = static_cast<double>(steadyNs() - began) / 1e6;
-    EXPECT_LT(waitedMs, kServerTakesMs / 2) << "the wait went on";
+    safetyNet.join();
+    EXPECT_TRUE(clickedDuringTheWait);
+    EXPECT_EQ(server_.heldCount(c.command), 1) << "the wait went on until the server answered";
     // What the run loop does next: the click, as after the wait.
-    ASSERT_TRUE(QTest::qWaitFor([] { return shown(shell().connectionsScreen); }, 2000));
-    const double listMs = static_cast<double>(steadyNs() - pressed) / 1e6;
-    std::printf("Disconnect during %s: the connection list %.1f ms after the click\n", c.what,
-                listMs);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shown(shell().connectionsScreen); }, 60000));
 
     EXPECT_EQ(asked, c.asksAboutEdits
                          ? std::vector<std::string>{"Discard the changes to this document?"}
                          : std::vector<std::string>{});
-    // Nothing of the old connection, now and once its answer has come in.
-    for (const char* when : {"at once", "after the server's answer"}) {
-      SCOPED_TRACE(when);
+    // Nothing of the old connection, now and once its answer has come in: the old client ends
+    // once it has its answer and has told the server goodbye.
+    const auto expectNothingOfTheOldConnection = [] {
       EXPECT_TRUE(shown(shell().connectionsScreen));
       EXPECT_FALSE(shown(shell().workspaceScreen));
       EXPECT_FALSE(services::serviceState().mongoClient);
@@ -282,21 +276,27 @@ TEST_F(WaitTest, DisconnectEndsAWaitAndShowsTheConnectionList) {
       EXPECT_FALSE(shown(shell().queryTargetLabel));
       EXPECT_TRUE(probe::allWithText(shell().explorerTree, "shop").empty());
       EXPECT_EQ(data::getState("lastConnId"), "");
-      const auto answered =
-          std::chrono::steady_clock::now() + 200ms +
-          std::chrono::nanoseconds(began + kServerTakesMs * 1000000LL - steadyNs());
-      while (std::chrono::steady_clock::now() < answered) {
-        QTest::qWait(20);
-        runtime::servicePass();
-      }
+    };
+    {
+      SCOPED_TRACE("at once");
+      expectNothingOfTheOldConnection();
+    }
+    server_.releaseReplies(c.command);
+    EXPECT_TRUE(platform::waitForClientsToEnd(1min));
+    QCoreApplication::processEvents();
+    runtime::servicePass();
+    {
+      SCOPED_TRACE("after the server's answer");
+      expectNothingOfTheOldConnection();
     }
     test_support::failOnQuestions();
   }
 }
 
-// Closing or quitting while a wait lasts: the program ends within a moment, whatever the server
-// does, with its store intact. The program runs in a child process (GoogleTest's death test,
-// started afresh), which notes when the close was posted in a file the parent reads.
+// Closing or quitting while a wait lasts: the program ends while the server still holds the
+// answer it waits for, with its store intact. The program runs in a child process (GoogleTest's
+// death test, started afresh) against the parent's server; the parent tells it, by a file, when
+// that server holds the answer.
 class CloseDuringWaitTest : public WaitTest {
  protected:
   void SetUp() override {
@@ -313,46 +313,60 @@ class CloseDuringWaitTest : public WaitTest {
     storeDirectory_ = shared_ / "store";
   }
   void TearDown() override {
+    if (telling_.joinable()) {
+      childEnded_ = true;
+      telling_.join();
+    }
     WaitTest::TearDown();
     if (!isChild()) std::filesystem::remove_all(shared_);
   }
   static bool isChild() { return ::testing::internal::InDeathTestChild(); }
 
-  // Posts `event` to the application window from inside the wait, after noting the time.
-  std::thread closeDuringTheWait(std::function<QEvent*()> event) {
-    const std::filesystem::path noted = shared_ / "posted";
-    return duringTheWait(300ms, [noted, event] {
-      std::ofstream(noted) << steadyNs();
-      for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->windowTitle() == "Zanfo") QCoreApplication::postEvent(window, event());
-      }
+  // In the parent: the server holds the answers to `command`; once it holds one, the child is
+  // told. Should the child not end, the server answers after a minute, and the checks say so.
+  void holdAndTell(const std::string& command) {
+    server_.holdReplies(command);
+    const std::filesystem::path held = shared_ / "held";
+    telling_ = std::thread([this, command, held] {
+      if (testsupport::comesTrueWithin(1min, [&] { return server_.heldCount(command) == 1; }))
+        std::ofstream(held) << command;
+      (void)testsupport::comesTrueWithin(1min, [this] { return childEnded_.load(); });
+      if (!childEnded_) server_.releaseReplies(command);
     });
   }
 
-  // After the child: it ended soon after the close was posted (the time includes the
-  // process's own teardown), long before its server would have answered.
-  void expectEndedPromptlyWithItsStoreIntact(const char* what) {
-    const std::int64_t ended = steadyNs();
-    std::ifstream in(shared_ / "posted");
-    std::int64_t posted = 0;
-    in >> posted;
-    ASSERT_GT(posted, 0) << "the close was never posted";
-    const double ms = static_cast<double>(ended - posted) / 1e6;
-    std::printf("%s: the program ended %.1f ms after it\n", what, ms);
-    EXPECT_LT(ms, 2000) << "the server's answer was not waited for";
+  // In the child: posts `event` to the application window from inside the wait, once the
+  // parent's server holds the answer it waits for.
+  std::thread closeDuringTheWait(std::function<QEvent*()> event) {
+    const std::filesystem::path held = shared_ / "held";
+    return test_support::inTheWaitOnce([held] { return std::filesystem::exists(held); },
+                                       [event] {
+                                         for (QWidget* window : QApplication::topLevelWidgets()) {
+                                           if (window->windowTitle() == "Zanfo")
+                                             QCoreApplication::postEvent(window, event());
+                                         }
+                                       });
+  }
+
+  // In the parent, after the child: it ended while the server still held the answer it waited
+  // for, with its store intact.
+  void expectEndedBeforeTheAnswerWithItsStoreIntact(const std::string& command) {
+    childEnded_ = true;
+    telling_.join();
+    EXPECT_TRUE(std::filesystem::exists(shared_ / "held")) << "the child never asked";
+    EXPECT_EQ(server_.heldCount(command), 1) << "the program waited for the server's answer";
+    server_.releaseReplies(command);
     expectStoreIntact();
   }
 
-  // The parent leaves a saved connection and a session to restore; the child points the
-  // session at its own server, which the parent does not know.
-  void leaveASession(const std::string& name) {
+  // The parent leaves a saved connection to this server and a session to restore, with a
+  // collection to query or without one.
+  void leaveASession(const std::string& name, bool withACollection) {
     start();
-    connectionId_ = saveConnection(name, "mongodb://127.0.0.1:1");
-    rememberSession(connectionId_, "mongodb://127.0.0.1:1");
-  }
-  void pointTheSessionAtThisServer() {
-    data::resetConnectionStore({4, storeDirectory_, nullptr});
-    data::saveState("lastConnUri", server_.uri(30000));
+    const std::string uri = server_.uri(30000);
+    connectionId_ = saveConnection(name, uri);
+    rememberSession(connectionId_, uri);
+    if (!withACollection) data::saveState("lastColl", "");
   }
 
   // The store the child left: intact, with what it held before.
@@ -376,15 +390,18 @@ class CloseDuringWaitTest : public WaitTest {
 
   std::filesystem::path shared_;
   std::string connectionId_;
+  std::thread telling_;
+  std::atomic<bool> childEnded_ = false;
 };
 
 TEST_F(CloseDuringWaitTest, AWindowCloseDuringTheRestoreEndsTheProgramAtOnce) {
-  if (!isChild()) leaveASession("Hanging");
+  if (!isChild()) {
+    leaveASession("Hanging", true);
+    holdAndTell("listDatabases");
+  }
   showWindowBeforeRestore_ = true;
   EXPECT_EXIT(
       {
-        pointTheSessionAtThisServer();
-        server_.setDelayMs("listDatabases", 20000);
         std::thread closing = closeDuringTheWait([] { return new QCloseEvent(); });
         closing.detach();
         start();
@@ -392,17 +409,18 @@ TEST_F(CloseDuringWaitTest, AWindowCloseDuringTheRestoreEndsTheProgramAtOnce) {
         std::exit(3);
       },
       ::testing::ExitedWithCode(0), "");
-  expectEndedPromptlyWithItsStoreIntact("a close during the restore");
+  expectEndedBeforeTheAnswerWithItsStoreIntact("listDatabases");
 }
 
 TEST_F(CloseDuringWaitTest, QuitDuringAQueryEndsTheProgramAtOnce) {
-  if (!isChild()) leaveASession("Local");
+  if (!isChild()) {
+    leaveASession("Local", false);
+    holdAndTell("find");
+  }
   showWindowBeforeRestore_ = true;
   EXPECT_EXIT(
       {
-        pointTheSessionAtThisServer();
         start();
-        server_.setDelayMs("find", 20000);
         std::thread quitting = closeDuringTheWait(
             [] { return new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, "q"); });
         quitting.detach();
@@ -412,7 +430,7 @@ TEST_F(CloseDuringWaitTest, QuitDuringAQueryEndsTheProgramAtOnce) {
         std::exit(3);
       },
       ::testing::ExitedWithCode(0), "");
-  expectEndedPromptlyWithItsStoreIntact("Quit during a query");
+  expectEndedBeforeTheAnswerWithItsStoreIntact("find");
 }
 
 }  // namespace

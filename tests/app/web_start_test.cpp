@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -27,14 +28,15 @@ const std::string kBullets =
 // The web build started as main starts it, beside a stand-in for zanfo-serve on loopback.
 class WebStartUpTest : public ShellFixture {
  protected:
-  // Serves the event loop and the run loop until `done` holds; false when it never does.
+  // Serves the event loop and the run loop until `done` holds; false when it never does (within
+  // a minute).
   static bool serveUntil(const std::function<bool()>& done) {
     return QTest::qWaitFor(
         [&] {
           runtime::servicePass();
           return done();
         },
-        10000);
+        60000);
   }
   static std::string serverStatusText() { return ui::textOf(shell().serverStatusLabel); }
 
@@ -98,14 +100,15 @@ TEST_F(WebStartUpTest, WithoutAUsablePageAddressTheStatusLineSaysWhyAndTheLinkSt
     EXPECT_EQ(serverStatusText(), kUnavailable);
     EXPECT_FALSE(services::mongoConnect("mongodb://127.0.0.1:27017/"));
   }
-  QTest::qWait(50);
+  // No link was opened (its socket would show above), so nothing reaches the server.
+  QCoreApplication::processEvents();
   EXPECT_TRUE(server_.requestedPaths().empty());
 }
 
 TEST_F(WebStartUpTest, OtherBuildsLeaveTheSettingAlone) {
   const testsupport::ScopedEnv setting(kPageAddressSetting, pageAddress());
   start(4);
-  QTest::qWait(100);
+  QCoreApplication::processEvents();
   runtime::servicePass();
   EXPECT_EQ(services::serverLink().serverSocket, nullptr);
   EXPECT_FALSE(shown(shell().statusLabel));

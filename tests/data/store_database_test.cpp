@@ -179,18 +179,15 @@ TEST_F(StoreDatabaseTest, ALockedStoreCostsOneWaitPerTurnAndRemovalSaysWhy) {
   ASSERT_TRUE(lock.locked());
 
   runtime::startTurn();
-  const auto started = std::chrono::steady_clock::now();
   const StoreChange removed = removeConnection(id);
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(getState("lastDb"), "");
     EXPECT_FALSE(trySaveState("lastDb", "shop"));
   }
-  const auto elapsed = std::chrono::steady_clock::now() - started;
   EXPECT_FALSE(removed.ok);
   EXPECT_EQ(removed.message, "database is locked (" + storeFile().string() + ")");
-  EXPECT_EQ(storeStats().busyGiveUps, 1);
   // Twenty-one statements, of which only the first waited for the lock.
-  EXPECT_LT(elapsed, std::chrono::milliseconds(2000));
+  EXPECT_EQ(storeStats().busyGiveUps, 1);
 
   runtime::startTurn();  // the next user action waits once again
   EXPECT_FALSE(trySaveState("lastDb", "shop"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/connection_store/app_state.h"
+#include "http_requests.h"
 #include "runtime/run_loop.h"
 #include "store_fixture.h"
 #include "support/turkish_locale.h"
@@ -62,13 +63,15 @@ class TelemetryTest : public StoreFixture {
     resetTelemetry(server_.endpoint(), 4);
   }
   void TearDown() override {
-    pump(100);  // let the client take in the answers before the next test
+    serveUntilAnswered();  // the client takes in the answers before the next test
     runtime::resetRunLoop();
   }
 
-  // Serves the event loop and the run loop's queues for a while.
-  void pump(int ms) {
-    QTest::qWait(ms);
+  // Serves the event loop until every request the program started has had its answer or its
+  // failure, then the run loop's queues.
+  static void serveUntilAnswered() {
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::everyHttpRequestFinishes());
     runtime::servicePass();
   }
 
@@ -79,7 +82,7 @@ TEST_F(TelemetryTest, EachEventSendsOneGetWithItsJsonBody) {
   trackAppLaunch();
   trackConnect();
   trackQuery();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().size() == 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().size() == 3; }, 60000));
   const std::vector<std::string> bodies = {
       R"({"event":"app_launch","dims":{"platform":"linux","version":"1.0.0"}})",
       R"({"event":"connect","dims":{"platform":"linux","version":"1.0.0"}})",
@@ -99,14 +102,14 @@ TEST_F(TelemetryTest, SwitchedOffMeansNothingIsSent) {
     trackConnect();
     trackQuery();
   }
-  pump(300);
+  serveUntilAnswered();
   EXPECT_TRUE(server_.requests().empty());
 
   for (const char* on : {"1", "", "yes"}) {
     saveState("analyticsEnabled", on);
     trackQuery();
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().size() == 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().size() == 3; }, 60000));
 }
 
 // The caller goes on at once even when the endpoint cannot be reached: the call neither waits in
@@ -126,7 +129,7 @@ TEST_F(TelemetryTest, AnUnreachableEndpointIsIgnoredSilently) {
   EXPECT_EQ(waits, 0) << "the caller waited in place for the answer";
   EXPECT_FALSE(eventLoopRan) << "the caller ran the event loop until the answer came";
 
-  EXPECT_NO_THROW(pump(200));
+  EXPECT_NO_THROW(serveUntilAnswered());
   EXPECT_TRUE(eventLoopRan);
   EXPECT_EQ(waits, 0);
 }

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/shell_widgets.h"
 #include "app/startup.h"
 #include "data/connection_store/app_state.h"
+#include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
 #include "editor/zorva/widget.h"
@@ -45,6 +47,25 @@ namespace {
 
 using app::shellWidgets;
 
+// How long a test waits for a state before it fails: long enough for any machine, however busy;
+// a state that holds comes far sooner.
+constexpr int kGenerousMs = 60000;
+
+// Whether `state()` holds now or comes to hold while the event loop runs.
+bool becomes(const std::function<bool()>& state) {
+  return QTest::qWaitFor(state, kGenerousMs);
+}
+
+// What the event loop does after a handler: the toolkit's posted events (layouts, deferred
+// deletes, repaints) and the run loop's queued work and due timers, with what each brings.
+void settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    runtime::servicePass();
+  }
+}
+
 std::vector<ui::Widget> widgetsUnder(const ui::Widget& container) {
   std::vector<ui::Widget> found;
   for (const ui::Widget& child : ui::childrenOf(container)) {
@@ -55,14 +76,18 @@ std::vector<ui::Widget> widgetsUnder(const ui::Widget& container) {
   return found;
 }
 
-// The one shown button under `container` titled `title`.
+// The one shown button under `container` titled `title`, once it shows.
 ui::Widget buttonTitled(const ui::Widget& container, const std::string& title) {
-  for (const ui::Widget& widget : widgetsUnder(container)) {
-    if (qobject_cast<QAbstractButton*>(widget.data()) != nullptr && widget->isVisible() &&
-        ui::textOf(widget) == title) {
-      return widget;
+  const auto shownButton = [&]() -> ui::Widget {
+    for (const ui::Widget& widget : widgetsUnder(container)) {
+      if (qobject_cast<QAbstractButton*>(widget.data()) != nullptr && widget->isVisible() &&
+          ui::textOf(widget) == title) {
+        return widget;
+      }
     }
-  }
+    return {};
+  };
+  if (becomes([&] { return bool(shownButton()); })) return shownButton();
   ADD_FAILURE() << "no shown button \"" << title << "\"";
   return {};
 }
@@ -105,22 +130,26 @@ class EndToEndTest : public ::testing::Test {
     server_.insertJson("shop", "products", R"({"_id": "lamp-2", "name": "Lamp", "price": 12})");
   }
 
+  // The session's keychain keeps no item of this test's connections.
   void TearDown() override {
     quit();
-    if (!connectionId_.empty()) keychain_.remove(platform::connectionKeychainKey(connectionId_));
+    for (const data::SavedConnection& saved : data::getAllConnections())
+      keychain_.remove(platform::connectionKeychainKey(saved.id));
   }
 
-  // main's start-up with this build's options; usage events go nowhere.
+  // main's start-up with this build's options, as a process started afresh: the store is this
+  // test's own, in the data directory it set, never one an earlier test left; usage events go
+  // nowhere.
   void launch() {
     app::StartupOptions options = app::buildStartupOptions();
     options.setUpModules = [] {
       app::setUpEditorModules();
-      data::initConnectionStore();
+      data::resetConnectionStore({build::kPlatform, {}, nullptr});
       data::resetTelemetry("", build::kPlatform);
     };
     window_ = app::startUp(options);
     app::showApplication(*window_);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), kGenerousMs));
   }
 
   void quit() {
@@ -149,7 +178,9 @@ class EndToEndTest : public ::testing::Test {
       addConnection("Card " + std::to_string(i), "mongodb://127.0.0.1:27017");
     window_->resize(1044, 600);
     window_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), kGenerousMs));
+    EXPECT_TRUE(becomes([this] { return window_->size() == QSize(1044, 600); }));
+    settle();
     return qobject_cast<QScrollArea*>(shellWidgets().connectionsScreen.data());
   }
 
@@ -181,7 +212,7 @@ class EndToEndTest : public ::testing::Test {
 
   // What a user would see squeezed, clipped or overlapping in the window now.
   void expectSoundLayout(const std::string& what) {
-    QTest::qWait(50);
+    settle();
     const std::vector<std::string> faults = test_support::layoutFaults(*window_);
     std::string all;
     for (const std::string& fault : faults)
@@ -191,7 +222,7 @@ class EndToEndTest : public ::testing::Test {
 
   // zanfo-e2e-<name>.png in the test's build folder.
   void saveScreenshot(const std::string& name) {
-    QTest::qWait(100);
+    settle();
     const std::string path = std::string(ZANFO_E2E_SCREENSHOT_DIR) + "/zanfo-e2e-" + name + ".png";
     EXPECT_TRUE(window_->grab().save(QString::fromStdString(path), "PNG")) << path;
   }
@@ -200,7 +231,8 @@ class EndToEndTest : public ::testing::Test {
   // them; offscreen, where there is no screen to grab, the window and the dialog side by side.
   void saveScreenshotWith(const std::string& name, QWidget& dialog) {
     const std::string path = std::string(ZANFO_E2E_SCREENSHOT_DIR) + "/zanfo-e2e-" + name + ".png";
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog, kGenerousMs));
+    settle();
     QPixmap shot;
     if (QGuiApplication::platformName() == "xcb") {
       const QRect frame = window_->frameGeometry().united(dialog.frameGeometry());
@@ -221,7 +253,7 @@ class EndToEndTest : public ::testing::Test {
   void click(const ui::Widget& button) {
     ASSERT_TRUE(button);
     QTest::mouseClick(button.data(), Qt::LeftButton);
-    QTest::qWait(20);  // the run loop's service timer and repaints
+    settle();
   }
 
   // Keys as a user presses them, to whichever widget has the keyboard focus.
@@ -256,7 +288,6 @@ class EndToEndTest : public ::testing::Test {
   testsupport::WireServer server_;
   platform::SecretServiceKeychain keychain_;
   std::unique_ptr<QWidget> window_;
-  std::string connectionId_;
 };
 
 TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
@@ -268,26 +299,26 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
 
   // The form: name and connection string, then save.
   click(buttonTitled(s.connectionListBox, "+ New Connection"));
-  ASSERT_TRUE(s.connectionFormBox->isVisible());
+  ASSERT_TRUE(becomes([&] { return s.connectionFormBox->isVisible(); }));
   const connections::ConnectionFormFields& form = connections::connectionWidgets().formFields;
   type(form.name, "Test server");
   type(form.connectionString, server_.uri());
   click(buttonTitled(s.connectionFormBox, "Save Connection"));
-  ASSERT_FALSE(s.connectionFormBox->isVisible());
-  ASSERT_TRUE(showsText(s.connectionListBox, "Test server"));
+  ASSERT_TRUE(becomes([&] { return !s.connectionFormBox->isVisible(); }));
+  ASSERT_TRUE(becomes([&] { return showsText(s.connectionListBox, "Test server"); }));
 
   // Its full string went to the keychain, keyed by the saved connection's id.
   click(buttonTitled(s.connectionListBox, "Connect"));
-  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
-  connectionId_ = data::getState("lastConnId");
-  ASSERT_FALSE(connectionId_.empty());
-  EXPECT_EQ(keychain_.read(platform::connectionKeychainKey(connectionId_)).text, server_.uri());
+  ASSERT_TRUE(becomes([&] { return s.workspaceScreen->isVisible(); })) << ui::textOf(s.statusLabel);
+  const std::string connectionId = data::getState("lastConnId");
+  ASSERT_FALSE(connectionId.empty());
+  EXPECT_EQ(keychain_.read(platform::connectionKeychainKey(connectionId)).text, server_.uri());
   EXPECT_EQ(ui::textOf(s.workspaceTitle), "Test server");
 
   // Explorer: expand "shop", open "orders".
   click(buttonTitled(s.explorerTree, "shop"));
   click(buttonTitled(s.explorerTree, "orders"));
-  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == 3; }));
   EXPECT_EQ(ui::textOf(s.queryTargetLabel), "shop.orders");
   EXPECT_NE(cardTexts().find("pen"), std::string::npos) << cardTexts();
   EXPECT_NE(cardTexts().find("ink"), std::string::npos);
@@ -297,12 +328,12 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
   click(buttonTitled(firstCard, "Delete"));
   click(buttonTitled(firstCard, "Yes, delete"));
   EXPECT_EQ(server_.count("shop", "orders"), 2u);
-  ASSERT_TRUE(QTest::qWaitFor([] { return workspace::renderedDocumentCount() == 2; }, 5000));
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == 2; }));
   EXPECT_EQ(cardTexts().find("pen"), std::string::npos);
 
   // Disconnect: back to the connections screen, and a restart does not reconnect.
   click(s.disconnectButton);
-  EXPECT_TRUE(s.connectionsScreen->isVisible());
+  EXPECT_TRUE(becomes([&] { return s.connectionsScreen->isVisible(); }));
   EXPECT_FALSE(services::serviceState().mongoClient);
   quit();
   launch();
@@ -313,12 +344,12 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
   click(buttonTitled(shellWidgets().connectionListBox, "Connect"));
   click(buttonTitled(shellWidgets().explorerTree, "shop"));
   click(buttonTitled(shellWidgets().explorerTree, "orders"));
-  ASSERT_EQ(workspace::renderedDocumentCount(), 2);
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == 2; }));
   quit();
 
   launch();
   const app::ShellWidgets& r = shellWidgets();
-  ASSERT_TRUE(r.workspaceScreen->isVisible()) << ui::textOf(r.statusLabel);
+  ASSERT_TRUE(becomes([&] { return r.workspaceScreen->isVisible(); })) << ui::textOf(r.statusLabel);
   EXPECT_FALSE(r.connectionsScreen->isVisible());
   EXPECT_EQ(ui::textOf(r.workspaceTitle), "Test server");
   EXPECT_EQ(ui::textOf(r.databaseField), "shop");
@@ -331,10 +362,10 @@ TEST_F(EndToEndTest, CreateConnectBrowseDeleteDisconnectAndRestore) {
 
   // The About screen from the workspace, and back to it.
   click(r.workspaceAboutButton);
-  ASSERT_TRUE(r.aboutScreen->isVisible());
+  ASSERT_TRUE(becomes([&] { return r.aboutScreen->isVisible(); }));
   saveScreenshot("about");
   click(r.aboutBackButton);
-  EXPECT_TRUE(r.workspaceScreen->isVisible());
+  EXPECT_TRUE(becomes([&] { return r.workspaceScreen->isVisible(); }));
 }
 
 // A document opened from its card, changed with the keyboard and saved; another deleted from
@@ -344,20 +375,21 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   launch();
   const app::ShellWidgets& s = shellWidgets();
   addConnection("Test server", server_.uri());
-  ASSERT_TRUE(showsText(s.connectionListBox, "Test server")) << ui::textOf(s.statusLabel);
+  ASSERT_TRUE(becomes([&] { return showsText(s.connectionListBox, "Test server"); }))
+      << ui::textOf(s.statusLabel);
   click(buttonTitled(s.connectionListBox, "Connect"));
-  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  ASSERT_TRUE(becomes([&] { return s.workspaceScreen->isVisible(); })) << ui::textOf(s.statusLabel);
   click(buttonTitled(s.explorerTree, "shop"));
   click(buttonTitled(s.explorerTree, "orders"));
-  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == 3; }));
 
   // The keyboard goes to the active window (there is no window manager to activate it).
   window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kGenerousMs));
 
   // "pen": three more in the quantity, typed at the end of its line.
   click(buttonTitled(workspace::documentCardAt(0), "Edit"));
-  ASSERT_TRUE(s.documentEditorPanel->isVisible());
+  ASSERT_TRUE(becomes([&] { return s.documentEditorPanel->isVisible(); }));
   EXPECT_FALSE(s.contentPane->isVisible());
   EXPECT_TRUE(showsText(s.documentEditorPanel, "Edit Document"));
   ASSERT_TRUE(editorView());
@@ -369,19 +401,21 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   pressKey(Qt::Key_Down);
   pressKey(Qt::Key_End);
   typeKeys("3");
-  QTest::qWait(50);  // the poll loop takes the keys and paints them
-  EXPECT_EQ(editorText(), "{\n  \"item\": \"pen\",\n  \"qty\": 33\n}");
+  // The poll loop takes the keys in.
+  EXPECT_TRUE(becomes([] { return editorText() == "{\n  \"item\": \"pen\",\n  \"qty\": 33\n}"; }))
+      << editorText();
   saveScreenshot("editor");
   expectSoundLayout("the document editor");
 
   click(buttonTitled(s.documentEditorPanel, "Save Changes"));
-  EXPECT_EQ(ui::textOf(s.statusLabel), "Document saved");
+  EXPECT_TRUE(becomes([&] { return ui::textOf(s.statusLabel) == "Document saved"; }))
+      << ui::textOf(s.statusLabel);
   EXPECT_NE(server_.documentsJson("shop", "orders")[0].find(R"("qty" : { "$numberInt" : "33" })"),
             std::string::npos)
       << server_.documentsJson("shop", "orders")[0];
-  ASSERT_TRUE(s.contentPane->isVisible());
+  ASSERT_TRUE(becomes([&] { return s.contentPane->isVisible(); }));
   EXPECT_FALSE(s.documentEditorPanel->isVisible());
-  ASSERT_EQ(workspace::renderedDocumentCount(), 3);
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == 3; }));
   EXPECT_NE(cardTexts().find("33"), std::string::npos) << cardTexts();
 
   // "ink": the server refuses the save; the edits stay in the editor.
@@ -393,19 +427,22 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   pressKey(Qt::Key_Left);
   pressKey(Qt::Key_Left);
   typeKeys("s");
+  const std::string inks = "{\n  \"item\": \"inks\",\n  \"qty\": 7\n}";
+  ASSERT_TRUE(becomes([&] { return editorText() == inks; })) << editorText();
   server_.failCommand("update", 121, "Document failed validation", 1);
   click(buttonTitled(s.documentEditorPanel, "Save Changes"));
-  EXPECT_NE(ui::textOf(s.statusLabel).find("Document failed validation"), std::string::npos)
-      << ui::textOf(s.statusLabel);
+  EXPECT_TRUE(becomes([&] {
+    return ui::textOf(s.statusLabel).find("Document failed validation") != std::string::npos;
+  })) << ui::textOf(s.statusLabel);
   ASSERT_TRUE(s.documentEditorPanel->isVisible());
   EXPECT_EQ(editorText(), "{\n  \"item\": \"inks\",\n  \"qty\": 7\n}");
   EXPECT_NE(server_.documentsJson("shop", "orders")[1].find(R"("item" : "ink")"),
             std::string::npos);
   // The workspace says why, under the editor, and the keys go back to the document.
-  ASSERT_TRUE(s.workspaceStatusLabel->isVisible());
+  ASSERT_TRUE(becomes([&] { return s.workspaceStatusLabel->isVisible(); }));
   EXPECT_NE(ui::textOf(s.workspaceStatusLabel).find("Document failed validation"),
             std::string::npos);
-  EXPECT_EQ(QApplication::focusWidget(), editorView().data());
+  EXPECT_TRUE(becomes([] { return QApplication::focusWidget() == editorView().data(); }));
   saveScreenshot("refused-save");
   expectSoundLayout("a refused save's message");
 
@@ -415,7 +452,7 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
       saveScreenshotWith("discard-question", dialog);
     });
     click(buttonTitled(s.explorerTree, "products"));
-    ASSERT_TRUE(cancel.seen());
+    ASSERT_TRUE(becomes([&] { return cancel.seen().has_value(); }));
     EXPECT_EQ(cancel.seen()->text, "Discard the changes to this document?");
     EXPECT_EQ(cancel.seen()->defaultButton, "Cancel");
   }
@@ -424,22 +461,25 @@ TEST_F(EndToEndTest, EditSaveAndDeleteDocumentsInTheCodeEditor) {
   EXPECT_EQ(editorText(), "{\n  \"item\": \"inks\",\n  \"qty\": 7\n}");
   // The keys go back to the document, with its caret: no window manager runs here to make the
   // window active again when the dialog goes, so the editor does.
-  EXPECT_EQ(window_->focusWidget(), editorView().data());
-  EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), 2000));
-  EXPECT_EQ(QApplication::focusWidget(), editorView().data());
-  QTest::qWait(50);  // the poll loop takes the focus in
-  EXPECT_TRUE(document_editor::openDocumentEditorWidget()
-                  ->editor()
-                  .viewModel()
-                  .cursorRenderState()
-                  .focused);
+  EXPECT_TRUE(becomes([&] { return window_->focusWidget() == editorView().data(); }));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), kGenerousMs));
+  EXPECT_TRUE(becomes([] { return QApplication::focusWidget() == editorView().data(); }));
+  // The poll loop takes the focus in.
+  EXPECT_TRUE(becomes([] {
+    return document_editor::openDocumentEditorWidget()
+        ->editor()
+        .viewModel()
+        .cursorRenderState()
+        .focused;
+  }));
 
   // Then deleted from the editor: gone from the server and from the results.
   click(buttonTitled(s.documentEditorPanel, "Delete Document"));
-  EXPECT_EQ(ui::textOf(s.statusLabel), "Document deleted");
+  EXPECT_TRUE(becomes([&] { return ui::textOf(s.statusLabel) == "Document deleted"; }))
+      << ui::textOf(s.statusLabel);
   EXPECT_EQ(server_.count("shop", "orders"), 2u);
-  ASSERT_TRUE(s.contentPane->isVisible());
-  ASSERT_EQ(workspace::renderedDocumentCount(), 2);
+  ASSERT_TRUE(becomes([&] { return s.contentPane->isVisible(); }));
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == 2; }));
   EXPECT_EQ(cardTexts().find("ink"), std::string::npos) << cardTexts();
   EXPECT_FALSE(document_editor::isDocumentEditorOpen());
 }
@@ -453,9 +493,8 @@ TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
   ASSERT_NE(scroll, nullptr);
   const app::ShellWidgets& s = shellWidgets();
   QScrollBar* bar = scroll->verticalScrollBar();
-  QTest::qWait(50);
   bar->setValue(bar->maximum());
-  QTest::qWait(50);
+  settle();
   const int atTheEnd = bar->value();
   ASSERT_GT(atTheEnd, 0) << "eight cards are taller than the window";
   const auto focusedTitle = [] {
@@ -499,10 +538,10 @@ TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
   EXPECT_EQ(bar->value(), atTheEnd);
 
   pressKey(Qt::Key_Space);
-  QTest::qWait(50);
-  EXPECT_FALSE(showsText(s.connectionListBox, "Card 2"));
+  EXPECT_TRUE(becomes([&] { return !showsText(s.connectionListBox, "Card 2"); }));
+  EXPECT_TRUE(becomes([&] { return focusedTitle() == "Remove"; })) << focusedTitle();
+  settle();
   EXPECT_EQ(bar->value(), bar->maximum()) << "at the list's new end, no further";
-  EXPECT_EQ(focusedTitle(), "Remove");
   EXPECT_TRUE(showsWhole(QApplication::focusWidget()));
   saveScreenshot("keys-removed");
   const int afterRemoval = bar->value();
@@ -514,14 +553,16 @@ TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
   ASSERT_TRUE(tabTo("+ New Connection"));
   const int atTheButton = bar->value();
   pressKey(Qt::Key_Space);
-  ASSERT_TRUE(s.connectionFormBox->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), connections::connectionWidgets().formFields.name.data());
+  ASSERT_TRUE(becomes([&] { return s.connectionFormBox->isVisible(); }));
+  EXPECT_TRUE(becomes([] {
+    return QApplication::focusWidget() == connections::connectionWidgets().formFields.name.data();
+  }));
   ASSERT_TRUE(tabTo("Cancel"));
   pressKey(Qt::Key_Space);
-  QTest::qWait(50);
-  EXPECT_FALSE(s.connectionFormBox->isVisible());
+  EXPECT_TRUE(becomes([&] { return !s.connectionFormBox->isVisible(); }));
+  EXPECT_TRUE(becomes([&] { return focusedTitle() == "+ New Connection"; })) << focusedTitle();
+  settle();
   EXPECT_EQ(bar->value(), atTheButton) << "where the list was";
-  EXPECT_EQ(focusedTitle(), "+ New Connection");
   saveScreenshot("keys-form-cancelled");
   expectSoundLayout("the list after the form's Cancel");
 }
@@ -546,9 +587,9 @@ TEST_F(EndToEndTest, YesDeleteHalfWayDownLeavesTheKeysOnTheCardThatTookItsPlace)
   for (const Case c : {Case{"a card in the middle of the view", false},
                        Case{"the last card that shows whole", true}}) {
     SCOPED_TRACE(c.removed);
-    QTest::qWait(50);
+    settle();
     bar->setValue(bar->maximum() / 2);
-    QTest::qWait(50);
+    settle();
     const int halfWay = bar->value();
     // The cards in the order they show (after the heading, before the list's button) whose
     // "Remove" shows whole; the card under the removed one takes its place.
@@ -559,16 +600,28 @@ TEST_F(EndToEndTest, YesDeleteHalfWayDownLeavesTheKeysOnTheCardThatTookItsPlace)
     }
     ASSERT_GE(inView.size(), 2u);
     const std::size_t removed = c.lastInView ? inView.back() : inView[inView.size() / 2 - 1];
-    std::string next;
-    for (const ui::Widget& widget : widgetsUnder(listed[removed + 1])) {
-      if (next.empty() && ui::textOf(widget).rfind("Card ", 0) == 0) next = ui::textOf(widget);
-    }
+    const auto titleOf = [](const ui::Widget& card) {
+      for (const ui::Widget& widget : widgetsUnder(card)) {
+        if (ui::textOf(widget).rfind("Card ", 0) == 0) return ui::textOf(widget);
+      }
+      return std::string();
+    };
+    const std::string gone = titleOf(listed[removed]);
+    const std::string next = titleOf(listed[removed + 1]);
     buttonTitled(listed[removed], "Remove")->setFocus();
     pressKey(Qt::Key_Space);
     pressKey(Qt::Key_Tab);
     ASSERT_EQ(ui::textOf(QApplication::focusWidget()), "Yes, delete");
     pressKey(Qt::Key_Space);
-    QTest::qWait(50);
+    // The card goes, and the keys come to rest on a "Remove".
+    EXPECT_TRUE(becomes([&] {
+      for (const ui::Widget& card : ui::childrenOf(s.connectionListBox)) {
+        if (titleOf(card) == gone) return false;
+      }
+      return QApplication::focusWidget() != nullptr &&
+             ui::textOf(QApplication::focusWidget()) == "Remove";
+    }));
+    settle();
 
     EXPECT_EQ(bar->value(), halfWay) << "only the user scrolls";
     // The card titled `next` exactly ("Card 1" also begins "Card 10").
@@ -604,14 +657,15 @@ TEST_F(EndToEndTest, EveryResultCardFromTheKeyboard) {
   const app::ShellWidgets& s = shellWidgets();
   addConnection("Test server", server_.uri());
   click(buttonTitled(s.connectionListBox, "Connect"));
-  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  ASSERT_TRUE(becomes([&] { return s.workspaceScreen->isVisible(); })) << ui::textOf(s.statusLabel);
   click(buttonTitled(s.explorerTree, "shop"));
   click(buttonTitled(s.explorerTree, "catalog"));
-  ASSERT_EQ(workspace::renderedDocumentCount(), kCards);
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == kCards; }));
   window_->resize(1044, 600);
   window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kGenerousMs));
+  ASSERT_TRUE(becomes([this] { return window_->size() == QSize(1044, 600); }));
+  settle();
   auto* scroll = qobject_cast<QScrollArea*>(s.resultsScroll.data());
   ASSERT_NE(scroll, nullptr);
   QScrollBar* bar = scroll->verticalScrollBar();
@@ -875,16 +929,16 @@ TEST_P(LayoutEndToEndTest, ScreensAtTheStartingAndTheLeastSize) {
   const ui::Widget reporting = cardShowing("Reporting replica set");
   click(buttonTitled(reporting, "Connect"));  // it fails, with a long message
   ASSERT_TRUE(s.connectionsScreen->isVisible());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::isHidden(s.statusLabel); }, 5000));
+  ASSERT_TRUE(becomes([&] { return !ui::isHidden(s.statusLabel); }));
   click(buttonTitled(reporting, "Remove"));  // its confirmation, left open
   shoot("connections", "start");
 
   // The test server; then a collection whose documents hold long values.
   click(buttonTitled(cardShowing("Test server"), "Connect"));
-  ASSERT_TRUE(s.workspaceScreen->isVisible()) << ui::textOf(s.statusLabel);
+  ASSERT_TRUE(becomes([&] { return s.workspaceScreen->isVisible(); })) << ui::textOf(s.statusLabel);
   click(buttonTitled(s.explorerTree, "shop"));
   click(buttonTitled(s.explorerTree, "products"));
-  ASSERT_EQ(workspace::renderedDocumentCount(), 2);
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == 2; }));
   click(buttonTitled(workspace::documentCardAt(1), "Delete"));  // a confirmation, left open
   shoot("workspace", "start");
   click(buttonTitled(workspace::documentCardAt(0), "Edit"));
@@ -895,8 +949,8 @@ TEST_P(LayoutEndToEndTest, ScreensAtTheStartingAndTheLeastSize) {
 
   // The least size the window allows: every screen still shows whole.
   window_->resize(window_->minimumSize());
-  QTest::qWait(100);
-  EXPECT_EQ(window_->size(), window_->minimumSize());
+  EXPECT_TRUE(becomes([this] { return window_->size() == window_->minimumSize(); }))
+      << window_->width() << "x" << window_->height();
   shoot("about", "least");
   click(s.aboutBackButton);
   shoot("workspace", "least");
@@ -904,7 +958,7 @@ TEST_P(LayoutEndToEndTest, ScreensAtTheStartingAndTheLeastSize) {
   shoot("editor", "least");
   click(buttonTitled(s.documentEditorPanel, "Back to results"));
   click(s.disconnectButton);
-  ASSERT_TRUE(s.connectionsScreen->isVisible());
+  ASSERT_TRUE(becomes([&] { return s.connectionsScreen->isVisible(); }));
   shoot("connections", "least");
 }
 

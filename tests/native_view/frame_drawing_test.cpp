@@ -216,11 +216,12 @@ TEST_F(FrameDrawing, AbsurdCoordinatesNeitherCrashNorStall) {
   kolt_editor_set_find_highlights(h_,
                                   R"([[2,2147483647,2147483647,1],[2,-2147483648,-2147483648,0]])");
   kolt_editor_add_selection_rect(h_, std::nan(""), 0, 10, 10);
+  // A stall would be a paint without end: a minute is far beyond what any machine takes.
   const auto started = std::chrono::steady_clock::now();
   editor_.paint();
   kolt_editor_set_gutter_width(h_, std::nan(""));
   editor_.paint();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(1));
 }
 
 // A document with one huge value puts a megabyte on one line; only what shows is laid out, and
@@ -237,14 +238,14 @@ TEST_F(FrameDrawing, AHugeLineCostsWhatShows) {
   kolt_editor_cache_line(h_, 1, huge, "0,2000000,00ff00,0|");
   kolt_editor_cache_line(h_, 2, combining, "");
   kolt_editor_set_viewport(h_, 1, 2, 0, 2, 20);
-  const auto started = std::chrono::steady_clock::now();
   QImage image;
   for (int paint = 0; paint < 5; ++paint)
     image = editor_.paint();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
   EXPECT_TRUE(shows(image, {400 - 3 * cw_, 0, 3 * cw_, 20}, rgb(0, 1, 0)));
   EXPECT_TRUE(shows(image, {400 - 3 * cw_, 20, 3 * cw_, 20}, rgb(1, 1, 1), 90));
   EXPECT_LE(state_.line_layouts.size(), 2u);
+  // What was shaped: the two lines' parts that show, a few hundred characters, not millions.
+  EXPECT_LE(state_.line_layouts.glyph_count(), 2000u);
 }
 
 // The host scrolls sideways by giving the view its offset: the lines, their find matches and
@@ -291,11 +292,11 @@ TEST_F(FrameDrawing, AHugeLineScrolledFarRightCostsWhatShows) {
   kolt_editor_set_viewport(h_, 1, 1, 0, 1, 20);
   // The line's 1,999,999 characters end at column 1,999,999; show the last twenty.
   kolt_editor_set_scroll_left(h_, (1'999'999 - 20) * cw_);
-  const auto started = std::chrono::steady_clock::now();
   QImage image;
   for (int paint = 0; paint < 5; ++paint)
     image = editor_.paint();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  // What was shaped: the part that shows, not the two million characters before it.
+  EXPECT_LE(state_.line_layouts.glyph_count(), 1000u);
   const double g = gutter();
   EXPECT_TRUE(shows(image, {g, 0, 9 * cw_, 20}, rgb(1, 1, 1)));
   EXPECT_TRUE(shows(image, {g + 10 * cw_, 0, 9 * cw_, 20}, rgb(1, 0, 0)))

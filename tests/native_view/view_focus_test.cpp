@@ -33,7 +33,7 @@ class ViewFocus : public testing::Test {
   void show_active() {
     window_.show();
     window_.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window_, 60000));
   }
 
   // The focus events queued since the last call: 'F' for Focus, 'B' for Blur; other events are
@@ -111,9 +111,18 @@ TEST_F(ViewFocus, TheViewTakesTheKeysBackWhenAModalQuestionGoes) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Zanfo"),
                     QStringLiteral("Discard the changes to this document?"),
                     QMessageBox::Discard | QMessageBox::Cancel, &window_);
-    QTimer::singleShot(50, &box, [&box] { box.button(QMessageBox::Cancel)->click(); });
+    // Answered as a user does: once the question shows, active in front of the window.
+    QTimer::singleShot(0, &box, [&box] {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&box, 60000));
+      QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Cancel)->click(); });
+    });
     EXPECT_EQ(box.exec(), QMessageBox::Cancel);
-    QTest::qWait(20);
+    // The event loop's turn after the question: the window active again where the view asked.
+    if (c.windowActiveAfter) {
+      EXPECT_TRUE(QTest::qWaitFor([this] { return window_.isActiveWindow(); }, 60000));
+    } else {
+      QCoreApplication::processEvents();
+    }
     EXPECT_EQ(focus_events(), c.events);
     EXPECT_EQ(window_.isActiveWindow(), c.windowActiveAfter);
     EXPECT_EQ(window_.focusWidget(),

@@ -465,7 +465,7 @@ TEST(ViewQuit, ControlQEndsTheApplicationAlsoWhenReadOnly) {
         kolt_editor_set_read_only(editor.handle(), 1);
         QTimer::singleShot(
             0, [&] { QTest::keyClick(&editor.widget(), Qt::Key_Q, Qt::ControlModifier); });
-        QTimer::singleShot(10000, [] { std::_Exit(3); });
+        QTimer::singleShot(60000, [] { std::_Exit(3); });  // only a broken build gets here
         std::_Exit(QCoreApplication::exec() == 0 ? 0 : 2);
       },
       testing::ExitedWithCode(0), "");

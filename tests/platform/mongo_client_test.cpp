@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,7 +51,7 @@ class MongoClientTest : public ::testing::Test {
   void TearDown() override {
     runtime::resetRunLoop();
     // Clients end on their own threads; the next test counts threads and sockets afresh.
-    EXPECT_TRUE(waitForClientsToEnd(std::chrono::seconds(10)));
+    EXPECT_TRUE(waitForClientsToEnd(std::chrono::minutes(1)));
   }
 
   std::shared_ptr<MongoClient> connect(const std::string& uri) {
@@ -542,8 +544,10 @@ TEST_F(MongoClientTest, ResultsSettleOnlyThroughTheMainThreadsCompletions) {
   const std::shared_ptr<MongoClient> client = connect(server_.uri());
   ASSERT_TRUE(client);
   const auto listing = client->listDatabaseNames();
-  // However long the worker takes, nothing settles until the main thread takes completions in.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Once the worker has posted its answer, nothing settles until the main thread takes
+  // completions in.
+  ASSERT_TRUE(testsupport::comesTrueWithin(std::chrono::minutes(1),
+                                           [] { return !runtime::completions().empty(); }));
   EXPECT_FALSE(listing.isSettled());
   runtime::waitInPlace(listing);
   EXPECT_TRUE(listing.isFulfilled());
@@ -554,8 +558,8 @@ TEST_F(MongoClientTest, ResultsSettleOnlyThroughTheMainThreadsCompletions) {
 
 TEST_F(MongoClientTest, DroppingTheLastReferenceReleasesTheThreadAndTheSockets) {
   // The worker of an earlier test's client may still be ending: the count starts once it has.
-  ASSERT_TRUE(waitForClientsToEnd(std::chrono::seconds(10)));
-  ASSERT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10), [] {
+  ASSERT_TRUE(waitForClientsToEnd(std::chrono::minutes(1)));
+  ASSERT_TRUE(testsupport::comesTrueWithin(std::chrono::minutes(1), [] {
     return testsupport::threadsNamed(kMongoWorkerThreadName) == 0;
   }));
   const int threadsBefore = 0;
@@ -571,8 +575,8 @@ TEST_F(MongoClientTest, DroppingTheLastReferenceReleasesTheThreadAndTheSockets) 
     runtime::waitInPlace(late);
   }
   // The thread ends the client on its own, once the server has answered its goodbye.
-  EXPECT_TRUE(waitForClientsToEnd(std::chrono::seconds(10)));
-  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10), [&] {
+  EXPECT_TRUE(waitForClientsToEnd(std::chrono::minutes(1)));
+  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::minutes(1), [&] {
     return testsupport::threadsNamed(kMongoWorkerThreadName) == threadsBefore;
   }));
   EXPECT_EQ(testsupport::socketsConnectedToPort(server_.port()), 0);
@@ -586,33 +590,44 @@ TEST_F(MongoClientTest, EndingAClientNeverWaitsForItsServer) {
   const DriverLines logged;
   const int workersBefore = testsupport::threadsNamed(kMongoWorkerThreadName);
   auto slow = std::make_unique<WireServer>();
-  slow->setDelayMs("endSessions", 20000);
+  // The server answers no goodbye until it goes; should an ending wait for that answer, the
+  // server answers after a minute, and the check below says so.
+  slow->holdReplies("endSessions");
   enum class Ending { kClose, kDropTheLastReference };
   for (const Ending ending : {Ending::kClose, Ending::kDropTheLastReference}) {
     std::shared_ptr<MongoClient> client = connect(slow->uri());
     ASSERT_TRUE(client);
     ASSERT_TRUE(settled(client->listDatabaseNames()).isFulfilled());  // its session is pooled
     const MongoCollection orders = client->database("shop").collection("orders");
-    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> ended = false;
+    std::atomic<bool> answered = false;
+    std::thread safetyNet([&] {
+      if (testsupport::comesTrueWithin(std::chrono::minutes(1), [&] { return ended.load(); }))
+        return;
+      answered = true;
+      slow->releaseReplies("endSessions");
+    });
     if (ending == Ending::kClose) {
       client->close();
     } else {
       client.reset();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ended = true;
+    safetyNet.join();
+    EXPECT_FALSE(answered) << "the ending waited for the server's answer to its goodbye";
     EXPECT_EQ(settled(orders.find("{}")).error(), "Invalid collection handle");
   }
   // Both still wait for the server to answer their goodbyes.
-  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10),
-                                           [&] { return slow->commandCount("endSessions") == 2; }));
+  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::minutes(1),
+                                           [&] { return slow->heldCount("endSessions") == 2; }));
   EXPECT_FALSE(waitForClientsToEnd(std::chrono::milliseconds(100)));
   EXPECT_EQ(testsupport::threadsNamed(kMongoWorkerThreadName), workersBefore + 2);
 
   // The server goes: the goodbyes end, and so do the clients, their threads and sockets.
   const std::uint16_t port = slow->port();
   slow.reset();
-  EXPECT_TRUE(waitForClientsToEnd(std::chrono::seconds(10)));
-  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10), [&] {
+  EXPECT_TRUE(waitForClientsToEnd(std::chrono::minutes(1)));
+  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::minutes(1), [&] {
     return testsupport::threadsNamed(kMongoWorkerThreadName) == workersBefore;
   }));
   EXPECT_EQ(testsupport::socketsConnectedToPort(port), 0);
@@ -624,7 +639,7 @@ TEST_F(MongoClientTest, AFailedConnectLeavesNoThreadBehind) {
   const int threadsBefore = testsupport::threadsNamed(kMongoWorkerThreadName);
   ASSERT_TRUE(settled(MongoClient::connect("nonsense")).isRejected());
   runtime::resetRunLoop();
-  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::seconds(10), [&] {
+  EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::minutes(1), [&] {
     return testsupport::threadsNamed(kMongoWorkerThreadName) == threadsBefore;
   }));
 }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/eventually.h"
 
 namespace zanfo::runtime {
 namespace {
@@ -19,6 +22,17 @@ class RunLoopTest : public ::testing::Test {
     setClock([this] { return now_; });
   }
   void TearDown() override { resetRunLoop(); }
+
+  // Marks, from the wait's passes, that a wait in place is under way; a worker waits for it
+  // (at most a minute) before it posts what settles the wait.
+  static std::shared_ptr<std::atomic<bool>> noteTheWait() {
+    auto waiting = std::make_shared<std::atomic<bool>>(false);
+    queueContinuation([waiting] { *waiting = isWaiting(); });
+    return waiting;
+  }
+  static void untilSet(const std::atomic<bool>& flag) {
+    EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::minutes(1), [&] { return flag.load(); }));
+  }
 
   std::int64_t now_ = 1000;
   std::vector<std::string> log_;
@@ -72,8 +86,8 @@ TEST_F(RunLoopTest, ContinuationsQueuedByContinuationsRunInTheSamePass) {
 
 TEST_F(RunLoopTest, CompletionFromAnotherThreadSettlesTheWaitingCaller) {
   Pending<std::string> pending;
-  std::thread worker([pending] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::thread worker([pending, waiting = noteTheWait()] {
+    untilSet(*waiting);
     completions().post([pending] { pending.resolve("answer"); });
   });
   waitInPlace(pending);
@@ -98,8 +112,8 @@ TEST_F(RunLoopTest, TimersDoNotRunDuringAWaitButContinuationsDo) {
   Pending<int> pending;
   pending.onSettled(
       [this](const Pending<int>& p) { log_.push_back("then " + std::to_string(p.value())); });
-  std::thread worker([pending] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::thread worker([pending, waiting = noteTheWait()] {
+    untilSet(*waiting);
     completions().post([pending] { pending.resolve(7); });
   });
   now_ += 100;
@@ -132,17 +146,22 @@ TEST_F(RunLoopTest, WaitHooksFrameTheOutermostWaitAndServicePassesWaitForItsEnd)
   queueContinuation([this] { log_.push_back("continuation"); });
   Pending<int> inner;
   Pending<int> outer;
-  std::thread worker([inner, outer] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The inner wait is answered once it is under way, the outer one once the inner is over.
+  std::atomic<bool> innerWaits = false;
+  std::atomic<bool> innerDone = false;
+  std::thread worker([inner, outer, &innerWaits, &innerDone] {
+    untilSet(innerWaits);
     completions().post([inner] { inner.resolve(1); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    untilSet(innerDone);
     completions().post([outer] { outer.resolve(2); });
   });
   // A continuation that waits itself: one wait inside another.
-  queueContinuation([this, inner] {
+  queueContinuation([this, inner, &innerWaits, &innerDone] {
     EXPECT_TRUE(isWaiting());
+    innerWaits = true;
     waitInPlace(inner);
     log_.push_back("inner done");
+    innerDone = true;
   });
   EXPECT_FALSE(isWaiting());
   waitInPlace(outer);
@@ -171,16 +190,14 @@ class ServiceTimerTest : public ::testing::Test {
   }
   void TearDown() override { resetRunLoop(); }
 
-  // Delivers the toolkit's events until `done` holds or a second has passed.
+  // Delivers the toolkit's events until `done` holds (or a minute has passed).
   static bool processUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 1000) {
+    return testsupport::comesTrueWithin(std::chrono::minutes(1), done, [] {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    });
   }
+
+  std::int64_t now_ = 1000;
 };
 
 TEST_F(ServiceTimerTest, SleepsWithNothingPendingAndTicksEvery8msWhileWorkIs) {
@@ -203,6 +220,8 @@ TEST_F(ServiceTimerTest, SleepsWithNothingPendingAndTicksEvery8msWhileWorkIs) {
 }
 
 TEST_F(ServiceTimerTest, AFarTimerArmsForItsTimeInWholeTicksAndNearerWorkComesFirst) {
+  // The timers' clock moves only when the test moves it, however long the machine takes.
+  setClock([this] { return now_; });
   bool fired = false;
   setTimeout(100, [&] { fired = true; });
   EXPECT_EQ(serviceTimerIntervalMs(), 104);
@@ -211,7 +230,8 @@ TEST_F(ServiceTimerTest, AFarTimerArmsForItsTimeInWholeTicksAndNearerWorkComesFi
   EXPECT_EQ(serviceTimerIntervalMs(), kServiceIntervalMs);
   ASSERT_TRUE(processUntil([&] { return ran == 1; }));
   EXPECT_FALSE(fired);
-  EXPECT_GT(serviceTimerIntervalMs(), kServiceIntervalMs) << "back to waiting for the timer";
+  EXPECT_EQ(serviceTimerIntervalMs(), 104) << "back to waiting for the timer";
+  now_ += 100;
   ASSERT_TRUE(processUntil([&] { return fired; }));
   ASSERT_TRUE(processUntil([] { return serviceTimerIntervalMs() == 0; }));
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "eventually.h"
+#include "http_requests.h"
 #include "process_resources.h"
 #include "service_fixture.h"
 
@@ -47,7 +48,8 @@ class EventRecorder {
 class MongoConnectTest : public ServiceTest {
  protected:
   void TearDown() override {
-    QTest::qWait(100);  // lets the usage-event requests finish before the next test
+    // The usage-event requests finish before the next test.
+    EXPECT_TRUE(testsupport::everyHttpRequestFinishes());
     ServiceTest::TearDown();
   }
 };
@@ -62,7 +64,7 @@ TEST_F(MongoConnectTest, SuccessKeepsTheClientAndTheUriAndSendsTheConnectEvent) 
   EXPECT_EQ(serviceState().connectedUri, server_.uri());
   EXPECT_EQ(serviceState().lastConnectError, "");
   EXPECT_EQ(server_.commandCount("listDatabases"), 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return events.count("connect") == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return events.count("connect") == 1; }, 60000));
 }
 
 TEST_F(MongoConnectTest, AServerWithoutDatabasesStillConnects) {
@@ -111,10 +113,8 @@ TEST_F(MongoConnectTest, FailuresKeepTheirMessageAndLeaveTheCurrentConnectionAlo
   EXPECT_FALSE(mongoConnect(server_.uri()));
   EXPECT_EQ(serviceState().lastConnectError.rfind("List databases failed: ", 0), 0u);
 
-  // Only the one successful connect sent its event (waited for, as a loaded machine may take
-  // longer than the grace time below to deliver it).
-  EXPECT_TRUE(QTest::qWaitFor([&] { return events.count("connect") >= 1; }, 5000));
-  QTest::qWait(200);
+  // Only the one successful connect sent its event.
+  EXPECT_TRUE(testsupport::everyHttpRequestFinishes());
   EXPECT_EQ(events.count("connect"), 1);
 
   // A success after failures clears the message.
@@ -126,14 +126,13 @@ TEST_F(MongoConnectTest, ASupersededOrFailedClientIsClosedAndReleasesItsThread) 
   const int threadsBefore = testsupport::threadsNamed(platform::kMongoWorkerThreadName);
   // A closed client ends on its own thread, once its server has answered its goodbye.
   const auto workersComeTo = [threadsBefore](int count) {
-    return testsupport::comesTrueWithin(std::chrono::seconds(10), [&] {
+    return testsupport::comesTrueWithin(std::chrono::minutes(1), [&] {
       return testsupport::threadsNamed(platform::kMongoWorkerThreadName) == threadsBefore + count;
     });
   };
   const auto noSocketTo = [](std::uint16_t port) {
-    return testsupport::comesTrueWithin(std::chrono::seconds(10), [port] {
-      return testsupport::socketsConnectedToPort(port) == 0;
-    });
+    return testsupport::comesTrueWithin(
+        std::chrono::minutes(1), [port] { return testsupport::socketsConnectedToPort(port) == 0; });
   };
   testsupport::WireServer other;
   connectToServer();

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "eventually.h"
+#include "runtime/run_loop.h"
 #include "ui/question.h"
 
 namespace zanfo::test_support {
@@ -60,12 +62,32 @@ std::vector<std::unique_ptr<QEvent>> clickEvents(const ui::Widget& widget) {
   return events;
 }
 
-std::thread postLater(QObject* receiver, std::vector<std::unique_ptr<QEvent>> events,
-                      std::chrono::milliseconds delay) {
-  return std::thread([receiver, events = std::move(events), delay]() mutable {
-    std::this_thread::sleep_for(delay);
-    for (auto& event : events)
-      QCoreApplication::postEvent(receiver, event.release());
+void postEvents(QObject* receiver, std::vector<std::unique_ptr<QEvent>> events) {
+  for (auto& event : events)
+    QCoreApplication::postEvent(receiver, event.release());
+}
+
+namespace {
+
+// Runs `step` from the completion queue once a wait in place takes it in; a service pass between
+// waits hands it on to the next drain.
+void runInTheWait(std::function<void()> step) {
+  runtime::completions().post([step = std::move(step)]() mutable {
+    if (runtime::isWaiting()) {
+      step();
+    } else {
+      runInTheWait(std::move(step));
+    }
+  });
+}
+
+}  // namespace
+
+std::thread inTheWaitOnce(std::function<bool()> ready, std::function<void()> step) {
+  return std::thread([ready = std::move(ready), step = std::move(step)]() mutable {
+    EXPECT_TRUE(testsupport::comesTrueWithin(std::chrono::minutes(1), ready))
+        << "what the step waits for never came";
+    runInTheWait(std::move(step));
   });
 }
 

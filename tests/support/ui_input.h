@@ -28,10 +28,15 @@ void deleteDroppedWidgets();
 // The events of a mouse click in the middle of `widget` (press, then release), to be posted.
 std::vector<std::unique_ptr<QEvent>> clickEvents(const ui::Widget& widget);
 
-// Posts `events` to `receiver` from another thread after `delay`, as the window system queues
-// what a user does while the main thread is busy. Join the answered thread before `receiver`
-// goes.
-std::thread postLater(QObject* receiver, std::vector<std::unique_ptr<QEvent>> events,
-                      std::chrono::milliseconds delay);
+// Posts `events` to `receiver` in order, as the window system queues what a user does.
+void postEvents(QObject* receiver, std::vector<std::unique_ptr<QEvent>> events);
+
+// Runs `step` on the main thread from inside a wait in place, once `ready()` holds (asked on the
+// answered thread every millisecond, for a minute at most): what the user does then reaches the
+// window while the main thread waits, however long the machine takes to get there. Where the
+// main thread is not waiting when the step comes in, the step waits for the next wait. Events the
+// step posts are taken in by the same pass of the wait, before a completion the step posts runs.
+// Join the answered thread.
+std::thread inTheWaitOnce(std::function<bool()> ready, std::function<void()> step);
 
 }  // namespace zanfo::test_support

@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,10 +37,8 @@
 namespace zanfo::ui {
 namespace {
 
-using namespace std::chrono_literals;
-
-// A window with a button and a field, shown offscreen, and a wait that a worker ends after
-// `ms` milliseconds.
+// A window with a button and a field, shown offscreen, and waits in place during which the user
+// acts.
 class WaitGuardTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,27 +63,39 @@ class WaitGuardTest : public ::testing::Test {
     window_.reset();
   }
 
-  static void waitFor(std::chrono::milliseconds ms) {
+  // A wait in place during which `user` acts (posts what the user does): its answer comes in
+  // the pass after the one that took that in, or in the same pass with `answerWithIt`, unless
+  // what the user did gives the wait up first.
+  static void waitWhile(
+      std::function<void()> user = [] {}, bool answerWithIt = false) {
     runtime::Pending<int> answer;
-    std::thread worker([answer, ms] {
-      std::this_thread::sleep_for(ms);
-      runtime::completions().post([answer] { answer.resolve(1); });
+    runtime::completions().post([answer, user = std::move(user), answerWithIt] {
+      user();
+      if (answerWithIt) {
+        answer.resolve(1);
+      } else {
+        runtime::completions().post([answer] { answer.resolve(1); });
+      }
     });
-    // Joined however the wait ends, given up included.
-    const std::unique_ptr<std::thread, void (*)(std::thread*)> joined(
-        &worker, [](std::thread* thread) { thread->join(); });
     runtime::waitInPlace(answer);
   }
 
-  // What a user does meanwhile: a click on the button, a key into the field, a wheel turn.
-  std::thread userActsAfter(std::chrono::milliseconds delay) {
-    std::vector<std::unique_ptr<QEvent>> events = test_support::clickEvents(button_);
-    return test_support::postLater(button_.data(), std::move(events), delay);
+  // What a user does meanwhile: a click on the button, a key into the field.
+  void userClicks() const {
+    test_support::postEvents(button_.data(), test_support::clickEvents(button_));
   }
-  std::thread userTypesAfter(std::chrono::milliseconds delay) {
+  void userTypes() const {
     std::vector<std::unique_ptr<QEvent>> events;
     events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
-    return test_support::postLater(field_.data(), std::move(events), delay);
+    test_support::postEvents(field_.data(), std::move(events));
+  }
+
+  // The toolkit's turn after a wait: a timer the wait left for the moment after it fires before
+  // one set after it.
+  static void runWhatTheWaitLeft() {
+    bool marked = false;
+    QTimer::singleShot(1, Qt::PreciseTimer, [&marked] { marked = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&marked] { return marked; }, 60000));
   }
 
   std::unique_ptr<QWidget> window_;
@@ -101,9 +110,7 @@ class WaitGuardTest : public ::testing::Test {
 
 TEST_F(WaitGuardTest, WithoutTheGuardAClickDuringAWaitIsCarriedOutAfterIt) {
   // The fault the guard mends: the toolkit keeps the click and delivers it after the wait.
-  std::thread click = userActsAfter(10ms);
-  waitFor(60ms);
-  click.join();
+  waitWhile([this] { userClicks(); });
   EXPECT_EQ(presses_, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(presses_, 1);
@@ -124,15 +131,12 @@ TEST_F(WaitGuardTest, InputDuringAWaitIsDroppedAndNeverReplayed) {
   });
   idle.start();
 
-  std::thread click = userActsAfter(10ms);
-  std::thread keys = userTypesAfter(15ms);
-  waitFor(80ms);
-  click.join();
-  keys.join();
-  // A click that arrives in the last moment of the wait belongs to it too.
-  std::thread late = userActsAfter(0ms);
-  late.join();
-  waitFor(1ms);
+  waitWhile([this] {
+    userClicks();
+    userTypes();
+  });
+  // A click that arrives with the wait's answer belongs to the wait too.
+  waitWhile([this] { userClicks(); }, true);
 
   for (int i = 0; i < 5; ++i)
     QCoreApplication::processEvents();
@@ -144,8 +148,7 @@ TEST_F(WaitGuardTest, InputDuringAWaitIsDroppedAndNeverReplayed) {
   EXPECT_FALSE(firedDuringWait);
 
   // After the wait the same input works again.
-  std::thread after = userActsAfter(0ms);
-  after.join();
+  userClicks();
   QCoreApplication::processEvents();
   EXPECT_EQ(presses_, 1);
 }
@@ -153,20 +156,20 @@ TEST_F(WaitGuardTest, InputDuringAWaitIsDroppedAndNeverReplayed) {
 TEST_F(WaitGuardTest, ACloseOrQuitDuringAWaitAsksToEndOnce) {
   int quits = 0;
   installWaitGuard([&] { ++quits; });
-  std::vector<std::unique_ptr<QEvent>> close;
-  close.push_back(std::make_unique<QCloseEvent>());
-  std::thread closing = test_support::postLater(window_.get(), std::move(close), 10ms);
-  waitFor(60ms);
-  closing.join();
+  waitWhile([this] {
+    std::vector<std::unique_ptr<QEvent>> close;
+    close.push_back(std::make_unique<QCloseEvent>());
+    test_support::postEvents(window_.get(), std::move(close));
+  });
   EXPECT_EQ(quits, 1);
   EXPECT_TRUE(window_->isVisible()) << "the guard's callback decides what a close does";
 
-  std::vector<std::unique_ptr<QEvent>> quitKey;
-  quitKey.push_back(
-      std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, "q"));
-  std::thread quitting = test_support::postLater(field_.data(), std::move(quitKey), 10ms);
-  waitFor(60ms);
-  quitting.join();
+  waitWhile([this] {
+    std::vector<std::unique_ptr<QEvent>> quitKey;
+    quitKey.push_back(
+        std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, "q"));
+    test_support::postEvents(field_.data(), std::move(quitKey));
+  });
   EXPECT_EQ(quits, 2);
 
   // Outside a wait the guard stays out of the way.
@@ -180,9 +183,9 @@ QMouseEvent* mouseEvent(QEvent::Type type, const Widget& widget, QPointF at) {
   return new QMouseEvent(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
 }
 
-// What the user does during a wait of 400 ms, and whether it ends the wait: only a click on the
-// button that ends waits, or Space on it while it holds the focus, does; its action then runs
-// once, after the wait, and nothing else the user did runs at all.
+// What the user does during a wait, and whether it ends the wait: only a click on the button
+// that ends waits, or Space on it while it holds the focus, does; its action then runs once,
+// after the wait, and nothing else the user did runs at all.
 TEST_F(WaitGuardTest, OnlyAClickOnAButtonThatEndsWaitsEndsOne) {
   installWaitGuard([] {});
   letEndWaits(ender_);
@@ -245,27 +248,24 @@ TEST_F(WaitGuardTest, OnlyAClickOnAButtonThatEndsWaitsEndsOne) {
     enderPressedDuringWait_ = false;
     QCoreApplication::processEvents();
     Events events = c.events();
-    std::thread user([&events] {
-      std::this_thread::sleep_for(30ms);
-      for (auto& [receiver, event] : events)
-        QCoreApplication::postEvent(receiver.data(), event);
-    });
     bool abandoned = false;
     try {
-      waitFor(400ms);
+      waitWhile([&events] {
+        for (auto& [receiver, event] : events)
+          QCoreApplication::postEvent(receiver.data(), event);
+      });
     } catch (const runtime::WaitAbandoned&) {
       abandoned = true;
     }
-    user.join();
     EXPECT_EQ(abandoned, c.ends);
     EXPECT_FALSE(runtime::isWaiting());
     EXPECT_EQ(enderPresses_, 0) << "not inside the wait";
-    QTest::qWait(20);
+    runWhatTheWaitLeft();
     EXPECT_EQ(enderPresses_, c.ends ? 1 : 0);
     EXPECT_FALSE(enderPressedDuringWait_);
     EXPECT_EQ(presses_, 0);
     // The next wait is not given up by the last one's click.
-    EXPECT_NO_THROW(waitFor(5ms));
+    EXPECT_NO_THROW(waitWhile());
   }
 }
 
@@ -274,15 +274,13 @@ TEST_F(WaitGuardTest, ThePointerShowsBusyWhileAWaitLasts) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   std::optional<Qt::CursorShape> during;
   runtime::Pending<int> answer;
-  std::thread worker([answer] {
-    std::this_thread::sleep_for(30ms);
-    runtime::completions().post([answer] { answer.resolve(1); });
-  });
   runtime::completions().post([&during] {
     if (const QCursor* cursor = QGuiApplication::overrideCursor()) during = cursor->shape();
   });
-  runtime::waitInPlace(answer);
+  // A worker answers once the pointer has been looked at.
+  std::thread worker([answer] { runtime::completions().post([answer] { answer.resolve(1); }); });
   worker.join();
+  runtime::waitInPlace(answer);
   EXPECT_EQ(during, Qt::BusyCursor);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "eventually.h"
@@ -249,12 +251,42 @@ TEST_F(WireServerTest, DelayHoldsTheReply) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
 }
 
-// A held update is neither carried out nor answered until released, however long that takes;
-// then it is carried out and answered, and what arrives later is not held.
+// A held reply comes only once released, however long that takes; a server that ends while it
+// holds one closes the connection instead.
+TEST_F(WireServerTest, AHeldReplyWaitsForItsRelease) {
+  server.holdReplies("ping");
+  std::atomic<bool> answered = false;
+  Outcome ping;
+  std::thread asking([&] {
+    ping = runCommand(client.get(), "admin", R"({"ping": 1})");
+    answered = true;
+  });
+  ASSERT_TRUE(
+      comesTrueWithin(std::chrono::seconds(30), [&] { return server.heldCount("ping") == 1; }));
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(server.heldCount("find"), 0);
+  server.releaseReplies("ping");
+  asking.join();
+  EXPECT_TRUE(ping.ok) << ping.message;
+  EXPECT_EQ(server.heldCount("ping"), 0);
+  EXPECT_TRUE(runCommand(client.get(), "admin", R"({"ping": 1})").ok) << "held no more";
+
+  auto ending = std::make_unique<WireServer>();
+  ClientPtr endingClient = connectTo(ending->uri() + "&socketTimeoutMS=60000");
+  ending->holdReplies("ping");
+  std::thread unanswered([&] { ping = runCommand(endingClient.get(), "admin", R"({"ping": 1})"); });
+  ASSERT_TRUE(
+      comesTrueWithin(std::chrono::seconds(30), [&] { return ending->heldCount("ping") == 1; }));
+  ending.reset();
+  unanswered.join();
+  EXPECT_FALSE(ping.ok);
+}
+
+// A held update is not carried out until its release.
 TEST(WireServerHold, AHeldCommandWaitsForItsRelease) {
   WireServer server;
   server.insertJson("db", "c", R"({"_id": 1, "n": 1})");
-  server.holdCommand("update");
+  server.holdReplies("update");
   Outcome held;
   std::thread client([&server, &held] {
     ClientPtr own = connectTo(server.uri() + "&socketTimeoutMS=600000");
@@ -262,35 +294,14 @@ TEST(WireServerHold, AHeldCommandWaitsForItsRelease) {
     held = updateOne(collection.get(), R"({"_id": 1})", R"({"$set": {"n": 2}})");
   });
   const bool arrived =
-      comesTrueWithin(std::chrono::minutes(1), [&] { return server.commandCount("update") == 1; });
+      comesTrueWithin(std::chrono::minutes(1), [&] { return server.heldCount("update") == 1; });
   EXPECT_TRUE(arrived);
   EXPECT_THAT(server.documentsJson("db", "c").at(0), HasSubstr(R"("n" : { "$numberInt" : "1" })"))
       << "carried out before its release";
-  server.releaseHeldCommands();
+  server.releaseReplies("update");
   client.join();
   EXPECT_TRUE(held.ok) << held.message;
   EXPECT_THAT(server.documentsJson("db", "c").at(0), HasSubstr(R"("n" : { "$numberInt" : "2" })"));
-
-  ClientPtr again = connectTo(server.uri());
-  const CollectionPtr collection = collectionOf(again.get(), "db", "c");
-  EXPECT_TRUE(updateOne(collection.get(), R"({"_id": 1})", R"({"$set": {"n": 3}})").ok);
-}
-
-TEST(WireServerHold, DestroyingTheServerEndsAHeldCommand) {
-  Outcome held;
-  std::thread client;
-  {
-    WireServer server;
-    server.holdCommand("ping");
-    client = std::thread([uri = server.uri() + "&socketTimeoutMS=600000", &held] {
-      ClientPtr own = connectTo(uri);
-      held = runCommand(own.get(), "admin", R"({"ping": 1})");
-    });
-    EXPECT_TRUE(
-        comesTrueWithin(std::chrono::minutes(1), [&] { return server.commandCount("ping") == 1; }));
-  }
-  client.join();
-  EXPECT_FALSE(held.ok);
 }
 
 TEST(WireServerDelay, DelayBeyondTheSocketTimeoutFailsTheCommand) {

@@ -226,7 +226,8 @@ class FramePainter {
     if (from < to && text_may_show(text_x, y)) {
       s_.line_layouts
           .layout_of({line.content, window_.first_column}, line_settings_,
-                     [&] { return lay_out_part(content, from, to); })
+                     // Copies: clang 14 cannot capture a structured binding.
+                     [&, from = from, to = to] { return lay_out_part(content, from, to); })
           .draw(p_, text_x, y, fonts_.ascent);
     }
 

@@ -53,6 +53,13 @@ class LayoutCache {
   }
 
   std::size_t size() const { return entries_.size(); }
+  // The glyphs of the layouts kept: what shaping them cost.
+  std::size_t glyph_count() const {
+    std::size_t count = 0;
+    for (const auto& [key, entry] : entries_)
+      count += entry.layout.glyph_count();
+    return count;
+  }
   // How many layouts were made since the cache was: the lines that were shaped.
   std::uint64_t layouts_made() const { return made_; }
 

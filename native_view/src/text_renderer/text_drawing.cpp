@@ -259,6 +259,13 @@ PreparedLine::PreparedLine(std::string_view text, const std::vector<RenderToken>
   }
 }
 
+std::size_t PreparedLine::glyph_count() const {
+  std::size_t count = 0;
+  for (const ColouredRun& run : runs_)
+    count += static_cast<std::size_t>(run.glyphs.glyphIndexes().size());
+  return count;
+}
+
 void PreparedLine::draw(QPainter& painter, double x, double y, double ascent) const {
   // The glyphs stand on the layout's baseline, its own ascent below the point it is drawn at.
   const QPointF origin(x, y + ascent - line_ascent_);

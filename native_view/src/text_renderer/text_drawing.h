@@ -47,6 +47,9 @@ class PreparedLine {
   // first cell starts. An empty text draws nothing.
   void draw(QPainter& painter, double x, double y, double ascent) const;
 
+  // How many glyphs it holds: what laying it out shaped.
+  std::size_t glyph_count() const;
+
  private:
   // Glyphs whose positions already stand in their cells (scale 1), or those of a cluster
   // narrowed to fit its cells: drawn scaled, the natural x 0 landing at offset.

@@ -8,13 +8,13 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 #include "data/connection_store/app_state.h"
 #include "document_editor_fixture.h"
 #include "editor/native/noop_ffi.h"
 #include "editor/zorva/editor_module_state.h"
+#include "held_answer.h"
 #include "native_view/src/editor_view/editor_view.h"
 #include "native_view/src/lib/live_editors.h"
 #include "runtime/run_loop_interval_timers.h"
@@ -47,7 +47,6 @@ using workspace::testing::childAt;
 using workspace::testing::childTexts;
 using workspace::testing::statusShown;
 using workspace::testing::StatusShown;
-using namespace std::chrono_literals;
 
 constexpr const char* kLamp =
     R"({"_id":{"$oid":"65a1f0c2e4b0a1b2c3d4e5f6"},"name":"lamp","qty":3})";
@@ -407,19 +406,19 @@ TEST_F(DocumentEditorTest, InputDuringASaveIsDroppedNotReplayedAfterIt) {
   editCard(0);
   typeQtyThirty();
   server_.failCommand("update", 121, "Document failed validation", 1);
-  server_.setDelayMs("update", 300);
 
   // While the save waits, the user clicks "Delete Document" and types into the editor.
   const ui::Widget remove = button("Delete Document");
-  std::thread click =
-      test_support::postLater(remove.data(), test_support::clickEvents(remove), 80ms);
-  std::vector<std::unique_ptr<QEvent>> keys;
-  keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
-  keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, "z"));
-  std::thread type = test_support::postLater(editorView().data(), std::move(keys), 120ms);
+  const ui::Widget view = editorView();
+  std::thread user = testsupport::whileTheServerHolds(server_, "update", [remove, view] {
+    test_support::postEvents(remove.data(), test_support::clickEvents(remove));
+    std::vector<std::unique_ptr<QEvent>> keys;
+    keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
+    keys.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, "z"));
+    test_support::postEvents(view.data(), std::move(keys));
+  });
   test_support::pressButton(button("Save Changes"));
-  click.join();
-  type.join();
+  user.join();
   settle();
 
   EXPECT_THAT(services::lastStatus().text, StartsWith("Update failed: "));
@@ -557,10 +556,11 @@ TEST_F(DiscardQuestionTest, AfterCancelTheDocumentShowsItsCaretAgain) {
     test_support::pressButton(button("Back to results"));
     ASSERT_TRUE(cancel.seen());
   }
-  // The event loop's turn after the button's handler, then a tick of the editor.
-  QTest::qWait(20);
+  // The event loop's turn after the button's handler gives the keys back; then a tick of the
+  // editor.
+  EXPECT_TRUE(
+      QTest::qWaitFor([] { return QApplication::focusWidget() == editorView().data(); }, 60000));
   pollOnce();
-  EXPECT_EQ(QApplication::focusWidget(), editorView().data());
   const editor::CursorRenderState caret = editorWidget().editor().viewModel().cursorRenderState();
   EXPECT_TRUE(caret.focused);
   EXPECT_TRUE(caret.visible);

@@ -55,7 +55,7 @@ TEST_F(QueryRunnerTest, NotConnectedWinsOverEmptyNamesAndChangesNothing) {
   EXPECT_THAT(results(), ElementsAre("Not connected to MongoDB."));
   EXPECT_EQ(shell_state::moduleState().currentFilter, "{}");
   EXPECT_TRUE(ui::isHidden(workspaceWidgets().queryTargetLabel));
-  EXPECT_EQ(queryEvents(0), 0);
+  EXPECT_EQ(queryEvents(), 0);
   EXPECT_EQ(server_.commandCount("find"), 0);
 }
 
@@ -76,7 +76,7 @@ TEST_F(QueryRunnerTest, QueryWithFilterShowsTheMatchingDocuments) {
   EXPECT_EQ(state.currentFilter, R"({"n":{"$gte":2}})");
   EXPECT_EQ(ui::textOf(workspaceWidgets().queryTargetLabel), "shop.items");
   EXPECT_FALSE(ui::isHidden(workspaceWidgets().queryTargetLabel));
-  EXPECT_EQ(queryEvents(1), 1);
+  EXPECT_EQ(queryEvents(), 1);
 }
 
 // A collection without end (a cursor the server never closes): the query stops at the answer's
@@ -202,7 +202,7 @@ TEST_F(QueryRunnerTest, FilterThatIsNotAnExtendedJsonObjectIsNotSent) {
     EXPECT_EQ(shown[0].find("parse error"), std::string::npos) << "the reader's own words";
   }
   EXPECT_EQ(server_.commandCount("find"), findsBefore);
-  EXPECT_EQ(queryEvents(0), 0);
+  EXPECT_EQ(queryEvents(), 0);
   // The last query that was sent stays the current one.
   EXPECT_EQ(shell_state::moduleState().currentCollection, "items");
   EXPECT_EQ(shell_state::moduleState().currentFilter, R"({"n":1})");
@@ -313,7 +313,7 @@ TEST_F(QueryRunnerTest, EmptyNameStopsTheQueryAndKeepsThePreviousTarget) {
   }
   EXPECT_EQ(ui::textOf(workspaceWidgets().queryTargetLabel), "shop.items");
   EXPECT_FALSE(ui::isHidden(workspaceWidgets().queryTargetLabel));
-  EXPECT_EQ(queryEvents(1), 1);
+  EXPECT_EQ(queryEvents(), 1);
 }
 
 TEST_F(QueryRunnerTest, RunQueryReadsTheFieldsWhenPressedAndDefaultsTheFilter) {

@@ -9,6 +9,7 @@
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
+#include "http_requests.h"
 #include "minimal_workspace.h"
 #include "runtime/run_loop.h"
 #include "screens/connections/connection_widgets.h"
@@ -152,7 +153,9 @@ void WorkspaceFixture::setPlatform(int platformId) {
 
 void WorkspaceFixture::TearDown() {
   // Requests still on their way would outlive the test.
-  if (recording_) QTest::qWait(100);
+  if (recording_) {
+    EXPECT_TRUE(testsupport::everyHttpRequestFinishes());
+  }
   services::setStatusHandler({});
   services::setStatusHideHandler({});
   connections::connectionWidgets() = {};
@@ -180,10 +183,10 @@ void WorkspaceFixture::recordEvents() {
   recording_ = true;
 }
 
-int WorkspaceFixture::queryEvents(int expected) {
-  // Requests are fire and forget; give the loopback time to carry them.
-  (void)QTest::qWaitFor([&] { return events_->count("\"query\"") >= expected; }, 2000);
-  QTest::qWait(100);
+int WorkspaceFixture::queryEvents() {
+  // Requests are fire and forget; once every one has finished, the loopback has carried them.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(testsupport::everyHttpRequestFinishes());
   return events_->count("\"query\"");
 }
 

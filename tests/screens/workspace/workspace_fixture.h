@@ -56,9 +56,9 @@ class WorkspaceFixture : public ::testing::Test {
   // Usage events are switched off until a test asks to record them (after connecting, so the
   // "connect" event stays out of the count).
   void recordEvents();
-  // How many "query" usage events arrived since recordEvents(), after waiting up to two seconds
-  // for `expected` of them and a moment more for any beyond.
-  int queryEvents(int expected);
+  // How many "query" usage events arrived since recordEvents(), once every request the program
+  // started has finished.
+  int queryEvents();
 
   void setPlatform(int platformId);
 

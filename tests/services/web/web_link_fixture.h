@@ -13,6 +13,7 @@
 #include "companion_server.h"
 #include "data/connection_store/store_database.h"
 #include "data/telemetry/telemetry.h"
+#include "eventually.h"
 #include "platform/web_storage.h"
 #include "runtime/run_loop.h"
 #include "services/server_link.h"
@@ -26,16 +27,12 @@ namespace zanfo::services {
 inline constexpr int kWebPlatform = 5;
 
 // Runs continuations and completions, as a wait in place does, until `done` holds; false when
-// it never does. The limit only keeps a broken build from hanging.
+// it never does. The limit of a minute only keeps a broken build from hanging.
 inline bool pumpUntil(const std::function<bool()>& done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
+  return testsupport::comesTrueWithin(std::chrono::minutes(1), done, [] {
     runtime::runContinuations();
     runtime::completions().drain();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  });
 }
 
 // Pumps until `pending` has settled.

@@ -25,16 +25,19 @@ void FaultPlan::clearFailures() {
   drops_.clear();
   delays_.clear();
   statedCounts_.clear();
-  releaseHolds();
+  holds_.clear();
 }
 
-void FaultPlan::hold(const std::string& name) {
+void FaultPlan::holdReplies(const std::string& name) {
   holds_.insert(name);
 }
 
-void FaultPlan::releaseHolds() {
-  holds_.clear();
-  ++releases_;
+void FaultPlan::releaseReplies(const std::string& name) {
+  holds_.erase(name);
+}
+
+bool FaultPlan::holdsReplies(const std::string& name) const {
+  return holds_.contains(name);
 }
 
 void FaultPlan::stateCount(const std::string& name, int count) {
@@ -64,7 +67,6 @@ FaultPlan::Decision FaultPlan::arrive(const std::string& name, const BsonDoc& co
   if (const auto delay = delays_.find(name); delay != delays_.end()) {
     decision.delayMs = delay->second;
   }
-  if (holds_.contains(name)) decision.heldAtRelease = releases_;
   if (const auto stated = statedCounts_.find(name); stated != statedCounts_.end()) {
     decision.statedCount = stated->second;
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,8 +23,6 @@ class FaultPlan {
     std::optional<Failure> failure;
     int delayMs = 0;
     std::optional<int> statedCount;  // replaces the reply's "n" and "nModified"
-    // Held: carried out and answered only once releaseCount() differs from this.
-    std::optional<std::uint64_t> heldAtRelease;
   };
 
   void failCommand(const std::string& name, Failure failure, int times);
@@ -33,10 +30,9 @@ class FaultPlan {
   void setDelayMs(const std::string& name, int delayMs);
   void dropConnectionOn(const std::string& name, int times);
   void stateCount(const std::string& name, int count);
-  void hold(const std::string& name);
-  // Lets every held command go on and holds no more.
-  void releaseHolds();
-  std::uint64_t releaseCount() const { return releases_; }
+  void holdReplies(const std::string& name);
+  void releaseReplies(const std::string& name);
+  bool holdsReplies(const std::string& name) const;
 
   // Records the command and consumes one use of each matching fault.
   Decision arrive(const std::string& name, const BsonDoc& command);
@@ -53,7 +49,6 @@ class FaultPlan {
   std::map<std::string, int> delays_;
   std::map<std::string, int> statedCounts_;
   std::set<std::string> holds_;
-  std::uint64_t releases_ = 0;
   std::map<std::string, int> counts_;
   std::map<std::string, BsonDoc> lastCommands_;
 };

@@ -146,15 +146,15 @@ bool WireServer::State::handleMessage(Connection& connection,
   {
     std::unique_lock lock(mutex);
     decision = faults.arrive(name, request.command);
+    if (faults.holdsReplies(name)) {
+      ++heldReplies[name];
+      stopped.wait(lock, [&] { return stopping || !faults.holdsReplies(name); });
+      --heldReplies[name];
+      if (stopping) return false;
+    }
     if (decision.delayMs > 0) {
       stopped.wait_for(lock, std::chrono::milliseconds(decision.delayMs),
                        [this] { return stopping; });
-      if (stopping) return false;
-    }
-    if (decision.heldAtRelease) {
-      stopped.wait(lock, [this, &decision] {
-        return stopping || faults.releaseCount() != *decision.heldAtRelease;
-      });
       if (stopping) return false;
     }
     if (decision.dropConnection) return false;

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,7 @@ struct WireServer::State {
   bool stopping = false;
   DocumentStore store;
   FaultPlan faults;
+  std::map<std::string, int> heldReplies;  // by command name, while held
   int batchSize = kDefaultBatchSize;
 
   int listenFd = -1;

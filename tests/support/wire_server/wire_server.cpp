@@ -93,17 +93,23 @@ void WireServer::setDelayMs(const std::string& commandName, int delayMs) {
   state_->faults.setDelayMs(commandName, delayMs);
 }
 
-void WireServer::holdCommand(const std::string& commandName) {
+void WireServer::holdReplies(const std::string& commandName) {
   std::lock_guard lock(state_->mutex);
-  state_->faults.hold(commandName);
+  state_->faults.holdReplies(commandName);
 }
 
-void WireServer::releaseHeldCommands() {
+void WireServer::releaseReplies(const std::string& commandName) {
   {
     std::lock_guard lock(state_->mutex);
-    state_->faults.releaseHolds();
+    state_->faults.releaseReplies(commandName);
   }
   state_->stopped.notify_all();
+}
+
+int WireServer::heldCount(const std::string& commandName) const {
+  std::lock_guard lock(state_->mutex);
+  const auto found = state_->heldReplies.find(commandName);
+  return found == state_->heldReplies.end() ? 0 : found->second;
 }
 
 void WireServer::stateCount(const std::string& commandName, int count) {

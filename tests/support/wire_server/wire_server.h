@@ -52,14 +52,16 @@ class WireServer {
   void clearFailures();
   // Waits before replying; 0 removes the delay.
   void setDelayMs(const std::string& commandName, int delayMs);
-  // Holds every such command that arrives from now on, neither carried out nor answered, until
-  // releaseHeldCommands(): a test can act while the client waits for certain, however long it
-  // takes to get there, then let the server carry the command out.
-  void holdCommand(const std::string& commandName);
-  // Carries out and answers every held command, and holds no more.
-  void releaseHeldCommands();
   // Closes the connection instead of replying.
   void dropConnectionOn(const std::string& commandName, int times = -1);
+  // Holds every arriving command of that name, neither carried out nor answered (its delay,
+  // failure or drop too), until releaseReplies or the server's end: a wait that lasts exactly as
+  // long as the test wants.
+  // clearFailures() releases them too.
+  void holdReplies(const std::string& commandName);
+  void releaseReplies(const std::string& commandName);
+  // How many commands of that name are held now.
+  int heldCount(const std::string& commandName) const;
   // Replies to the command with `count` as its "n" and "nModified", whatever it changed, as a
   // server that miscounts would; clearFailures() ends it.
   void stateCount(const std::string& commandName, int count);
