@@ -141,16 +141,30 @@ bool showsAPiece(const std::string& message, std::string_view uri, std::string_v
   return false;
 }
 
+// Whether the "'" at `at` is an apostrophe inside a word ("property's"), not a quote.
+bool isAnApostrophe(std::string_view text, std::size_t at) {
+  return text[at] == '\'' && at > 0 && at + 1 < text.size() && isAsciiAlphanumeric(text[at - 1]) &&
+         isAsciiAlphanumeric(text[at + 1]);
+}
+
+// The first `mark` of `text` from `from` on that quotes, not an apostrophe inside a word.
+std::size_t findQuoteMark(std::string_view text, char mark, std::size_t from) {
+  std::size_t at = text.find(mark, from);
+  while (at != std::string_view::npos && isAnApostrophe(text, at))
+    at = text.find(mark, at + 1);
+  return at;
+}
+
 // The parts of `text` that stand between quotes ("...", '...') or brackets ([...]), as the
 // driver's messages quote what they read.
 std::vector<std::string_view> quotedParts(std::string_view text) {
   std::vector<std::string_view> parts;
   for (const auto& [open, close] : {std::pair{'"', '"'}, {'\'', '\''}, {'[', ']'}}) {
-    for (std::size_t begin = text.find(open); begin != std::string_view::npos;) {
-      const std::size_t end = text.find(close, begin + 1);
+    for (std::size_t begin = findQuoteMark(text, open, 0); begin != std::string_view::npos;) {
+      const std::size_t end = findQuoteMark(text, close, begin + 1);
       if (end == std::string_view::npos) break;
       parts.push_back(text.substr(begin + 1, end - begin - 1));
-      begin = text.find(open, end + 1);
+      begin = findQuoteMark(text, open, end + 1);
     }
   }
   return parts;
