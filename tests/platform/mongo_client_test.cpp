@@ -137,9 +137,13 @@ TEST_F(MongoClientTest, OptionNamesReadAsUnderCWhateverTheLocale) {
       const testsupport::TurkishLocale turkish(locale);
       ASSERT_TRUE(turkish.entered()) << turkish.missing();
       DriverLines::take();
-      const std::shared_ptr<MongoClient> client = connect(
-          "mongodb://127.0.0.1:" + std::to_string(server_.port()) +
-          "/?authSource=admin&serverSelectionTimeoutMS=200&connectTimeoutMS=200&" + c.option);
+      // A TLS handshake with this plain server never completes, so those rows end at a short
+      // time-out; a plain connection is given all the time a busy machine may take.
+      const std::string timeoutMs = c.tls ? "200" : "60000";
+      const std::shared_ptr<MongoClient> client =
+          connect("mongodb://127.0.0.1:" + std::to_string(server_.port()) +
+                  "/?authSource=admin&serverSelectionTimeoutMS=" + timeoutMs +
+                  "&connectTimeoutMS=" + timeoutMs + "&" + c.option);
       ASSERT_TRUE(client);
       const auto& listing = settled(client->listDatabaseNames());
       EXPECT_EQ(listing.isRejected(), c.tls)
