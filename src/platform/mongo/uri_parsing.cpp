@@ -55,8 +55,9 @@ MongocUriPtr parseConnectionString(const std::string& uri, std::string& failure)
 }
 
 DriverReading askDriverToRead(const std::string& uri) {
-  // libbson's case-blind look-ups (strcasecmp) follow the thread's locale as the parse does:
-  // under tr_TR "aws_session_token" names no AWS_SESSION_TOKEN.
+  // The parse and libbson's case-blind look-ups after it (strcasecmp, for the credentials and
+  // the TLS options) follow the thread's locale: under tr_TR "aws_session_token" would name no
+  // AWS_SESSION_TOKEN.
   const CLocaleOnThisThread cRules;
   DriverReading reading;
   std::string failure;
@@ -66,8 +67,6 @@ DriverReading askDriverToRead(const std::string& uri) {
   } else {
     reading.signsInWithAws = signsInWithAws(parsed.get());
     reading.fetchesAwsCredentials = reading.signsInWithAws && !givesAwsCredentials(parsed.get());
-    // It looks the TLS options up without regard to case, by the locale's rules.
-    const CLocaleOnThisThread cRules;
     reading.tls = mongoc_uri_get_tls(parsed.get());
   }
   return reading;

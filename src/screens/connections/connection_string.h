@@ -62,9 +62,9 @@ bool hasScheme(std::string_view text);
 // parts its value takes in.
 // Everything else stays byte for byte, so the driver reads the same hosts, user, database and
 // options from the result, but where taking a secret option away turns TLS off: the stored copy
-// settles that by the driver's reading (connection_copies.h). A text with no secret comes back unchanged, so stripping twice changes
-// nothing; one that still shows a new secret after kMostRoundsOfReading rounds keeps nothing
-// behind its "://".
+// settles that by the driver's reading (connection_copies.h). A text with no secret comes back
+// unchanged, so stripping twice changes nothing; one that still shows a new secret after
+// kMostRoundsOfReading rounds keeps nothing behind its "://".
 std::string stripPassword(std::string_view uri);
 
 }  // namespace zanfo::connections

@@ -18,9 +18,8 @@
 // The driver reads a secret option only as the whole name of an option it splits at "&", and
 // the session token only as a property of authMechanismProperties, whose value it %-decodes
 // and then reads with its own scan (mechanism_properties.h). Inside such a value the token's ":"
-// may be
-// %-encoded, as the driver decodes it before splitting; anywhere else the ":" or "=" after a
-// name must be raw, since a %-encoded one is never a separator. A user name followed by the
+// may be %-encoded, as the driver decodes it before splitting; anywhere else the ":" or "=" after
+// a name must be raw, since a %-encoded one is never a separator. A user name followed by the
 // password's ":" is no property, a name in the host list whose ":" begins the host's port (a
 // number, "mongodb://build-aws_session_token:27017") is a host name, and a name inside the value
 // of a secret option or of the token that the driver reads there (with the pieces that value
