@@ -77,9 +77,7 @@ class GivenUpWaitTest : public ShellFixture {
                          click = test_support::clickEvents(shell().disconnectButton)]() mutable {
       const bool arrived = testsupport::comesTrueWithin(
           kStateBound, [&] { return server_.commandCount(command) > before; });
-      if (!arrived) return;
-      for (auto& event : click)
-        QCoreApplication::postEvent(button, event.release());
+      if (arrived) test_support::postEvents(button, std::move(click));
     });
     return before;
   }

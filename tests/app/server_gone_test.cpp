@@ -107,11 +107,7 @@ class ServerGoneTest : public ShellFixture {
     const std::string id = saveConnection("Local", uri);
     for (const auto& [name, otherUri] : others)
       saveConnection(name, otherUri);
-    data::saveState("lastConnId", id);
-    data::saveState("lastConnUri", uri);
-    data::saveState("lastConnName", "Local");
-    data::saveState("lastDb", "shop");
-    data::saveState("lastColl", "orders");
+    rememberLocalSession(id, uri, "shop", "orders");
     start();
     if (workspace::renderedDocumentCount() != 1) {
       ADD_FAILURE() << "the restore did not show shop.orders:\n" << resultsShown();

@@ -52,14 +52,6 @@ class WaitTest : public ShellFixture {
     server_.insertJson("shop", "items", R"({"_id": 2, "item": "ink"})");
   }
 
-  void rememberSession(const std::string& id, const std::string& uri) {
-    data::saveState("lastConnId", id);
-    data::saveState("lastConnUri", uri);
-    data::saveState("lastConnName", "Local");
-    data::saveState("lastDb", "shop");
-    data::saveState("lastColl", "orders");
-  }
-
   // The card of a saved connection, by the name it shows.
   ui::Widget cardOf(const std::string& name) {
     for (const ui::Widget& card : ui::childrenOf(shell().connectionListBox)) {
@@ -113,7 +105,7 @@ TEST_F(WaitTest, ARemoveClickedDuringAConnectIsNotCarriedOutAfterIt) {
 TEST_F(WaitTest, ACollectionClickedDuringAQueryDoesNotRunAnotherQueryAfterIt) {
   start();
   const std::string id = saveConnection("Local", server_.uri());
-  rememberSession(id, server_.uri());
+  rememberLocalSession(id, server_.uri(), "shop", "orders");
   start();
   window_->show();
   deliverPendingEvents();
@@ -136,7 +128,7 @@ TEST_F(WaitTest, ACollectionClickedDuringAQueryDoesNotRunAnotherQueryAfterIt) {
 TEST_F(WaitTest, TheWindowShowsReconnectingWhileTheRestoreWaits) {
   start();
   const std::string id = saveConnection("Local", server_.uri());
-  rememberSession(id, server_.uri());
+  rememberLocalSession(id, server_.uri(), "shop", "orders");
   showWindowBeforeRestore_ = true;
   bool windowShown = false;
   std::string status;
@@ -163,7 +155,7 @@ TEST_F(WaitTest, StartUpWithARestoredSessionOpensTheStoreOnce) {
   for (int i = 0; i < 10; ++i)
     saveConnection("Saved " + std::to_string(i), server_.uri());
   const std::string id = saveConnection("Local", server_.uri());
-  rememberSession(id, server_.uri());
+  rememberLocalSession(id, server_.uri(), "shop", "orders");
   start();
   ASSERT_TRUE(shown(shell().workspaceScreen));
   EXPECT_EQ(data::storeStats().opens, 1);
@@ -225,7 +217,7 @@ TEST_F(WaitTest, DisconnectEndsAWaitAndShowsTheConnectionList) {
     }
     start();
     const std::string id = saveConnection("Local", server_.uri());
-    rememberSession(id, server_.uri());
+    rememberLocalSession(id, server_.uri(), "shop", "orders");
     showWindowBeforeRestore_ = true;
     start();
     ASSERT_TRUE(shown(shell().workspaceScreen));
@@ -365,8 +357,7 @@ class CloseDuringWaitTest : public WaitTest {
     start();
     const std::string uri = server_.uri(30000);
     connectionId_ = saveConnection(name, uri);
-    rememberSession(connectionId_, uri);
-    if (!withACollection) data::saveState("lastColl", "");
+    rememberLocalSession(connectionId_, uri, "shop", withACollection ? "orders" : "");
   }
 
   // The store the child left: intact, with what it held before.

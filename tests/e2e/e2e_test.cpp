@@ -113,6 +113,12 @@ std::string cardTexts() {
 // A generous bound for a state that a busy machine reaches late: the tests wait for the state.
 constexpr int kStateBoundMs = 120000;
 
+// The focused widget's title, "<none>" when no widget of the application has the keys.
+std::string focusedTitle() {
+  QWidget* focused = QApplication::focusWidget();
+  return focused != nullptr ? ui::textOf(focused) : std::string("<none>");
+}
+
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -497,12 +503,8 @@ TEST_F(EndToEndTest, ASavedConnectionCardFromTheKeyboard) {
   settle();
   const int atTheEnd = bar->value();
   ASSERT_GT(atTheEnd, 0) << "eight cards are taller than the window";
-  const auto focusedTitle = [] {
-    QWidget* focused = QApplication::focusWidget();
-    return focused != nullptr ? ui::textOf(focused) : std::string("<none>");
-  };
   // Tab until the focus is on `title` (inside `within`, when given), as a user would.
-  const auto tabTo = [&focusedTitle](const std::string& title, const ui::Widget& within = {}) {
+  const auto tabTo = [](const std::string& title, const ui::Widget& within = {}) {
     for (int presses = 0; presses < 40; ++presses) {
       QWidget* focused = QApplication::focusWidget();
       if (focusedTitle() == title && (!within || within->isAncestorOf(focused))) return true;
@@ -720,12 +722,6 @@ TEST_F(EndToEndTest, EveryResultCardFromTheKeyboard) {
 
 // The keys in and around the document editor and on a card's question, on the real display
 // without a window manager.
-// The focused widget's title, "<none>" when no widget of the application has the keys.
-std::string focusedTitle() {
-  QWidget* focused = QApplication::focusWidget();
-  return focused != nullptr ? ui::textOf(focused) : std::string("<none>");
-}
-
 // Whether the keys are on a button of a result card that shows whole in the list.
 bool keysOnAShownCardButton(const std::string& title) {
   QWidget* focused = QApplication::focusWidget();

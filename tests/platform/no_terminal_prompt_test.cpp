@@ -34,7 +34,13 @@ TEST(NoTerminalPrompt, AKeyFileThatNeedsAPassPhraseFailsWithoutAskingTheTerminal
               HasSubstr("program: Failed to connect: the TLS certificate key file \"" + fixtures +
                         "/encrypted_certificate.pem\" holds an encrypted certificate, which "
                         "the driver cannot read\n"));
-  EXPECT_THAT(out, Not(HasSubstr("driver: connected")));
+  // The driver alone, asked the same, fails both connections without asking either.
+  std::size_t driverFailures = 0;
+  for (std::size_t at = out.find("driver: failed\n"); at != std::string::npos;
+       at = out.find("driver: failed\n", at + 1)) {
+    ++driverFailures;
+  }
+  EXPECT_EQ(driverFailures, 2u) << out;
   EXPECT_THAT(err, Not(HasSubstr("pass phrase")));
 }
 

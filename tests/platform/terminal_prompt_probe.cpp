@@ -41,15 +41,14 @@ std::string throughTheProgram(const std::string& uri) {
 // What libmongoc alone answers for `uri`, set up as the program sets it up.
 std::string throughTheDriverAlone(const std::string& uri) {
   zanfo::platform::ensureMongoDriver();
-  mongoc_client_t* client = mongoc_client_new(uri.c_str());
-  if (client == nullptr) return "refused the string";
+  const zanfo::platform::MongocClientPtr client(mongoc_client_new(uri.c_str()));
+  if (!client) return "refused the string";
   bson_t ping = BSON_INITIALIZER;
   BSON_APPEND_INT32(&ping, "ping", 1);
   bson_error_t error;
   const bool answered =
-      mongoc_client_command_simple(client, "admin", &ping, nullptr, nullptr, &error);
+      mongoc_client_command_simple(client.get(), "admin", &ping, nullptr, nullptr, &error);
   bson_destroy(&ping);
-  mongoc_client_destroy(client);
   return answered ? "connected" : "failed";
 }
 

@@ -15,6 +15,30 @@ struct UriDeleter {
   void operator()(mongoc_uri_t* uri) const { mongoc_uri_destroy(uri); }
 };
 
+// The "C" locale on the calling thread while it lasts: libmongoc and libbson compare names with
+// strcasecmp and tolower, which follow the thread's locale, and the program asks them under "C".
+class InTheCLocale {
+ public:
+  InTheCLocale() : previous_(uselocale(cLocale())) {}
+  ~InTheCLocale() { uselocale(previous_); }
+  InTheCLocale(const InTheCLocale&) = delete;
+  InTheCLocale& operator=(const InTheCLocale&) = delete;
+
+ private:
+  static locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+  }
+  locale_t previous_;
+};
+
+// Whether two names are the same without regard to ASCII case, as the driver compares them in
+// the "C" locale, whatever the locale of the test.
+bool sameName(const char* a, const char* b) {
+  const InTheCLocale c;
+  return strcasecmp(a, b) == 0;
+}
+
 constexpr const char* kSecretOptionKeys[] = {MONGOC_URI_TLSCERTIFICATEKEYFILEPASSWORD,
                                              MONGOC_URI_SSLCLIENTCERTIFICATEKEYPASSWORD};
 // Whether TLS is on is compared as the driver settles it (a TLS option alone turns it on), not
@@ -58,7 +82,7 @@ std::string withoutKeys(const bson_t* document, const char* const* keys, std::si
     while (bson_iter_next(&iter)) {
       bool skip = false;
       for (std::size_t i = 0; i < count; ++i)
-        skip = skip || strcasecmp(bson_iter_key(&iter), keys[i]) == 0;
+        skip = skip || sameName(bson_iter_key(&iter), keys[i]);
       if (skip) {
         hadOne = true;
       } else {
@@ -83,12 +107,10 @@ void initialiseDriver() {
 std::unique_ptr<mongoc_uri_t, UriDeleter> parsed(const std::string& text, bson_error_t& error,
                                                  std::vector<std::string>* warnings = nullptr) {
   initialiseDriver();
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  const locale_t previous = uselocale(cLocale);
+  const InTheCLocale c;
   collectedWarnings = warnings;
   std::unique_ptr<mongoc_uri_t, UriDeleter> uri(mongoc_uri_new_with_error(text.c_str(), &error));
   collectedWarnings = nullptr;
-  uselocale(previous);
   return uri;
 }
 
@@ -108,11 +130,8 @@ std::size_t unescapedAtsBeforeTheFirstSlash(std::string_view text) {
 
 // bson_iter_init_find_case by the "C" locale's case rules, as the program's client thread asks.
 bool lookUp(bson_iter_t* iter, const bson_t* document, const char* key) {
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  const locale_t previous = uselocale(cLocale);
-  const bool found = bson_iter_init_find_case(iter, document, key);
-  uselocale(previous);
-  return found;
+  const InTheCLocale c;
+  return bson_iter_init_find_case(iter, document, key);
 }
 
 std::optional<std::string> copyOf(const char* text) {
@@ -186,7 +205,7 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
     while (bson_iter_next(&iter)) {
       bool isSwitch = false;
       for (const char* key : kTlsSwitchKeys)
-        isSwitch = isSwitch || strcasecmp(bson_iter_key(&iter), key) == 0;
+        isSwitch = isSwitch || sameName(bson_iter_key(&iter), key);
       if (!isSwitch) bson_append_iter(options, nullptr, 0, &iter);
     }
   }
@@ -208,7 +227,7 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
         reading.mechanismProperties.emplace_back(
             bson_iter_key(&each),
             BSON_ITER_HOLDS_UTF8(&each) ? bson_iter_utf8(&each, nullptr) : "");
-        sessionToken = sessionToken || strcasecmp(bson_iter_key(&each), tokenKey) == 0;
+        sessionToken = sessionToken || sameName(bson_iter_key(&each), tokenKey);
       }
     }
     bson_iter_t token;
@@ -245,10 +264,8 @@ std::optional<DriverUriReading> driverUriReading(std::string_view uri) {
   out +=
       "readConcern " + orDash(mongoc_read_concern_get_level(mongoc_uri_get_read_concern(u))) + "\n";
   {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    const locale_t previous = uselocale(cLocale);
+    const InTheCLocale c;
     reading.tls = mongoc_uri_get_tls(u);
-    uselocale(previous);
   }
   out += "tls " + std::to_string(reading.tls) + "\n";
   return reading;
