@@ -31,12 +31,10 @@
 #include "fuzz_check.h"
 #include "meant_string.h"
 #include "meant_string_faults.h"
-#include "platform/mongo/uri_parsing.h"
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_reading.h"
-#include "screens/connections/driver_verdict.h"
 #include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_location.h"
@@ -93,17 +91,8 @@ void checkOptionNames(std::string_view uri) {
 // its verdict on the whole string: what it reads, and the words it refuses it in, which are
 // libmongoc's own.
 void checkDriverVerdict(std::string_view uri) {
-  const std::string text(uri);
-  const platform::DriverReading whole = platform::askDriverToRead(text);
-  check(platform::askDriverToRead(connections::askedOfTheDriver(uri)) == whole,
-        "the driver's verdict asked of the shorter string is its verdict on the whole string");
-  check(connections::driverVerdictOn(uri) == whole, "the verdict kept is the driver's");
-  if (text.find('\0') != std::string::npos) return;
-  const std::string error = testsupport::driverUriError(uri);
-  check(whole.failure == (error.empty()
-                              ? std::nullopt
-                              : std::optional<std::string>("Failed to parse URI: " + error)),
-        "the driver's verdict is libmongoc's on the whole string");
+  for (const std::string& fault : testsupport::driverVerdictFaults(uri))
+    check(false, fault.c_str());
 }
 
 bool holdsIgnoringCase(std::string_view text, std::string_view part) {

@@ -20,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "runtime/run_loop.h"
@@ -277,9 +276,8 @@ TEST_F(WaitGuardTest, ThePointerShowsBusyWhileAWaitLasts) {
   runtime::completions().post([&during] {
     if (const QCursor* cursor = QGuiApplication::overrideCursor()) during = cursor->shape();
   });
-  // A worker answers once the pointer has been looked at.
-  std::thread worker([answer] { runtime::completions().post([answer] { answer.resolve(1); }); });
-  worker.join();
+  // The answer comes once the pointer has been looked at.
+  runtime::completions().post([answer] { answer.resolve(1); });
   runtime::waitInPlace(answer);
   EXPECT_EQ(during, Qt::BusyCursor);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

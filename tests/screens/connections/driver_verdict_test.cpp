@@ -1,14 +1,15 @@
 #include "screens/connections/driver_verdict.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver_uri_reading.h"
+#include "meant_string_faults.h"
 #include "support/turkish_locale.h"
 
 namespace zanfo::platform {
@@ -46,13 +47,7 @@ std::vector<std::string> numbered(int count, Part part) {
 // and what it reads from the whole string asked as it is.
 void expectTheWholeStringsVerdict(const std::string& uri) {
   SCOPED_TRACE(uri.size() > 400 ? uri.substr(0, 400) + "..." : uri);
-  const platform::DriverReading whole = platform::askDriverToRead(uri);
-  const std::string error = testsupport::driverUriError(uri);
-  EXPECT_EQ(whole.failure, error.empty()
-                               ? std::nullopt
-                               : std::optional<std::string>("Failed to parse URI: " + error));
-  EXPECT_EQ(platform::askDriverToRead(askedOfTheDriver(uri)), whole);
-  EXPECT_EQ(driverVerdictOn(uri), whole);
+  EXPECT_THAT(testsupport::driverVerdictFaults(uri), ::testing::IsEmpty());
 }
 
 // Options that decide a verdict or not, alone or together.

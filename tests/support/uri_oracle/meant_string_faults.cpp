@@ -7,6 +7,7 @@
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
+#include "screens/connections/driver_verdict.h"
 #include "screens/connections/secret_location.h"
 
 namespace zanfo::testsupport {
@@ -104,6 +105,29 @@ MeantStringVerdict judge(const MeantString& meant) {
     }
   }
   return verdict;
+}
+
+std::vector<std::string> driverVerdictFaults(std::string_view uri) {
+  std::vector<std::string> faults;
+  const std::string text(uri);
+  const platform::DriverReading whole = platform::askDriverToRead(text);
+  if (platform::askDriverToRead(connections::askedOfTheDriver(uri)) != whole) {
+    faults.emplace_back(
+        "the driver's verdict asked of the shorter string is not its verdict on "
+        "the whole string");
+  }
+  if (connections::driverVerdictOn(uri) != whole) {
+    faults.emplace_back("the verdict kept is not the driver's");
+  }
+  // The oracle reads text up to a NUL byte, as C strings end.
+  if (text.find('\0') != std::string::npos) return faults;
+  const std::string error = driverUriError(uri);
+  const std::optional<std::string> words =
+      error.empty() ? std::nullopt : std::optional<std::string>("Failed to parse URI: " + error);
+  if (whole.failure != words) {
+    faults.emplace_back("the driver's verdict is not libmongoc's on the whole string");
+  }
+  return faults;
 }
 
 }  // namespace zanfo::testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "meant_string.h"
@@ -24,5 +25,10 @@ struct MeantStringVerdict {
 };
 
 MeantStringVerdict judge(const MeantString& meant);
+
+// The program's verdict of the driver on `uri` (connections::driverVerdictOn, which asks it a
+// shorter string) against the driver's on the whole string: the same reading, in libmongoc's own
+// words of refusal. Each broken property, in words.
+std::vector<std::string> driverVerdictFaults(std::string_view uri);
 
 }  // namespace zanfo::testsupport
