@@ -51,11 +51,7 @@ class GivenUpWaitTest : public ShellFixture {
 
   // Connected, with shop.orders shown in a shown window.
   void startWithResults() {
-    start();
-    const std::string id = saveConnection("Local", server_.uri());
-    rememberLocalSession(id, server_.uri(), "shop", "orders");
-    showWindowBeforeRestore_ = true;
-    start();
+    restoreTheOrdersOf(server_.uri());
     ASSERT_TRUE(shown(shell().workspaceScreen));
     ASSERT_EQ(workspace::renderedDocumentCount(), 1);
   }

@@ -68,6 +68,14 @@ void ShellFixture::rememberLocalSession(const std::string& id, const std::string
   data::saveState("lastColl", coll);
 }
 
+void ShellFixture::restoreTheOrdersOf(const std::string& uri) {
+  start();
+  const std::string id = saveConnection("Local", uri);
+  rememberLocalSession(id, uri, "shop", "orders");
+  showWindowBeforeRestore_ = true;
+  start();
+}
+
 void ShellFixture::stop() {
   shell_state::closeDocumentEditor();  // its editor would outlive the window
   window_.reset();

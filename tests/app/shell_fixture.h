@@ -33,6 +33,9 @@ class ShellFixture : public ::testing::Test {
   // with `uri` and shows db.coll.
   static void rememberLocalSession(const std::string& id, const std::string& uri,
                                    const std::string& db, const std::string& coll);
+  // Saves "Local" for `uri`, remembers its session on shop.orders and starts again with the
+  // window shown before the restore, as main starts: the restored query shows in a shown window.
+  void restoreTheOrdersOf(const std::string& uri);
 
   static ShellWidgets& shell() { return shellWidgets(); }
   static bool shown(const ui::Widget& widget);

@@ -215,11 +215,7 @@ TEST_F(WaitTest, DisconnectEndsAWaitAndShowsTheConnectionList) {
     if (server_.count("shop", "orders") == 0) {
       server_.insertJson("shop", "orders", R"({"_id": 1, "item": "pen"})");
     }
-    start();
-    const std::string id = saveConnection("Local", server_.uri());
-    rememberLocalSession(id, server_.uri(), "shop", "orders");
-    showWindowBeforeRestore_ = true;
-    start();
+    restoreTheOrdersOf(server_.uri());
     ASSERT_TRUE(shown(shell().workspaceScreen));
     c.prepare();
     std::vector<std::string> asked;

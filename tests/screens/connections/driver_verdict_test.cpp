@@ -223,27 +223,27 @@ TEST(DriverVerdict, AsksAStringOfWhatDecidesIt) {
 // libbson's look-ups without regard to case follow the thread's locale, as the driver's parse
 // does: the verdict, asked under a Turkish locale, is the one under the "C" locale.
 TEST(DriverVerdict, IsTheSameUnderEveryLocale) {
-  const std::string token =
+  const std::vector<std::string> uris = {
       "mongodb://h:27043/"
-      "?authMechanism=MONGODB-AWS&authMechanismProperties=aws_session_token:Tk5Rm2Xn";
+      "?authMechanism=MONGODB-AWS&authMechanismProperties=aws_session_token:Tk5Rm2Xn",
+      "mongodb://h/?TLSINSECURE=true&tlsAllowInvalidCertificates=true",
+      "mongodb://h/?authMechanism=MONGODB-AWS&AUTHMECHANISMPROPERTIES=AWS_SESSION_TOKEN:t",
+      "mongodb://h/?readPreference=nearest&READPREFERENCETAGS=dc:ny&READPREFERENCETAGS=d",
+      "mongodb://h/?DIRECTCONNECTION=true&w=1&w=1&w=1&x=%C4%B0"};
   forgetDriverVerdicts();
-  const platform::DriverReading inC = driverVerdictOn(token);
-  EXPECT_TRUE(inC.signsInWithAws);
-  EXPECT_FALSE(inC.fetchesAwsCredentials) << "the driver reads the token";
+  std::vector<platform::DriverReading> inC;
+  for (const std::string& uri : uris)
+    inC.push_back(driverVerdictOn(uri));
+  EXPECT_TRUE(inC.front().signsInWithAws);
+  EXPECT_FALSE(inC.front().fetchesAwsCredentials) << "the driver reads the token";
   for (const char* name : {testsupport::kTurkishLocale, testsupport::kTurkishUtf8Locale}) {
     SCOPED_TRACE(name);
     const testsupport::TurkishLocale turkish(name);
     ASSERT_TRUE(turkish.entered()) << turkish.missing();
-    forgetDriverVerdicts();
-    EXPECT_EQ(driverVerdictOn(token), inC);
-    EXPECT_EQ(platform::askDriverToRead(token), inC);
-    for (const std::string uri :
-         {"mongodb://h/?TLSINSECURE=true&tlsAllowInvalidCertificates=true",
-          "mongodb://h/?authMechanism=MONGODB-AWS&AUTHMECHANISMPROPERTIES=AWS_SESSION_TOKEN:t",
-          "mongodb://h/?readPreference=nearest&READPREFERENCETAGS=dc:ny&READPREFERENCETAGS=d",
-          "mongodb://h/?DIRECTCONNECTION=true&w=1&w=1&w=1&x=%C4%B0"}) {
+    for (std::size_t i = 0; i < uris.size(); ++i) {
       forgetDriverVerdicts();
-      expectTheWholeStringsVerdict(uri);
+      EXPECT_EQ(driverVerdictOn(uris[i]), inC[i]) << uris[i];
+      expectTheWholeStringsVerdict(uris[i]);
     }
   }
 }
