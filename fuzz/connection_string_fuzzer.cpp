@@ -1,20 +1,18 @@
 // Connection strings come from the user, the store and the keychain: reading host and port,
 // removing the secrets and masking must take any bytes; stripping and masking are stable; what
 // is stored or shown holds no secret; for every string libmongoc accepts, the stored copy reads
-// to the same hosts, user, database and options as the string itself; what is refused as
-// misread is what libmongoc would read otherwise, and what is not refused it reads as written.
-// Save keeps every other string, also one the driver refuses, and its copy outside the keychain
-// keeps no more of a secret than the copy of a string the driver reads does. Every string that
-// Connect and session restore let through libmongoc reads, with no proxy option that it would
-// ignore; their words of refusal quote no piece of a secret; and the option names taken for the
-// driver's are the ones libmongoc knows. A string that libmongoc refuses and that holds "@" or "="
-// after its "://" is its own secret: everything between its "://" and its last "@", and
-// everything after its first "=" there, counts as secret, wherever the program finds none. So
-// does, in a string libmongoc accepts but reads otherwise than it is written, everything between
-// its "://" and the last "@" before its first "?" where the driver reads no user information,
-// and everything between its "://" and its last "@" where the driver's user name or password
-// holds a "?" and then an "=": no 4-byte piece of it is stored, shown or quoted, and Connect
-// refuses the string. The record's port is the port text read by the written rule.
+// to the same hosts, user, database and options as the string itself, and keeps no option that
+// libmongoc ignores, whose value its card shows as bullets; what is refused as misread is what
+// libmongoc would read otherwise, and what is not refused it reads as written. A string that
+// libmongoc refuses is its own secret: Save keeps it in the keychain alone, its card shows
+// bullets, and no 4-byte piece of it is stored, shown or quoted. So does, in a string libmongoc
+// accepts but reads otherwise than it is written, everything between its "://" and the last "@"
+// before its first "?" where the driver reads no user information, and everything between its
+// "://" and its last "@" where the driver's user name or password holds a "?" and then an "=":
+// Connect refuses the string. Every string that Connect and session restore let through
+// libmongoc reads, with no proxy option that it would ignore; their words of refusal quote no
+// piece of a secret; and the option names taken for the driver's are the ones libmongoc knows.
+// The record's port is the port text read by the written rule.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -115,7 +113,7 @@ bool madeOfBullets(std::string_view text) {
 bool showsAPiece(const std::string& message, std::string_view uri, std::string_view secret,
                  std::string_view separators, std::string_view quote,
                  std::string_view withoutSecret) {
-  const std::string shown = workspace::maskSecrets(message, uri);
+  const std::string shown = connections::maskedAbout(message, uri);
   for (std::size_t begin = 0; begin <= secret.size();) {
     const std::size_t stop = std::min(secret.find_first_of(separators, begin), secret.size());
     const std::string_view piece = secret.substr(begin, stop - begin);
@@ -170,27 +168,15 @@ std::vector<std::string_view> piecesOf(std::string_view secret) {
   return pieces;
 }
 
-// The parts of `uri` that count as secret where libmongoc refuses it and it holds "@" or "="
-// after its "://": from there to its last "@", and from its first "=" there to the end; a text
-// without "://" that holds "@" or "=" is secret whole. Nothing for a string libmongoc reads.
+// The parts of `uri` that count as secret where libmongoc refuses it: everything behind its
+// "://" (the whole of a text without one). Nothing for a string libmongoc reads, or the empty
+// text.
 std::vector<std::string> wholeStringSecretsOf(std::string_view uri) {
+  if (uri.empty() || testsupport::driverUriReading(uri)) return {};
   const std::size_t scheme = uri.find("://");
-  if (scheme == std::string_view::npos) {
-    if (uri.find_first_of("@=") == std::string_view::npos) return {};
-    return {std::string(uri)};
-  }
-  const std::size_t begin = scheme + 3;
-  const std::size_t lastAt = uri.rfind('@');
-  const std::size_t firstEquals = uri.find('=', begin);
-  const bool holdsOne = (lastAt != std::string_view::npos && lastAt >= begin) ||
-                        firstEquals != std::string_view::npos;
-  if (!holdsOne || testsupport::driverUriReading(uri)) return {};
-  std::vector<std::string> secrets;
-  if (lastAt != std::string_view::npos && lastAt > begin)
-    secrets.emplace_back(uri.substr(begin, lastAt - begin));
-  if (firstEquals != std::string_view::npos && firstEquals + 1 < uri.size())
-    secrets.emplace_back(uri.substr(firstEquals + 1));
-  return secrets;
+  const std::size_t begin = scheme == std::string_view::npos ? 0 : scheme + 3;
+  if (begin == uri.size()) return {};
+  return {std::string(uri.substr(begin))};
 }
 
 // Where libmongoc ends the user information: the first "@" before the first "/" behind "://",
@@ -375,6 +361,80 @@ void checkWholeStringSecretKept(const std::string& uri, const std::string& store
       check(!holdsIgnoringCase(stored, piece), "a string that is its own secret is not stored");
       check(!holdsIgnoringCase(shown, piece), "a string that is its own secret is not shown");
     }
+  }
+}
+
+// The options of `text` as this check reads them, each [name, value) with its "=", or the whole
+// part where it has none: after the first "?" behind the first "/" behind "://", split at "&"
+// (where no "\" escapes a byte).
+struct OptionPart {
+  std::string_view name;
+  std::optional<std::string_view> value;
+};
+std::vector<OptionPart> optionPartsOf(std::string_view text) {
+  std::vector<OptionPart> parts;
+  const std::size_t scheme = text.find("://");
+  if (scheme == std::string_view::npos) return parts;
+  const auto unescaped = [&](std::size_t from, char wanted) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+      if (text[i] == '\\') {
+        ++i;
+      } else if (text[i] == wanted) {
+        return i;
+      }
+    }
+    return text.size();
+  };
+  const std::size_t slash = unescaped(scheme + 3, '/');
+  if (slash == text.size()) return parts;
+  for (std::size_t begin = unescaped(slash + 1, '?') + 1; begin < text.size();) {
+    const std::size_t end = unescaped(begin, '&');
+    const std::string_view part = text.substr(begin, end - begin);
+    const std::size_t equals = part.find('=');
+    if (equals == std::string_view::npos) {
+      parts.push_back({part, std::nullopt});
+    } else {
+      parts.push_back({part.substr(0, equals), part.substr(equals + 1)});
+    }
+    begin = end + 1;
+  }
+  return parts;
+}
+
+// What libmongoc reads is the only thing known to be safe: a string it refuses is kept in the
+// keychain alone and its card shows bullets; the copy of a string it reads keeps no option it
+// ignores (but the proxy's host, port and user name, which other drivers read), and its card
+// shows bullets for the value of each option that libmongoc ignores in it.
+void checkUnreadKeptApart(const std::string& uri) {
+  if (uri.empty() || connections::refusalToSave(connections::locateSecrets(uri))) return;
+  const std::string stored = connections::storedConnectionString(uri);
+  const std::string shown = connections::shownSavedConnectionString(uri);
+  const auto reading = testsupport::driverUriReading(uri);
+  if (!reading) {
+    check(stored.empty(), "a string the driver refuses is kept in the keychain alone");
+    check(shown == workspace::kSecretMask, "a string the driver refuses shows bullets");
+    return;
+  }
+  if (!stored.empty()) {
+    const auto copy = testsupport::driverUriReading(stored);
+    check(copy.has_value(), "the driver reads the stored copy");
+    for (const std::string& ignored : copy ? copy->ignoredOptions : std::vector<std::string>{}) {
+      check(equalsIgnoringAsciiCase(ignored, "proxyHost") ||
+                equalsIgnoringAsciiCase(ignored, "proxyPort") ||
+                equalsIgnoringAsciiCase(ignored, "proxyUsername"),
+            "the stored copy keeps no option the driver ignores");
+    }
+  }
+  const auto card = testsupport::driverUriReading(shown);
+  if (!card) return;
+  for (const OptionPart& part : optionPartsOf(shown)) {
+    const bool ignored = std::any_of(
+        card->ignoredOptions.begin(), card->ignoredOptions.end(), [&](const std::string& name) {
+          return equalsIgnoringAsciiCase(name, part.name);
+        });
+    if (!ignored || isProxyOptionName(part.name)) continue;
+    check(part.value && (part.value->empty() || madeOfBullets(*part.value)),
+          "a card shows bullets for the value of an option the driver ignores");
   }
 }
 
@@ -605,20 +665,33 @@ void checkPasswordWhereTheDriverReadsIt(
   }
 }
 
+// Names of options that libmongoc does not read: another client's habits, an older driver's
+// name, a misspelt secret option, a credential's name, a letter of another alphabet.
+constexpr std::array<std::string_view, 8> kUnreadOptionNames = {
+    "user",
+    "password",
+    "pwd",
+    "sslPEMKeyPassword",
+    "tlsCertificateKeyFilePasword",
+    "AWS_SECRET_ACCESS_KEY",
+    "AWS_SESSION_TOKEN",
+    "proxyP\xD0\xB0ssword"};
+
 // The fuzz input as the parts of a string whose meaning is known: a byte of switches, then the
 // user, the password, a host name, the database, an option's value, a second option (the byte
-// written before it, then its value) and the byte written before the first option, separated by
-// 0x1F.
+// written before it, then its value), the byte written before the first option, and a third
+// option under a name the driver does not read (a byte that chooses it, then its value),
+// separated by 0x1F.
 void checkMeantParts(std::string_view input) {
   if (input.empty()) return;
   const auto bit = [&](int n) { return (static_cast<unsigned char>(input[0]) >> n & 1) != 0; };
   std::vector<std::string> fields;
-  for (std::size_t begin = 1; begin <= input.size() && fields.size() < 7;) {
+  for (std::size_t begin = 1; begin <= input.size() && fields.size() < 8;) {
     const std::size_t end = std::min(input.find('\x1f', begin), input.size());
     fields.emplace_back(input.substr(begin, end - begin));
     begin = end + 1;
   }
-  fields.resize(7);
+  fields.resize(8);
   // A database written as it is meant ends at its first "?" for every reader of the string, the
   // driver too: the options begin there; an option's value ends at its first "&". So a database
   // or a value meant to hold one is written encoded.
@@ -626,6 +699,7 @@ void checkMeantParts(std::string_view input) {
   if (!bit(5)) {
     fields[4] = fields[4].substr(0, fields[4].find('&'));
     fields[5] = fields[5].substr(0, fields[5].find('&', 1));
+    fields[7] = fields[7].substr(0, fields[7].find('&', 1));
   }
   testsupport::MeantString meant;
   meant.srv = bit(0);
@@ -656,6 +730,11 @@ void checkMeantParts(std::string_view input) {
       meant.options.emplace_back(kNames[which == 1 ? 0 : 1], fields[5].substr(1));
     }
     if (!fields[6].empty()) meant.beforeOptions = fields[6].substr(0, 1);
+    if (!fields[7].empty()) {
+      const auto chosen = static_cast<unsigned char>(fields[7].front());
+      meant.options.emplace_back(kUnreadOptionNames[chosen % kUnreadOptionNames.size()],
+                                 fields[7].substr(1));
+    }
   }
   meant.encodeCredentials = bit(5);
   meant.encodeDatabase = bit(6);
@@ -926,7 +1005,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string masked = workspace::maskConnectionString(uri);
   check(workspace::maskConnectionString(masked) == masked, "masking is stable");
   checkMasked(masked);
-  checkMasked(workspace::maskSecrets(uri, uri));
+  checkMasked(connections::maskedAbout(uri, uri));
   checkRawPassword(uri);
   checkRawOptionValue(uri);
   checkSecretBehindAnSrvServiceName(uri);
@@ -941,6 +1020,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // libmongoc's own reading, where the application's agrees with it.
   const auto original = testsupport::driverUriReading(uri);
   const bool kept = checkSave(std::string(uri));
+  checkUnreadKeptApart(std::string(uri));
   checkConnectRefusal(std::string(uri));
   checkMisreadSecretKept(std::string(uri));
   // The same input typed into the form's Port, Host or Password field.
@@ -948,6 +1028,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        {connections::composeConnectionString("", "localhost", uri, "", ""),
         connections::composeConnectionString("", uri, "27017", "", "")}) {
     checkSave(composed);
+    checkUnreadKeptApart(composed);
     checkConnectRefusal(composed);
     checkMisreadSecretKept(composed);
   }

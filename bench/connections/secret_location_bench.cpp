@@ -18,8 +18,8 @@
 // many unknown options, each named once; one unknown and one known option repeated; many
 // readPreferenceTags; many hosts, each named once, and one host repeated. Each rule asks the
 // driver afresh, as the first to meet a string does; a card drawn again finds the verdict kept.
-// The driver's log lines at Connect, one for each option it ignores, are masked against the
-// string one by one.
+// The driver's log lines at Connect, one for each part between "&"s, are shown with each whole
+// quote of the string masked.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -240,9 +240,9 @@ void BM_StatusMask(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusMask)->Apply(sizes);
 
-// The driver's log lines while a client opens with the string, masked against it as the log
-// masks the lines it held while the driver read the string: one for each option it ignores or
-// reads again (libmongoc warns of each), here one for each part between "&"s.
+// The driver's log lines while a client opens with the string, shown as the log shows the lines
+// it held while the driver read the string (each whole quote of the string masked): one for each
+// part between "&"s, as many as the driver could warn of.
 void BM_DriverLogLines(benchmark::State& state) {
   perString(state, [](const std::string& uri) {
     std::vector<std::string> lines;
@@ -253,7 +253,7 @@ void BM_DriverLogLines(benchmark::State& state) {
       begin = end + 1;
     }
     const std::vector<std::string_view> held(lines.begin(), lines.end());
-    return zanfo::workspace::maskSecrets(held, uri).size();
+    return zanfo::workspace::shownDriverLines(held, uri).size();
   });
 }
 BENCHMARK(BM_DriverLogLines)->Apply(sizes);

@@ -1,7 +1,8 @@
-// A driver's message about a connection string whose password holds many raw separators, so that
-// the driver may quote each piece of it on its own: masking it hides every piece, as written and
-// in any case, wherever it stands. Measured beside a plain scan of the same message (a lower-cased
-// copy), for a password and a message 1, 10 and 100 times as long.
+// A message about a connection string that quotes the string whole, with the pieces of a
+// password of many raw separators between: showing it masks each whole quote of the string and
+// nothing else. Measured beside a plain scan of the same message (a lower-cased copy), and beside
+// the marking alone with the many patterns a mask of every piece would ask for, for a password and
+// a message 1, 10 and 100 times as long.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -81,12 +82,13 @@ void BM_AsciiPatternMarks(benchmark::State& state) {
 }
 BENCHMARK(BM_AsciiPatternMarks)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-void BM_MaskSecrets(benchmark::State& state) {
+void BM_ConnectionStringMasked(benchmark::State& state) {
   perMessage(state, [](const std::string& message, const std::string& uri) {
-    return zanfo::workspace::maskSecrets(message, uri);
+    return zanfo::workspace::withConnectionStringShownAs(
+        message, uri, zanfo::workspace::maskConnectionString(uri));
   });
 }
-BENCHMARK(BM_MaskSecrets)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConnectionStringMasked)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

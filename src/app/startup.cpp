@@ -40,13 +40,12 @@ namespace {
 // cannot reach its companion server.
 std::string setUpModuleState(const StartupOptions& options) {
   shell_state::initModuleState(options.queries);
-  // The driver's log lines may quote a connection string; they hide its secrets where its layout
-  // shows them. Its log handler may not ask the driver where else they stand (libmongoc holds its
-  // log lock meanwhile), and need not: it writes lines only of strings the program sends, which
-  // Connect and restore refuse where the secrets cannot be located, and of no question asked
-  // of the driver (askDriverToRead drops them).
+  // The driver's log lines may quote a connection string: where one quotes one, it shows as a
+  // card shows it. No other word of them is masked: the driver is never handed a value it
+  // ignores, never logs a secret it reads, and writes no line of a string it refuses or of a
+  // question asked of it (askDriverToRead drops them).
   platform::setDriverLogMask([](std::span<const std::string_view> lines, std::string_view uri) {
-    return workspace::maskSecrets(lines, uri, workspace::SecretsStand::kWhereTheReadingHides);
+    return workspace::shownDriverLines(lines, uri);
   });
   services::initServiceState(options.queries.platformId);
   const std::string unreachableServer =

@@ -18,7 +18,7 @@ int main() {
   using namespace zanfo;
   // As start-up installs it.
   platform::setDriverLogMask([](std::span<const std::string_view> lines, std::string_view uri) {
-    return workspace::maskSecrets(lines, uri);
+    return workspace::shownDriverLines(lines, uri);
   });
   testsupport::WireServer server;
   const std::string uri =

@@ -47,8 +47,10 @@ struct RecordKeeping {
   // The connection string lives in the keychain alone: the record keeps none (an empty
   // connectionString) and is marked so (connectionStringInKeychainOnly). Outside the web build.
   bool connectionStringInKeychainOnly = false;
-  // The connection string held secrets that the stored copy lacks: the keychain alone keeps
-  // them (auth_enabled: the connection authenticates with them). Outside the web build.
+  // The connection string held secrets that the driver reads and the stored copy lacks: the
+  // keychain alone keeps them (auth_enabled: the connection authenticates with them). Values the
+  // driver ignores, which the copy lacks too, do not count: without them it connects all the
+  // same. Outside the web build.
   bool secretsInTheKeychainOnly = false;
 };
 
@@ -58,10 +60,10 @@ struct RecordKeeping {
 // every string it saves.
 bool connectionStringInKeychainOnly(const SavedConnection& record);
 
-// Whether a saved connection's stored string lacks secrets that only its keychain item keeps
-// (RecordKeeping::secretsInTheKeychainOnly; every record with a string of a store of an earlier
-// release, which did not say). Without its keychain item, such a string is not what the user
-// wrote.
+// Whether a saved connection's stored string lacks secrets the driver reads that only its
+// keychain item keeps (RecordKeeping::secretsInTheKeychainOnly; every record with a string of a
+// store of an earlier release, which did not say). Without its keychain item, such a string is not
+// what the user wrote.
 bool secretsInKeychainOnly(const SavedConnection& record);
 
 struct CreatedConnection {

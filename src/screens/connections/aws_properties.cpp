@@ -1,5 +1,6 @@
 #include "screens/connections/aws_properties.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -97,6 +98,55 @@ std::size_t optionTheDriverReads(std::string_view uri, const std::vector<ReadOpt
   return read;
 }
 
+// The options named in words ("the option a", "the options a and b", "the options a, b and 2
+// others", "2 of the options written") and whether there is more than one.
+std::string optionsInWords(const std::vector<std::string_view>& named, std::size_t others) {
+  const std::size_t count = named.size() + others;
+  if (named.empty()) {
+    return (count == 1 ? std::string("one") : std::to_string(count)) + " of the options written";
+  }
+  std::string words = count == 1 ? "the option " : "the options ";
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    if (i > 0) words += others == 0 && i + 1 == named.size() ? " and " : ", ";
+    words += named[i];
+  }
+  if (others > 0) {
+    words += " and ";
+    words += std::to_string(others);
+    words += others == 1 ? " other" : " others";
+  }
+  return words;
+}
+
+std::optional<std::string> optionsNotReadWords(std::string_view uri,
+                                               const std::vector<ReadOption>& options) {
+  std::vector<std::string_view> named;
+  std::size_t others = 0;
+  for (const ReadOption& option : options) {
+    const std::string_view key = uri.substr(option.begin, option.keyEnd - option.begin);
+    if (option.restOfAValue || option.keyEnd == option.end || isKnownOptionName(key) ||
+        namesMechanismProperties(uri.substr(option.begin, option.meantKeyEnd - option.begin)) ||
+        std::find(named.begin(), named.end(), key) != named.end()) {
+      continue;
+    }
+    if (named.size() < kMostOptionsNamed && nameableOptionName(key)) {
+      named.push_back(key);
+    } else {
+      ++others;
+    }
+  }
+  if (named.empty() && others == 0) return std::nullopt;
+  const bool one = named.size() + others == 1;
+  std::string words = "Under MONGODB-AWS the driver does not read ";
+  words += optionsInWords(named, others);
+  words += one ? ", and signs in without it" : ", and signs in without them";
+  words +=
+      ": write the access key ID as the user name and the secret access key as the password "
+      "(mongodb://ID:KEY@host/), a session token as authMechanismProperties=AWS_SESSION_TOKEN: "
+      "and the token, and no option that the driver does not read";
+  return words;
+}
+
 }  // namespace
 
 AwsPropertiesRefusal awsPropertiesRefusal(std::string_view uri) {
@@ -131,6 +181,7 @@ AwsPropertiesRefusal awsPropertiesRefusal(std::string_view uri) {
         refusal.ofACharacter = tokenCharacterWords(uri, option, decoded, piece);
     }
   }
+  refusal.optionsNotRead = optionsNotReadWords(uri, reading->options);
   return refusal;
 }
 

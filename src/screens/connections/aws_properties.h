@@ -32,6 +32,12 @@ inline constexpr std::string_view kPropertyMongodbAwsDoesNotRead =
 struct AwsPropertiesRefusal {
   std::optional<std::string> ofACharacter;  // the words that name a character
   bool propertyNotRead = false;             // kPropertyMongodbAwsDoesNotRead applies
+  // The words for options the driver does not read (isKnownOptionName), such as another
+  // client's AWS_ACCESS_KEY_ID=...: it signs in without what they hold. They name the options
+  // (nameableOptionName) and say where each credential belongs. Options whose name reads as
+  // authMechanismProperties have the words above, and parts that a value takes in past a raw
+  // "&" those of connection_string_doubts.h.
+  std::optional<std::string> optionsNotRead;
 };
 AwsPropertiesRefusal awsPropertiesRefusal(std::string_view uri);
 

@@ -70,6 +70,19 @@ std::string storedConnectionString(std::string_view uri, const SecretsLocation& 
   return storedCopy(uri, where);
 }
 
+namespace {
+
+// The options whose values the stored copy leaves out, one after the other: those the password
+// as hidden takes in go with it.
+template <typename Visit>
+void visitOptionsLeftOut(const ConnectionStringReading& reading, Visit visit) {
+  for (const ReadOption& option : reading.options) {
+    if (option.secret && !reading.goesWithThePassword(option)) visit(option);
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> keptOutOfTheStoredCopy(std::string_view uri) {
   std::vector<std::string> keptOut;
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
@@ -79,17 +92,41 @@ std::vector<std::string> keptOutOfTheStoredCopy(std::string_view uri) {
       keptOut.push_back(std::move(what));
     }
   };
-  const bool password = reading->passwordBegin != std::string_view::npos &&
-                        reading->passwordEnd > reading->passwordBegin + 1;
-  if (password) note("the password");
-  for (const ReadOption& option : reading->options) {
-    // An option that the password takes in goes with it.
-    if (!option.secret || (password && option.begin < reading->passwordEnd)) continue;
+  if (reading->holdsAPassword()) note("the password");
+  std::vector<std::string_view> unread;  // options the driver does not read, by name
+  std::size_t unnamed = 0;
+  visitOptionsLeftOut(*reading, [&](const ReadOption& option) {
+    const std::string_view key = uri.substr(option.begin, option.keyEnd - option.begin);
+    if (!isKnownOptionName(key)) {
+      if (std::find(unread.begin(), unread.end(), key) != unread.end()) return;
+      if (unread.size() < kMostOptionsNamed && nameableOptionName(key)) {
+        unread.push_back(key);
+      } else {
+        ++unnamed;
+      }
+      return;
+    }
     const std::string_view name =
         secretOptionName(uri.substr(option.begin, option.meantKeyEnd - option.begin));
     note(name.empty() ? std::string("the session token") : "the option " + std::string(name));
+  });
+  for (const std::string_view key : unread)
+    note("the option " + std::string(key));
+  if (unnamed > 0) {
+    note(std::to_string(unnamed) + (unread.empty() ? "" : " other") +
+         (unnamed == 1 ? " option" : " options") + " that the driver does not read");
   }
   return keptOut;
+}
+
+bool storedCopyLacksWhatTheDriverReads(std::string_view uri) {
+  const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
+  if (!reading) return false;
+  bool lacks = reading->holdsAPassword();
+  visitOptionsLeftOut(*reading, [&](const ReadOption& option) {
+    lacks = lacks || isKnownOptionName(uri.substr(option.begin, option.keyEnd - option.begin));
+  });
+  return lacks;
 }
 
 std::string shownConnectionName(std::string_view name) {

@@ -26,10 +26,20 @@ std::string storedConnectionString(std::string_view uri);
 std::string storedConnectionString(std::string_view uri, const SecretsLocation& where);
 
 // What storedConnectionString leaves out of a string that keeps a copy outside the keychain, in
-// the words that say so, each once in the order written: "the password" (one that is not empty),
-// "the option " and the name of each secret option as this program spells it ("the option
-// proxyPassword"), and "the session token". Never a value. Empty where nothing is left out.
+// the words that say so, each once: "the password" (one that is not empty), "the option " and the
+// name of each secret option as this program spells it ("the option proxyPassword"), "the
+// session token", then "the option " and the name as written of each option the driver does not
+// read (the first kMostOptionsNamed that nameableOptionName names, option_names.h), and how many
+// others there are ("2 other options that the driver does not read"). Never a value. Empty where
+// nothing is left out.
 std::vector<std::string> keptOutOfTheStoredCopy(std::string_view uri);
+
+// Whether the stored copy of `uri` lacks a value that the driver reads, or that Connect reads
+// to refuse the string: a password that is not empty, or the value of a secret option whose
+// name, as written, the driver knows (proxyPassword among them). Values of options the driver
+// does not read change nothing it does: a copy that lacks only those connects as the string
+// does.
+bool storedCopyLacksWhatTheDriverReads(std::string_view uri);
 
 // A saved connection's name as its card and the workspace show it: workspace::maskConnectionString
 // of it, or, where the name holds a string that reads two ways (readNameAsWritten), which an

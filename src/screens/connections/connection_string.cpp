@@ -94,12 +94,12 @@ std::string stripOnce(std::string_view uri) {
   if (!reading) return std::string(uri);
   // An empty password is no secret: the driver reads "u:@" apart from "u@" (PLAIN refuses a
   // user without a password), so it stays as written.
-  const bool password = reading->passwordBegin != std::string_view::npos &&
-                        reading->passwordEnd > reading->passwordBegin + 1;
+  const bool password = reading->holdsAPassword();
   // The options after the password as hidden: one it takes in goes with it.
   const std::size_t after = password ? reading->passwordEnd : 0;
   std::vector<ReadOption> options = reading->options;
-  std::erase_if(options, [after](const ReadOption& option) { return option.begin < after; });
+  std::erase_if(options,
+                [&](const ReadOption& option) { return reading->goesWithThePassword(option); });
   const bool anySecretOption = std::any_of(options.begin(), options.end(),
                                            [](const ReadOption& option) { return option.secret; });
   if (!password && !anySecretOption) return std::string(uri);

@@ -131,10 +131,12 @@ void readOptions(std::string_view uri, ConnectionStringReading& reading) {
     begin = option.end + 1;
   }
   // Whether a value carries a secret is decided over all of it
-  // ("SERVICE_NAME:a&AWS_SESSION_TOKEN:t" does).
+  // ("SERVICE_NAME:a&AWS_SESSION_TOKEN:t" does). What the driver does not read is never known to
+  // be safe, whatever its name: the option's value is a secret.
   for (ReadOption& option : reading.options) {
     if (option.restOfAValue) continue;
     option.secret =
+        !isKnownOptionName(uri.substr(option.begin, option.keyEnd - option.begin)) ||
         isSecretOption(uri.substr(option.begin, option.meantKeyEnd - option.begin),
                        uri.substr(option.valueBegin(), option.valueEnd - option.valueBegin()));
   }

@@ -70,7 +70,9 @@ struct ReadOption {
   // Where its value ends once the parts after raw "&"s that are the rest of it are taken in
   // (widening 2); `end` where none is.
   std::size_t valueEnd = 0;
-  bool secret = false;  // its value, up to valueEnd, is a secret (widening 1 included)
+  // Its value, up to valueEnd, is a secret: a secret option's (widening 1 included), or the value
+  // of any option whose name, as written, the driver does not read (isKnownOptionName).
+  bool secret = false;
   // A part after a raw "&" that widening 2 reads as the rest of the value before it.
   bool restOfAValue = false;
   // What the driver makes of the first part after a raw "&" that this value takes in: it
@@ -78,8 +80,11 @@ struct ReadOption {
   enum class RawAmpersand { kNone, kBeforeAPartWithoutEquals, kBeforeAnOption };
   RawAmpersand rawAmpersand = RawAmpersand::kNone;
 
-  // Where its value begins as meant: a secret's value is hidden from there.
+  // Where its value begins as meant.
   std::size_t valueBegin() const { return meantValueBegin; }
+  // Where a secret's value is hidden from: its value, or the whole part where nothing in it reads
+  // as a sign (no name can be told from a value there).
+  std::size_t hiddenBegin() const { return meantKeyEnd == end ? begin : meantValueBegin; }
 };
 
 struct ConnectionStringReading {
@@ -99,6 +104,23 @@ struct ConnectionStringReading {
   bool atThatCouldEndAPassword = false;
   bool atInAHost = false;           // an "@" in the host list with no ":" before it
   bool questionInTheHosts = false;  // a "?" in the host list
+
+  // Whether the password as hidden is one to hide: an empty one ("u:@h") is no secret, since
+  // the driver reads it apart from none.
+  bool holdsAPassword() const {
+    return passwordBegin != std::string_view::npos && passwordEnd > passwordBegin + 1;
+  }
+  // Whether an option is part of the password as hidden: it begins behind the password's ":"
+  // and no later than the "@" that ends it (a "?" in a raw password begins no options).
+  bool inThePassword(const ReadOption& option) const {
+    return passwordBegin != std::string_view::npos && passwordBegin < option.begin &&
+           option.begin <= passwordEnd;
+  }
+  // Whether the copy without secrets takes an option away with the password: it begins no later
+  // than the end of a password to hide, so the text around it goes with the password's.
+  bool goesWithThePassword(const ReadOption& option) const {
+    return holdsAPassword() && option.begin <= passwordEnd;
+  }
 };
 
 // Nothing for a text without "://" (a plain connection name). Any other text has a reading,

@@ -46,6 +46,12 @@ bool isSecretOption(std::string_view writtenKey, std::string_view writtenValue) 
               std::string_view::npos);
 }
 
+bool nameableOptionName(std::string_view writtenKey) {
+  return !writtenKey.empty() && writtenKey.size() <= kLongestNamedOption &&
+         std::all_of(writtenKey.begin(), writtenKey.end(),
+                     [](char c) { return c > ' ' && c < 0x7F; });
+}
+
 bool isKnownOptionName(std::string_view key) {
   static constexpr std::string_view kNames[] = {
       // libmongoc's, as it spells them after lower-casing a name

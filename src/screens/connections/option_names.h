@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,13 @@ bool isSecretOption(std::string_view writtenKey, std::string_view writtenValue);
 // case, and without %-decoding, as it reads them), or one of the proxy options of the format,
 // which it ignores but other drivers read. A name it does not know it ignores with a warning.
 bool isKnownOptionName(std::string_view key);
+
+// Whether words may name an option by its name as written: at most kLongestNamedOption bytes of
+// plain ASCII that shows (no blank, no control). Words name at most kMostOptionsNamed options
+// the driver does not read, and count the others.
+inline constexpr std::size_t kLongestNamedOption = 40;
+inline constexpr std::size_t kMostOptionsNamed = 3;
+bool nameableOptionName(std::string_view writtenKey);
 
 // The format's proxy options, as this program spells them; libmongoc 1.23 reads none of them.
 inline constexpr std::string_view kProxyOptionNames[] = {"proxyHost", "proxyPort", "proxyUsername",

@@ -82,10 +82,13 @@ struct StoredConnection {
 
 StoredConnection storeConnection(const data::NewConnectionInput& input, const std::string& fullUri,
                                  bool holdsASecret, bool isWeb) {
-  // Outside the web build, a stored string that differs from the full one lacks its secrets.
-  const data::RecordKeeping keeping{
-      data::generateId(), !isWeb && input.connectionString->empty(),
-      !isWeb && !input.connectionString->empty() && *input.connectionString != fullUri};
+  // Outside the web build, a stored string that differs from the full one lacks its secrets; the
+  // record is marked where it lacks one that the driver reads, which only the keychain can give
+  // back.
+  const data::RecordKeeping keeping{data::generateId(), !isWeb && input.connectionString->empty(),
+                                    !isWeb && !input.connectionString->empty() &&
+                                        *input.connectionString != fullUri &&
+                                        storedCopyLacksWhatTheDriverReads(fullUri)};
   platform::KeychainStatus keychain;
   if (!isWeb) keychain = writeKeychainItem(keeping.id, fullUri);
   const std::string reason = reasonOf(keychain, "it refused the item");

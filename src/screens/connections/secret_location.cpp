@@ -4,7 +4,6 @@
 #include <array>
 
 #include "base/ascii_case.h"
-#include "base/text_as_read.h"
 #include "platform/mongo/uri_parsing.h"
 #include "screens/connections/aws_properties.h"
 #include "screens/connections/connection_string.h"
@@ -15,8 +14,6 @@
 
 namespace zanfo::connections {
 namespace {
-
-constexpr std::string_view kSchemeSeparator = "://";
 
 // What libmongoc's words quote of their own, never of the string: the schemes it expects, the
 // authentication source it requires and the sign an option needs.
@@ -53,8 +50,8 @@ std::string withQuotedPartsMasked(std::string_view words) {
 std::optional<std::string_view> tokenTheDriverIgnores(std::string_view uri) {
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
   if (!reading) return std::nullopt;
-  const auto token = std::find_if(
-      reading->options.begin(), reading->options.end(), [&](const ReadOption& o) {
+  const auto token =
+      std::find_if(reading->options.begin(), reading->options.end(), [&](const ReadOption& o) {
         return o.secret && namesMechanismProperties(uri.substr(o.begin, o.meantKeyEnd - o.begin));
       });
   if (token == reading->options.end()) return std::nullopt;
@@ -69,11 +66,6 @@ std::optional<std::string_view> tokenTheDriverIgnores(std::string_view uri) {
 }
 
 }  // namespace
-
-bool mayHoldASecret(std::string_view text) {
-  return text.find('@') != std::string_view::npos ||
-         firstCharacterReadAs(text, '=') != std::string_view::npos;
-}
 
 SecretsLocation locateSecrets(std::string_view uri) {
   WrittenReading written = readAsWritten(uri);
@@ -98,20 +90,16 @@ SecretsLocation locateSecrets(std::string_view uri) {
     } else if (aws.propertyNotRead) {
       location.doubts.push_back({std::string(kPropertyMongodbAwsDoesNotRead), true});
     }
+    if (aws.optionsNotRead) location.doubts.push_back({*aws.optionsNotRead, true});
   }
-  if (!hasScheme(uri)) {
-    location.wholeStringIsSecret = mayHoldASecret(uri);
-  } else {
-    const std::size_t afterScheme = uri.find(kSchemeSeparator) + kSchemeSeparator.size();
-    location.wholeStringIsSecret =
-        !written.secretsLocated ||
-        (location.driverRefusal && mayHoldASecret(uri.substr(afterScheme)));
-  }
+  // What the driver refuses, it reads no part of: none is known to be safe. An empty text holds
+  // nothing to keep.
+  location.wholeStringIsSecret =
+      !uri.empty() && (!written.secretsLocated || location.driverRefusal.has_value());
   return location;
 }
 
 bool wholeStringIsSecret(std::string_view uri) {
-  if (!mayHoldASecret(uri)) return false;
   return locateSecrets(uri).wholeStringIsSecret;
 }
 
@@ -119,10 +107,11 @@ namespace {
 
 std::string maskedAbout(std::string_view message, std::string_view uri, bool wholeString) {
   if (!wholeString) {
-    return workspace::maskSecrets(message, uri, workspace::SecretsStand::kWhereTheReadingHides);
+    return workspace::withConnectionStringShownAs(message, uri,
+                                                  workspace::maskConnectionString(uri));
   }
   return withQuotedPartsMasked(
-      workspace::maskSecrets(message, uri, workspace::SecretsStand::kAnywhereInTheString));
+      workspace::withConnectionStringShownAs(message, uri, workspace::kSecretMask));
 }
 
 }  // namespace

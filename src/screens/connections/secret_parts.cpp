@@ -39,7 +39,7 @@ std::vector<std::string> connectionSecrets(std::string_view uri) {
   }
   for (const ReadOption& option : reading->options) {
     if (!option.secret) continue;
-    add(option.valueBegin(), option.valueEnd);
+    add(option.hiddenBegin(), option.valueEnd);
     // The session token's value alone too, as the driver reads it and as it is hidden.
     if (namesMechanismProperties(uri.substr(option.begin, option.meantKeyEnd - option.begin))) {
       const std::string_view value =

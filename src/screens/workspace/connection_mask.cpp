@@ -7,11 +7,8 @@
 
 #include "base/ascii_pattern_automaton.h"
 #include "base/ascii_pattern_marks.h"
-#include "base/utf8.h"
 #include "screens/connections/connection_string_reading.h"
-#include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_names.h"
-#include "screens/connections/secret_parts.h"
 
 namespace zanfo::workspace {
 namespace {
@@ -50,11 +47,8 @@ std::vector<Replacement> secretSpans(std::string_view text,
     spans.push_back({reading.passwordBegin, reading.passwordEnd, kPasswordMask});
   // An option that begins inside the password as hidden is part of it, as the copy kept drops it.
   for (const connections::ReadOption& option : reading.options) {
-    const bool inThePassword = reading.passwordBegin != kNone &&
-                               reading.passwordBegin < option.begin &&
-                               option.begin < reading.passwordEnd;
-    if (option.secret && !inThePassword) {
-      spans.push_back({option.valueBegin(), option.valueEnd, kSecretMask});
+    if (option.secret && !reading.inThePassword(option)) {
+      spans.push_back({option.hiddenBegin(), option.valueEnd, kSecretMask});
     }
   }
   // A secret's name written where the driver does not read it (stuck to another value, in a
@@ -80,47 +74,6 @@ std::vector<Replacement> secretSpans(std::string_view text,
     }
   }
   return runs;
-}
-
-// A text to hide in a message, anywhere or only where it stands as a word of its own, so that a
-// short piece does not hide every word that holds its letters.
-struct Hidden {
-  std::string text;
-  PatternStands where;
-};
-
-// A marked byte marks the whole UTF-8 character it belongs to, so that no mask splits one.
-void widenToWholeCharacters(std::string_view message, std::vector<bool>& hidden) {
-  for (std::size_t i = message.size(); i-- > 1;) {
-    if (hidden[i] && isUtf8Continuation(message[i])) hidden[i - 1] = true;
-  }
-  for (std::size_t i = 0; i + 1 < message.size(); ++i) {
-    if (hidden[i] && isUtf8Continuation(message[i + 1])) hidden[i + 1] = true;
-  }
-}
-
-// What to hide in a message about `uri`: the whole of it where its secrets stand anywhere in it;
-// its secrets anywhere; a piece that the driver cuts off
-// where it stands before a raw "@" that the driver keeps in a host name ("raw@" of
-// "SECRET2@raw@host") or as a word of its own ("yx8c" in "Failed to resolve 'yx8c'", "Yx8b" in
-// `URI option "Yx8b"`).
-std::vector<Hidden> hiddenIn(std::string_view uri, SecretsStand where) {
-  std::vector<Hidden> hidden;
-  if (where == SecretsStand::kAnywhereInTheString)
-    hidden.push_back({std::string(uri), PatternStands::kAnywhere});
-  for (std::string& secret : connections::connectionSecrets(uri))
-    hidden.push_back({std::move(secret), PatternStands::kAnywhere});
-  for (const auto& [begin, end] : connections::secretValuesWrittenElsewhere(uri)) {
-    const std::string_view value = uri.substr(begin, end - begin);
-    if (value.empty()) continue;
-    hidden.push_back({std::string(value), PatternStands::kAnywhere});
-    hidden.push_back({connections::percentDecoded(value), PatternStands::kAnywhere});
-  }
-  for (connections::SecretPiece& piece : connections::secretPieces(uri)) {
-    if (piece.separatorAfter == '@') hidden.push_back({piece.text + '@', PatternStands::kAnywhere});
-    hidden.push_back({std::move(piece.text), PatternStands::kAsAWord});
-  }
-  return hidden;
 }
 
 // One round of masking: the secrets that the reading of `text` hides, and the first "@"'s span.
@@ -159,40 +112,45 @@ std::string maskConnectionString(std::string_view text) {
   return std::string(text.substr(0, scheme + 3)) + std::string(kSecretMask);
 }
 
-std::vector<std::string> maskSecrets(std::span<const std::string_view> messages,
-                                     std::string_view uri, SecretsStand where) {
-  const std::vector<Hidden> secrets = hiddenIn(uri, where);
-  std::vector<AsciiPattern> patterns;
-  patterns.reserve(secrets.size());
-  for (const Hidden& secret : secrets)
-    patterns.push_back({secret.text, secret.where});
-  const AsciiPatternAutomaton automaton(patterns);
+std::vector<std::string> withConnectionStringShownAs(std::span<const std::string_view> messages,
+                                                     std::string_view uri,
+                                                     std::string_view shownUri) {
   std::vector<std::string> shownMessages;
   shownMessages.reserve(messages.size());
+  if (uri.empty()) {
+    shownMessages.assign(messages.begin(), messages.end());
+    return shownMessages;
+  }
+  const AsciiPattern pattern{uri, PatternStands::kAnywhere};
+  const AsciiPatternAutomaton automaton(std::span(&pattern, 1));
   for (const std::string_view message : messages) {
-    // Without regard to ASCII case: the driver lower-cases what it reads as a host name, a piece
-    // of a password among them. Occurrences are sought in the message as it came, so that
-    // nothing is sought inside a mask; one pass marks them all, however many pieces a secret
-    // falls into.
-    std::vector<bool> hidden = asciiPatternMarks(message, automaton);
-    widenToWholeCharacters(message, hidden);
-    // Each run of hidden bytes becomes one mask, whatever it held.
+    // Occurrences may overlap or touch: each run they cover shows the string once.
+    const std::vector<bool> quoted = asciiPatternMarks(message, automaton);
     std::string shown;
     shown.reserve(message.size());
     for (std::size_t i = 0; i < message.size(); ++i) {
-      if (!hidden[i]) {
+      if (!quoted[i]) {
         shown.push_back(message[i]);
-      } else if (i == 0 || !hidden[i - 1]) {
-        shown.append(kSecretMask);
+      } else if (i == 0 || !quoted[i - 1]) {
+        shown.append(shownUri);
       }
     }
-    shownMessages.push_back(maskConnectionString(shown));
+    shownMessages.push_back(std::move(shown));
   }
   return shownMessages;
 }
 
-std::string maskSecrets(std::string_view message, std::string_view uri, SecretsStand where) {
-  return std::move(maskSecrets(std::span(&message, 1), uri, where).front());
+std::string withConnectionStringShownAs(std::string_view message, std::string_view uri,
+                                        std::string_view shownUri) {
+  return std::move(withConnectionStringShownAs(std::span(&message, 1), uri, shownUri).front());
+}
+
+std::vector<std::string> shownDriverLines(std::span<const std::string_view> lines,
+                                          std::string_view uri) {
+  std::vector<std::string> shown = withConnectionStringShownAs(lines, uri, maskConnectionString(uri));
+  for (std::string& line : shown)
+    line = maskConnectionString(line);
+  return shown;
 }
 
 }  // namespace zanfo::workspace

@@ -27,29 +27,24 @@ inline constexpr std::string_view kPasswordMask =
 // separators, so no UTF-8 character is split. Masking a masked text changes nothing.
 std::string maskConnectionString(std::string_view text);
 
-// Where the secrets of the connection string that a message is about stand.
-enum class SecretsStand {
-  kWhereTheReadingHides,  // where connections::readConnectionString hides them
-  kAnywhereInTheString,   // the whole string is its secret (connections::wholeStringIsSecret)
-};
+// A message about the connection string `uri` as it may be shown: every occurrence of the whole
+// of `uri` (ASCII case aside) shows as `shownUri` (the string as its card shows it), and every
+// other byte stays, so that no word the program, the driver or a server wrote is masked. Linear in
+// the message and the string.
+std::string withConnectionStringShownAs(std::string_view message, std::string_view uri,
+                                        std::string_view shownUri);
 
-// A message about the connection `uri` (a driver's error may quote the string or a part of it)
-// as it may be shown: every occurrence of the connection's password or secret option values
-// (connections::connectionSecrets; also
-// what follows a secret's name where the driver does not read it), as written or %-decoded and in
-// any ASCII case, becomes kSecretMask, and so does every piece that
-// the driver cuts off such a secret at a raw separator (connections::secretPieces), where it
-// stands with its separator or as a word of its own, and so does every occurrence of the whole
-// of a `uri` whose secrets stand anywhere in it; a connection string in it is masked. Which
-// strings keep their secrets anywhere is connections::locateSecrets's to say: this text work
-// takes it from the caller.
-std::string maskSecrets(std::string_view message, std::string_view uri,
-                        SecretsStand where = SecretsStand::kWhereTheReadingHides);
+// The same for each of many messages about one `uri` (the driver's log lines), whose automaton
+// is built once for them all.
+std::vector<std::string> withConnectionStringShownAs(std::span<const std::string_view> messages,
+                                                     std::string_view uri,
+                                                     std::string_view shownUri);
 
-// maskSecrets of each of many messages about one `uri` (the driver's lines while it reads a
-// string, one for each option it ignores), which works out what to hide once for them all.
-std::vector<std::string> maskSecrets(std::span<const std::string_view> messages,
-                                     std::string_view uri,
-                                     SecretsStand where = SecretsStand::kWhereTheReadingHides);
+// The driver's log lines as they may be written, `uri` being the connection string of the client
+// whose thread wrote them ("" for another thread): each whole quote of it as its card shows it,
+// then every connection string a line quotes with its password masked (maskConnectionString), as
+// a line may quote a string of another thread. The words around stay as the driver wrote them.
+std::vector<std::string> shownDriverLines(std::span<const std::string_view> lines,
+                                          std::string_view uri);
 
 }  // namespace zanfo::workspace

@@ -26,9 +26,8 @@ struct CopyCase {
   std::string shown;   // the card's
 };
 
-// A string is its own secret where the program cannot be sure where its secrets stand: a text
-// without a scheme holding "@" or "=", a string the driver refuses holding either after its
-// "://", and one whose text reads two ways.
+// A string is its own secret where the program cannot be sure where its secrets stand: a string
+// the driver refuses (a text without a scheme among them), and one whose text reads two ways.
 TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
   const CopyCase cases[] = {
       // The driver reads these: the secrets go, the rest stays.
@@ -38,13 +37,25 @@ TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
        "mongodb://h/?proxyHost=p&proxyPassword=" COPY_BULLETS},
       {"mongodb://alice@corp@db:27017/", false, "mongodb://alice@corp@db:27017/",
        "mongodb://alice@corp@db:27017/"},
-      // The driver refuses these, and nothing in them holds "@" or "=".
-      {"mongodb://h:99999", false, "mongodb://h:99999", "mongodb://h:99999"},
-      {"mongodb://h/db.x", false, "mongodb://h/db.x", "mongodb://h/db.x"},
-      {"no scheme here", false, "no scheme here", "no scheme here"},
-      {"localhost:27017/admin", false, "localhost:27017/admin", "localhost:27017/admin"},
-      {"my db://h", false, "my db://h", "my db://h"},
+      // The driver refuses these: it reads no part of them, so none is known to be safe, though
+      // nothing in them holds "@" or "=" (a paste cut before its host holds a password).
+      {"mongodb://h:99999", true, "", COPY_BULLETS},
+      {"mongodb://h/db.x", true, "", COPY_BULLETS},
+      {"no scheme here", true, "", COPY_BULLETS},
+      {"localhost:27017/admin", true, "", COPY_BULLETS},
+      {"my db://h", true, "", COPY_BULLETS},
+      {"mongodb://admin:S3cretPass", true, "", COPY_BULLETS},
+      {"mongodb://h3.example:27017/?tlsCertificateKeyFilePassword:Col9K3yQ", true, "",
+       COPY_BULLETS},
       {"", false, "", ""},
+      // The driver ignores options it does not know: their values are kept apart as secrets,
+      // whatever their names, and the options it reads stay.
+      {"mongodb://db.example.com:27017/?user=alice&password=Jdbc9PwQ", false,
+       "mongodb://db.example.com:27017/",
+       "mongodb://db.example.com:27017/?user=" COPY_BULLETS "&password=" COPY_BULLETS},
+      {"mongodb://h/?pwd=Pwd9SecQ&appName=passwordless-login", false,
+       "mongodb://h/?appName=passwordless-login",
+       "mongodb://h/?pwd=" COPY_BULLETS "&appName=passwordless-login"},
       // The driver refuses these, and the program cannot be sure where their secrets stand.
       {"mongodb://alice:s3cret@h:0/", true, "", COPY_BULLETS},
       {"mongodb://jdoe:S3cretQz@db.example.com:27017/db.x", true, "", COPY_BULLETS},

@@ -206,7 +206,16 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // value (a secret option written after one is no option, and such a string is never
       // stored outside the keychain).
       {"mongodb://h/?proxyPassword=s3cret;appName=x&w=1", "mongodb://h/?w=1"},
-      {"mongodb://h/?a=1;b=2&w=1", "mongodb://h/?a=1;b=2&w=1"},
+      // An option the driver does not read goes whole too: its value is never known to be safe.
+      {"mongodb://h/?a=1;b=2&w=1", "mongodb://h/?w=1"},
+      {"mongodb://db.example.com:27017/?user=alice&password=Jdbc9PwQ&w=1",
+       "mongodb://db.example.com:27017/?w=1"},
+      {"mongodb://h/?ssl=true&sslPEMKeyPassword=Pem9KpQz", "mongodb://h/?ssl=true"},
+      {"mongodb://h/?tlsCertificateKeyFile=%2Fk.pem&tlsCertificateKeyFilePasword=Typ9K3yQ",
+       "mongodb://h/?tlsCertificateKeyFile=%2Fk.pem"},
+      {"mongodb://h:27017/?proxyP\xD0\xB0ssword=Vx7Lp4Qr", "mongodb://h:27017/"},
+      // So does a part without "=" (only a Name keeps one: the driver refuses such a string).
+      {"mongodb://h/?tlsCertificateKeyFilePassword:Col9K3yQ&w=1", "mongodb://h/?w=1"},
       // The proxy's password is a secret like the others.
       {"mongodb://h/?proxyHost=p&proxyPassword=s3cret&w=1", "mongodb://h/?proxyHost=p&w=1"},
       {"mongodb://h/?ProxyPassword=s3cret", "mongodb://h/"},
@@ -219,7 +228,7 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?proxyPassword=PrOx&Y5ecret=Zz9q&w=1", "mongodb://h/?w=1"},
       {"mongodb://h/?tlsCertificateKeyFilePassword=K3y&Pa=SSw9", "mongodb://h/"},
       {"mongodb://h/?authMechanismProperties=AWS_SESSION_TOKEN:T0k&En=S3cX", "mongodb://h/"},
-      {"mongodb://h/?appName=a&b&w=1", "mongodb://h/?appName=a&b&w=1"},
+      {"mongodb://h/?appName=a&b&w=1", "mongodb://h/?appName=a&w=1"},
       {"mongodb://h/?ssl=true&tlsCertificateKeyFilePassword=a\\&b&w=1",
        "mongodb://h/?ssl=true&w=1"},
       {"mongodb://h/?sslClientCertificateKeyPassword=x&tlsCertificateKeyFilePassword=y",
@@ -235,9 +244,8 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       {"mongodb://h/?tls%43ertificateKeyFilePassword=k3y&w=1", "mongodb://h/?w=1"},
       {"mongodb://h/?%73slClientCertificateKeyPassword=k3y", "mongodb://h/"},
       {"mongodb://h/?authMechanism%50roperties=AWS_SESSION_TOKEN:t", "mongodb://h/"},
-      {"mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3y", "mongodb://h/?tlsFoo=1"},
-      {"mongodb://h/?tls%43AFile=c&tlsCertificateKeyFilePassword=k3y",
-       "mongodb://h/?tls%43AFile=c"},
+      {"mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3y", "mongodb://h/"},
+      {"mongodb://h/?tls%43AFile=c&tlsCertificateKeyFilePassword=k3y", "mongodb://h/"},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI",
        "mongodb://h/?authMechanismProperties=SERVICE_NAME:m&authMechanism=GSSAPI"},
       // An escaped separator separates nothing.
@@ -277,8 +285,7 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
        "CATEKEYF\xC4\xB0"
        "LEPASSWORD=TrK3y9",
        "mongodb://h/"},
-      {"mongodb://h/?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x",
-       "mongodb://h/?\xEF\xBD\x90roxyHost=p"},
+      {"mongodb://h/?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x", "mongodb://h/"},
       {"mongodb://h/?tlsCertificateKeyFile\xE2\x80\x8BPassword=ZwK3y9&w=1", "mongodb://h/?w=1"},
       {"mongodb://h/?tlsCertificateKeyFilePassword\x01=k3y", "mongodb://h/"},
       {"mongodb://h/?pr\xC3\xB3xyPassword=k3y&w=1", "mongodb://h/?w=1"},
@@ -291,9 +298,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
        "Dl9Tok,SERVICE_NAME:s",
        "mongodb://h/"},
       {"mongodb://h/?proxyPassword\\=k3y&w=1", "mongodb://h/?w=1"},
-      // Names that read as no secret, and text in values, stay.
+      // Text in the values of options the driver reads stays; a name it does not read (a
+      // full-width letter in it) goes, whatever it reads as.
       {"mongodb://h:27041/?appName=\xC4\xB0stanbul", "mongodb://h:27041/?appName=\xC4\xB0stanbul"},
-      {"mongodb://h/?\xEF\xBD\x81ppName=x", "mongodb://h/?\xEF\xBD\x81ppName=x"},
+      {"mongodb://h/?\xEF\xBD\x81ppName=x", "mongodb://h/"},
       // The properties read with the driver's scan: the token's value is what the driver reads,
       // with each piece after it that the driver drops (no ":") or whose name it does not know;
       // the properties the driver reads stay.

@@ -312,10 +312,11 @@ TEST_F(DriverReading, NamesInOtherScriptsAndTheTokensPiecesAreKeptInTheKeychainA
            kBulletText,
        std::nullopt,
        {"TrK3y9"}},
+      // The driver reads neither name: both values are kept apart.
       {server + "?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=FwPr0x",
        std::nullopt,
-       server + "?\xEF\xBD\x90roxyHost=p",
-       server + "?\xEF\xBD\x90roxyHost=p&\xEF\xBD\x90roxyPassword=" + kBulletText,
+       server,
+       server + "?\xEF\xBD\x90roxyHost=" + kBulletText + "&\xEF\xBD\x90roxyPassword=" + kBulletText,
        std::nullopt,
        {"FwPr0x"}},
       {server + "?tlsCertificateKeyFile\xE2\x80\x8BPassword=ZwK3y9&w=1",
@@ -350,7 +351,8 @@ TEST_F(DriverReading, NamesInOtherScriptsAndTheTokensPiecesAreKeptInTheKeychainA
        properties + kBulletText,
        std::nullopt,
        {"Dl9Tok"}},
-      // Text in values, and names that read as no secret, save as they are.
+      // Text in the values of options the driver reads saves as it is; a name it does not read
+      // keeps its value apart, whatever it reads as.
       {server + "?appName=\xC4\xB0stanbul",
        std::nullopt,
        server + "?appName=\xC4\xB0stanbul",
@@ -359,8 +361,8 @@ TEST_F(DriverReading, NamesInOtherScriptsAndTheTokensPiecesAreKeptInTheKeychainA
        {}},
       {server + "?\xEF\xBD\x81ppName=x",
        std::nullopt,
-       server + "?\xEF\xBD\x81ppName=x",
-       server + "?\xEF\xBD\x81ppName=x",
+       server,
+       server + "?\xEF\xBD\x81ppName=" + kBulletText,
        std::nullopt,
        {}},
       // The token as the driver scans the properties, and the pieces after it that are the rest

@@ -93,10 +93,11 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        65535,
        "mongodb://h:65535",
        "mongodb://h:65535"},
-      // A port the driver reads none from gives 27017; the string keeps the port text.
-      {{"", "h", "0", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:0", "mongodb://h:0"},
-      {{"", "h", "-3", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:-3", "mongodb://h:-3"},
-      {{"", "h", "abc", "", "", ""}, "Untitled", "h", 27017, "mongodb://h:abc", "mongodb://h:abc"},
+      // A port the driver reads none from gives 27017; the string keeps the port text, and, as
+      // the driver refuses it, lives in the keychain alone.
+      {{"", "h", "0", "", "", ""}, "Untitled", "h", 27017, "", "mongodb://h:0"},
+      {{"", "h", "-3", "", "", ""}, "Untitled", "h", 27017, "", "mongodb://h:-3"},
+      {{"", "h", "abc", "", "", ""}, "Untitled", "h", 27017, "", "mongodb://h:abc"},
       // The port as written; the driver refuses it, so the string is its own secret.
       {{"", "h.example", "99999", "u", "pw5Zq9", ""},
        "Untitled",
@@ -105,13 +106,9 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        "",
        "mongodb://u:pw5Zq9@h.example:99999",
        {"pw5Zq9"}},
-      // A text without "://" keeps the fields' host and port.
-      {{"", "fh", "4444", "", "", "no scheme here"},
-       "Untitled",
-       "fh",
-       4444,
-       "no scheme here",
-       "no scheme here"},
+      // A text without "://" keeps the fields' host and port; the driver reads no part of it,
+      // so the keychain alone keeps it.
+      {{"", "fh", "4444", "", "", "no scheme here"}, "Untitled", "fh", 4444, "", "no scheme here"},
       // Where a secret could stand anywhere, the keychain alone keeps the text.
       {{"", "fh", "4444", "", "", "alice:S3cretQz@db.example"},
        "Untitled",
@@ -165,9 +162,33 @@ TEST_F(SaveConnection, ComposesStoresAndReadsBackHostAndPort) {
        "",
        "mongodb://h/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
        {"K3yQ7", "Zq9aB"}},
-      // A string the driver refuses without "@" or "=" keeps the host and port it writes.
-      {given("mongodb://h.example:99999/"), "Untitled", "h.example", 99999,
-       "mongodb://h.example:99999/", "mongodb://h.example:99999/"},
+      // So does a string the driver refuses without "@" or "=": a paste cut before its host holds
+      // a password. The record takes the fields' host and port, none of the string's.
+      {given("mongodb://h.example:99999/"), "Untitled", "localhost", 27017, "",
+       "mongodb://h.example:99999/"},
+      {given("mongodb://admin:S3cretPass"),
+       "Untitled",
+       "localhost",
+       27017,
+       "",
+       "mongodb://admin:S3cretPass",
+       {"S3cretPass"}},
+      {given("mongodb://h3.example:27017/?tlsCertificateKeyFilePassword:Col9K3yQ"),
+       "Untitled",
+       "localhost",
+       27017,
+       "",
+       "mongodb://h3.example:27017/?tlsCertificateKeyFilePassword:Col9K3yQ",
+       {"Col9K3yQ", "h3.example"}},
+      // The options the driver does not read: their values live in the keychain alone, and the
+      // card shows their names with bullets.
+      {given("mongodb://db.example.com:27017/?user=alice&password=Jdbc9PwQ"),
+       "Untitled",
+       "db.example.com",
+       27017,
+       "mongodb://db.example.com:27017/",
+       "mongodb://db.example.com:27017/?user=alice&password=Jdbc9PwQ",
+       {"Jdbc9PwQ", "alice"}},
       // Proxy options are kept; Connect says why it cannot use them.
       {given("mongodb://h:9/?proxyHost=p&proxyPort=1&proxyPassword=Pr0xyQ"),
        "Untitled",

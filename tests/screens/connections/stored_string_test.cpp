@@ -61,7 +61,7 @@ const std::vector<std::string> kWrittenStrings = {
     "mongodb://us3r?x:s3cretpw@st1:%201od0,h2",
     "mongodb://h/?proxy%50assword=s3cretpw&tls%43ertificateKeyFilePassword=k3ypass&w=1",
     "mongodb://h/?tlsFoo=1&tlsCertificateKeyFilePassword=k3ypass",
-    "mongodb://h/?tls%41llowInvalidHostnames=true&sslClientCertificateKeyPassword=k3ypass",
+    "mongodb://h/?tls%41llowInvalidHostnames=1&sslClientCertificateKeyPassword=k3ypass",
     "mongodb://alice:Zq9aB@Yx8c/Wv7d@127.0.0.1:1/",
     "mongodb://alice:Zq9aB@Yx8c/Wv7d@localhost",
     "mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/",

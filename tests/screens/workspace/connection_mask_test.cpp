@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zanfo::workspace {
 namespace {
@@ -99,6 +101,19 @@ constexpr MaskCase kMaskCases[] = {
     {"multi-byte user and password", "mongodb://j\xC3\xBCrgen:p\xC3\xA4ss\xE2\x82\xAC@db",
      "mongodb://j\xC3\xBCrgen" MASK "@db"},
     {"already masked", "mongodb://alice" MASK "@db", "mongodb://alice" MASK "@db"},
+    // What the driver does not read is never known to be safe: every such option shows its name
+    // and bullets, and a part that holds no sign shows bullets alone.
+    {"options the driver does not read",
+     "mongodb://db.example.com:27017/?user=alice&password=x&w=1",
+     "mongodb://db.example.com:27017/?user=" BULLETS "&password=" BULLETS "&w=1"},
+    {"a misspelt secret option",
+     "mongodb://h/?tlsCertificateKeyFile=%2Fk.pem&tlsCertificateKeyFilePasword=Typ9K3yQ",
+     "mongodb://h/?tlsCertificateKeyFile=%2Fk.pem&tlsCertificateKeyFilePasword=" BULLETS},
+    {"a name with a letter of another alphabet", "mongodb://h/?proxyP\xD0\xB0ssword=Vx7Lp4Qr",
+     "mongodb://h/?proxyP\xD0\xB0ssword=" BULLETS},
+    {"an option without a sign", "mongodb://h/?tlsCertificateKeyFilePassword:Col9K3yQ&w=1",
+     "mongodb://h/?" BULLETS "&w=1"},
+    {"a known option without a sign", "mongodb://h/?w&appName=x", "mongodb://h/?w&appName=x"},
 };
 
 TEST(MaskConnectionString, MasksThePasswordByTheTable) {
@@ -109,7 +124,10 @@ TEST(MaskConnectionString, MasksThePasswordByTheTable) {
   }
 }
 
-TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
+// A message shows every word the program, the driver or a server wrote: only a quote of the whole
+// connection string is masked, as its card shows it. Short and common-word passwords mask
+// nothing else.
+TEST(ConnectionStringShownAs, MasksTheWholeStringAndNoWord) {
   struct Case {
     std::string_view name;
     std::string_view message;
@@ -117,78 +135,37 @@ TEST(MaskSecrets, HidesTheConnectionsSecretsWhereverAMessageQuotesThem) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {"driver error quoting a password with a raw colon",
-       R"(Failed to parse URI: Password "pa:ss" must not have unescaped chars.)",
-       "mongodb://dave:pa:ss@db",
-       R"(Failed to parse URI: Password ")" BULLETS R"(" must not have unescaped chars.)"},
-      {"decoded password", "auth failed for p@ss!", "mongodb://u:p%40ss%21@db",
-       "auth failed for " BULLETS},
-      {"secret option value, written and decoded", "cannot open key with k&y or k%26y",
-       "mongodb://db/?tlsCertificateKeyFilePassword=k%26y",
-       "cannot open key with " BULLETS " or " BULLETS},
-      {"connection string in a message", "bad string mongodb://u:pw@db/x", "mongodb://other",
-       "bad string mongodb://u" MASK "@db/x"},
-      {"proxy password and a secret after ;", "proxy refused s3cret, key k3y!",
-       "mongodb://db/?proxyPassword=s3cret&tls=true;tlsCertificateKeyFilePassword=k3y!",
-       "proxy refused " BULLETS ", key " BULLETS},
-      {"the parts of a password that the driver cuts at a raw @",
-       "Failed to resolve 'raw@127.0.0.1' for SECRET2", "mongodb://user:SECRET2@raw@127.0.0.1",
-       "Failed to resolve '" BULLETS "127.0.0.1' for " BULLETS},
-      {"a short part is hidden where the driver would quote it, not in every word",
-       "Failed to resolve 'x@h' (max wait)", "mongodb://u:pw@x@h",
-       "Failed to resolve '" BULLETS "h' (max wait)"},
-      {"the parts of a password that the driver lower-cases as a host name",
-       "Failed to resolve 'ssw0rdxq@127.0.0.1'", "mongodb://bob:p@ssW0rdXq@127.0.0.1:1/",
-       "Failed to resolve '" BULLETS "127.0.0.1'"},
-      {"a password quoted in another case", "auth failed for HUNTER2 and Hunter2",
-       "mongodb://u:hunter2@db", "auth failed for " BULLETS " and " BULLETS},
-      {"a secret option's value in another case", "cannot open key with K3YPASS",
-       "mongodb://db/?tlsCertificateKeyFilePassword=k3yPass", "cannot open key with " BULLETS},
-      {"a proxy password with a raw &", "proxy refused PROXY&PW30",
-       "mongodb://db/?proxyPassword=PROXY&PW30", "proxy refused " BULLETS},
-      {"a host that the driver reads out of a password with a raw @ and /",
-       "No suitable servers found: [Failed to resolve 'yx8c'] [calling hello on 'YX8C:27017']",
-       "mongodb://alice:Zq9aB@Yx8c/Wv7d?x@localhost/?w=1",
-       "No suitable servers found: [Failed to resolve '" BULLETS "'] [calling hello on '" BULLETS
-       ":27017']"},
-      {"the pieces of a password with a raw @ and ?", "Failed to resolve 'mn3pk?lo2jh@127.0.0.1'",
-       "mongodb://alice:Qr5tU@Mn3pK?Lo2jH@127.0.0.1:1/",
-       "Failed to resolve '" BULLETS "?" BULLETS "127.0.0.1'"},
-      {"a short piece is hidden where it stands as a word, not in every word",
-       "Failed to resolve 'x' (max wait)", "mongodb://u:pw@x/y?z@h/?w=1",
-       "Failed to resolve '" BULLETS "' (max wait)"},
-      {"an option name that the driver reads out of a secret's value with a raw &",
-       R"(Failed to parse URI: URI option "Yx8b" contains no "=" sign)",
-       "mongodb://db/?proxyPassword=Zq9a&Yx8b",
-       R"(Failed to parse URI: URI option ")" BULLETS R"(" contains no "=" sign)"},
-      {"the same in another case", R"(URI option "yx8b" contains no "=" sign)",
-       "MONGODB://DB/?PROXYPASSWORD=ZQ9A&YX8B&w=1",
-       R"(URI option ")" BULLETS R"(" contains no "=" sign)"},
-      {"a piece that is one byte of the mask's own character, many times over",
-       "Failed for " BULLETS, "mongodb://u:pw@\xE2/\xE2/\xE2/\xE2/\xE2/\xE2/x@h",
-       "Failed for " BULLETS},
-      {"the driver's words for two secret options that conflict, each quoted with its name",
-       "Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=Zq9aB' conflicts "
-       "with canonical name 'tlscertificatekeyfilepassword=K3yQ7'",
-       "mongodb://db/?tlsCertificateKeyFilePassword=K3yQ7&sslClientCertificateKeyPassword=Zq9aB",
-       "Failed to parse URI: Deprecated option 'sslclientcertificatekeypassword=" BULLETS
-       "' conflicts with canonical name 'tlscertificatekeyfilepassword=" BULLETS "'"},
-      {"no secrets", "Connection refused", "mongodb://db", "Connection refused"},
-      {"empty password hides nothing else", "Connection refused", "mongodb://u:@db",
-       "Connection refused"},
+      {"a password that is a word of the message", "List databases failed: Authentication failed.",
+       "mongodb://u:database@db", "List databases failed: Authentication failed."},
+      {"a password that is the message's verb", "List databases failed: Authentication failed.",
+       "mongodb://u:Failed@db", "List databases failed: Authentication failed."},
+      {"a one-letter password", "Connection failed: Authentication failed.", "mongodb://u:e@db",
+       "Connection failed: Authentication failed."},
+      {"a password of an encoded blank", "Authentication failed for the user u",
+       "mongodb://u:%20@db", "Authentication failed for the user u"},
+      {"the whole string quoted", "Error parsing URI: 'mongodb://u:pw@db/?w=1'",
+       "mongodb://u:pw@db/?w=1", "Error parsing URI: 'mongodb://u" MASK "@db/?w=1'"},
+      {"the whole string quoted twice, in another case",
+       "cannot use MONGODB://U:PW@DB then mongodb://u:pw@db", "mongodb://u:pw@db",
+       "cannot use mongodb://u" MASK "@db then mongodb://u" MASK "@db"},
+      {"options the driver does not read, quoted with the string",
+       "cannot use mongodb://h/?user=alice&password=Jdbc9PwQ",
+       "mongodb://h/?user=alice&password=Jdbc9PwQ",
+       "cannot use mongodb://h/?user=" BULLETS "&password=" BULLETS},
+      {"another connection string is not this one's", "bad string mongodb://u:pw@db/x",
+       "mongodb://other", "bad string mongodb://u:pw@db/x"},
+      {"no string", "Connection refused", "", "Connection refused"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(maskSecrets(c.message, c.uri), c.expected);
+    EXPECT_EQ(withConnectionStringShownAs(c.message, c.uri, maskConnectionString(c.uri)),
+              c.expected);
   }
-  // Where the caller's rule says the whole string is its secret, it is hidden wherever it
-  // stands, and so are the secrets its layout shows.
-  EXPECT_EQ(maskSecrets("cannot read alice:S3cret@db.example or S3cret", "alice:S3cret@db.example",
-                        SecretsStand::kAnywhereInTheString),
-            "cannot read " BULLETS " or S3cret");
-  EXPECT_EQ(maskSecrets("cannot read alice:S3cret@db.example", "alice:S3cret@db.example"),
-            "cannot read alice:S3cret@db.example")
-      << "a text without a scheme shows no layout";
+  const std::string_view lines[] = {"x mongodb://u:pw@db", "mongodb://u:pw@dbmongodb://u:pw@db"};
+  EXPECT_EQ(withConnectionStringShownAs(lines, "mongodb://u:pw@db",
+                                        maskConnectionString("mongodb://u:pw@db")),
+            (std::vector<std::string>{"x mongodb://u" MASK "@db", "mongodb://u" MASK "@db"}))
+      << "many lines at once; quotes that touch show the string once";
 }
 
 TEST(MaskConnectionString, MaskHidesThePasswordLength) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 namespace zanfo::testsupport {
@@ -256,6 +257,39 @@ std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool 
     }
   }
   return values;
+}
+
+namespace {
+
+// Whether the meant option `name` is one the driver splits out and ignores, by its own reading of
+// the name, the proxy options it ignores but the program keeps aside.
+bool ignoredByTheDriver(const MeantString& meant, const std::string& name) {
+  const bool splitAsOptions = meant.slashBeforeOptions && meant.beforeOptions == "?" &&
+                              meant.betweenOptions == "&" && meant.optionSign == "=";
+  if (!splitAsOptions) return false;
+  for (const char* kept : {"proxyHost", "proxyPort", "proxyUsername"}) {
+    if (sameIgnoringCase(name, kept)) return false;
+  }
+  const std::optional<bool> known = driverKnowsOptionName(name);
+  return known && !*known;
+}
+
+}  // namespace
+
+std::vector<std::string> meantValuesTheDriverIgnores(const MeantString& meant) {
+  std::vector<std::string> values;
+  for (const auto& [name, value] : meant.options) {
+    if (ignoredByTheDriver(meant, name)) values.push_back(value);
+  }
+  return values;
+}
+
+MeantString withValuesTheDriverIgnoresEmptied(const MeantString& meant) {
+  MeantString emptied = meant;
+  for (auto& [name, value] : emptied.options) {
+    if (ignoredByTheDriver(meant, name)) value.clear();
+  }
+  return emptied;
 }
 
 MeantString withoutSecrets(const MeantString& meant) {

@@ -99,6 +99,15 @@ bool meansAPassword(const MeantString& meant);
 // sign written otherwise than in plain ASCII).
 std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool driverReads);
 
+// The meant values of the options that libmongoc does not read (driverKnowsOptionName: it warns
+// that it ignores them), where it splits them as options (a "?" behind a "/" before the first, an
+// "&" between them); but for the proxy's host, port and user name, which other drivers read and
+// the program keeps. Whatever their names: no list of secret names decides it.
+std::vector<std::string> meantValuesTheDriverIgnores(const MeantString& meant);
+
+// The same meaning with the values meantValuesTheDriverIgnores lists emptied, their names kept.
+MeantString withValuesTheDriverIgnoresEmptied(const MeantString& meant);
+
 // The same meaning without its secrets: no password, and no secret option.
 MeantString withoutSecrets(const MeantString& meant);
 

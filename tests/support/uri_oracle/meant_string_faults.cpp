@@ -22,8 +22,10 @@ bool holds(const std::string& text, const std::string& piece) {
 // "omomomom" holds a password "omomom"; an option's name "tlsCertificateKeyFilePassword" a
 // password "tlsCertificateKeyFil").
 std::vector<std::string> meantSecrets(const MeantString& meant) {
-  const std::string withoutThem = writtenString(withoutSecrets(meant));
-  const std::string emptied = writtenString(withSecretsEmptied(meant));
+  const std::string withoutThem =
+      writtenString(withValuesTheDriverIgnoresEmptied(withoutSecrets(meant)));
+  const std::string emptied =
+      writtenString(withValuesTheDriverIgnoresEmptied(withSecretsEmptied(meant)));
   std::vector<std::string> secrets;
   const auto add = [&](const std::string& secret) {
     if (secret.size() < 6) return;
@@ -34,6 +36,9 @@ std::vector<std::string> meantSecrets(const MeantString& meant) {
   };
   if (meansAPassword(meant)) add(*meant.password);
   for (const std::string& value : meantSecretOptionValues(meant, false))
+    add(value);
+  // What the driver does not read is never known to be safe.
+  for (const std::string& value : meantValuesTheDriverIgnores(meant))
     add(value);
   return secrets;
 }
@@ -94,10 +99,18 @@ MeantStringVerdict judge(const MeantString& meant) {
   if (signsInWithAws && reading && !saveRefusal && writesATokenSpeltOtherwise(meant)) {
     fault("a token the driver does not read under MONGODB-AWS is kept at Save");
   }
+  // Nor does it read any other option it does not know: it would sign in without what that
+  // holds (another client's AWS_SECRET_ACCESS_KEY=...).
+  const bool ignoresAnOption = !meantValuesTheDriverIgnores(meant).empty();
+  if (signsInWithAws && reading && !saveRefusal && ignoresAnOption) {
+    fault("an option the driver does not read under MONGODB-AWS is kept at Save");
+  }
   if (meant.encodeCredentials && meant.encodeDatabase && meant.encodeValues &&
       meant.slashBeforeOptions && meant.beforeOptions == "?" && meant.betweenOptions == "&" &&
       meant.betweenProperties == "," && writtenPlainly(meant)) {
-    if (saveRefusal) fault("a string written percent-encoded is refused at Save");
+    if (saveRefusal && !(signsInWithAws && ignoresAnOption)) {
+      fault("a string written percent-encoded is refused at Save");
+    }
     // libmongoc ignores the proxy options, so Connect refuses every string that holds one.
     if (connectRefusal && reading && verdict.readAsMeant && reading->ignoredOptions.empty()) {
       fault(
