@@ -77,6 +77,7 @@ class ConnectFixture : public ScreenFixture {
   // hold none of `secretPieces`, and that nothing reached the server or was remembered.
   void expectRefusedBeforeSending(const std::string& name, const std::string& message,
                                   const std::vector<std::string>& secretPieces) {
+    const int hellosBefore = helloCount();
     pressConnectOf(name);
     EXPECT_EQ(statusText(), "Connection failed: " + message);
     EXPECT_EQ(probe::textColor(statusLabel()), probe::rgba(0.91, 0.341, 0.165));
@@ -85,9 +86,7 @@ class ConnectFixture : public ScreenFixture {
     for (const std::string& piece : secretPieces) {
       EXPECT_EQ(findIgnoringAsciiCase(statusText(), piece), std::string::npos) << piece;
     }
-    EXPECT_EQ(server_.commandCount("hello") + server_.commandCount("isMaster") +
-                  server_.commandCount("ismaster"),
-              0);
+    EXPECT_EQ(helloCount(), hellosBefore);
     EXPECT_EQ(services::serviceState().mongoClient, nullptr);
     EXPECT_EQ(data::getState("lastConnUri"), "mongodb://before:1");
     EXPECT_TRUE(shownScreens_.empty());
@@ -140,8 +139,9 @@ class ConnectFixture : public ScreenFixture {
     for (const std::string& piece : c.secretPieces)
       EXPECT_EQ(findIgnoringAsciiCase(cardTexts(cards()), piece), std::string::npos) << piece;
     if (c.connectRefusal) {
+      const int signInsBefore = server_.commandCount("saslStart");
       expectRefusedBeforeSending("Untitled", *c.connectRefusal, c.secretPieces);
-      EXPECT_EQ(server_.commandCount("saslStart"), 0);
+      EXPECT_EQ(server_.commandCount("saslStart"), signInsBefore);
     } else {
       const int hellosBefore = helloCount();
       pressConnectOf("Untitled");

@@ -223,6 +223,15 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
   });
 }
 
+// The words that refuse, under MONGODB-AWS, the options the driver does not read.
+std::string unreadUnderAws(const std::string& options, bool one) {
+  return "Under MONGODB-AWS the driver does not read " + options +
+         (one ? ", and signs in without it" : ", and signs in without them") +
+         ": write the access key ID as the user name and the secret access key as the password "
+         "(mongodb://ID:KEY@host/), a session token as authMechanismProperties=AWS_SESSION_TOKEN: "
+         "and the token, and no option that the driver does not read";
+}
+
 // Each refusal of Save beside the string written as its words say, which saves; the words name
 // what to change, never what is already written as they ask.
 TEST(RefusalToSave, WordsLeadToAStringThatSaves) {
@@ -285,6 +294,22 @@ TEST(RefusalToSave, WordsLeadToAStringThatSaves) {
        {"mongodb://h:27017/?proxyPassword=V%26&w=1", "mongodb://h:27017/?proxyPassword=V&w=1"}},
       {aws + "AWS_SESSION_TOKEN\\:Tk5R",
        std::string(kTokenTheDriverIgnores),
+       {aws + "AWS_SESSION_TOKEN:Tk5R"}},
+      // Under MONGODB-AWS no option the driver does not read is kept: the words name them, a few,
+      // count the others, and say where each credential goes.
+      {"mongodb://h:27017/?authMechanism=MONGODB-AWS&AWS_ACCESS_KEY_ID=AKIAEX&"
+       "AWS_SECRET_ACCESS_KEY=Aws9SecQz",
+       unreadUnderAws("the options AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY", false),
+       {"mongodb://AKIAEX:Aws9SecQz@h:27017/?authMechanism=MONGODB-AWS"}},
+      {"mongodb://h:27017/?authMechanism=MONGODB-AWS&a=1&b=2&AWS_ACCESS_KEY_ID=x&b=3&c=4&"
+       "\xD0\xB0=5",
+       unreadUnderAws("the options a, b, AWS_ACCESS_KEY_ID and 2 others", false),
+       {"mongodb://h:27017/?authMechanism=MONGODB-AWS"}},
+      {"mongodb://h:27017/?authMechanism=MONGODB-AWS&\xD0\xB0=5",
+       unreadUnderAws("one of the options written", true),
+       {"mongodb://h:27017/?authMechanism=MONGODB-AWS"}},
+      {"mongodb://h:27017/?authMechanism=MONGODB-AWS&AWS_SESSION_TOKEN=Tk5R",
+       unreadUnderAws("the option AWS_SESSION_TOKEN", true),
        {aws + "AWS_SESSION_TOKEN:Tk5R"}},
       // The driver keeps the last authMechanismProperties: the words ask for one.
       {aws + "AWS_SESSION_TOKEN:Tk5R&authMechanismProperties=",

@@ -477,6 +477,14 @@ TEST_F(SaveConnection, WithoutAKeychainAStringWithSecretsSavesWithoutThemAndSays
        "mongodb://bob@g.example/?tls=true",
        "the password, the option proxyPassword, the session token and the option "
        "sslClientCertificateKeyPassword"},
+      // The options the driver does not read are named, a few of them, and the others counted.
+      {{"Unread", "", "", "", "", "mongodb://g.example/?user=alice&password=Jdbc9PwQ&w=1"},
+       "mongodb://g.example/?w=1",
+       "the option user and the option password"},
+      {{"Many unread", "", "", "", "", "mongodb://bob:S3cret@g.example/?a=1&b=2&c=3&d=4&a=5&e=6"},
+       "mongodb://bob@g.example/",
+       "the password, the option a, the option b, the option c and 2 other options that the "
+       "driver does not read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.name);
