@@ -13,14 +13,20 @@
 // libmongoc reads, with no proxy option that it would ignore; their words of refusal quote no
 // piece of a secret; and the option names taken for the driver's are the ones libmongoc knows.
 // The record's port is the port text read by the written rule.
+#include <dlfcn.h>
+#include <mongoc/mongoc.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,8 +42,8 @@
 #include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_location.h"
-#include "screens/connections/secret_parts.h"
 #include "screens/workspace/connection_mask.h"
+#include "secret_parts.h"
 
 namespace {
 
@@ -48,7 +54,7 @@ using fuzzing::check;
 // What is shown keeps no secret: where the masked text has a password or a secret option
 // value, it is the mask.
 void checkMasked(const std::string& masked) {
-  for (const std::string& secret : connections::connectionSecrets(masked)) {
+  for (const std::string& secret : testsupport::connectionSecrets(masked)) {
     check(secret.find(workspace::kSecretMask) != std::string::npos, "a shown secret is masked");
   }
 }
@@ -301,10 +307,10 @@ void checkQuotesNoPiece(const std::string& refusal, std::string_view uri,
 // The secrets of `uri` as the program reads them, whole and as the driver cuts them, and all of
 // a string that is its own secret.
 std::vector<std::string> secretsOf(std::string_view uri) {
-  std::vector<std::string> secrets = connections::connectionSecrets(uri);
+  std::vector<std::string> secrets = testsupport::connectionSecrets(uri);
   for (std::string& secret : wholeStringSecretsOf(uri))
     secrets.push_back(std::move(secret));
-  for (connections::SecretPiece& piece : connections::secretPieces(uri))
+  for (testsupport::SecretPiece& piece : testsupport::secretPieces(uri))
     secrets.push_back(std::move(piece.text));
   return secrets;
 }
@@ -319,6 +325,52 @@ bool namesASecret(std::string_view text) {
     if (holdsIgnoringCase(text, name) || holdsIgnoringCase(decoded, name)) return true;
   }
   return false;
+}
+
+// libmongoc's own texts: every 4-byte piece of each run of four or more printable bytes in its
+// library file. A message's piece found there is the driver's own word, wherever it stands.
+const std::unordered_set<std::string>& driversOwnPieces() {
+  static const std::unordered_set<std::string> pieces = [] {
+    Dl_info library{};
+    dladdr(reinterpret_cast<void*>(&mongoc_uri_new_with_error), &library);
+    std::ifstream file(library.dli_fname != nullptr ? library.dli_fname : "", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    std::unordered_set<std::string> found;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+      if (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] < 0x7F) {
+        ++run;
+        continue;
+      }
+      for (std::size_t begin = i - run; run >= 4 && begin + 4 <= i; ++begin)
+        found.insert(bytes.substr(begin, 4));
+      run = 0;
+    }
+    check(!found.empty(), "libmongoc's library file is read");
+    return found;
+  }();
+  return pieces;
+}
+
+// The driver's words that refuse a string it reads no part of show nothing of it: every 4-byte
+// piece of them outside the masks that the string holds (ASCII case aside) is libmongoc's own.
+void checkDriversWordsShowNoPiece(const std::string& words, std::string_view uri) {
+  const std::size_t scheme = uri.find("://");
+  const std::string secret =
+      asciiLowered(std::string(uri.substr(scheme == std::string_view::npos ? 0 : scheme + 3)));
+  std::size_t begin = 0;
+  while (begin < words.size()) {
+    const std::size_t mask = std::min(words.find(workspace::kSecretMask, begin), words.size());
+    const std::string_view run = std::string_view(words).substr(begin, mask - begin);
+    for (std::size_t at = 0; at + 4 <= run.size(); ++at) {
+      const std::string piece(run.substr(at, 4));
+      if (secret.find(asciiLowered(piece)) != std::string::npos) {
+        check(driversOwnPieces().count(piece) > 0,
+              "the driver's words quote no piece of a string it refuses");
+      }
+    }
+    begin = mask + workspace::kSecretMask.size();
+  }
 }
 
 // What Connect and session restore let through, libmongoc reads, and it ignores no proxy option
@@ -339,6 +391,10 @@ std::optional<std::string> checkConnectRefusal(const std::string& uri,
   std::vector<std::string> secrets = secretsOf(uri);
   if (!knownSecret.empty()) secrets.emplace_back(knownSecret);
   checkQuotesNoPiece(*refusal, uri, secrets);
+  constexpr std::string_view kDriversWords = "Failed to parse URI: ";
+  if (refusal->rfind(kDriversWords, 0) == 0 && !testsupport::driverUriReading(uri)) {
+    checkDriversWordsShowNoPiece(refusal->substr(kDriversWords.size()), uri);
+  }
   // Where the port is blamed, the driver refuses the string too.
   if (*refusal == connections::kPortOutOfRange) {
     check(!testsupport::driverUriReading(uri), "a port is refused only where libmongoc refuses it");
@@ -429,9 +485,8 @@ void checkUnreadKeptApart(const std::string& uri) {
   if (!card) return;
   for (const OptionPart& part : optionPartsOf(shown)) {
     const bool ignored = std::any_of(
-        card->ignoredOptions.begin(), card->ignoredOptions.end(), [&](const std::string& name) {
-          return equalsIgnoringAsciiCase(name, part.name);
-        });
+        card->ignoredOptions.begin(), card->ignoredOptions.end(),
+        [&](const std::string& name) { return equalsIgnoringAsciiCase(name, part.name); });
     if (!ignored || isProxyOptionName(part.name)) continue;
     check(part.value && (part.value->empty() || madeOfBullets(*part.value)),
           "a card shows bullets for the value of an option the driver ignores");
@@ -450,7 +505,7 @@ bool checkSave(const std::string& uri, std::string_view knownSecret = {}) {
     return false;
   }
   const std::string stored = connections::storedConnectionString(uri);
-  check(connections::connectionSecrets(stored).empty(), "the stored copy holds no secret");
+  check(testsupport::connectionSecrets(stored).empty(), "the stored copy holds no secret");
   check(connections::storedConnectionString(stored) == stored, "the stored copy is stable");
   checkWholeStringSecretKept(uri, stored);
   return true;
@@ -553,7 +608,9 @@ void checkRawPassword(std::string_view password) {
         "a password without \"@\", \"/\", \"?\", \"&\", \";\" or a secret's name is saved");
   check(checkConnectRefusal(uri, password).has_value() || !readsTwoWays,
         "a password that reads two ways is refused at Connect");
-  if (const auto reading = testsupport::driverUriReading(uri)) {
+  // The driver words a failure only of a string that Connect lets through.
+  const auto reading = testsupport::driverUriReading(uri);
+  if (reading && !connections::refusalToConnect(uri)) {
     for (const std::string& host : reading->hostNames) {
       check(!showsAPiece("Failed to resolve '" + host + "'", uri, password, "@/?:,", "",
                          "Failed to resolve '127.0.0.1:1'"),
@@ -667,15 +724,14 @@ void checkPasswordWhereTheDriverReadsIt(
 
 // Names of options that libmongoc does not read: another client's habits, an older driver's
 // name, a misspelt secret option, a credential's name, a letter of another alphabet.
-constexpr std::array<std::string_view, 8> kUnreadOptionNames = {
-    "user",
-    "password",
-    "pwd",
-    "sslPEMKeyPassword",
-    "tlsCertificateKeyFilePasword",
-    "AWS_SECRET_ACCESS_KEY",
-    "AWS_SESSION_TOKEN",
-    "proxyP\xD0\xB0ssword"};
+constexpr std::array<std::string_view, 8> kUnreadOptionNames = {"user",
+                                                                "password",
+                                                                "pwd",
+                                                                "sslPEMKeyPassword",
+                                                                "tlsCertificateKeyFilePasword",
+                                                                "AWS_SECRET_ACCESS_KEY",
+                                                                "AWS_SESSION_TOKEN",
+                                                                "proxyP\xD0\xB0ssword"};
 
 // The fuzz input as the parts of a string whose meaning is known: a byte of switches, then the
 // user, the password, a host name, the database, an option's value, a second option (the byte
@@ -1000,7 +1056,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string stripped = connections::stripPassword(uri);
   check(connections::stripPassword(stripped) == stripped, "stripping is stable");
-  check(connections::connectionSecrets(stripped).empty(), "the stripped copy holds no secret");
+  check(testsupport::connectionSecrets(stripped).empty(), "the stripped copy holds no secret");
 
   const std::string masked = workspace::maskConnectionString(uri);
   check(workspace::maskConnectionString(masked) == masked, "masking is stable");

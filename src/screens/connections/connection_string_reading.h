@@ -16,6 +16,12 @@
 // options behind that "?", split at "&" alone, each named up to its first "=". Without a "/" the
 // driver reads no options: a "?" before it is part of a host or of the service name it looks up.
 //
+// What may stand in clear is what the driver reads and is no secret: the value of every option
+// whose name, as written, the driver does not read (isKnownOptionName, option_names.h) is a
+// secret, whatever that name is (another client's "password", a misspelt or older driver's
+// name, a letter of another alphabet), and so is the whole of an option part without "=". The
+// proxy's host, port and user name, which other drivers read, are the exception.
+//
 // Where the program cannot be sure what the user meant, it hides more than the driver reads,
 // in three ways and nowhere else:
 // 1. Names read as meant: names and the sign after them as a person reads them, in any script and

@@ -21,8 +21,9 @@ constexpr std::array<std::string_view, 4> kDriversOwnQuotes = {"mongodb://", "mo
                                                                "$external", "="};
 
 // `words` with every part they quote ("...", '...', [...]) masked, but for the driver's own
-// words. A quote that does not close masks the rest.
-std::string withQuotedPartsMasked(std::string_view words) {
+// words. A quote that does not close masks the rest, and so does one whose marks the string
+// `uri` itself holds: where it ends cannot be told from the words.
+std::string withQuotedPartsMasked(std::string_view words, std::string_view uri) {
   std::string shown;
   for (std::size_t i = 0; i < words.size();) {
     const char open = words[i];
@@ -31,11 +32,15 @@ std::string withQuotedPartsMasked(std::string_view words) {
       shown.push_back(words[i++]);
       continue;
     }
+    shown.push_back(open);
+    if (uri.find(open) != std::string_view::npos || uri.find(close) != std::string_view::npos) {
+      shown.append(workspace::kSecretMask);
+      return shown;
+    }
     const std::size_t end = std::min(words.find(close, i + 1), words.size());
     const std::string_view quoted = words.substr(i + 1, end - i - 1);
     const bool own = std::find(kDriversOwnQuotes.begin(), kDriversOwnQuotes.end(), quoted) !=
                      kDriversOwnQuotes.end();
-    shown.push_back(open);
     shown.append(own ? quoted : workspace::kSecretMask);
     if (end < words.size()) shown.push_back(close);
     i = end + 1;
@@ -111,7 +116,7 @@ std::string maskedAbout(std::string_view message, std::string_view uri, bool who
                                                   workspace::maskConnectionString(uri));
   }
   return withQuotedPartsMasked(
-      workspace::withConnectionStringShownAs(message, uri, workspace::kSecretMask));
+      workspace::withConnectionStringShownAs(message, uri, workspace::kSecretMask), uri);
 }
 
 }  // namespace

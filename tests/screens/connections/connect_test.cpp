@@ -67,6 +67,26 @@ TEST_F(Connect, EmptyConnectionStringConnectsWithHostAndPort) {
   EXPECT_EQ(ui::textOf(title_), "Untitled");
 }
 
+// No word of the program's, the driver's or the server's holds a secret of a string the driver
+// reads, so a refused login shows its words as they are, whatever the password: a common word,
+// one of the message's own words, a letter, an encoded blank.
+TEST_F(Connect, ARefusedLoginShowsItsWordsWithNoBullet) {
+  for (const std::string password : {"database", "Failed", "failed", "e", "%20", "List"}) {
+    SCOPED_TRACE(password);
+    usePlatform(4);
+    storeConnection("Weak", "127.0.0.1", server_.port(),
+                    "mongodb://u:" + password + "@127.0.0.1:" + std::to_string(server_.port()) +
+                        "/?serverSelectionTimeoutMS=2000");
+    startScreens();
+    pressConnectOf("Weak");
+    EXPECT_EQ(statusText().rfind("Connection failed: ", 0), 0u) << statusText();
+    EXPECT_NE(statusText().find("uthentication failed"), std::string::npos) << statusText();
+    EXPECT_EQ(statusText().find(kBullets), std::string::npos) << statusText();
+    for (const auto& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+  }
+}
+
 TEST_F(Connect, FailureShowsThisAttemptsMessageAndStoresNothing) {
   data::saveState("lastConnId", "before");
   data::saveState("lastConnUri", "mongodb://before:1");

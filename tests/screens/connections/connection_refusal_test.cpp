@@ -197,8 +197,15 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
            R"(; the options need a "/" before their "?": the driver reads them as part of the host list without it)"},
       {"mongodb://localhost:27017?directConnection=true", kOptionsNeedASlash},
       {"mongodb://alice@corp@db:27017/", kAtInTheUserName},
-      // A string the driver refuses that holds "@" or "=" is its own secret: whatever the
-      // driver's words quote of it is masked, its own words aside.
+      // A string the driver refuses is its own secret: whatever the driver's words quote of it is
+      // masked, its own words aside; where the string itself holds a quote's marks, from that
+      // quote on, since where it ends cannot be told.
+      {"mongodb://h/?appName=x&\"y",
+       std::string(R"(Failed to parse URI: URI option ")") + kBullets},
+      {"mongodb://h/?readPreference=a]b",
+       std::string("Failed to parse URI: Unsupported readPreference value [") + kBullets},
+      {"mongodb://h:1/?appName=x&go", std::string(R"(Failed to parse URI: URI option ")") +
+                                          kBullets + R"(" contains no "=" sign)"},
       {"mongodb://u:pa:ss@h",
        std::string(R"(Failed to parse URI: Password ")") + kBullets +
            R"(" must not have unescaped chars. Percent-encode username and password according to RFC 3986)"},

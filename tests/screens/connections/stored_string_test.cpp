@@ -13,12 +13,15 @@
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_doubts.h"
-#include "screens/connections/secret_parts.h"
+#include "secret_parts.h"
 
 namespace zanfo::connections {
 namespace {
 
+using testsupport::connectionSecrets;
 using testsupport::driverUriReading;
+using testsupport::SecretPiece;
+using testsupport::secretPieces;
 
 // Strings as users write them, well-formed or not.
 const std::vector<std::string> kWrittenStrings = {

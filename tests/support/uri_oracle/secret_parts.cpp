@@ -1,4 +1,4 @@
-#include "screens/connections/secret_parts.h"
+#include "secret_parts.h"
 
 #include <optional>
 
@@ -7,7 +7,10 @@
 #include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 
-namespace zanfo::connections {
+namespace zanfo::testsupport {
+
+using namespace connections;
+
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
@@ -83,4 +86,4 @@ std::vector<SecretPiece> secretPieces(std::string_view uri) {
   return pieces;
 }
 
-}  // namespace zanfo::connections
+}  // namespace zanfo::testsupport

@@ -4,11 +4,13 @@
 #include <string_view>
 #include <vector>
 
-// The secrets of a connection string as its reading hides them (connection_string_reading.h),
-// as texts to find in what is said about it: a message or a log line may quote them whole, or
-// the pieces the driver cuts them into.
+// The secrets of a connection string as the program's own reading hides them
+// (connection_string_reading.h), as texts for the checks to look for in what is stored, shown and
+// said of it: whole, or the pieces the driver cuts them into. It shares the program's reading, so
+// the checks that use it judge that reading's uses against each other; the oracle that judges the
+// reading itself is libmongoc's (driver_uri_reading.h).
 
-namespace zanfo::connections {
+namespace zanfo::testsupport {
 
 // The password as hidden, and the part of it before a raw "@" or "/" (which the driver takes
 // for the password), and the values of the secret options, each as written and %-decoded, and
@@ -28,4 +30,4 @@ struct SecretPiece {
 // left out.
 std::vector<SecretPiece> secretPieces(std::string_view uri);
 
-}  // namespace zanfo::connections
+}  // namespace zanfo::testsupport
