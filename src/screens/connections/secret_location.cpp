@@ -24,6 +24,13 @@ constexpr std::array<std::string_view, 4> kDriversOwnQuotes = {"mongodb://", "mo
 // words. A quote that does not close masks the rest, and so does one whose marks the string
 // `uri` itself holds: where it ends cannot be told from the words.
 std::string withQuotedPartsMasked(std::string_view words, std::string_view uri) {
+  // The quote marks the string holds, found in one pass.
+  bool held[4] = {};
+  constexpr std::string_view kMarks = "\"'[]";
+  for (const char c : uri) {
+    if (const std::size_t mark = kMarks.find(c); mark != std::string_view::npos) held[mark] = true;
+  }
+  const auto holds = [&](char c) { return held[kMarks.find(c)]; };
   std::string shown;
   for (std::size_t i = 0; i < words.size();) {
     const char open = words[i];
@@ -33,7 +40,7 @@ std::string withQuotedPartsMasked(std::string_view words, std::string_view uri) 
       continue;
     }
     shown.push_back(open);
-    if (uri.find(open) != std::string_view::npos || uri.find(close) != std::string_view::npos) {
+    if (holds(open) || holds(close)) {
       shown.append(workspace::kSecretMask);
       return shown;
     }
