@@ -392,7 +392,9 @@ std::optional<std::string> checkConnectRefusal(const std::string& uri,
   if (!knownSecret.empty()) secrets.emplace_back(knownSecret);
   checkQuotesNoPiece(*refusal, uri, secrets);
   constexpr std::string_view kDriversWords = "Failed to parse URI: ";
-  if (refusal->rfind(kDriversWords, 0) == 0 && !testsupport::driverUriReading(uri)) {
+  // A NUL byte is refused in the program's own words, before the driver reads anything.
+  if (refusal->rfind(kDriversWords, 0) == 0 && uri.find('\0') == std::string::npos &&
+      !testsupport::driverUriReading(uri)) {
     checkDriversWordsShowNoPiece(refusal->substr(kDriversWords.size()), uri);
   }
   // Where the port is blamed, the driver refuses the string too.
