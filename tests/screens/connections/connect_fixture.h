@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,6 +157,23 @@ class ConnectFixture : public ScreenFixture {
   ui::Widget title_;
   std::vector<std::string> titlesDuringWait_;
   std::vector<std::string> statusDuringWait_;
+};
+
+// The driver takes MONGODB-AWS credentials from the environment before it asks the instance
+// metadata address: dummy ones keep every such test on this machine, and show whether anything
+// signs in with credentials the user did not write.
+class WithAwsKeysInTheEnvironment : public ConnectFixture {
+ protected:
+  void SetUp() override {
+    ConnectFixture::SetUp();
+    ::setenv("AWS_ACCESS_KEY_ID", "AKIDUMMYFORTESTS", 1);
+    ::setenv("AWS_SECRET_ACCESS_KEY", "dummy-secret-for-tests", 1);
+  }
+  void TearDown() override {
+    ::unsetenv("AWS_ACCESS_KEY_ID");
+    ::unsetenv("AWS_SECRET_ACCESS_KEY");
+    ConnectFixture::TearDown();
+  }
 };
 
 }  // namespace zanfo::connections

@@ -15,6 +15,7 @@
 #include "screens/connections/driver_verdict.h"
 #include "screens/connections/secret_location.h"
 #include "support/turkish_locale.h"
+#include "unread_under_aws.h"
 
 namespace zanfo::connections {
 namespace {
@@ -228,15 +229,6 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
       {"mongodb+srv://u:pw@c.example.com:27018/?tls=true",
        "Failed to parse URI: Port numbers are prohibited in an SRV URI"},
   });
-}
-
-// The words that refuse, under MONGODB-AWS, the options the driver does not read.
-std::string unreadUnderAws(const std::string& options, bool one) {
-  return "Under MONGODB-AWS the driver does not read " + options +
-         (one ? ", and signs in without it" : ", and signs in without them") +
-         ": write the access key ID as the user name and the secret access key as the password "
-         "(mongodb://ID:KEY@host/), a session token as authMechanismProperties=AWS_SESSION_TOKEN: "
-         "and the token, and no option that the driver does not read";
 }
 
 // Each refusal of Save beside the string written as its words say, which saves; the words name

@@ -23,21 +23,7 @@
 namespace zanfo::connections {
 namespace {
 
-class DriverReading : public ConnectFixture {
- protected:
-  // The driver takes credentials from the environment before it asks the instance metadata
-  // address: dummy ones keep every test of MONGODB-AWS on this machine.
-  void SetUp() override {
-    ConnectFixture::SetUp();
-    ::setenv("AWS_ACCESS_KEY_ID", "AKIDUMMYFORTESTS", 1);
-    ::setenv("AWS_SECRET_ACCESS_KEY", "dummy-secret-for-tests", 1);
-  }
-  void TearDown() override {
-    ::unsetenv("AWS_ACCESS_KEY_ID");
-    ::unsetenv("AWS_SECRET_ACCESS_KEY");
-    ConnectFixture::TearDown();
-  }
-};
+class DriverReading : public WithAwsKeysInTheEnvironment {};
 
 const std::string kBulletText(kBullets);
 const std::string kServiceName(kOptionsInTheServiceName);

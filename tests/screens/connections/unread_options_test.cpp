@@ -3,7 +3,6 @@
 // saved through the form, shown on its card and pressed into Connect against the wire-protocol
 // test server, in the "C" locale and under both Turkish ones, with dummy AWS keys in the
 // environment that nothing may sign in with.
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,22 +17,16 @@
 #include "screens/connections/secret_location.h"
 #include "support/logged_lines.h"
 #include "turkish_locale.h"
+#include "unread_under_aws.h"
 
 namespace zanfo::connections {
 namespace {
 
-class UnreadOptions : public ConnectFixture {
+class UnreadOptions : public WithAwsKeysInTheEnvironment {
  protected:
-  void SetUp() override {
-    ConnectFixture::SetUp();
-    ::setenv("AWS_ACCESS_KEY_ID", "AKIDUMMYFORTESTS", 1);
-    ::setenv("AWS_SECRET_ACCESS_KEY", "dummy-secret-for-tests", 1);
-  }
   void TearDown() override {
-    ::unsetenv("AWS_ACCESS_KEY_ID");
-    ::unsetenv("AWS_SECRET_ACCESS_KEY");
     forgetDriverVerdicts();
-    ConnectFixture::TearDown();
+    WithAwsKeysInTheEnvironment::TearDown();
   }
 
   std::string server() const { return "mongodb://127.0.0.1:" + std::to_string(server_.port()); }
@@ -41,21 +34,12 @@ class UnreadOptions : public ConnectFixture {
 
 const std::string kValueMask(kBullets);
 
-// Under MONGODB-AWS the words name the options and say where each credential goes.
-std::string awsWords(const std::string& options, bool one) {
-  return "Under MONGODB-AWS the driver does not read " + options +
-         (one ? ", and signs in without it" : ", and signs in without them") +
-         ": write the access key ID as the user name and the secret access key as the password "
-         "(mongodb://ID:KEY@host/), a session token as authMechanismProperties=AWS_SESSION_TOKEN: "
-         "and the token, and no option that the driver does not read";
-}
-
 TEST_F(UnreadOptions, KeepNothingOfTheirValuesOutsideTheKeychainInEveryLocale) {
   const std::string s = server();
   const std::string aws = s + "/?authMechanism=MONGODB-AWS";
   const std::string keys =
-      awsWords("the options AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY", false);
-  const std::string token = awsWords("the option AWS_SESSION_TOKEN", true);
+      unreadUnderAws("the options AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY", false);
+  const std::string token = unreadUnderAws("the option AWS_SESSION_TOKEN", true);
   const SavedString cases[] = {
       // Another client's habit, an older driver's name, a typo, a short name, a letter of
       // another alphabet: the names show, their values are bullets.
