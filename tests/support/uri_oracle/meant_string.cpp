@@ -267,8 +267,10 @@ bool ignoredByTheDriver(const MeantString& meant, const std::string& name) {
   const bool splitAsOptions = meant.slashBeforeOptions && meant.beforeOptions == "?" &&
                               meant.betweenOptions == "&" && meant.optionSign == "=";
   if (!splitAsOptions) return false;
-  for (const char* kept : {"proxyHost", "proxyPort", "proxyUsername"}) {
-    if (sameIgnoringCase(name, kept)) return false;
+  // The proxy's options are the format's, which other drivers read: the program keeps its host,
+  // port and user name, hides its password as a secret option, and Connect refuses them all.
+  for (const char* proxy : {"proxyHost", "proxyPort", "proxyUsername", "proxyPassword"}) {
+    if (sameIgnoringCase(name, proxy)) return false;
   }
   const std::optional<bool> known = driverKnowsOptionName(name);
   return known && !*known;

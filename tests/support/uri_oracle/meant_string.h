@@ -101,8 +101,9 @@ std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool 
 
 // The meant values of the options that libmongoc does not read (driverKnowsOptionName: it warns
 // that it ignores them), where it splits them as options (a "?" behind a "/" before the first, an
-// "&" between them); but for the proxy's host, port and user name, which other drivers read and
-// the program keeps. Whatever their names: no list of secret names decides it.
+// "&" between them); but for the proxy's options, which other drivers read, and Connect refuses
+// (the program keeps their values but the password's, a secret option). Whatever their names: no
+// list of secret names decides it.
 std::vector<std::string> meantValuesTheDriverIgnores(const MeantString& meant);
 
 // The same meaning with the values meantValuesTheDriverIgnores lists emptied, their names kept.
