@@ -286,6 +286,17 @@ std::vector<std::string> meantValuesTheDriverIgnores(const MeantString& meant) {
   return values;
 }
 
+bool writesAnUnreadOptionAfterASecret(const MeantString& meant) {
+  for (std::size_t i = 1; i < meant.options.size(); ++i) {
+    const std::string& before = meant.options[i - 1].first;
+    if ((isSecretOptionName(before) || namesTheProperties(before)) &&
+        ignoredByTheDriver(meant, meant.options[i].first)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 MeantString withValuesTheDriverIgnoresEmptied(const MeantString& meant) {
   MeantString emptied = meant;
   for (auto& [name, value] : emptied.options) {

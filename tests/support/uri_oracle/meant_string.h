@@ -106,6 +106,12 @@ std::vector<std::string> meantSecretOptionValues(const MeantString& meant, bool 
 // list of secret names decides it.
 std::vector<std::string> meantValuesTheDriverIgnores(const MeantString& meant);
 
+// An option of meantValuesTheDriverIgnores written right after a secret option or
+// authMechanismProperties: to every reader it may be the rest of that value, cut at an "&" meant
+// as %26, and the driver would send the value without it (Save refuses it, and asks for the
+// option before the secret).
+bool writesAnUnreadOptionAfterASecret(const MeantString& meant);
+
 // The same meaning with the values meantValuesTheDriverIgnores lists emptied, their names kept.
 MeantString withValuesTheDriverIgnoresEmptied(const MeantString& meant);
 

@@ -108,7 +108,8 @@ MeantStringVerdict judge(const MeantString& meant) {
   if (meant.encodeCredentials && meant.encodeDatabase && meant.encodeValues &&
       meant.slashBeforeOptions && meant.beforeOptions == "?" && meant.betweenOptions == "&" &&
       meant.betweenProperties == "," && writtenPlainly(meant)) {
-    if (saveRefusal && !(signsInWithAws && ignoresAnOption)) {
+    if (saveRefusal && !(signsInWithAws && ignoresAnOption) &&
+        !writesAnUnreadOptionAfterASecret(meant)) {
       fault("a string written percent-encoded is refused at Save");
     }
     // libmongoc ignores the proxy options, so Connect refuses every string that holds one.
