@@ -6,9 +6,10 @@
 // Save keeps every other string, also one the driver refuses, and its copy outside the keychain
 // keeps no more of a secret than the copy of a string the driver reads does. Every string that
 // Connect and session restore let through libmongoc reads, with no proxy option that it would
-// ignore; their words of refusal quote no piece of a secret; and the option names taken for the
-// driver's are the ones libmongoc knows. A string that libmongoc refuses and that holds "@" or "="
-// after its "://" is its own secret: everything between its "://" and its last "@", and
+// ignore, and it reads the string they hand it, without the options it ignores, as it reads the
+// whole string; their words of refusal quote no piece of a secret; and the option names taken
+// for the driver's are the ones libmongoc knows. A string that libmongoc refuses and that holds "@"
+// or "=" after its "://" is its own secret: everything between its "://" and its last "@", and
 // everything after its first "=" there, counts as secret, wherever the program finds none. So
 // does, in a string libmongoc accepts but reads otherwise than it is written, everything between
 // its "://" and the last "@" before its first "?" where the driver reads no user information,
@@ -335,10 +336,11 @@ bool namesASecret(std::string_view text) {
   return false;
 }
 
-// What Connect and session restore let through, libmongoc reads, and it ignores no proxy option
-// of it (it would connect around the proxy); their words of refusal quote no piece of a secret,
-// neither of the program's reading nor of `knownSecret` (the fuzz input where it is written into
-// the string as a password or a secret option's value). Answers the refusal.
+// What Connect and session restore let through, libmongoc reads, it ignores no proxy option of
+// it (it would connect around the proxy), and it reads the string they hand it as it reads the
+// whole string; their words of refusal quote no piece of a secret, neither of the program's
+// reading nor of `knownSecret` (the fuzz input where it is written into the string as a password
+// or a secret option's value). Answers the refusal.
 std::optional<std::string> checkConnectRefusal(const std::string& uri,
                                                std::string_view knownSecret = {}) {
   std::optional<std::string> refusal = connections::refusalToConnect(uri);
@@ -348,6 +350,8 @@ std::optional<std::string> checkConnectRefusal(const std::string& uri,
     for (const std::string& ignored : reading->ignoredOptions) {
       check(!isProxyOptionName(ignored), "no string is let through with a proxy option");
     }
+    for (const std::string& fault : testsupport::driverStringFaults(uri))
+      check(false, fault.c_str());
     return refusal;
   }
   std::vector<std::string> secrets = secretsOf(uri);

@@ -9,11 +9,11 @@
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
 #include "runtime/run_loop.h"
+#include "screens/connections/connect_handler.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/secret_location.h"
 #include "screens/connections/status_line.h"
-#include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
@@ -38,7 +38,7 @@ bool reconnect(const std::string& uri) {
   }
   bool connected = false;
   try {
-    connected = services::mongoConnect(uri);
+    connected = connections::connectWith(uri);
   } catch (const runtime::WaitAbandoned&) {
     throw;  // the user gave the wait up: no failure to tell
   } catch (const std::exception& failure) {

@@ -6,6 +6,7 @@
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_widgets.h"
+#include "screens/connections/driver_verdict.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/secret_location.h"
 #include "screens/connections/status_line.h"
@@ -32,6 +33,10 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
   data::saveState("lastConnUri",
                   shell_state::moduleState().isWeb ? uri : storedConnectionString(uri));
   data::saveState("lastConnName", name);
+}
+
+bool connectWith(const std::string& uri) {
+  return services::mongoConnect(uri, connectionStringForTheDriver(uri));
 }
 
 bool keychainCouldNotGiveItsString(const ConnectionLists& lists, std::size_t index) {
@@ -76,7 +81,7 @@ void onConnectPressed(const ConnectCard& card) {
 
   bool connected = false;
   try {
-    connected = services::mongoConnect(uri);
+    connected = connectWith(uri);
   } catch (...) {
     // A wait that ends in a failure instead of an answer stops here without a message.
     ui::setText(card.title, shownName(name, "Untitled"));

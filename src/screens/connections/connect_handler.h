@@ -43,6 +43,12 @@ std::string connectUriOf(const ConnectCard& card);
 // "lastConnUri" gets the string without its password; the full one stays in the keychain.
 void rememberConnection(const std::string& id, const std::string& uri, const std::string& name);
 
+// Connects with `uri` through services::mongoConnect, waiting in place, and hands the driver the
+// string without the options it ignores (connectionStringForTheDriver), which it reads as it reads
+// `uri` and in a time that does not grow with them. Connect and session restore connect so, once
+// refusalToConnect lets `uri` through.
+bool connectWith(const std::string& uri);
+
 // "Connect": shows progress, connects (waiting in place), and on success remembers the
 // connection, switches to the workspace and loads its databases; on failure shows
 // "Connection failed: " and the message. A string that the driver refuses, would misread, or
