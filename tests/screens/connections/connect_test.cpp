@@ -551,6 +551,71 @@ TEST_F(Connect, AConnectionKeptInTheKeychainAloneNeverConnectsWithoutIt) {
   }
 }
 
+// Connect reads the card's keychain item when it connects: where the keychain could not be read
+// when the list was loaded and can now, the same card connects with the string it gives, without
+// a restart, and shows it; where the item was removed since, Connect says so, and the card too.
+// Both for a string kept in the keychain alone and for one whose stored copy lacks its secret.
+TEST_F(Connect, ReadsTheKeychainWhenItConnects) {
+  data::saveState("lastConnUri", "mongodb://before:1");
+  const std::string address =
+      "127.0.0.1:" + std::to_string(server_.port()) + "/?serverSelectionTimeoutMS=2000";
+  const std::string full = "mongodb://alice:Hunt3rQz@" + address;
+  const std::string stored = "mongodb://alice@" + address;
+  struct Case {
+    const char* name;
+    data::RecordKeeping keeping;
+    std::string stored;
+    std::string_view unread;
+    std::string_view missing;
+    std::string missingLine;
+  };
+  const Case cases[] = {
+      {"a string kept in the keychain alone",
+       {"", true, false},
+       "",
+       kKeychainUnread,
+       kKeychainItemMissing,
+       std::string(kKeychainItemMissingCard)},
+      {"a string whose stored copy lacks its secret",
+       {"", false, true},
+       stored,
+       kSecretsInAnUnreadKeychain,
+       kSecretsMissingFromTheKeychain,
+       stored},
+  };
+  const auto expectRefusedWith = [this](std::string_view words) {
+    const int hellosBefore = helloCount();
+    pressConnectOf("Later");
+    EXPECT_EQ(statusText(), "Connection failed: " + std::string(words));
+    EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
+    EXPECT_EQ(helloCount(), hellosBefore);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearSaved();
+    const auto created = data::createConnection({"Later", "127.0.0.1", server_.port(), c.stored},
+                                                c.keeping, nullptr);
+    ASSERT_TRUE(created.has_value());
+    keychain_->write("zanfo-conn-" + created->id, full);
+    keychain_->failNextReadsWith("the collection is locked", 2);  // the list's, then Connect's
+    startScreens();
+    expectRefusedWith(c.unread);
+
+    // The keychain answers now: the password goes out (the test server refuses every login).
+    const int signInsBefore = server_.commandCount("saslStart");
+    pressConnectOf("Later");
+    EXPECT_FALSE(titlesDuringWait_.empty()) << statusText();
+    EXPECT_GT(server_.commandCount("saslStart"), signInsBefore) << statusText();
+    EXPECT_EQ(statusText().rfind("Connection failed: ", 0), 0u) << statusText();
+    EXPECT_EQ(statusText().find("Hunt3rQz"), std::string::npos);
+    EXPECT_EQ(ui::textOf(addressLine_), "mongodb://alice:" + std::string(kBullets) + "@" + address);
+
+    keychain_->remove("zanfo-conn-" + created->id);
+    expectRefusedWith(c.missing);
+    EXPECT_EQ(ui::textOf(addressLine_), c.missingLine);
+  }
+}
+
 // A database name may hold an "@" written as %40: the driver reads user, password, host and
 // database as written, and the string is sent.
 TEST_F(Connect, AStringWhoseDatabaseNameHoldsAnEncodedAtIsSent) {
