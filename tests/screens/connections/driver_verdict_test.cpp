@@ -43,11 +43,16 @@ std::vector<std::string> numbered(int count, Part part) {
   return parts;
 }
 
+// No fault that `faultsOf` finds in `uri`, whose beginning a failure shows.
+void expectNoFault(const std::string& uri, std::vector<std::string> (*faultsOf)(std::string_view)) {
+  SCOPED_TRACE(uri.size() > 400 ? uri.substr(0, 400) + "..." : uri);
+  EXPECT_THAT(faultsOf(uri), ::testing::IsEmpty());
+}
+
 // The driver's verdict on the whole string: its words from libmongoc's own reading (the oracle),
 // and what it reads from the whole string asked as it is.
 void expectTheWholeStringsVerdict(const std::string& uri) {
-  SCOPED_TRACE(uri.size() > 400 ? uri.substr(0, 400) + "..." : uri);
-  EXPECT_THAT(testsupport::driverVerdictFaults(uri), ::testing::IsEmpty());
+  expectNoFault(uri, testsupport::driverVerdictFaults);
 }
 
 // Options that decide a verdict or not, alone or together.
@@ -250,8 +255,7 @@ TEST(DriverVerdict, IsTheSameUnderEveryLocale) {
 
 // libmongoc reads the string a client is handed as it reads the whole string.
 void expectReadAsTheWholeString(const std::string& uri) {
-  SCOPED_TRACE(uri.size() > 400 ? uri.substr(0, 400) + "..." : uri);
-  EXPECT_THAT(testsupport::driverStringFaults(uri), ::testing::IsEmpty());
+  expectNoFault(uri, testsupport::driverStringFaults);
 }
 
 // Options the driver reads beside those that decide a verdict, and some it ignores: escaped,
