@@ -10,9 +10,10 @@
 // before its first "?" where the driver reads no user information, and everything between its
 // "://" and its last "@" where the driver's user name or password holds a "?" and then an "=":
 // Connect refuses the string. Every string that Connect and session restore let through
-// libmongoc reads, with no proxy option that it would ignore; their words of refusal quote no
-// piece of a secret; and the option names taken for the driver's are the ones libmongoc knows.
-// The record's port is the port text read by the written rule.
+// libmongoc reads, with no proxy option that it would ignore, and it reads the string they hand
+// it, without the options it ignores, as it reads the whole string; their words of refusal quote
+// no piece of a secret; and the option names taken for the driver's are the ones libmongoc
+// knows. The record's port is the port text read by the written rule.
 #include <dlfcn.h>
 #include <mongoc/mongoc.h>
 
@@ -373,10 +374,11 @@ void checkDriversWordsShowNoPiece(const std::string& words, std::string_view uri
   }
 }
 
-// What Connect and session restore let through, libmongoc reads, and it ignores no proxy option
-// of it (it would connect around the proxy); their words of refusal quote no piece of a secret,
-// neither of the program's reading nor of `knownSecret` (the fuzz input where it is written into
-// the string as a password or a secret option's value). Answers the refusal.
+// What Connect and session restore let through, libmongoc reads, it ignores no proxy option of
+// it (it would connect around the proxy), and it reads the string they hand it as it reads the
+// whole string; their words of refusal quote no piece of a secret, neither of the program's
+// reading nor of `knownSecret` (the fuzz input where it is written into the string as a password
+// or a secret option's value). Answers the refusal.
 std::optional<std::string> checkConnectRefusal(const std::string& uri,
                                                std::string_view knownSecret = {}) {
   std::optional<std::string> refusal = connections::refusalToConnect(uri);
@@ -386,6 +388,8 @@ std::optional<std::string> checkConnectRefusal(const std::string& uri,
     for (const std::string& ignored : reading->ignoredOptions) {
       check(!isProxyOptionName(ignored), "no string is let through with a proxy option");
     }
+    for (const std::string& fault : testsupport::driverStringFaults(uri))
+      check(false, fault.c_str());
     return refusal;
   }
   std::vector<std::string> secrets = secretsOf(uri);

@@ -19,15 +19,24 @@
 // readPreferenceTags; many hosts, each named once, and one host repeated. Each rule asks the
 // driver afresh, as the first to meet a string does; a card drawn again finds the verdict kept.
 // The driver's log lines at Connect, one for each part between "&"s, are shown with each whole
-// quote of the string masked.
+// quote of the string masked. And on those shapes, the driver's own reading at Connect and
+// session restore: the string it is handed, without the options it ignores, made by the
+// program's rule, then read and made a client of on the client's own thread, as Connect does
+// before it reaches a server, the lines it logs meanwhile masked and counted.
 #include <benchmark/benchmark.h>
 
+#include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/mongo/driver_log.h"
+#include "platform/mongo/mongo_client.h"
+#include "runtime/run_loop.h"
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
@@ -257,6 +266,54 @@ void BM_DriverLogLines(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DriverLogLines)->Apply(sizes);
+
+// The shapes that libmongoc 1.23 reads in a time that grows faster than the text.
+void driverShapes(benchmark::internal::Benchmark* benchmark) {
+  for (const std::int64_t shape : {kUnknownOptions, kRepeatedUnknownOption, kRepeatedW,
+                                   kRepeatedAppName, kReadPreferenceTags, kHosts, kRepeatedHost}) {
+    for (const std::int64_t bytes : {1'000, 10'000, 100'000})
+      benchmark->Args({shape, bytes});
+  }
+  benchmark->ArgNames({"shape", "bytes"});
+}
+
+// The lines the program's log is given; none is written.
+std::atomic<std::int64_t> loggedLines{0};
+void countLine(QtMsgType, const QMessageLogContext&, const QString&) {
+  ++loggedLines;
+}
+
+// The driver's reading at Connect and session restore (connections::connectWith): the rule that
+// makes the string handed to it, then MongoClient::connect, which reads it and makes a client of
+// it on the client's thread, masking what the driver logs meanwhile as the program does. No
+// server is reached: the client is closed once made.
+void BM_DriverReadingAtConnect(benchmark::State& state) {
+  zanfo::platform::setDriverLogMask(
+      [](std::span<const std::string_view> lines, std::string_view uri) {
+        return zanfo::workspace::maskSecrets(lines, uri);
+      });
+  const QtMessageHandler previous = qInstallMessageHandler(countLine);
+  loggedLines = 0;
+  perString(state, [&state](const std::string& uri) {
+    const auto connecting = zanfo::platform::MongoClient::connect(
+        zanfo::connections::connectionStringForTheDriver(uri));
+    zanfo::runtime::waitInPlace(connecting);
+    if (connecting.isRejected()) {
+      state.SkipWithError(connecting.error().c_str());
+      return false;
+    }
+    connecting.value()->close();
+    return true;
+  });
+  state.counters["lines_logged"] = benchmark::Counter(static_cast<double>(loggedLines.load()),
+                                                      benchmark::Counter::kAvgIterations);
+  qInstallMessageHandler(previous);
+  zanfo::platform::setDriverLogMask(nullptr);
+}
+BENCHMARK(BM_DriverReadingAtConnect)
+    ->Apply(driverShapes)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,11 +9,11 @@
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
 #include "runtime/run_loop.h"
+#include "screens/connections/connect_handler.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/secret_location.h"
 #include "screens/connections/status_line.h"
-#include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
@@ -38,7 +38,7 @@ bool reconnect(const std::string& uri) {
   }
   bool connected = false;
   try {
-    connected = services::mongoConnect(uri);
+    connected = connections::connectWith(uri);
   } catch (const runtime::WaitAbandoned&) {
     throw;  // the user gave the wait up: no failure to tell
   } catch (const std::exception& failure) {
@@ -97,21 +97,15 @@ void restoreSession() {
     if (storedUri.empty() && !keychainOnly) return;
 
     connections::setStatus("Reconnecting...", false);
-    const connections::FoundConnectionString found =
-        connections::findConnectionString(id, keychainOnly ? "" : storedUri);
-    if (found.uri.empty()) {
-      const std::string_view refusal = connections::keychainRefusal(found.keychainHoldsNoItem);
-      connections::setStatus("Reconnect failed: " + std::string(refusal), true);
+    // Read from the keychain now, as Connect reads it. Without the secrets only the keychain
+    // kept, the stored copy is not what the user wrote.
+    const connections::StringToConnectWith now = connections::stringToConnectWith(
+        id, storedUri, keychainOnly, connections::keepsSecretsInTheKeychainOnly(id));
+    if (now.refusal) {
+      connections::setStatus("Reconnect failed: " + std::string(*now.refusal), true);
       return;
     }
-    // Without the secrets only the keychain kept, the stored copy is not what the user wrote.
-    if (!found.fromKeychain && connections::keepsSecretsInTheKeychainOnly(id)) {
-      const std::string_view refusal =
-          connections::secretsMissingRefusal(found.keychainHoldsNoItem);
-      connections::setStatus("Reconnect failed: " + std::string(refusal), true);
-      return;
-    }
-    if (!reconnect(found.uri)) return;
+    if (!reconnect(now.found.uri)) return;
     openWorkspace(name);
   } catch (...) {
     // A failure after the reconnect ends the restore where it happened; start-up goes on.

@@ -7,11 +7,15 @@
 namespace zanfo::services {
 
 bool mongoConnect(const std::string& uri) {
+  return mongoConnect(uri, uri);
+}
+
+bool mongoConnect(const std::string& uri, const std::string& driverUri) {
   ServiceState& state = serviceState();
   state.lastConnectError.clear();
   if (state.isWeb) return webConnect(uri);
 
-  const auto connecting = platform::MongoClient::connect(uri);
+  const auto connecting = platform::MongoClient::connect(driverUri);
   runtime::waitInPlace(connecting);
   if (connecting.isRejected()) {
     state.lastConnectError = connecting.error();

@@ -19,6 +19,11 @@ namespace zanfo::services {
 // lastConnectError and leaves the current client as it was.
 bool mongoConnect(const std::string& uri);
 
+// The same, with the driver handed `driverUri` in place of `uri`: a string it reads as it reads
+// `uri` (Connect and session restore hand it the string without the options it ignores).
+// connectedUri is `uri` all the same, and the web build's companion gets `uri`.
+bool mongoConnect(const std::string& uri, const std::string& driverUri);
+
 // The documents that match `filterText` ("{}" when absent; a text that is not one JSON object
 // matches every document), within platform::kAnswerBound: joined, the answer's pieces are the
 // JSON text of their array, or {"error":"..."} with the failure's message ("not connected"

@@ -44,11 +44,12 @@ struct ModuleState {
   // And whether the keychain answered that it holds no item for a connection (else, with no
   // string given, it could not be read).
   std::vector<bool> connectionKeychainHoldsNoItem;
-  // And whether a connection's stored string lacks secrets that only its keychain item keeps,
-  // and whether its entry in connectionUris is that stored string, the keychain not giving the
-  // item: then the string is not what the user wrote.
+  // And whether a connection's stored string lacks secrets that only its keychain item keeps:
+  // without the item, the string is not what the user wrote.
   std::vector<bool> connectionSecretsInKeychainOnly;
-  std::vector<bool> connectionSecretsMissing;
+  // And the copy of each string kept outside the keychain (empty for one kept there alone), which
+  // Connect takes where the keychain gives no item when it connects.
+  std::vector<std::string> connectionStoredUris;
 
   // The new-connection form's values.
   std::string formName;

@@ -205,6 +205,53 @@ TEST_F(SessionTest, AReconnectWithAStringTheDriverRefusesOrWouldMisreadSaysSoAnd
   }
 }
 
+// The restore reads the keychain when it reconnects, not what the list read at start-up: a
+// keychain that could not be read then and can now gives the string, for a connection kept in the
+// keychain alone and for one whose stored copy lacks its secret (sent, and refused by the test
+// server, which refuses every login).
+TEST_F(SessionTest, RestoreReadsTheKeychainWhenItReconnects) {
+  const std::string address =
+      "127.0.0.1:" + std::to_string(server_.port()) + "/?serverSelectionTimeoutMS=2000";
+  struct Case {
+    const char* name;
+    data::RecordKeeping keeping;
+    std::string stored;
+    std::string full;
+  };
+  const Case cases[] = {
+      {"a string kept in the keychain alone", {"", true, false}, "", server_.uri()},
+      {"a string whose stored copy lacks its secret",
+       {"", false, true},
+       "mongodb://alice@" + address,
+       "mongodb://alice:Hunt3rQz@" + address},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto created =
+        data::createConnection({"Later", "127.0.0.1", 1, c.stored}, c.keeping, nullptr);
+    ASSERT_TRUE(created.has_value());
+    keychain_->write(platform::connectionKeychainKey(created->id), c.full);
+    rememberLocalSession(created->id, c.stored, "shop", "orders");
+    const int signInsBefore = server_.commandCount("saslStart");
+    keychain_->failNextReadsWith("the collection is locked", 1);  // the list's, at start-up
+    start();
+    EXPECT_EQ(shell_state::moduleState().connectionUris, std::vector<std::string>{c.stored})
+        << "the list was loaded while the keychain could not be read";
+    const std::string status = ui::textOf(shell().statusLabel);
+    EXPECT_EQ(status.find("keychain"), std::string::npos) << status;
+    if (c.stored.empty()) {
+      EXPECT_TRUE(shown(shell().workspaceScreen)) << status;
+      EXPECT_EQ(services::serviceState().connectedUri, c.full);
+      EXPECT_EQ(workspace::renderedDocumentCount(), 2);
+    } else {
+      EXPECT_GT(server_.commandCount("saslStart"), signInsBefore) << status;
+      EXPECT_EQ(status.find("Hunt3rQz"), std::string::npos) << status;
+    }
+    stop();
+    data::deleteConnection(created->id);
+  }
+}
+
 // A last connection whose string lives in the keychain alone leaves no copy of it behind: the
 // restore reads it from the keychain, and where the keychain cannot give it, says why and sends
 // nothing, never falling back to the record's host and port, also where the record is of an

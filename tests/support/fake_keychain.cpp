@@ -11,6 +11,10 @@ platform::KeychainStatus FakeKeychain::write(std::string_view key, std::string_v
 
 platform::KeychainRead FakeKeychain::read(std::string_view key) {
   if (failure_) return {std::nullopt, platform::KeychainStatus::failure(*failure_)};
+  if (failingReads_ > 0) {
+    --failingReads_;
+    return {std::nullopt, platform::KeychainStatus::failure(readFailure_)};
+  }
   const auto found = items_.find(key);
   if (found == items_.end()) return {};
   return {found->second, platform::KeychainStatus::success()};

@@ -18,6 +18,12 @@ class FakeKeychain final : public platform::Keychain {
 
   // While set, writes, reads and removes fail with this message.
   void failWith(std::optional<std::string> message) { failure_ = std::move(message); }
+  // The next `count` reads fail with this message, as a keychain does that cannot be read for a
+  // while; later ones answer.
+  void failNextReadsWith(std::string message, int count) {
+    readFailure_ = std::move(message);
+    failingReads_ = count;
+  }
   // While set, removes alone fail with this message.
   void failRemovesWith(std::optional<std::string> message) { removeFailure_ = std::move(message); }
 
@@ -28,6 +34,8 @@ class FakeKeychain final : public platform::Keychain {
   std::map<std::string, std::string, std::less<>> items_;
   std::optional<std::string> failure_;
   std::optional<std::string> removeFailure_;
+  std::string readFailure_;
+  int failingReads_ = 0;
   int writes_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "screens/connections/connection_copies.h"
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_widgets.h"
+#include "screens/connections/driver_verdict.h"
 #include "screens/connections/load_connections.h"
 #include "screens/connections/secret_location.h"
 #include "screens/connections/status_line.h"
@@ -23,6 +24,10 @@ std::string shownName(const std::string& name, const char* fallback) {
   return shownConnectionName(name.empty() ? std::string(fallback) : name);
 }
 
+bool markedAt(const std::vector<bool>& marks, std::size_t index) {
+  return index < marks.size() && marks[index];
+}
+
 }  // namespace
 
 void rememberConnection(const std::string& id, const std::string& uri, const std::string& name) {
@@ -34,35 +39,37 @@ void rememberConnection(const std::string& id, const std::string& uri, const std
   data::saveState("lastConnName", name);
 }
 
-bool keychainCouldNotGiveItsString(const ConnectionLists& lists, std::size_t index) {
-  return index < lists.keychainOnly.size() && lists.keychainOnly[index] &&
-         lists.uris[index].empty();
+bool connectWith(const std::string& uri) {
+  return services::mongoConnect(uri, connectionStringForTheDriver(uri));
 }
 
-bool keychainHoldsNoItemFor(const ConnectionLists& lists, std::size_t index) {
-  return index < lists.keychainHoldsNoItem.size() && lists.keychainHoldsNoItem[index];
+std::string cardAddressLine(const ConnectionLists& lists, std::size_t index) {
+  return cardAddressLine(lists, index,
+                         {lists.uris[index], markedAt(lists.keychainHoldsNoItem, index)});
 }
 
-std::string connectUriOf(const ConnectCard& card) {
-  const ConnectionLists& lists = *card.lists;
-  if (!lists.uris[card.index].empty()) return lists.uris[card.index];
-  return "mongodb://" + lists.hosts[card.index] + ":" + lists.ports[card.index];
+std::string cardAddressLine(const ConnectionLists& lists, std::size_t index,
+                            const FoundConnectionString& found) {
+  if (!found.uri.empty()) return shownSavedConnectionString(found.uri);
+  if (markedAt(lists.keychainOnly, index))
+    return std::string(keychainCardLine(found.keychainHoldsNoItem));
+  return lists.hosts[index] + ":" + lists.ports[index];
 }
 
 void onConnectPressed(const ConnectCard& card) {
+  const ConnectionLists& lists = *card.lists;
   const std::size_t i = card.index;
-  const std::string& name = card.lists->names[i];
-  if (keychainCouldNotGiveItsString(*card.lists, i)) {
-    const std::string_view refusal = keychainRefusal(keychainHoldsNoItemFor(*card.lists, i));
-    setStatus("Connection failed: " + std::string(refusal), true);
+  const std::string& name = lists.names[i];
+  const StringToConnectWith now =
+      stringToConnectWith(lists.ids[i], lists.storedUris[i], markedAt(lists.keychainOnly, i),
+                          markedAt(lists.secretsInKeychainOnly, i));
+  ui::setText(card.addressLine, cardAddressLine(lists, i, now.found));
+  if (now.refusal) {
+    setStatus("Connection failed: " + std::string(*now.refusal), true);
     return;
   }
-  const std::string uri = connectUriOf(card);
-  if (i < card.lists->secretsMissing.size() && card.lists->secretsMissing[i]) {
-    const std::string_view refusal = secretsMissingRefusal(keychainHoldsNoItemFor(*card.lists, i));
-    setStatus("Connection failed: " + std::string(refusal), true);
-    return;
-  }
+  const std::string uri =
+      now.found.uri.empty() ? "mongodb://" + lists.hosts[i] + ":" + lists.ports[i] : now.found.uri;
 
   // Said before anything is sent: the driver refuses the string, would misread it, or would
   // connect around the proxy it names.
@@ -76,7 +83,7 @@ void onConnectPressed(const ConnectCard& card) {
 
   bool connected = false;
   try {
-    connected = services::mongoConnect(uri);
+    connected = connectWith(uri);
   } catch (...) {
     // A wait that ends in a failure instead of an answer stops here without a message.
     ui::setText(card.title, shownName(name, "Untitled"));
@@ -85,7 +92,8 @@ void onConnectPressed(const ConnectCard& card) {
   ui::setText(card.title, shownName(name, "Untitled"));
 
   if (!connected) {
-    // The driver's message may quote the connection string or its password; neither shows.
+    // The driver's and the server's words hold no secret of a string the driver reads; a quote
+    // of the whole string shows as its card shows it.
     setStatus("Connection failed: " + maskedAbout(services::serviceState().lastConnectError, uri),
               true);
     return;
@@ -95,7 +103,7 @@ void onConnectPressed(const ConnectCard& card) {
   shell_state::ModuleState& state = shell_state::moduleState();
   state.connectedName = shownName(name, "Server");
   ui::setText(connectionWidgets().workspaceTitle, state.connectedName);
-  rememberConnection(card.lists->ids[i], uri, state.connectedName);
+  rememberConnection(lists.ids[i], uri, state.connectedName);
   shell_state::showScreen(shell_state::ScreenIndex::Workspace);
   try {
     shell_state::loadDatabases();

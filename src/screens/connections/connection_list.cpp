@@ -85,15 +85,9 @@ std::shared_ptr<const ConnectionLists> currentLists() {
   lists->uris = state.connectionUris;
   lists->keychainOnly = state.connectionKeychainOnly;
   lists->keychainHoldsNoItem = state.connectionKeychainHoldsNoItem;
-  lists->secretsMissing = state.connectionSecretsMissing;
+  lists->secretsInKeychainOnly = state.connectionSecretsInKeychainOnly;
+  lists->storedUris = state.connectionStoredUris;
   return lists;
-}
-
-std::string secondLineOf(const ConnectionLists& lists, std::size_t i) {
-  if (keychainCouldNotGiveItsString(lists, i))
-    return std::string(keychainCardLine(keychainHoldsNoItemFor(lists, i)));
-  if (!lists.uris[i].empty()) return shownSavedConnectionString(lists.uris[i]);
-  return lists.hosts[i] + ":" + lists.ports[i];
 }
 
 ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::size_t i) {
@@ -106,7 +100,7 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
 
   const std::string& name = lists->names[i];
   ui::Widget title = headingText(name.empty() ? "Untitled" : shownConnectionName(name), 15, true);
-  ui::Widget secondLine = dimMonoText(secondLineOf(*lists, i), 11);
+  ui::Widget secondLine = dimMonoText(cardAddressLine(*lists, i), 11);
   // Long names and strings give way to the buttons, which stand at the same place in every card.
   ui::setTextFit(title, ui::TextFit::kElided);
   ui::setTextFit(secondLine, ui::TextFit::kElided);
@@ -114,7 +108,7 @@ ui::Widget buildCard(const std::shared_ptr<const ConnectionLists>& lists, std::s
   ui::addChild(info, title);
   ui::addChild(info, secondLine);
 
-  const ConnectCard connectCard{i, lists, title, state.isHandset};
+  const ConnectCard connectCard{i, lists, title, secondLine, state.isHandset};
   ui::Widget connect = ui::button("Connect", [connectCard] { onConnectPressed(connectCard); });
 
   // Filled once all three widgets exist; "Remove" and "Cancel" both reach all three.
@@ -208,9 +202,10 @@ void renderConnectionList() {
 
   ui::addChild(listBox, headingText("Your Connections", 16, true));
   const auto lists = currentLists();
-  // loadConnections keeps the five lists equally long; a card never reads past the shortest.
-  const std::size_t count = std::min({lists->ids.size(), lists->names.size(), lists->hosts.size(),
-                                      lists->ports.size(), lists->uris.size()});
+  // loadConnections keeps the lists equally long; a card never reads past the shortest.
+  const std::size_t count =
+      std::min({lists->ids.size(), lists->names.size(), lists->hosts.size(), lists->ports.size(),
+                lists->uris.size(), lists->storedUris.size()});
   for (std::size_t i = 0; i < count; ++i) {
     ui::Widget cardStack = buildCard(lists, i);
     ui::addChild(listBox, cardStack);

@@ -36,17 +36,14 @@ bool driverReadsTags(std::string_view tags) {
 // Rule 3: whether an option stays in the string asked. `tagsKept` says whether a
 // readPreferenceTags that the driver reads has stayed already.
 bool staysAsked(std::string_view uri, const ReadOption& option, bool& tagsKept) {
+  if (driverIgnores(uri, option)) return false;
   if (option.keyEnd == option.end) return true;  // no "=": the driver refuses it
   const std::string_view key = uri.substr(option.begin, option.keyEnd - option.begin);
+  if (!equalsIgnoringAsciiCase(key, "readPreferenceTags")) return true;
   const std::string_view value = uri.substr(option.valueBegin(), option.end - option.valueBegin());
-  if (equalsIgnoringAsciiCase(key, "readPreferenceTags")) {
-    const std::optional<std::string> tags = platform::driverDecoded(value);
-    if (!tags || !driverReadsTags(*tags)) return true;
-    return !std::exchange(tagsKept, true);
-  }
-  if (isKnownOptionName(key)) return true;
-  // A value without "%" decodes to itself, since the whole string is UTF-8.
-  return value.find('%') != kNone && !platform::driverDecoded(value);
+  const std::optional<std::string> tags = platform::driverDecoded(value);
+  if (!tags || !driverReadsTags(*tags)) return true;
+  return !std::exchange(tagsKept, true);
 }
 
 // The hosts of the list [begin, end) of `uri`, split at each "," that the driver splits it at.
@@ -87,6 +84,37 @@ std::string hostsAsked(std::string_view uri, std::size_t begin, std::size_t end)
     if (reading.severalHosts && !another) another = std::move(batch);
   }
   return another.value_or(std::string(hosts.front()));
+}
+
+// The reading of a string whose parts the driver reads (rule 1), or nothing.
+std::optional<ConnectionStringReading> readingOfADriversString(std::string_view uri) {
+  if (!startsWithADriversScheme(uri) || !platform::driverTakesForUtf8(uri)) return std::nullopt;
+  return readConnectionString(uri);
+}
+
+std::string_view hostListOf(std::string_view uri, const ConnectionStringReading& reading) {
+  return uri.substr(reading.hostsBegin, reading.slash - reading.hostsBegin);
+}
+
+// `uri` with `hosts` for its host list (an srv string's service name), and of its options those
+// that `stays`, each with the "&" after it: the driver refuses an empty option only before a
+// "&", so none is made where none was. Everything else as written.
+template <typename Stays>
+std::string withOptionsThatStay(std::string_view uri, const ConnectionStringReading& reading,
+                                std::string_view hosts, Stays stays) {
+  std::string kept(uri.substr(0, reading.hostsBegin));
+  kept += hosts;
+  if (reading.optionsBegin == uri.size()) {
+    kept += uri.substr(reading.slash);
+    return kept;
+  }
+  kept += uri.substr(reading.slash, reading.optionsBegin + 1 - reading.slash);
+  for (const ReadOption& option : reading.options) {
+    if (stays(option)) {
+      kept += uri.substr(option.begin, std::min(option.end + 1, uri.size()) - option.begin);
+    }
+  }
+  return kept;
 }
 
 // The verdicts on the last strings asked, newest first.
@@ -133,29 +161,33 @@ KeptVerdicts& keptVerdicts() {
 
 }  // namespace
 
+bool driverIgnores(std::string_view uri, const ReadOption& option) {
+  if (option.keyEnd == option.end) return false;  // no "=": the driver refuses it
+  const std::string_view key = uri.substr(option.begin, option.keyEnd - option.begin);
+  if (isKnownOptionName(key)) return false;
+  // A value without "%" decodes to itself, since the whole string is UTF-8.
+  const std::string_view value = uri.substr(option.keyEnd + 1, option.end - option.keyEnd - 1);
+  return value.find('%') == kNone || platform::driverDecoded(value).has_value();
+}
+
 std::string askedOfTheDriver(std::string_view uri) {
-  if (!startsWithADriversScheme(uri) || !platform::driverTakesForUtf8(uri)) {
-    return std::string(uri);
-  }
-  const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
+  const std::optional<ConnectionStringReading> reading = readingOfADriversString(uri);
   if (!reading) return std::string(uri);
-  const bool srv = uri.starts_with("mongodb+srv://");
-  std::string asked(uri.substr(0, reading->hostsBegin));
-  asked += srv ? std::string(uri.substr(reading->hostsBegin, reading->slash - reading->hostsBegin))
-               : hostsAsked(uri, reading->hostsBegin, reading->slash);
-  if (reading->optionsBegin == uri.size()) {
-    asked += uri.substr(reading->slash);
-    return asked;
-  }
-  asked += uri.substr(reading->slash, reading->optionsBegin + 1 - reading->slash);
-  // Each option stays with the "&" after it: the driver refuses an empty option only there.
+  const std::string hosts = uri.starts_with("mongodb+srv://")
+                                ? std::string(hostListOf(uri, *reading))
+                                : hostsAsked(uri, reading->hostsBegin, reading->slash);
   bool tagsKept = false;
-  for (const ReadOption& option : reading->options) {
-    if (staysAsked(uri, option, tagsKept)) {
-      asked += uri.substr(option.begin, std::min(option.end + 1, uri.size()) - option.begin);
-    }
-  }
-  return asked;
+  return withOptionsThatStay(uri, *reading, hosts, [uri, &tagsKept](const ReadOption& option) {
+    return staysAsked(uri, option, tagsKept);
+  });
+}
+
+std::string connectionStringForTheDriver(std::string_view uri) {
+  const std::optional<ConnectionStringReading> reading = readingOfADriversString(uri);
+  if (!reading) return std::string(uri);
+  return withOptionsThatStay(
+      uri, *reading, hostListOf(uri, *reading),
+      [uri](const ReadOption& option) { return !driverIgnores(uri, option); });
 }
 
 platform::DriverReading driverVerdictOn(std::string_view uri) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/connection_store/saved_connections.h"
+#include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_widgets.h"
 #include "shell_state/module_state.h"
 
@@ -51,6 +52,19 @@ FoundConnectionString findConnectionString(const std::string& id, const std::str
   return {storedUri, false};
 }
 
+StringToConnectWith stringToConnectWith(const std::string& id, const std::string& storedUri,
+                                        bool keychainOnly, bool secretsInKeychainOnly) {
+  StringToConnectWith answer{findConnectionString(id, keychainOnly ? std::string() : storedUri),
+                             std::nullopt};
+  const FoundConnectionString& found = answer.found;
+  if (keychainOnly && found.uri.empty()) {
+    answer.refusal = keychainRefusal(found.keychainHoldsNoItem);
+  } else if (secretsInKeychainOnly && !found.fromKeychain) {
+    answer.refusal = secretsMissingRefusal(found.keychainHoldsNoItem);
+  }
+  return answer;
+}
+
 bool keepsItsStringInTheKeychainOnly(const std::string& id) {
   return markedFor(id, shell_state::moduleState().connectionKeychainOnly);
 }
@@ -69,8 +83,8 @@ std::string loadConnections() {
   const std::vector<data::SavedConnection>& records = read.connections;
 
   const bool isWeb = shell_state::moduleState().isWeb;
-  std::vector<std::string> ids, names, hosts, ports, uris;
-  std::vector<bool> keychainOnly, keychainHoldsNoItem, secretsInKeychainOnly, secretsMissing;
+  std::vector<std::string> ids, names, hosts, ports, uris, storedUris;
+  std::vector<bool> keychainOnly, keychainHoldsNoItem, secretsInKeychainOnly;
   for (const data::SavedConnection& record : records) {
     if (record.id.empty()) continue;
     ids.push_back(record.id);
@@ -79,10 +93,10 @@ std::string loadConnections() {
     ports.push_back(portText(record.port));
     FoundConnectionString found = findConnectionString(record.id, record.connectionString);
     uris.push_back(std::move(found.uri));
+    storedUris.push_back(record.connectionString);
     keychainOnly.push_back(!isWeb && data::connectionStringInKeychainOnly(record));
     keychainHoldsNoItem.push_back(found.keychainHoldsNoItem);
     secretsInKeychainOnly.push_back(!isWeb && data::secretsInKeychainOnly(record));
-    secretsMissing.push_back(secretsInKeychainOnly.back() && !found.fromKeychain);
   }
 
   shell_state::ModuleState& state = shell_state::moduleState();
@@ -94,7 +108,7 @@ std::string loadConnections() {
   state.connectionKeychainOnly = std::move(keychainOnly);
   state.connectionKeychainHoldsNoItem = std::move(keychainHoldsNoItem);
   state.connectionSecretsInKeychainOnly = std::move(secretsInKeychainOnly);
-  state.connectionSecretsMissing = std::move(secretsMissing);
+  state.connectionStoredUris = std::move(storedUris);
   if (read.failure.empty()) return {};
   return "The saved connections could not be read: " + read.failure;
 }

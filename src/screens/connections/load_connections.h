@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ std::string_view keychainRefusal(bool keychainHoldsNoItem);
 // Replaces the module state's five connection lists with new ones built from the store
 // (newest first; records without an id left out), with "Untitled", "localhost" and "27017"
 // for a missing name, host or port, and beside them connectionKeychainOnly,
-// connectionKeychainHoldsNoItem, connectionSecretsInKeychainOnly and connectionSecretsMissing. A
+// connectionKeychainHoldsNoItem, connectionSecretsInKeychainOnly and connectionStoredUris. A
 // store that cannot be read gives five empty lists, and the answer is what the connection screen
 // must say about it: "The saved connections could not be read: " with SQLite's reason and the
 // file's path. Else the empty text.
@@ -45,6 +46,22 @@ struct FoundConnectionString {
   bool fromKeychain = false;  // `uri` is the keychain's item
 };
 FoundConnectionString findConnectionString(const std::string& id, const std::string& storedUri);
+
+// What Connect and session restore connect with: a saved connection's string as the keychain gives
+// it when they connect, so that a keychain that could not be read before and can now gives it at
+// once. `storedUri` is the copy kept outside the keychain; `keychainOnly` and
+// `secretsInKeychainOnly` say that the string lives in the keychain alone, or that its stored copy
+// lacks secrets that only the keychain keeps (connectionKeychainOnly,
+// connectionSecretsInKeychainOnly).
+struct StringToConnectWith {
+  // The keychain's item, else `storedUri` (nothing for a string kept in the keychain alone).
+  FoundConnectionString found;
+  // Where the keychain gives no item: keychainRefusal's words for a string kept there alone,
+  // secretsMissingRefusal's for a stored copy that lacks secrets; nothing is sent then.
+  std::optional<std::string_view> refusal;
+};
+StringToConnectWith stringToConnectWith(const std::string& id, const std::string& storedUri,
+                                        bool keychainOnly, bool secretsInKeychainOnly);
 
 // Whether the saved connection `id`, as the lists were last loaded, keeps its string in the
 // keychain alone.

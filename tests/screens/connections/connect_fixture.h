@@ -28,12 +28,19 @@ namespace zanfo::connections {
 inline constexpr const char* kBullets =
     "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
 
-// The card's title: the first text of its info stack, which a desktop card keeps second in its
-// one row and a handset card first.
-inline ui::Widget titleOf(const ui::Widget& card) {
+// The card's info stack, its title above the line under it: a desktop card keeps it second in
+// its one row, a handset card first.
+inline ui::Widget infoOf(const ui::Widget& card) {
   const ui::Widget first = ui::childrenOf(card).at(0);
-  const ui::Widget info = probe::isHorizontal(first) ? ui::childrenOf(first).at(1) : first;
-  return ui::childrenOf(info).at(0);
+  return probe::isHorizontal(first) ? ui::childrenOf(first).at(1) : first;
+}
+
+inline ui::Widget titleOf(const ui::Widget& card) {
+  return ui::childrenOf(infoOf(card)).at(0);
+}
+
+inline ui::Widget addressLineOf(const ui::Widget& card) {
+  return ui::childrenOf(infoOf(card)).at(1);
 }
 
 // A string typed into the form's Connection String, and what becomes of it.
@@ -62,6 +69,7 @@ class ConnectFixture : public ScreenFixture {
     ASSERT_NE(at, names.end());
     ui::Widget card = cards().at(static_cast<std::size_t>(at - names.begin()));
     title_ = titleOf(card);
+    addressLine_ = addressLineOf(card);
     // A fresh run loop repaints on the first pass of a wait, so the progress is always seen.
     runtime::resetRunLoop();
     titlesDuringWait_.clear();
@@ -155,6 +163,7 @@ class ConnectFixture : public ScreenFixture {
 
   testsupport::WireServer server_;
   ui::Widget title_;
+  ui::Widget addressLine_;
   std::vector<std::string> titlesDuringWait_;
   std::vector<std::string> statusDuringWait_;
 };

@@ -1,11 +1,16 @@
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "base/ascii_case.h"
 #include "connect_fixture.h"
 #include "data/connection_store/app_state.h"
 #include "data/connection_store/saved_connections.h"
 #include "data/connection_store/store_database.h"
+#include "platform/mongo/driver_log.h"
+#include "platform/mongo/uri_parsing.h"
 #include "runtime/run_loop.h"
 #include "screens/connections/connect_handler.h"
 #include "screens/connections/connection_refusal.h"
@@ -16,6 +21,7 @@
 #include "services/service_state.h"
 #include "shell_state/module_state.h"
 #include "store_reading.h"
+#include "support/logged_lines.h"
 #include "support/store_writes_refused.h"
 #include "support/ui_input.h"
 #include "ui/sizing.h"
@@ -28,6 +34,7 @@ namespace zanfo::connections {
 namespace {
 
 using probe::rgba;
+using ::testing::HasSubstr;
 
 class Connect : public ConnectFixture {};
 
@@ -565,6 +572,71 @@ TEST_F(Connect, AConnectionKeptInTheKeychainAloneNeverConnectsWithoutIt) {
   }
 }
 
+// Connect reads the card's keychain item when it connects: where the keychain could not be read
+// when the list was loaded and can now, the same card connects with the string it gives, without
+// a restart, and shows it; where the item was removed since, Connect says so, and the card too.
+// Both for a string kept in the keychain alone and for one whose stored copy lacks its secret.
+TEST_F(Connect, ReadsTheKeychainWhenItConnects) {
+  data::saveState("lastConnUri", "mongodb://before:1");
+  const std::string address =
+      "127.0.0.1:" + std::to_string(server_.port()) + "/?serverSelectionTimeoutMS=2000";
+  const std::string full = "mongodb://alice:Hunt3rQz@" + address;
+  const std::string stored = "mongodb://alice@" + address;
+  struct Case {
+    const char* name;
+    data::RecordKeeping keeping;
+    std::string stored;
+    std::string_view unread;
+    std::string_view missing;
+    std::string missingLine;
+  };
+  const Case cases[] = {
+      {"a string kept in the keychain alone",
+       {"", true, false},
+       "",
+       kKeychainUnread,
+       kKeychainItemMissing,
+       std::string(kKeychainItemMissingCard)},
+      {"a string whose stored copy lacks its secret",
+       {"", false, true},
+       stored,
+       kSecretsInAnUnreadKeychain,
+       kSecretsMissingFromTheKeychain,
+       stored},
+  };
+  const auto expectRefusedWith = [this](std::string_view words) {
+    const int hellosBefore = helloCount();
+    pressConnectOf("Later");
+    EXPECT_EQ(statusText(), "Connection failed: " + std::string(words));
+    EXPECT_TRUE(titlesDuringWait_.empty()) << "nothing was waited for";
+    EXPECT_EQ(helloCount(), hellosBefore);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearSaved();
+    const auto created = data::createConnection({"Later", "127.0.0.1", server_.port(), c.stored},
+                                                c.keeping, nullptr);
+    ASSERT_TRUE(created.has_value());
+    keychain_->write("zanfo-conn-" + created->id, full);
+    keychain_->failNextReadsWith("the collection is locked", 2);  // the list's, then Connect's
+    startScreens();
+    expectRefusedWith(c.unread);
+
+    // The keychain answers now: the password goes out (the test server refuses every login).
+    const int signInsBefore = server_.commandCount("saslStart");
+    pressConnectOf("Later");
+    EXPECT_FALSE(titlesDuringWait_.empty()) << statusText();
+    EXPECT_GT(server_.commandCount("saslStart"), signInsBefore) << statusText();
+    EXPECT_EQ(statusText().rfind("Connection failed: ", 0), 0u) << statusText();
+    EXPECT_EQ(statusText().find("Hunt3rQz"), std::string::npos);
+    EXPECT_EQ(ui::textOf(addressLine_), "mongodb://alice:" + std::string(kBullets) + "@" + address);
+
+    keychain_->remove("zanfo-conn-" + created->id);
+    expectRefusedWith(c.missing);
+    EXPECT_EQ(ui::textOf(addressLine_), c.missingLine);
+  }
+}
+
 // A database name may hold an "@" written as %40: the driver reads user, password, host and
 // database as written, and the string is sent.
 TEST_F(Connect, AStringWhoseDatabaseNameHoldsAnEncodedAtIsSent) {
@@ -577,6 +649,46 @@ TEST_F(Connect, AStringWhoseDatabaseNameHoldsAnEncodedAtIsSent) {
   EXPECT_FALSE(titlesDuringWait_.empty()) << "the connect was waited for";
   EXPECT_GT(server_.commandCount("saslStart") + server_.commandCount("authenticate"), 0)
       << statusText();
+}
+
+// The driver is handed the string without the options it ignores: a string of thousands of them
+// connects, with the options it reads among them, and the driver logs no line about one, as it
+// does when it is handed such an option.
+TEST_F(Connect, AStringOfManyOptionsTheDriverIgnoresConnectsWithoutALineAboutThem) {
+  // The driver's lines are logged as it writes them while the test lasts.
+  struct LinesAsWritten {
+    LinesAsWritten() {
+      platform::setDriverLogMask([](std::span<const std::string_view> lines, std::string_view) {
+        return std::vector<std::string>(lines.begin(), lines.end());
+      });
+    }
+    ~LinesAsWritten() { platform::setDriverLogMask(nullptr); }
+  } const asWritten;
+  const test_support::LoggedLines logged;
+  std::string failure;
+  ASSERT_TRUE(platform::parseConnectionString(server_.uri() + "&zanfoIgnored=1", failure));
+  EXPECT_THAT(logged.all(), HasSubstr("Unsupported URI option \"zanfoignored\""));
+
+  std::string full = server_.uri() + "&appName=ZanfoAmongThem";
+  for (int i = 0; i < 3000; ++i)
+    full += "&zanfoIgnored" + std::to_string(i) + "=" + std::to_string(i);
+  full += "&w=majority";
+  saveWith({"Many", "", "", "", "", full});
+  ASSERT_FALSE(statusShown()) << statusText();
+  const std::size_t linesBefore = logged.all().size();
+  pressConnectOf("Many");
+  EXPECT_FALSE(statusShown()) << statusText();
+  EXPECT_NE(services::serviceState().mongoClient, nullptr);
+  EXPECT_EQ(services::serviceState().connectedUri, full);
+  EXPECT_THAT(server_.lastCommandJson("isMaster") + server_.lastCommandJson("hello"),
+              HasSubstr("ZanfoAmongThem"));
+  const std::string sinceConnect = logged.all().substr(linesBefore);
+  std::size_t aboutAnIgnoredOption = 0;
+  for (std::size_t at = sinceConnect.find("Unsupported URI option"); at != std::string::npos;
+       at = sinceConnect.find("Unsupported URI option", at + 1)) {
+    ++aboutAnIgnoredOption;
+  }
+  EXPECT_EQ(aboutAnIgnoredOption, 0u) << sinceConnect.substr(0, 300);
 }
 
 // A card saved from host and port before such ports were refused connects with neither.

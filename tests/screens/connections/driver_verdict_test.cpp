@@ -43,11 +43,16 @@ std::vector<std::string> numbered(int count, Part part) {
   return parts;
 }
 
+// No fault that `faultsOf` finds in `uri`, whose beginning a failure shows.
+void expectNoFault(const std::string& uri, std::vector<std::string> (*faultsOf)(std::string_view)) {
+  SCOPED_TRACE(uri.size() > 400 ? uri.substr(0, 400) + "..." : uri);
+  EXPECT_THAT(faultsOf(uri), ::testing::IsEmpty());
+}
+
 // The driver's verdict on the whole string: its words from libmongoc's own reading (the oracle),
 // and what it reads from the whole string asked as it is.
 void expectTheWholeStringsVerdict(const std::string& uri) {
-  SCOPED_TRACE(uri.size() > 400 ? uri.substr(0, 400) + "..." : uri);
-  EXPECT_THAT(testsupport::driverVerdictFaults(uri), ::testing::IsEmpty());
+  expectNoFault(uri, testsupport::driverVerdictFaults);
 }
 
 // Options that decide a verdict or not, alone or together.
@@ -245,6 +250,94 @@ TEST(DriverVerdict, IsTheSameUnderEveryLocale) {
       EXPECT_EQ(driverVerdictOn(uris[i]), inC[i]) << uris[i];
       expectTheWholeStringsVerdict(uris[i]);
     }
+  }
+}
+
+// libmongoc reads the string a client is handed as it reads the whole string.
+void expectReadAsTheWholeString(const std::string& uri) {
+  expectNoFault(uri, testsupport::driverStringFaults);
+}
+
+// Options the driver reads beside those that decide a verdict, and some it ignores: escaped,
+// %-encoded, empty, repeated.
+const std::vector<std::string> kReadOptions = {
+    "appName=",
+    "appName=a\\&b=c",
+    "appName=%7A%61nfo",
+    "%61ppName=notRead",
+    "app%4Eame=notRead",
+    "unknown=",
+    "unknown=%41%42",
+    "unknown=a=b",
+    "unknown\\=x=y",
+    "tlsCertificateKeyFilePassword=K3yPass&tlsCertificateKeyFile=%2Fk.pem",
+    "authSource=admin&authMechanism=SCRAM-SHA-256",
+    "authMechanism=GSSAPI&gssapiServiceName=mongo&authMechanismProperties=CANONICALIZE_HOST_NAME:"
+    "true",
+    "authMechanism=GSSAPI&authMechanismProperties=SERVICE_NAME:a&authMechanismProperties="
+    "SERVICE_NAME:b",
+    "readPreference=secondary&maxStalenessSeconds=120&readPreferenceTags=dc:ny,rack:1&"
+    "readPreferenceTags=dc:sf&readPreferenceTags=",
+    "w=2&w=majority&wtimeoutMS=50&journal=true&w=3",
+    "w=tagged&w=majority",
+    "readConcernLevel=majority",
+    "compressors=zlib,snappy&zlibCompressionLevel=5",
+    "replicaSet=rs0&replicaSet=rs1",
+    "retryWrites=false&retryReads=false&maxPoolSize=5&minPoolSize=1&maxIdleTimeMS=9",
+    "tls=true&tlsCAFile=%2Fca.pem&tlsAllowInvalidHostnames=true",
+    "ssl=true&sslAllowInvalidCertificates=true",
+    "socketTimeoutMS=1&connectTimeoutMS=2&serverSelectionTimeoutMS=3&heartbeatFrequencyMS=600",
+    "localThresholdMS=5&serverSelectionTryOnce=false&socketCheckIntervalMS=7",
+    "waitQueueTimeoutMS=1&waitQueueMultiple=2&safe=true",
+};
+
+// Every option the driver reads, alone, repeated or with one that decides a verdict, among
+// options it ignores before, between and after them, and at the end with or without a "&".
+TEST(StringForTheDriver, IsReadAsTheWholeStringAmongOptionsTheDriverIgnores) {
+  const std::vector<std::string> ignored =
+      numbered(6, [](int i) { return "ignored" + std::to_string(i) + "=" + std::to_string(i); });
+  std::vector<std::string> options = kDecidingOptions;
+  options.insert(options.end(), kReadOptions.begin(), kReadOptions.end());
+  for (const char* head : {"mongodb://u:Pw9Many@h/?", "mongodb://h/db?",
+                           "mongodb://u%40corp:p%3Aw@h1:1,[::1]:2/d%2Db?",
+                           "mongodb+srv://c.example.com/?", "mongodb://u@h\\,x/?"}) {
+    for (const std::string& read : options) {
+      for (std::size_t at : {std::size_t{0}, std::size_t{3}, ignored.size()}) {
+        std::vector<std::string> written = ignored;
+        written.insert(written.begin() + static_cast<std::ptrdiff_t>(at), read);
+        expectReadAsTheWholeString(head + joined(written, '&'));
+        expectReadAsTheWholeString(head + joined(written, '&') + "&");
+      }
+      expectReadAsTheWholeString(head + read);
+      expectReadAsTheWholeString(head + read + "&" + read);
+    }
+  }
+  for (const char* uri : {"mongodb://h", "mongodb://h/", "mongodb://h/db", "mongodb://h/?",
+                          "mongodb://h/?&", "mongodb+srv://c.example.com", "mongodb://h?x=1"}) {
+    expectReadAsTheWholeString(uri);
+  }
+}
+
+// Byte for byte, but for each option the driver ignores and the "&" after it; every host stays.
+TEST(StringForTheDriver, LeavesOutOnlyTheOptionsTheDriverIgnores) {
+  EXPECT_EQ(connectionStringForTheDriver("mongodb://u:Pw9Many@h/?a0=1&w=1&a1=1&w=majority&"
+                                         "readPreferenceTags=a:b&a2=%41&readPreferenceTags=c:d"),
+            "mongodb://u:Pw9Many@h/?w=1&w=majority&readPreferenceTags=a:b&readPreferenceTags=c:d");
+  EXPECT_EQ(connectionStringForTheDriver("mongodb+srv://c.example.com/db?x=1&tls=false&y=2"),
+            "mongodb+srv://c.example.com/db?tls=false&");
+  EXPECT_EQ(connectionStringForTheDriver("mongodb://h/?x=1&y=2"), "mongodb://h/?");
+  // What the driver refuses stays, so that it refuses the string in the same words.
+  EXPECT_EQ(connectionStringForTheDriver("mongodb://h/?x=1&go&y=%zz&z=%41"),
+            "mongodb://h/?go&y=%zz&");
+  const std::string hosts = joined(numbered(2000, [](int) { return std::string("h0"); }), ',');
+  const std::string unknown =
+      joined(numbered(2000, [](int i) { return "a" + std::to_string(i) + "=1"; }), '&');
+  EXPECT_EQ(connectionStringForTheDriver("mongodb://u@" + hosts + "/?" + unknown + "&w=1"),
+            "mongodb://u@" + hosts + "/?w=1");
+  for (const std::string& asWritten :
+       {std::string("mongodb://h/?x=\xFF"), std::string("mongo://h/?x=1"),
+        std::string("mongodb:/h/?x=1"), std::string("h:27017"), std::string("mongodb://h")}) {
+    EXPECT_EQ(connectionStringForTheDriver(asWritten), asWritten);
   }
 }
 

@@ -40,6 +40,8 @@ struct DriverUriReading {
   // CANONICALIZE_HOST_NAME, SERVICE_REALM: the first so named, ASCII case aside), since it keeps
   // others without ever reading them.
   std::vector<std::pair<std::string, std::string>> mechanismProperties;
+
+  bool operator==(const DriverUriReading&) const = default;
 };
 
 // Nothing when libmongoc refuses the string (its log output is silenced). The driver reads by

@@ -8,6 +8,7 @@
 #include "screens/connections/connection_refusal.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/driver_verdict.h"
+#include "screens/connections/option_names.h"
 #include "screens/connections/secret_location.h"
 
 namespace zanfo::testsupport {
@@ -140,6 +141,45 @@ std::vector<std::string> driverVerdictFaults(std::string_view uri) {
       error.empty() ? std::nullopt : std::optional<std::string>("Failed to parse URI: " + error);
   if (whole.failure != words) {
     faults.emplace_back("the driver's verdict is not libmongoc's on the whole string");
+  }
+  return faults;
+}
+
+std::vector<std::string> driverStringFaults(std::string_view uri) {
+  std::vector<std::string> faults;
+  const std::string handed = connections::connectionStringForTheDriver(uri);
+  // The oracle reads text up to a NUL byte, as C strings end.
+  if (uri.find('\0') != std::string_view::npos) {
+    if (handed != uri) faults.emplace_back("a string with a NUL byte is handed on as written");
+    return faults;
+  }
+  if (driverUriError(handed) != driverUriError(uri)) {
+    faults.emplace_back("the driver refuses the handed string otherwise than the whole string");
+  }
+  std::optional<DriverUriReading> whole = driverUriReading(uri);
+  std::optional<DriverUriReading> read = driverUriReading(handed);
+  if (!whole || !read) return faults;
+  for (const std::string& ignored : read->ignoredOptions) {
+    const auto proxy = [&ignored](std::string_view name) {
+      return equalsIgnoringAsciiCase(ignored, name);
+    };
+    if (std::none_of(std::begin(connections::kProxyOptionNames),
+                     std::end(connections::kProxyOptionNames), proxy)) {
+      faults.emplace_back("the handed string holds an option the driver ignores: " + ignored);
+    }
+  }
+  whole->ignoredOptions.clear();
+  read->ignoredOptions.clear();
+  if (read->publicPart != whole->publicPart) {
+    faults.emplace_back(
+        "the driver reads other hosts, options or credentials from the handed "
+        "string:\n" +
+        read->publicPart + "against\n" + whole->publicPart);
+  }
+  if (*read != *whole) {
+    faults.emplace_back(
+        "the driver reads another user, password, secret option, property or TLS "
+        "from the handed string");
   }
   return faults;
 }

@@ -31,4 +31,11 @@ MeantStringVerdict judge(const MeantString& meant);
 // words of refusal. Each broken property, in words.
 std::vector<std::string> driverVerdictFaults(std::string_view uri);
 
+// The string Connect and session restore hand the driver for `uri`
+// (connections::connectionStringForTheDriver) against the whole string: libmongoc refuses both in
+// the same words, or reads the same from both (all of DriverUriReading but the options it warns it
+// ignores), and ignores no option of the handed string but a proxy option, which Connect refuses
+// before. Each broken property, in words.
+std::vector<std::string> driverStringFaults(std::string_view uri);
+
 }  // namespace zanfo::testsupport
