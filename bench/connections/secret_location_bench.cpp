@@ -288,10 +288,7 @@ void countLine(QtMsgType, const QMessageLogContext&, const QString&) {
 // it on the client's thread, masking what the driver logs meanwhile as the program does. No
 // server is reached: the client is closed once made.
 void BM_DriverReadingAtConnect(benchmark::State& state) {
-  zanfo::platform::setDriverLogMask(
-      [](std::span<const std::string_view> lines, std::string_view uri) {
-        return zanfo::workspace::maskSecrets(lines, uri);
-      });
+  zanfo::platform::setDriverLogMask(zanfo::workspace::shownDriverLines);
   const QtMessageHandler previous = qInstallMessageHandler(countLine);
   loggedLines = 0;
   perString(state, [&state](const std::string& uri) {
