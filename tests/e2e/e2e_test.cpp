@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/module_setup.h"
@@ -34,6 +35,7 @@
 #include "services/service_state.h"
 #include "shell_state/operations.h"
 #include "support/dialog_driver.h"
+#include "support/held_answer.h"
 #include "support/layout_check.h"
 #include "temp_dir.h"
 #include "ui/sizing.h"
@@ -864,6 +866,109 @@ TEST_F(EndToEndTest, TabFromACardsDeleteReachesItsQuestion) {
       << "the card that took the deleted one's place";
   EXPECT_TRUE(window_->isActiveWindow());
   saveScreenshot("keys-card-deleted");
+}
+
+// The explorer's buttons that show, in reading order.
+std::vector<ui::Widget> explorerButtons() {
+  std::vector<ui::Widget> buttons;
+  for (const ui::Widget& widget : widgetsUnder(shellWidgets().explorerTree)) {
+    if (qobject_cast<QAbstractButton*>(widget.data()) != nullptr && widget->isVisible()) {
+      buttons.push_back(widget);
+    }
+  }
+  return buttons;
+}
+
+// The title of the explorer's button that has the keys and shows whole in the explorer's view,
+// with the ring of a focused button; "<not in the explorer>" otherwise.
+std::string explorerKeys() {
+  QWidget* focused = QApplication::focusWidget();
+  auto* view = qobject_cast<QScrollArea*>(shellWidgets().explorerPane.data());
+  if (focused == nullptr || view == nullptr || !view->viewport()->isAncestorOf(focused) ||
+      qobject_cast<QAbstractButton*>(focused) == nullptr || !focused->hasFocus()) {
+    return "<not in the explorer>";
+  }
+  const QRect shown(focused->mapTo(view->viewport(), QPoint(0, 0)), focused->size());
+  return view->viewport()->rect().contains(shown) ? ui::textOf(focused) : "<scrolled away>";
+}
+
+// The title of the explorer's button after `title` in reading order.
+std::string explorerButtonAfter(const std::string& title) {
+  const std::vector<ui::Widget> buttons = explorerButtons();
+  for (std::size_t i = 0; i + 1 < buttons.size(); ++i) {
+    if (ui::textOf(buttons[i]) == title) return ui::textOf(buttons[i + 1]);
+  }
+  return "<none>";
+}
+
+// Space on a database row or on "Refresh" builds the explorer again: the keys stay, with their
+// ring, on the same row or on "Refresh", also while the collections are listed and once they
+// have come, and Tab goes on from there. zanfo-e2e-keys-explorer-expanded.png shows the keys on
+// an expanded database, zanfo-e2e-keys-explorer-refreshed.png on "Refresh".
+TEST_F(EndToEndTest, TheExplorerKeepsTheKeys) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  addConnection("Test server", server_.uri());
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(becomes([&] { return s.workspaceScreen->isVisible(); })) << ui::textOf(s.statusLabel);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs));
+  ASSERT_TRUE(buttonTitled(s.explorerTree, "shop"));
+
+  // Tab, as a user does, from the filter field round to "shop".
+  click(s.filterField);
+  for (int presses = 0; presses < 30 && explorerKeys() != "shop"; ++presses)
+    pressKey(Qt::Key_Tab);
+  ASSERT_EQ(explorerKeys(), "shop");
+
+  // Collapsed: the listing is held at the server while the keys are looked at.
+  std::string keysWhileListing;
+  bool loadingShown = false;
+  std::thread listing = testsupport::whileTheServerHolds(server_, "listCollections", [&] {
+    keysWhileListing = explorerKeys();
+    loadingShown = showsText(s.explorerTree, "Loading...");
+  });
+  pressKey(Qt::Key_Space);
+  listing.join();
+  EXPECT_TRUE(loadingShown);
+  EXPECT_EQ(keysWhileListing, "shop") << "while the collections are listed";
+  ASSERT_TRUE(becomes([&] { return bool(buttonTitled(s.explorerTree, "orders")); }));
+  EXPECT_EQ(explorerKeys(), "shop") << "once the collections have come";
+  saveScreenshot("keys-explorer-expanded");
+  const std::string firstCollection = explorerButtonAfter("shop");
+  EXPECT_TRUE(firstCollection == "orders" || firstCollection == "products") << firstCollection;
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(explorerKeys(), firstCollection) << "the collections under it come next";
+
+  // Expanded: Space collapses it, and the keys stay.
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(explorerKeys(), "shop");
+  pressKey(Qt::Key_Space);
+  EXPECT_FALSE(showsText(s.explorerTree, "orders"));
+  EXPECT_EQ(explorerKeys(), "shop");
+  const std::string next = explorerButtonAfter("shop");
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(explorerKeys(), next);
+
+  // "Refresh", with a database expanded: it lists the databases again and keeps the keys.
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  pressKey(Qt::Key_Space);
+  ASSERT_TRUE(becomes([&] { return bool(buttonTitled(s.explorerTree, "orders")); }));
+  for (int presses = 0; presses < 10 && explorerKeys() != "Refresh"; ++presses)
+    pressKey(Qt::Key_Tab);
+  ASSERT_EQ(explorerKeys(), "Refresh");
+  pressKey(Qt::Key_Space);
+  EXPECT_FALSE(showsText(s.explorerTree, "orders")) << "every database collapsed";
+  EXPECT_EQ(explorerKeys(), "Refresh");
+  saveScreenshot("keys-explorer-refreshed");
+  const std::vector<ui::Widget> buttons = explorerButtons();
+  ASSERT_GE(buttons.size(), 2u);
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(explorerKeys(), ui::textOf(buttons[buttons.size() - 2])) << "the row before it";
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), s.databaseField.data())
+      << "past the explorer: " << focusedTitle();
 }
 
 // The screens as a user sees them at the starting size and at the least size the window
