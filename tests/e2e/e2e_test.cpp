@@ -32,6 +32,7 @@
 #include "screens/connections/connection_widgets.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
+#include "services/given_up_steps.h"
 #include "services/service_state.h"
 #include "shell_state/operations.h"
 #include "support/dialog_driver.h"
@@ -744,6 +745,20 @@ std::string editorTextNow() {
   return editor->content();
 }
 
+// "pen" opened from its card, and a 3 typed at the end of its quantity's line.
+constexpr const char* kFirstQuantityTyped = "{\n  \"item\": \"pen\",\n  \"qty\": 33\n}";
+void typeAThreeIntoTheFirstQuantity() {
+  QTest::mouseClick(buttonTitled(workspace::documentCardAt(0), "Edit").data(), Qt::LeftButton);
+  settle();
+  ASSERT_NE(document_editor::openDocumentEditorWidget(), nullptr);
+  QWidget* view = document_editor::openDocumentEditorWidget()->widget();
+  ASSERT_EQ(QApplication::focusWidget(), view);
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End})
+    QTest::keyClick(view, key);
+  QTest::keyClicks(view, "3");
+  ASSERT_EQ(editorTextNow(), kFirstQuantityTyped);
+}
+
 // Tab and Shift+Tab indent in the document, so Control-Tab leaves it for the card's buttons and
 // changes no text; Tab goes on to "Save Changes", which saves what was typed, and
 // Control-Shift-Tab leaves the document backwards. zanfo-e2e-keys-editor-save.png shows the focus
@@ -752,14 +767,8 @@ TEST_F(EndToEndTest, ControlTabLeavesTheEditorForSaveChanges) {
   ASSERT_NO_FATAL_FAILURE(showOrdersInAnActiveWindow());
   const app::ShellWidgets& s = shellWidgets();
 
-  click(buttonTitled(workspace::documentCardAt(0), "Edit"));
-  ASSERT_EQ(QApplication::focusWidget(), editorView().data());
-  pressKey(Qt::Key_Down);
-  pressKey(Qt::Key_Down);
-  pressKey(Qt::Key_End);
-  typeKeys("3");
-  const std::string typed = "{\n  \"item\": \"pen\",\n  \"qty\": 33\n}";
-  ASSERT_EQ(editorTextNow(), typed);
+  ASSERT_NO_FATAL_FAILURE(typeAThreeIntoTheFirstQuantity());
+  const std::string typed = kFirstQuantityTyped;
 
   pressKey(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(focusedTitle(), "Delete Document");
@@ -969,6 +978,56 @@ TEST_F(EndToEndTest, TheExplorerKeepsTheKeys) {
   pressKey(Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), s.databaseField.data())
       << "past the explorer: " << focusedTitle();
+}
+
+// A save (answered Discard) and a card's delete, each held at the server while Disconnect is
+// clicked: Disconnect goes through, and the connection list says which step was given up and
+// that the server may have carried it out. zanfo-e2e-given-up-save.png and
+// zanfo-e2e-given-up-delete.png show the list with the words.
+TEST_F(EndToEndTest, ADisconnectThatGoesThroughSaysOnTheListWhatWasGivenUp) {
+  ASSERT_NO_FATAL_FAILURE(showOrdersInAnActiveWindow());
+  const app::ShellWidgets& s = shellWidgets();
+  const auto clickDisconnect = [&s] {
+    QTest::mouseClick(s.disconnectButton.data(), Qt::LeftButton);
+  };
+
+  // The save, from the keyboard, of a quantity typed at the end of its line.
+  ASSERT_NO_FATAL_FAILURE(typeAThreeIntoTheFirstQuantity());
+  pressKey(Qt::Key_Tab, Qt::ControlModifier);
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(focusedTitle(), "Save Changes");
+  {
+    test_support::DialogDriver discard("Discard");
+    std::thread held = testsupport::whileTheServerHolds(server_, "update", clickDisconnect);
+    pressKey(Qt::Key_Space);
+    held.join();
+    ASSERT_TRUE(becomes([&] { return s.connectionsScreen->isVisible(); }));
+    ASSERT_TRUE(discard.seen());
+    EXPECT_EQ(discard.seen()->text, "Discard the changes to this document?");
+  }
+  EXPECT_TRUE(becomes([&] { return s.statusLabel->isVisible(); }));
+  EXPECT_EQ(ui::textOf(s.statusLabel), services::givenUpWords(services::GivenUpStep::kSave));
+  saveScreenshot("given-up-save");
+  expectSoundLayout("the words of a given-up save on the connection list");
+
+  // A card's delete.
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(becomes([&] { return s.workspaceScreen->isVisible(); })) << ui::textOf(s.statusLabel);
+  click(buttonTitled(s.explorerTree, "shop"));
+  click(buttonTitled(s.explorerTree, "orders"));
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == 3; }));
+  const ui::Widget card = workspace::documentCardAt(1);
+  click(buttonTitled(card, "Delete"));
+  {
+    std::thread held = testsupport::whileTheServerHolds(server_, "delete", clickDisconnect);
+    click(buttonTitled(card, "Yes, delete"));
+    held.join();
+  }
+  ASSERT_TRUE(becomes([&] { return s.connectionsScreen->isVisible(); }));
+  EXPECT_TRUE(becomes([&] { return s.statusLabel->isVisible(); }));
+  EXPECT_EQ(ui::textOf(s.statusLabel), services::givenUpWords(services::GivenUpStep::kDelete));
+  saveScreenshot("given-up-delete");
 }
 
 // The screens as a user sees them at the starting size and at the least size the window
