@@ -980,6 +980,33 @@ TEST_F(EndToEndTest, TheExplorerKeepsTheKeys) {
       << "past the explorer: " << focusedTitle();
 }
 
+// One of the longest refusals of the README's table of what Save refuses, at the size a tester
+// used: the status line over the form takes the lines its words need, all of them in view.
+// zanfo-e2e-refusal-at-the-testers-size.png shows it.
+TEST_F(EndToEndTest, ALongRefusalShowsWholeAtTheTestersSize) {
+  connectionListAtTheTestersSize(1);
+  const app::ShellWidgets& s = shellWidgets();
+  click(buttonTitled(s.connectionListBox, "+ New Connection"));
+  const connections::ConnectionFormFields& form = connections::connectionWidgets().formFields;
+  type(form.name, "Token");
+  type(form.connectionString,
+       "mongodb://h:27017/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKN:"
+       "Tk5R");
+  click(buttonTitled(s.connectionFormBox, "Save Connection"));
+  ASSERT_TRUE(becomes([&] { return s.statusLabel->isVisible(); }));
+  EXPECT_EQ(ui::textOf(s.statusLabel).rfind("Error saving: Under MONGODB-AWS", 0), 0u)
+      << ui::textOf(s.statusLabel);
+  settle();
+  EXPECT_TRUE(test_support::showsAllItsLines(*s.statusLabel))
+      << s.statusLabel->width() << "x" << s.statusLabel->height();
+  auto* view = qobject_cast<QScrollArea*>(s.connectionsScreen.data());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->viewport()->rect().contains(
+      QRect(s.statusLabel->mapTo(view->viewport(), QPoint(0, 0)), s.statusLabel->size())));
+  saveScreenshot("refusal-at-the-testers-size");
+  expectSoundLayout("a refusal of four lines over the form");
+}
+
 // A save (answered Discard) and a card's delete, each held at the server while Disconnect is
 // clicked: Disconnect goes through, and the connection list says which step was given up and
 // that the server may have carried it out. zanfo-e2e-given-up-save.png and
