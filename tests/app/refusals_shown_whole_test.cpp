@@ -1,6 +1,6 @@
 // Every refusal of the README's tables of what Save and Connect refuse, produced by the form's
-// "Save Connection" and a card's "Connect" on the README's own strings, at the least size the
-// window allows: the status line shows all of its words, in view.
+// "Save Connection" and a card's "Connect" on the README's own strings, in a window of 1044x600,
+// the size a tester used: the status line shows all of its words, in view.
 #include <gtest/gtest.h>
 
 #include <QScrollArea>
@@ -30,7 +30,7 @@ namespace {
 
 namespace probe = connections::probe;
 
-const QSize kLeastWindowSize(1044, 600);
+const QSize kTestersWindowSize(1044, 600);
 
 // Refusals whose row of the Connect table names no string of its own: made here, and checked to
 // be refused before they are used.
@@ -47,8 +47,7 @@ class RefusalsShownWholeTest : public ShellFixture {
     start();
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    // The least size the application window allows on the desktop.
-    window_->resize(kLeastWindowSize.expandedTo(window_->minimumSize()));
+    window_->resize(kTestersWindowSize.expandedTo(window_->minimumSize()));
     test_support::settleLayout();
   }
 
@@ -95,7 +94,7 @@ class RefusalsShownWholeTest : public ShellFixture {
   }
 };
 
-TEST_F(RefusalsShownWholeTest, EverySaveAndConnectRefusalOfTheReadmeShowsWholeAtTheLeastSize) {
+TEST_F(RefusalsShownWholeTest, EverySaveAndConnectRefusalOfTheReadmeShowsWholeAtTheTestersSize) {
   SCOPED_TRACE("window " + std::to_string(window_->width()) + "x" +
                std::to_string(window_->height()));
   std::vector<std::string> strings;
