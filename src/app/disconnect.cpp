@@ -4,7 +4,9 @@
 #include "app/shell_widgets.h"
 #include "data/connection_store/app_state.h"
 #include "screens/connections/connection_list.h"
+#include "services/given_up_steps.h"
 #include "services/service_state.h"
+#include "services/status.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
 #include "ui/focus_handover.h"
@@ -44,6 +46,9 @@ void dropServerContent() {
 }  // namespace
 
 void onDisconnectPressed() {
+  // A save or a delete that this Disconnect gave up has said so on the workspace; the list it
+  // lands on says it too. After Cancel the workspace stays, with the words.
+  const std::optional<std::string> givenUp = services::takeGivenUpWords();
   // The open document goes with the server; its edits only when the user says so.
   if (!shell_state::confirmDiscardChanges()) return;
   closeClient();
@@ -63,6 +68,7 @@ void onDisconnectPressed() {
   // The focus goes with the workspace; left to Qt, it would pass on to a card's "Remove".
   ui::dropFocusFrom(shellWidgets().workspaceScreen);
   showScreenNumber(0);
+  if (givenUp) services::setStatus(*givenUp, true);
   connections::focusFirstConnectInView();
 }
 

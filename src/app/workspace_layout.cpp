@@ -91,7 +91,8 @@ void buildWorkspaceLayout() {
 
   // The workspace's own status line runs along the bottom, under the results and under the
   // document editor's buttons alike, on the band colour of the header. It keeps its room while
-  // hidden, so a message never moves those buttons.
+  // hidden, so a message of a few lines never moves those buttons; a longer one takes what the
+  // body above can spare.
   ui::setInsets(shell.workspaceStatusLabel, {8, paneSide, 8, paneSide});
   ui::setBackgroundColor(shell.workspaceStatusLabel, withAlpha(state.palette.surfaceColor));
 

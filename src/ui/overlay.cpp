@@ -57,12 +57,12 @@ class TopInsetPlacement final : public QObject {
 
   void place() {
     if (!host_ || !overlay_) return;
-    reserveRoom();
+    const int width =
+        std::clamp(overlay_->sizeHint().width(), 0, std::max(0, contentArea().width()));
+    reserveRoom(width);
     followScrolling();
     if (overlay_->isHidden()) return;
-    const QMargins insets = host_->layout() ? host_->layout()->contentsMargins() : QMargins();
-    const QRect area = host_->geometry().marginsRemoved(insets);
-    const int width = std::clamp(overlay_->sizeHint().width(), 0, std::max(0, area.width()));
+    const QRect area = contentArea();
     const int height = overlay_->hasHeightForWidth() ? overlay_->heightForWidth(width)
                                                      : overlay_->sizeHint().height();
     overlay_->setGeometry(area.left(), inView(area.top() - gap_ - height, height), width, height);
@@ -70,6 +70,12 @@ class TopInsetPlacement final : public QObject {
   }
 
  private:
+  // The host's content: inside its insets, the top one as reserveRoom set it.
+  QRect contentArea() const {
+    const QMargins insets = host_->layout() ? host_->layout()->contentsMargins() : QMargins();
+    return host_->geometry().marginsRemoved(insets);
+  }
+
   // Where the overlay's top goes so that it shows whole: at its own place while that shows,
   // else at the nearest edge of what the scroll view shows, over what lies there. Nothing
   // scrolls for it, so nothing the user may be pointing at moves.
@@ -93,16 +99,16 @@ class TopInsetPlacement final : public QObject {
     if (scroll_) scroll_->viewport()->installEventFilter(this);
   }
 
-  // The host's top inset holds the overlay at its tallest with the gap above it too, shown or
-  // hidden, so that the overlay never covers what stands above the host and a message that
-  // comes or grows moves nothing.
-  void reserveRoom() {
+  // The host's top inset holds the overlay's room at `width` with the gap above it too, shown or
+  // hidden, so that the overlay never covers what stands above the host, and a message that
+  // comes or grows within the room moves nothing.
+  void reserveRoom(int width) {
     QLayout* layout = host_->layout();
     const auto* label = qobject_cast<const detail::TextLabel*>(overlay_.data());
-    const int tallest = label != nullptr ? label->mostLinesHeight() : -1;
-    if (layout == nullptr || tallest < 0) return;
+    const int room = label != nullptr ? label->roomHeightFor(width) : -1;
+    if (layout == nullptr || room < 0) return;
     QMargins insets = layout->contentsMargins();
-    const int top = std::max(givenTop_, gap_ + tallest + gap_);
+    const int top = std::max(givenTop_, gap_ + room + gap_);
     if (insets.top() == top) return;
     insets.setTop(top);
     layout->setContentsMargins(insets);

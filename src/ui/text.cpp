@@ -83,12 +83,12 @@ void setTextFit(const Widget& label, TextFit fit) {
   }
 }
 
-void setMaximumLines(const Widget& label, int lines) {
-  if (auto* text = qobject_cast<detail::TextLabel*>(label.data())) text->setMaximumLines(lines);
+void setLeastRoomLines(const Widget& label, int lines) {
+  if (auto* text = qobject_cast<detail::TextLabel*>(label.data())) text->setLeastRoomLines(lines);
 }
 
-void keepRoomForMaximumLines(const Widget& label) {
-  if (auto* text = qobject_cast<detail::TextLabel*>(label.data())) text->keepRoomForMaximumLines();
+void keepRoom(const Widget& label) {
+  if (auto* text = qobject_cast<detail::TextLabel*>(label.data())) text->keepRoom();
 }
 
 void reserveWidthFor(const Widget& label, const std::vector<std::string>& texts) {

@@ -20,14 +20,21 @@ Widget label(const std::string& text);
 enum class TextFit { kWhole, kElided, kWrapped };
 void setTextFit(const Widget& label, TextFit fit);
 
-// A wrapped label shows at most `lines` lines (0: as many as the text needs); when the text
-// needs more, the last one shown ends with "…". textOf still answers the whole text.
-void setMaximumLines(const Widget& label, int lines);
+// A wrapped label gets a room of at least `lines` lines, whatever its text, shown or hidden, and
+// while it shows, of every line its text needs: a message shows whole, and gives the lines back
+// when a shorter one comes or it hides. Its room never changes while a mouse button is held
+// down, so that nothing moves under a pointer that presses: until the buttons are up it shows
+// the lines the room it had holds, the last one shown ending in "…" where more follow. textOf
+// still answers the whole text. A label laid over a stack's top inset (layOverTopInset) is as
+// tall as its lines, and the inset holds its room.
+void setLeastRoomLines(const Widget& label, int lines);
 
-// A wrapped label with a bound on its lines keeps the room of all of them from now on, whatever
-// its text and whether it is shown or hidden: what stands beside it never moves when its text
-// changes or it shows or hides. Its text starts at the top of that room.
-void keepRoomForMaximumLines(const Widget& label);
+// A wrapped label with a room of least lines takes that room itself from now on, shown or hidden:
+// what stands beside it never moves when a text of no more lines comes, goes or changes. In a
+// vertical stack it takes more lines only from what the stack can spare beyond every other
+// child's least height; the lines that do not fit are cut, the last one shown ending in "…". Its
+// text starts at the top of its room.
+void keepRoom(const Widget& label);
 
 // Keeps the label at least as wide as the widest of `texts`, so that a label that shows one or
 // another of them (a chevron) never moves what stands after it. Measured in the label's font as

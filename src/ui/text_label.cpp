@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "ui/text_room.h"
 
 namespace zanfo::ui::detail {
 namespace {
@@ -87,35 +90,85 @@ void TextLabel::setFit(Fit fit) {
   update();
 }
 
-void TextLabel::setMaximumLines(int lines) {
-  maximumLines_ = std::max(0, lines);
+void TextLabel::setLeastRoomLines(int lines) {
+  leastRoomLines_ = std::max(0, lines);
   updateGeometry();
   update();
 }
 
-void TextLabel::keepRoomForMaximumLines() {
+void TextLabel::keepRoom() {
   keepsRoom_ = true;
   QSizePolicy policy = sizePolicy();
   policy.setRetainSizeWhenHidden(true);
   setSizePolicy(policy);
+  // What its stack can spare changes with the stack's height and its other children's needs.
+  if (parentWidget() != nullptr) parentWidget()->installEventFilter(this);
   updateGeometry();
 }
 
-int TextLabel::roomHeight() const {
+double TextLabel::lineStep() const {
   // Lines are laid out at the font's fractional height; whole pixels per line never fall short.
-  const double lines = std::max(maximumLines_ * QFontMetricsF(font()).height(),
-                                static_cast<double>(maximumLines_ * fontMetrics().height()));
-  return static_cast<int>(std::ceil(lines)) + verticalMargins();
+  return std::max(QFontMetricsF(font()).height(), static_cast<double>(fontMetrics().height()));
 }
 
-int TextLabel::mostLinesHeight() const {
-  if (fit_ != Fit::kWrapped || maximumLines_ <= 0) return -1;
+int TextLabel::heightOfLines(int lines) const {
+  return static_cast<int>(std::ceil(lines * lineStep()));
+}
+
+int TextLabel::lineCountAt(int contentWidth) const {
+  QTextLayout layout(whole_, font());
+  layOutLines(layout, contentWidth);
+  return layout.lineCount();
+}
+
+int TextLabel::mostRoomLines() const {
+  const int least = heightOfLines(leastRoomLines_);
+  const int spare = spareHeightAround(*this, least + verticalMargins());
+  return std::max(leastRoomLines_, static_cast<int>(std::floor((least + spare) / lineStep())));
+}
+
+int TextLabel::roomLinesAt(int contentWidth) const {
+  if (heldRoomLines_) return *heldRoomLines_;
+  const int needed = isHidden() ? 0 : lineCountAt(contentWidth);
+  const int lines = std::max(leastRoomLines_, needed);
+  return keepsRoom() ? std::min(lines, mostRoomLines()) : lines;
+}
+
+int TextLabel::roomHeightFor(int width) const {
+  if (!hasRoom()) return -1;
   ensurePolished();  // the margins a style sheet gives it count
-  return roomHeight();
+  return heightOfLines(roomLinesAt(width - horizontalMargins())) + verticalMargins();
 }
 
-int TextLabel::shownLineCount(int laidOut) const {
-  return maximumLines_ > 0 ? std::min(laidOut, maximumLines_) : laidOut;
+int TextLabel::shownLineCount(int laidOut, int contentWidth) const {
+  return hasRoom() ? std::min(laidOut, roomLinesAt(contentWidth)) : laidOut;
+}
+
+void TextLabel::holdRoomWhilePressed() {
+  if (!hasRoom()) return;
+  if (heldRoomLines_ && !pointerPressed()) heldRoomLines_.reset();  // a release it missed
+  if (heldRoomLines_ || !pointerPressed()) return;
+  heldRoomLines_ = roomLinesAt(contentsRect().width() - 2 * margin());
+  whenPointerReleased(*this, [this] { releaseRoom(); });
+}
+
+void TextLabel::releaseRoom() {
+  if (!heldRoomLines_) return;
+  heldRoomLines_.reset();
+  updateGeometry();
+  // updateGeometry tells the stack of a shown label only.
+  if (parentWidget() != nullptr && parentWidget()->layout() != nullptr) {
+    parentWidget()->layout()->invalidate();
+  }
+  update();
+}
+
+void TextLabel::setVisible(bool visible) {
+  const bool changes = visible == isHidden();
+  if (changes) holdRoomWhilePressed();
+  QLabel::setVisible(visible);
+  // A hidden label's room is its least lines: the height its stack keeps for it is asked again.
+  if (changes && hasRoom()) updateGeometry();
 }
 
 QString TextLabel::wholeText() const {
@@ -123,6 +176,7 @@ QString TextLabel::wholeText() const {
 }
 
 void TextLabel::setWholeText(const QString& text) {
+  holdRoomWhilePressed();
   whole_ = text;
   lineWidth_ = -1;
   shownLength_ = whole_.size();
@@ -179,7 +233,8 @@ QSize TextLabel::minimumSizeHint() const {
   if (fit_ == Fit::kElided) {
     return {advance(kEllipsis) + horizontalMargins(), oneLine};
   }
-  return {fontMetrics().maxWidth() + horizontalMargins(), keepsRoom() ? roomHeight() : oneLine};
+  const int least = keepsRoom() ? heightOfLines(leastRoomLines_) + verticalMargins() : oneLine;
+  return {fontMetrics().maxWidth() + horizontalMargins(), least};
 }
 
 bool TextLabel::hasHeightForWidth() const {
@@ -188,10 +243,10 @@ bool TextLabel::hasHeightForWidth() const {
 
 int TextLabel::heightForWidth(int width) const {
   if (fit_ != Fit::kWrapped) return QLabel::heightForWidth(width);
-  if (keepsRoom()) return roomHeight();
+  if (keepsRoom()) return roomHeightFor(width);
   QTextLayout layout(whole_, font());
   layOutLines(layout, width - horizontalMargins());
-  const int shown = shownLineCount(layout.lineCount());
+  const int shown = shownLineCount(layout.lineCount(), width - horizontalMargins());
   const qreal height = shown > 0 ? layout.lineAt(shown - 1).rect().bottom() : 0;
   return static_cast<int>(std::ceil(height > 0 ? height : fontMetrics().height())) +
          verticalMargins();
@@ -235,6 +290,13 @@ void TextLabel::makeSelectableNow() {
 }
 
 bool TextLabel::event(QEvent* event) {
+  if (keepsRoom_) {
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget() != nullptr) {
+      parentWidget()->removeEventFilter(this);
+    } else if (event->type() == QEvent::ParentChange && parentWidget() != nullptr) {
+      parentWidget()->installEventFilter(this);
+    }
+  }
   if (event->type() == QEvent::MouseButtonPress && selectable_ &&
       (textInteractionFlags() & Qt::TextSelectableByMouse) == 0) {
     makeSelectableNow();
@@ -242,6 +304,20 @@ bool TextLabel::event(QEvent* event) {
     setFocus(Qt::MouseFocusReason);
   }
   return QLabel::event(event);
+}
+
+bool TextLabel::eventFilter(QObject* watched, QEvent* event) {
+  // The stack resized or lays out again (a child's needs changed): a kept room that reached into
+  // what it could spare is asked again, once what it may reach has changed.
+  if (watched == parentWidget() && keepsRoom() &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+    const int most = mostRoomLines();
+    if (most != lastMostRoomLines_) {
+      lastMostRoomLines_ = most;
+      updateGeometry();
+    }
+  }
+  return QLabel::eventFilter(watched, event);
 }
 
 void TextLabel::resizeEvent(QResizeEvent* event) {
@@ -280,7 +356,7 @@ void TextLabel::paintEvent(QPaintEvent* event) {
   layOutLines(layout, room.width());
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-  const int shown = shownLineCount(layout.lineCount());
+  const int shown = shownLineCount(layout.lineCount(), room.width());
   if (shown == layout.lineCount()) {
     layout.draw(&painter, room.topLeft());
     return;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <optional>
 
 namespace zanfo::ui::detail {
 
@@ -16,8 +17,9 @@ qsizetype graphemeCut(const QString& text, qsizetype limit);
 //   needs. The whole text stays its text; copying a selection that reaches the "…" copies the
 //   rest of the whole text with it;
 // - wrapped: as many lines as the width its stack gives it needs, broken between words where
-//   possible and inside a word longer than a line; or at most a given number of lines, the last
-//   of them cut with "…" when the text needs more.
+//   possible and inside a word longer than a line. A wrapped label may have a room of a least
+//   number of lines (see setLeastRoomLines); the lines its room cannot hold are cut, the last
+//   one shown ending in "…".
 class TextLabel final : public QLabel {
   Q_OBJECT
 
@@ -26,17 +28,25 @@ class TextLabel final : public QLabel {
 
   TextLabel();
 
+  void setVisible(bool visible) override;
+
   Fit fit() const { return fit_; }
   void setFit(Fit fit);
-  // The most lines a wrapped label shows; 0 for no bound.
-  void setMaximumLines(int lines);
-  // From now on a wrapped label with a bound on its lines takes the room of all of them, with
-  // any text and hidden too, so that nothing beside it moves when its text changes or it shows.
-  void keepRoomForMaximumLines();
+  // A wrapped label's room: `lines` lines at least, whatever its text, shown or hidden; while
+  // it shows, as many as its text needs. Its room changes only while no mouse button is held
+  // down, so that nothing moves under a pointer that presses: meanwhile it keeps the room it had,
+  // and shows the lines that room holds; once the buttons are up it takes the room its text
+  // needs. 0 (the default): no room of its own, the label is as tall as its lines.
+  void setLeastRoomLines(int lines);
+  // From now on the label takes its room itself, shown or hidden too, so that a text of no more
+  // than its least lines moves nothing beside it when it comes or goes. In a vertical stack it
+  // takes more only from what the stack can spare (detail::spareHeightAround): never a least
+  // size of another child's.
+  void keepRoom();
 
-  // The height a wrapped label with a bound on its lines takes when it shows all of them, its
-  // margins included, whatever its text; -1 for other labels.
-  int mostLinesHeight() const;
+  // The height of the room the label has at `width`, its margins included; -1 for a label
+  // without least room lines.
+  int roomHeightFor(int width) const;
 
   // The whole text, whatever part of it is shown.
   QString wholeText() const;
@@ -62,6 +72,7 @@ class TextLabel final : public QLabel {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -79,20 +90,34 @@ class TextLabel final : public QLabel {
   void updateShownText();
   QString copiedText() const;
   void makeSelectableNow();
-  // How many of the laid-out lines are shown.
-  int shownLineCount(int laidOut) const;
-  // Whether the label takes the room of its most lines, and that room's height.
-  bool keepsRoom() const { return keepsRoom_ && fit_ == Fit::kWrapped && maximumLines_ > 0; }
-  int roomHeight() const;
+  // How many lines the text takes at a width of the content, and how many of them show.
+  int lineCountAt(int contentWidth) const;
+  int shownLineCount(int laidOut, int contentWidth) const;
+  // Whether the label has a room of least lines, and whether it takes that room itself.
+  bool hasRoom() const { return fit_ == Fit::kWrapped && leastRoomLines_ > 0; }
+  bool keepsRoom() const { return hasRoom() && keepsRoom_; }
+  // The lines of its room at a width of the content; a line's height and that of `lines` lines,
+  // without margins.
+  int roomLinesAt(int contentWidth) const;
+  double lineStep() const;
+  int heightOfLines(int lines) const;
+  // The lines a kept room may reach now, with what its stack can spare.
+  int mostRoomLines() const;
+  // Keeps the room as it is until the mouse buttons are up, when one is held down now; asked
+  // just before what the room follows changes.
+  void holdRoomWhilePressed();
+  void releaseRoom();
 
   Fit fit_ = Fit::kWhole;
   QString whole_;
   qsizetype shownLength_ = 0;  // characters of whole_ before the "…" (all of it when whole)
-  int maximumLines_ = 0;       // 0: every line of a wrapped text
+  int leastRoomLines_ = 0;     // 0: no room of its own
   bool selectable_ = false;
   bool keepsRoom_ = false;
-  bool elisionStale_ = false;   // the shown text awaits the label's next showing
-  mutable int lineWidth_ = -1;  // lineWidth() once measured for the text and font
+  std::optional<int> heldRoomLines_;  // the room kept while a mouse button is held down
+  int lastMostRoomLines_ = -1;        // what mostRoomLines answered when last asked
+  bool elisionStale_ = false;         // the shown text awaits the label's next showing
+  mutable int lineWidth_ = -1;        // lineWidth() once measured for the text and font
 };
 
 }  // namespace zanfo::ui::detail

@@ -1,7 +1,7 @@
 // A save or a delete whose wait Disconnect gave up, with the wire-protocol test server holding
 // the command: when the user keeps the edited document (Cancel), nothing says that the step is
 // still under way, neither at once nor once the server has carried it out; the words say that
-// it may have been done.
+// it may have been done. When Disconnect goes through, the connection list says so.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "editor/zorva/widget.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
+#include "services/given_up_steps.h"
 #include "services/mongo_service.h"
 #include "services/service_state.h"
 #include "services/status.h"
@@ -157,6 +158,87 @@ TEST_F(GivenUpWaitTest, AfterCancelNothingSaysTheEditorsStepIsUnderWay) {
     {
       SCOPED_TRACE("after the server carried it out");
       expectTheEditedDocumentStays();
+    }
+    test_support::failOnQuestions();
+  }
+}
+
+// Disconnect goes through (Discard, or nothing to ask): the connection list it lands on says
+// which step was given up and that the server may have carried it out.
+TEST_F(GivenUpWaitTest, WhenDisconnectGoesThroughTheConnectionListSaysWhichStepWasGivenUp) {
+  struct Case {
+    const char* what;
+    bool opensTheDocument;
+    const char* edited;  // what the open document is edited to, unless null
+    const char* command;
+    std::function<void()> press;
+    services::GivenUpStep step;
+    std::vector<std::string> asked;
+  };
+  const auto deleted = [this] { return server_.count("shop", "orders") == 0; };
+  const std::string discard = "Discard the changes to this document?";
+  const Case cases[] = {
+      {"Save Changes, answered Discard",
+       true,
+       "{\"item\": \"pens\"}",
+       "update",
+       [] {
+         test_support::pressButton(probe::withText(shell().documentEditorPanel, "Save Changes"));
+       },
+       services::GivenUpStep::kSave,
+       {discard}},
+      {"Delete Document, unedited",
+       true,
+       nullptr,
+       "delete",
+       [] {
+         test_support::pressButton(probe::withText(shell().documentEditorPanel, "Delete Document"));
+       },
+       services::GivenUpStep::kDelete,
+       {}},
+      {"a card's Yes, delete",
+       false,
+       nullptr,
+       "delete",
+       [] {
+         const ui::Widget card = workspace::documentCardAt(0);
+         test_support::pressButton(probe::withText(card, "Delete"));
+         test_support::pressButton(probe::withText(card, "Yes, delete"));
+       },
+       services::GivenUpStep::kDelete,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (server_.count("shop", "orders") == 0) {
+      server_.insertJson("shop", "orders", R"({"_id": 1, "item": "pen"})");
+    }
+    startWithResults();
+    if (c.opensTheDocument) {
+      test_support::pressButton(probe::withText(workspace::documentCardAt(0), "Edit"));
+      ASSERT_TRUE(document_editor::isDocumentEditorOpen());
+    }
+    if (c.edited != nullptr) document_editor::openDocumentEditorWidget()->setContent(c.edited);
+    std::vector<std::string> asked;
+    ui::answerQuestionsWith([&asked](const ui::Question& question) {
+      asked.push_back(question.text);
+      return true;  // Discard
+    });
+
+    const int before = disconnectWhileTheServerHolds(c.command);
+    c.press();
+    user_.join();
+    ASSERT_EQ(server_.commandCount(c.command), before + 1) << "the step never reached the server";
+    ASSERT_TRUE(QTest::qWaitFor([] { return shown(shell().connectionsScreen); }, kStateBoundMs));
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_FALSE(services::serviceState().mongoClient);
+    EXPECT_EQ(statusShown(), services::givenUpWords(c.step));
+    EXPECT_TRUE(services::lastStatus().isError);
+
+    // The server carries the step out, as it may have: the next case starts from the document.
+    server_.releaseReplies(c.command);
+    if (c.step == services::GivenUpStep::kDelete) {
+      ASSERT_TRUE(testsupport::comesTrueWithin(kStateBound, deleted));
     }
     test_support::failOnQuestions();
   }

@@ -289,8 +289,10 @@ TEST_F(StatusLineTest, AMessageNeverMovesTheButtonsAndFieldsUnderThePointer) {
 }
 
 // At the starting size over the results, and at the least size the window allows over an open
-// document.
-TEST_F(StatusLineTest, ALongMessageWrapsWithinTheWindow) {
+// document: a long message takes the lines it needs where the screen has room for them, and
+// only what the screen can spare where it has not, never squeezing the editor's card; all of it
+// stays in the line's tip.
+TEST_F(StatusLineTest, ALongMessageTakesTheLinesTheScreenCanSpare) {
   window_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   std::string message = "Update failed: Document failed validation:";
@@ -310,13 +312,18 @@ TEST_F(StatusLineTest, ALongMessageWrapsWithinTheWindow) {
     const QRect line = test_support::placeIn(*workspaceLine(), *window_);
     EXPECT_LE(line.right(), window_->width());
     EXPECT_LE(line.bottom(), window_->height());
-    // Three lines of it at most; all of it in the line's tip (below).
     const int lineHeight = workspaceLine()->fontMetrics().height();
     EXPECT_GE(workspaceLine()->height(), 3 * lineHeight);
-    EXPECT_LT(workspaceLine()->height(), 4 * lineHeight + 16);
+    EXPECT_EQ(test_support::showsAllItsLines(*workspaceLine()), !least);
     EXPECT_EQ(ui::textOf(workspaceLine()), message);
     const std::vector<std::string> faults = test_support::layoutFaults(*window_);
     EXPECT_TRUE(faults.empty()) << faults.front();
+    // A short message gives the lines back.
+    services::setStatus("Document saved", false);
+    test_support::settleLayout();
+    EXPECT_LT(workspaceLine()->height(), 4 * lineHeight + 16);
+    services::setStatus(message, true);
+    test_support::settleLayout();
   }
   QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), workspaceLine()->mapToGlobal(QPoint(1, 1)));
   QApplication::sendEvent(workspaceLine(), &help);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/module_setup.h"
@@ -31,9 +32,11 @@
 #include "screens/connections/connection_widgets.h"
 #include "screens/document_editor/document_editor_screen.h"
 #include "screens/workspace/result_list.h"
+#include "services/given_up_steps.h"
 #include "services/service_state.h"
 #include "shell_state/operations.h"
 #include "support/dialog_driver.h"
+#include "support/held_answer.h"
 #include "support/layout_check.h"
 #include "temp_dir.h"
 #include "ui/sizing.h"
@@ -742,6 +745,20 @@ std::string editorTextNow() {
   return editor->content();
 }
 
+// "pen" opened from its card, and a 3 typed at the end of its quantity's line.
+constexpr const char* kFirstQuantityTyped = "{\n  \"item\": \"pen\",\n  \"qty\": 33\n}";
+void typeAThreeIntoTheFirstQuantity() {
+  QTest::mouseClick(buttonTitled(workspace::documentCardAt(0), "Edit").data(), Qt::LeftButton);
+  settle();
+  ASSERT_NE(document_editor::openDocumentEditorWidget(), nullptr);
+  QWidget* view = document_editor::openDocumentEditorWidget()->widget();
+  ASSERT_EQ(QApplication::focusWidget(), view);
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End})
+    QTest::keyClick(view, key);
+  QTest::keyClicks(view, "3");
+  ASSERT_EQ(editorTextNow(), kFirstQuantityTyped);
+}
+
 // Tab and Shift+Tab indent in the document, so Control-Tab leaves it for the card's buttons and
 // changes no text; Tab goes on to "Save Changes", which saves what was typed, and
 // Control-Shift-Tab leaves the document backwards. zanfo-e2e-keys-editor-save.png shows the focus
@@ -750,14 +767,8 @@ TEST_F(EndToEndTest, ControlTabLeavesTheEditorForSaveChanges) {
   ASSERT_NO_FATAL_FAILURE(showOrdersInAnActiveWindow());
   const app::ShellWidgets& s = shellWidgets();
 
-  click(buttonTitled(workspace::documentCardAt(0), "Edit"));
-  ASSERT_EQ(QApplication::focusWidget(), editorView().data());
-  pressKey(Qt::Key_Down);
-  pressKey(Qt::Key_Down);
-  pressKey(Qt::Key_End);
-  typeKeys("3");
-  const std::string typed = "{\n  \"item\": \"pen\",\n  \"qty\": 33\n}";
-  ASSERT_EQ(editorTextNow(), typed);
+  ASSERT_NO_FATAL_FAILURE(typeAThreeIntoTheFirstQuantity());
+  const std::string typed = kFirstQuantityTyped;
 
   pressKey(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(focusedTitle(), "Delete Document");
@@ -864,6 +875,186 @@ TEST_F(EndToEndTest, TabFromACardsDeleteReachesItsQuestion) {
       << "the card that took the deleted one's place";
   EXPECT_TRUE(window_->isActiveWindow());
   saveScreenshot("keys-card-deleted");
+}
+
+// The explorer's buttons that show, in reading order.
+std::vector<ui::Widget> explorerButtons() {
+  std::vector<ui::Widget> buttons;
+  for (const ui::Widget& widget : widgetsUnder(shellWidgets().explorerTree)) {
+    if (qobject_cast<QAbstractButton*>(widget.data()) != nullptr && widget->isVisible()) {
+      buttons.push_back(widget);
+    }
+  }
+  return buttons;
+}
+
+// The title of the explorer's button that has the keys and shows whole in the explorer's view,
+// with the ring of a focused button; "<not in the explorer>" otherwise.
+std::string explorerKeys() {
+  QWidget* focused = QApplication::focusWidget();
+  auto* view = qobject_cast<QScrollArea*>(shellWidgets().explorerPane.data());
+  if (focused == nullptr || view == nullptr || !view->viewport()->isAncestorOf(focused) ||
+      qobject_cast<QAbstractButton*>(focused) == nullptr || !focused->hasFocus()) {
+    return "<not in the explorer>";
+  }
+  const QRect shown(focused->mapTo(view->viewport(), QPoint(0, 0)), focused->size());
+  return view->viewport()->rect().contains(shown) ? ui::textOf(focused) : "<scrolled away>";
+}
+
+// The title of the explorer's button after `title` in reading order.
+std::string explorerButtonAfter(const std::string& title) {
+  const std::vector<ui::Widget> buttons = explorerButtons();
+  for (std::size_t i = 0; i + 1 < buttons.size(); ++i) {
+    if (ui::textOf(buttons[i]) == title) return ui::textOf(buttons[i + 1]);
+  }
+  return "<none>";
+}
+
+// Space on a database row or on "Refresh" builds the explorer again: the keys stay, with their
+// ring, on the same row or on "Refresh", also while the collections are listed and once they
+// have come, and Tab goes on from there. zanfo-e2e-keys-explorer-expanded.png shows the keys on
+// an expanded database, zanfo-e2e-keys-explorer-refreshed.png on "Refresh".
+TEST_F(EndToEndTest, TheExplorerKeepsTheKeys) {
+  launch();
+  const app::ShellWidgets& s = shellWidgets();
+  addConnection("Test server", server_.uri());
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(becomes([&] { return s.workspaceScreen->isVisible(); })) << ui::textOf(s.statusLabel);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kStateBoundMs));
+  ASSERT_TRUE(buttonTitled(s.explorerTree, "shop"));
+
+  // Tab, as a user does, from the filter field round to "shop".
+  click(s.filterField);
+  for (int presses = 0; presses < 30 && explorerKeys() != "shop"; ++presses)
+    pressKey(Qt::Key_Tab);
+  ASSERT_EQ(explorerKeys(), "shop");
+
+  // Collapsed: the listing is held at the server while the keys are looked at.
+  std::string keysWhileListing;
+  bool loadingShown = false;
+  std::thread listing = testsupport::whileTheServerHolds(server_, "listCollections", [&] {
+    keysWhileListing = explorerKeys();
+    loadingShown = showsText(s.explorerTree, "Loading...");
+  });
+  pressKey(Qt::Key_Space);
+  listing.join();
+  EXPECT_TRUE(loadingShown);
+  EXPECT_EQ(keysWhileListing, "shop") << "while the collections are listed";
+  ASSERT_TRUE(becomes([&] { return bool(buttonTitled(s.explorerTree, "orders")); }));
+  EXPECT_EQ(explorerKeys(), "shop") << "once the collections have come";
+  saveScreenshot("keys-explorer-expanded");
+  const std::string firstCollection = explorerButtonAfter("shop");
+  EXPECT_TRUE(firstCollection == "orders" || firstCollection == "products") << firstCollection;
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(explorerKeys(), firstCollection) << "the collections under it come next";
+
+  // Expanded: Space collapses it, and the keys stay.
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(explorerKeys(), "shop");
+  pressKey(Qt::Key_Space);
+  EXPECT_FALSE(showsText(s.explorerTree, "orders"));
+  EXPECT_EQ(explorerKeys(), "shop");
+  const std::string next = explorerButtonAfter("shop");
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(explorerKeys(), next);
+
+  // "Refresh", with a database expanded: it lists the databases again and keeps the keys.
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  pressKey(Qt::Key_Space);
+  ASSERT_TRUE(becomes([&] { return bool(buttonTitled(s.explorerTree, "orders")); }));
+  for (int presses = 0; presses < 10 && explorerKeys() != "Refresh"; ++presses)
+    pressKey(Qt::Key_Tab);
+  ASSERT_EQ(explorerKeys(), "Refresh");
+  pressKey(Qt::Key_Space);
+  EXPECT_FALSE(showsText(s.explorerTree, "orders")) << "every database collapsed";
+  EXPECT_EQ(explorerKeys(), "Refresh");
+  saveScreenshot("keys-explorer-refreshed");
+  const std::vector<ui::Widget> buttons = explorerButtons();
+  ASSERT_GE(buttons.size(), 2u);
+  pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(explorerKeys(), ui::textOf(buttons[buttons.size() - 2])) << "the row before it";
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), s.databaseField.data())
+      << "past the explorer: " << focusedTitle();
+}
+
+// One of the longest refusals of the README's table of what Save refuses, at the size a tester
+// used: the status line over the form takes the lines its words need, all of them in view.
+// zanfo-e2e-refusal-at-the-testers-size.png shows it.
+TEST_F(EndToEndTest, ALongRefusalShowsWholeAtTheTestersSize) {
+  connectionListAtTheTestersSize(1);
+  const app::ShellWidgets& s = shellWidgets();
+  click(buttonTitled(s.connectionListBox, "+ New Connection"));
+  const connections::ConnectionFormFields& form = connections::connectionWidgets().formFields;
+  type(form.name, "Token");
+  type(form.connectionString,
+       "mongodb://h:27017/?authMechanism=MONGODB-AWS&authMechanismProperties=AWS_SESSION_TOKN:"
+       "Tk5R");
+  click(buttonTitled(s.connectionFormBox, "Save Connection"));
+  ASSERT_TRUE(becomes([&] { return s.statusLabel->isVisible(); }));
+  EXPECT_EQ(ui::textOf(s.statusLabel).rfind("Error saving: Under MONGODB-AWS", 0), 0u)
+      << ui::textOf(s.statusLabel);
+  settle();
+  EXPECT_TRUE(test_support::showsAllItsLines(*s.statusLabel))
+      << s.statusLabel->width() << "x" << s.statusLabel->height();
+  auto* view = qobject_cast<QScrollArea*>(s.connectionsScreen.data());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->viewport()->rect().contains(
+      QRect(s.statusLabel->mapTo(view->viewport(), QPoint(0, 0)), s.statusLabel->size())));
+  saveScreenshot("refusal-at-the-testers-size");
+  expectSoundLayout("a refusal of four lines over the form");
+}
+
+// A save (answered Discard) and a card's delete, each held at the server while Disconnect is
+// clicked: Disconnect goes through, and the connection list says which step was given up and
+// that the server may have carried it out. zanfo-e2e-given-up-save.png and
+// zanfo-e2e-given-up-delete.png show the list with the words.
+TEST_F(EndToEndTest, ADisconnectThatGoesThroughSaysOnTheListWhatWasGivenUp) {
+  ASSERT_NO_FATAL_FAILURE(showOrdersInAnActiveWindow());
+  const app::ShellWidgets& s = shellWidgets();
+  const auto clickDisconnect = [&s] {
+    QTest::mouseClick(s.disconnectButton.data(), Qt::LeftButton);
+  };
+
+  // The save, from the keyboard, of a quantity typed at the end of its line.
+  ASSERT_NO_FATAL_FAILURE(typeAThreeIntoTheFirstQuantity());
+  pressKey(Qt::Key_Tab, Qt::ControlModifier);
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(focusedTitle(), "Save Changes");
+  {
+    test_support::DialogDriver discard("Discard");
+    std::thread held = testsupport::whileTheServerHolds(server_, "update", clickDisconnect);
+    pressKey(Qt::Key_Space);
+    held.join();
+    ASSERT_TRUE(becomes([&] { return s.connectionsScreen->isVisible(); }));
+    ASSERT_TRUE(discard.seen());
+    EXPECT_EQ(discard.seen()->text, "Discard the changes to this document?");
+  }
+  EXPECT_TRUE(becomes([&] { return s.statusLabel->isVisible(); }));
+  EXPECT_EQ(ui::textOf(s.statusLabel), services::givenUpWords(services::GivenUpStep::kSave));
+  saveScreenshot("given-up-save");
+  expectSoundLayout("the words of a given-up save on the connection list");
+
+  // A card's delete.
+  click(buttonTitled(s.connectionListBox, "Connect"));
+  ASSERT_TRUE(becomes([&] { return s.workspaceScreen->isVisible(); })) << ui::textOf(s.statusLabel);
+  click(buttonTitled(s.explorerTree, "shop"));
+  click(buttonTitled(s.explorerTree, "orders"));
+  ASSERT_TRUE(becomes([] { return workspace::renderedDocumentCount() == 3; }));
+  const ui::Widget card = workspace::documentCardAt(1);
+  click(buttonTitled(card, "Delete"));
+  {
+    std::thread held = testsupport::whileTheServerHolds(server_, "delete", clickDisconnect);
+    click(buttonTitled(card, "Yes, delete"));
+    held.join();
+  }
+  ASSERT_TRUE(becomes([&] { return s.connectionsScreen->isVisible(); }));
+  EXPECT_TRUE(becomes([&] { return s.statusLabel->isVisible(); }));
+  EXPECT_EQ(ui::textOf(s.statusLabel), services::givenUpWords(services::GivenUpStep::kDelete));
+  saveScreenshot("given-up-delete");
 }
 
 // The screens as a user sees them at the starting size and at the least size the window

@@ -4,6 +4,8 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <cmath>
 
 #include "ui/placement.h"
 #include "ui/stack_widget.h"
@@ -115,6 +117,23 @@ void checkScroll(const QWidget& widget, std::vector<std::string>& faults) {
 }
 
 }  // namespace
+
+bool showsAllItsLines(const QWidget& label) {
+  const auto* text = qobject_cast<const TextLabel*>(&label);
+  if (text == nullptr) return false;
+  QTextLayout layout(text->wholeText(), label.font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  double height = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label.contentsRect().width());
+    height += line.height();
+  }
+  layout.endLayout();
+  return label.contentsRect().height() >= std::ceil(height);
+}
 
 QRect placeIn(const QWidget& widget, const QWidget& root) {
   return QRect(widget.mapTo(&root, QPoint(0, 0)), widget.size());

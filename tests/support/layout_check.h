@@ -18,6 +18,11 @@ namespace zanfo::test_support {
 // - a scroll view that has to scroll sideways.
 std::vector<std::string> layoutFaults(const QWidget& root);
 
+// Whether a label shows every line of its text: its content is as tall as the lines the whole
+// text takes at its width, wrapped as a reader's eye would (between words, and inside a word
+// longer than a line), measured here apart from the label's own reckoning.
+bool showsAllItsLines(const QWidget& label);
+
 // The widget's rectangle in `root`'s coordinates.
 QRect placeIn(const QWidget& widget, const QWidget& root);
 

@@ -196,34 +196,6 @@ TEST(WrappedTextTest, WrapsWithinTheWindowAndBreaksLongTokens) {
   }
 }
 
-// A status line takes a few lines at most, whatever a server wrote: the rest is cut with "…".
-TEST(WrappedTextTest, AtMostTheLinesGivenAndTheWholeTextKept) {
-  std::string longText;
-  for (int i = 0; i < 20; ++i)
-    longText += kLongValue + " ";
-  for (const auto& [text, lines] : {std::pair{std::string("Document saved"), 1},
-                                    std::pair{kLongValue, 3}, std::pair{longText, 3}}) {
-    SCOPED_TRACE(text.substr(0, 20));
-    const Widget column = verticalStack(8);
-    const Widget status = label(text);
-    setTextFit(status, TextFit::kWrapped);
-    setMaximumLines(status, 3);
-    const Widget after = label("next");
-    addChild(column, status);
-    addChild(column, after);
-    const auto window = windowWith(column, 320, 400);
-
-    const int lineHeight = status->fontMetrics().height();
-    const int height = status->heightForWidth(status->width());
-    EXPECT_GE(height, lines * lineHeight);
-    EXPECT_LT(height, (lines + 1) * lineHeight);
-    EXPECT_GE(after->y(), status->geometry().bottom());
-    EXPECT_TRUE(layoutFaults(*window).empty());
-    EXPECT_EQ(textOf(status), text);
-    EXPECT_FALSE(status->grab().isNull());
-  }
-}
-
 TEST(WholeTextTest, AKeptLabelMakesItsWindowWideEnough) {
   const Widget column = verticalStack(0);
   const Widget title = label("Welcome to Zanfo, a title that must show whole");

@@ -27,8 +27,8 @@ ui::Widget statusLineLabel(StatusLineRoom room) {
   ui::setFontSize(label, 12);
   ui::setFontFamily(label, shell_state::moduleState().uiFont);
   ui::setTextFit(label, ui::TextFit::kWrapped);
-  if (room != StatusLineRoom::kAsNeeded) ui::setMaximumLines(label, kStatusLineMostLines);
-  if (room == StatusLineRoom::kKept) ui::keepRoomForMaximumLines(label);
+  if (room != StatusLineRoom::kAsNeeded) ui::setLeastRoomLines(label, kStatusLineLeastLines);
+  if (room == StatusLineRoom::kKept) ui::keepRoom(label);
   ui::setHidden(label, true);
   return label;
 }

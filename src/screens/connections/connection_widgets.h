@@ -43,18 +43,19 @@ struct ConnectionWidgets {
 // The module's widgets. Main thread only.
 ConnectionWidgets& connectionWidgets();
 
-// How much room a status line takes. Where it is bounded, at most kStatusLineMostLines lines of
-// a longer message show, the last of them ending in "…"; the line's tip holds all of it.
+// How much room a status line takes. Every line shows every line of its message: where it has a
+// room, that room holds kStatusLineLeastLines lines at least, so that a message of no more lines
+// moves nothing when it comes or goes, and a longer one takes the lines it needs and gives them
+// back after, never while a mouse button is held down (ui::setLeastRoomLines).
 enum class StatusLineRoom {
-  // Bounded, with the room of its most lines, shown or hidden, so that what stands below it
-  // never moves when a message comes or goes.
+  // A room of its own, shown or hidden, within what its stack can spare.
   kKept,
-  // Bounded and as tall as the message, for a line that its screen lays over other widgets.
+  // As tall as the message, for a line that its screen lays over the room kept for it.
   kLaidOver,
   // As many lines as the message needs, none while hidden: for a line below everything else.
   kAsNeeded,
 };
-inline constexpr int kStatusLineMostLines = 3;
+inline constexpr int kStatusLineLeastLines = 3;
 
 // A new status line: an empty label in the font size 12 of the family uiFont, wrapped (messages
 // quote driver errors and connection strings of any length), hidden. Needs the module state's

@@ -16,7 +16,7 @@ namespace {
 void writeLine(const ui::Widget& label, const std::string& text, bool isError) {
   ui::setText(label, text);
   ui::setTextColor(label, colorOf(isError ? shell_state::kError : shell_state::kSuccess));
-  // A line shows a few lines of a long message; its tip holds all of it.
+  // A line shows every line of a message that its screen has room for; its tip holds all of it.
   ui::setToolTip(label, text);
   ui::setHidden(label, false);
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "editor/zorva/widget.h"
-#include "runtime/given_up.h"
 #include "screens/document_editor/document_update.h"
 #include "screens/document_editor/editor_card.h"
 #include "screens/workspace/document_id.h"
@@ -13,6 +12,7 @@
 #include "screens/workspace/result_list.h"
 #include "screens/workspace/top_level_fields.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "services/given_up_steps.h"
 #include "services/mongo_service.h"
 #include "services/status.h"
 #include "shell_state/module_state.h"
@@ -29,13 +29,6 @@ using editor::zorva::KoltCodeEditorWidget;
 
 constexpr const char* kSaving = "Saving...";
 constexpr const char* kNoChanges = "No changes to save";
-// A wait given up (Disconnect, answered Cancel) leaves the editor open: its words must not say
-// that the step still goes on, and the server may have carried it out.
-constexpr const char* kSaveUnanswered =
-    "The save was given up before the server answered: the server may have saved the changes";
-constexpr const char* kDeleteUnanswered =
-    "The delete was given up before the server answered: the server may have deleted the "
-    "document";
 constexpr const char* kNothingChanged =
     "Nothing was saved: the server changed no document (it already holds these values, or it is "
     "no longer in the collection)";
@@ -111,6 +104,12 @@ void keepEditing(const OpenDocument& document) {
   ui::focusKeyboard(document.editor->widget());
 }
 
+// A wait given up (Disconnect, answered Cancel) leaves the editor open: its words must not say
+// that the step still goes on, and the server may have carried it out.
+void sayGivenUp(services::GivenUpStep step) {
+  services::setStatus(std::string(services::givenUpWords(step)), true);
+}
+
 // What a save that the server took says, with the removed members that it did not remove.
 std::string savedMessage(const DocumentUpdate& update) {
   if (update.removed.empty()) return "Document saved";
@@ -146,12 +145,13 @@ void save(const std::shared_ptr<OpenDocument>& document) {
     keepEditing(*document);
     return;
   }
-  const std::int64_t changed = runtime::sayingWhenGivenUp(
+  const std::int64_t changed = services::waitGivingUpAs(
+      services::GivenUpStep::kSave,
       [&] {
         return services::mongoUpdateOne(document->db, document->coll, *document->idFilter.filter,
                                         update.update);
       },
-      [] { services::setStatus(kSaveUnanswered, true); });
+      [] { sayGivenUp(services::GivenUpStep::kSave); });
   if (changed > 0) {
     // A member the save did not remove is a warning the user must not miss: the line takes the
     // error colour, and its text still says that the save happened.
@@ -171,11 +171,12 @@ void remove(const std::shared_ptr<OpenDocument>& document) {
     return;
   }
   services::setStatus("Deleting...", false);
-  const std::int64_t deleted = runtime::sayingWhenGivenUp(
+  const std::int64_t deleted = services::waitGivingUpAs(
+      services::GivenUpStep::kDelete,
       [&] {
         return services::mongoDeleteOne(document->db, document->coll, *document->idFilter.filter);
       },
-      [] { services::setStatus(kDeleteUnanswered, true); });
+      [] { sayGivenUp(services::GivenUpStep::kDelete); });
   if (deleted > 0) {
     services::setStatus("Document deleted", false);
   } else {

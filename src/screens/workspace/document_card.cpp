@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "runtime/given_up.h"
 #include "screens/connections/widget_factories.h"
 #include "screens/workspace/colors.h"
 #include "screens/workspace/document_id.h"
@@ -11,6 +10,7 @@
 #include "screens/workspace/shown_text.h"
 #include "screens/workspace/top_level_fields.h"
 #include "screens/workspace/workspace_widgets.h"
+#include "services/given_up_steps.h"
 #include "services/mongo_service.h"
 #include "services/status.h"
 #include "shell_state/module_state.h"
@@ -165,7 +165,8 @@ void onConfirmDeleteDocumentPressed(const platform::FoundDocument& document, con
   const bool keysInResults = ui::holdsFocus(workspaceWidgets().resultsList);
   const std::int64_t index = documentIndexHolding(confirmation.confirmButton);
 
-  const std::int64_t count = runtime::sayingWhenGivenUp(
+  const std::int64_t count = services::waitGivingUpAs(
+      services::GivenUpStep::kDelete,
       [&] { return services::mongoDeleteOne(query.db, query.coll, *filter.filter); },
       [&confirmation] { sayInPlaceOfQuestion(confirmation, kUnanswered); });
   if (count > 0) {

@@ -27,6 +27,8 @@ std::vector<std::string> namesOf(const nlohmann::ordered_json& answer) {
 }  // namespace
 
 void loadDatabases() {
+  // "Refresh" keeps the keys through the wait, while the tree holds only the loading text.
+  const std::optional<ExplorerStop> keys = explorerStopWithKeys();
   const ui::Widget tree = workspaceWidgets().explorerTree;
   ui::removeAllChildren(tree);
   ui::Widget loading = connections::dimText("Loading databases...", 12);
@@ -41,7 +43,7 @@ void loadDatabases() {
   state.collectionDbIndexes = {};
   state.collectionNames = {};
   state.emptyCollectionListings = {};
-  renderExplorer();
+  renderExplorer(keys);
 }
 
 void loadCollections(std::int64_t dbIndex) {

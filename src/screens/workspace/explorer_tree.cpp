@@ -9,6 +9,7 @@
 #include "services/status.h"
 #include "shell_state/module_state.h"
 #include "shell_state/operations.h"
+#include "ui/focus_handover.h"
 #include "ui/ui.h"
 
 namespace zanfo::workspace {
@@ -17,6 +18,17 @@ namespace {
 constexpr const char* kExpandedChevron = "\xE2\x8C\x84";   // U+2304 down arrowhead
 constexpr const char* kCollapsedChevron = "\xE2\x80\xBA";  // U+203A single right angle quote
 constexpr const char* kCollectionBullet = "\xE2\x97\xA6";  // U+25E6 white bullet
+
+// The buttons of the tree built last, each with the place it stands for, in reading order.
+std::vector<std::pair<ExplorerStop, ui::Widget>>& renderedStops() {
+  static std::vector<std::pair<ExplorerStop, ui::Widget>> stops;
+  return stops;
+}
+
+void addStop(const ui::Widget& row, ExplorerStop stop, const ui::Widget& button) {
+  renderedStops().emplace_back(std::move(stop), button);
+  ui::addChild(row, button);
+}
 
 ui::Widget rowButton(const std::string& title, ui::Action onPress) {
   ui::Widget button = ui::button(title, std::move(onPress));
@@ -35,12 +47,13 @@ ui::Widget databaseRow(std::int64_t index, const std::string& name, bool expande
   // Both chevrons take the same room, so every database name starts at one left edge.
   ui::reserveWidthFor(chevron, {kExpandedChevron, kCollapsedChevron});
   ui::addChild(row, chevron);
-  ui::addChild(row, rowButton(name, [index] { onDatabaseRowPressed(index); }));
+  addStop(row, {ExplorerStop::Kind::kDatabase, index, {}},
+          rowButton(name, [index] { onDatabaseRowPressed(index); }));
   ui::addChild(row, ui::spacer());
   return row;
 }
 
-ui::Widget collectionRow(CollectionRow target) {
+ui::Widget collectionRow(std::int64_t dbIndex, CollectionRow target) {
   ui::Widget row = ui::horizontalStack(6);
   ui::setInsets(row, {3, 36, 3, 36});
   ui::Widget bullet = ui::label(kCollectionBullet);
@@ -48,8 +61,8 @@ ui::Widget collectionRow(CollectionRow target) {
   ui::setTextColor(bullet, opaque(shell_state::moduleState().palette.mutedColor));
   ui::addChild(row, bullet);
   const std::string title = target.coll;
-  ui::addChild(row,
-               rowButton(title, [target = std::move(target)] { onCollectionRowPressed(target); }));
+  addStop(row, {ExplorerStop::Kind::kCollection, dbIndex, title},
+          rowButton(title, [target = std::move(target)] { onCollectionRowPressed(target); }));
   ui::addChild(row, ui::spacer());
   return row;
 }
@@ -69,11 +82,11 @@ ui::Widget emptyListingNote(std::int64_t dbIndex) {
   return failure;
 }
 
-}  // namespace
-
-void renderExplorer() {
+// Builds the tree anew from the explorer data, and the record of its buttons with it.
+void buildTree() {
   const ui::Widget tree = workspaceWidgets().explorerTree;
   ui::removeAllChildren(tree);
+  renderedStops().clear();
 
   ui::Widget heading = connections::headingText("Explorer", 13, true);
   ui::setInsets(heading, {6, 12, 10, 12});
@@ -102,14 +115,36 @@ void renderExplorer() {
       continue;
     }
     for (const std::string& name : names) {
-      ui::addChild(tree, collectionRow({state.databases[i], name, state.isHandset,
-                                        widgets.databaseField, widgets.collectionField}));
+      ui::addChild(tree, collectionRow(index, {state.databases[i], name, state.isHandset,
+                                               widgets.databaseField, widgets.collectionField}));
     }
   }
 
   ui::Widget refresh = connections::mutedButton("Refresh", [] { onRefreshExplorerPressed(); });
   ui::setInsets(refresh, {8, 12, 8, 12});
-  ui::addChild(tree, refresh);
+  addStop(tree, {ExplorerStop::Kind::kRefresh, -1, {}}, refresh);
+}
+
+}  // namespace
+
+std::optional<ExplorerStop> explorerStopWithKeys() {
+  for (const auto& [stop, button] : renderedStops()) {
+    if (ui::holdsFocus(button)) return stop;
+  }
+  return std::nullopt;
+}
+
+void renderExplorer() {
+  renderExplorer(explorerStopWithKeys());
+}
+
+void renderExplorer(const std::optional<ExplorerStop>& keys) {
+  buildTree();
+  if (!keys) return;
+  for (const auto& [stop, button] : renderedStops()) {
+    if (stop == *keys && ui::focusFirstInView({button})) return;
+  }
+  ui::focusFirstStopInView(workspaceWidgets().explorerTree);
 }
 
 void onDatabaseRowPressed(std::int64_t dbIndex) {

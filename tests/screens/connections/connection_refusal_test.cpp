@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/driver_verdict.h"
 #include "screens/connections/secret_location.h"
+#include "support/readme_tables.h"
 #include "support/turkish_locale.h"
 #include "unread_under_aws.h"
 
@@ -326,45 +326,15 @@ TEST(RefusalToSave, WordsLeadToAStringThatSaves) {
   }
 }
 
-// The backticked strings of a cell of a Markdown table row.
-std::vector<std::string> backticked(const std::string& cell) {
-  std::vector<std::string> strings;
-  for (std::size_t open = cell.find('`'); open != std::string::npos;) {
-    const std::size_t close = cell.find('`', open + 1);
-    if (close == std::string::npos) break;
-    strings.push_back(cell.substr(open + 1, close - open - 1));
-    open = cell.find('`', close + 1);
-  }
-  return strings;
-}
+using test_support::backticked;
 
 // The rows of the README's table that `header` begins, each split into its cells.
 std::vector<std::vector<std::string>> readmesTable(std::string_view header) {
-  std::ifstream readme(ZANFO_README);
-  std::vector<std::vector<std::string>> rows;
-  bool inTable = false;
-  for (std::string line; std::getline(readme, line);) {
-    if (line.find(header) != std::string::npos) {
-      inTable = true;
-      continue;
-    }
-    if (!inTable) continue;
-    if (line.find('|') == std::string::npos) break;
-    if (line.find("|---") != std::string::npos) continue;
-    std::vector<std::string> cells;
-    for (std::size_t bar = line.find('|'); bar != std::string::npos;) {
-      const std::size_t next = line.find('|', bar + 1);
-      if (next == std::string::npos) break;
-      cells.push_back(line.substr(bar + 1, next - bar - 1));
-      bar = next;
-    }
-    rows.push_back(std::move(cells));
-  }
-  return rows;
+  return test_support::markdownTable(ZANFO_README, header);
 }
 
-constexpr std::string_view kSaveTable = "| Save refuses | why | example | write instead |";
-constexpr std::string_view kConnectTable = "| Connect refuses | in the words |";
+constexpr std::string_view kSaveTable = test_support::kSaveRefusesTable;
+constexpr std::string_view kConnectTable = test_support::kConnectRefusesTable;
 
 // Every string the README's tables of what Save and Connect refuse write in backticks.
 std::vector<std::string> stringsOfTheReadmesTables() {
