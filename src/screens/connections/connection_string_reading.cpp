@@ -133,12 +133,20 @@ void readOptions(std::string_view uri, ConnectionStringReading& reading) {
   // Whether a value carries a secret is decided over all of it
   // ("SERVICE_NAME:a&AWS_SESSION_TOKEN:t" does). What the driver does not read is never known to
   // be safe, whatever its name: the option's value is a secret.
+  bool headIsSecret = false;
   for (ReadOption& option : reading.options) {
-    if (option.restOfAValue) continue;
+    const bool unread = !isKnownOptionName(uri.substr(option.begin, option.keyEnd - option.begin));
+    if (option.restOfAValue) {
+      // Part of the value before it where that value is a secret; else, to the driver, an option
+      // it does not read (the program takes in only such parts).
+      option.secret = !headIsSecret && unread;
+      continue;
+    }
     option.secret =
-        !isKnownOptionName(uri.substr(option.begin, option.keyEnd - option.begin)) ||
+        unread ||
         isSecretOption(uri.substr(option.begin, option.meantKeyEnd - option.begin),
                        uri.substr(option.valueBegin(), option.valueEnd - option.valueBegin()));
+    headIsSecret = option.secret;
   }
 }
 

@@ -277,6 +277,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
        "mongodb://h/?w=1"},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&go&w=1",
        "mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&go&w=1"},
+      // A part that a value without a secret takes in is, to the driver, an option it does not
+      // read: it goes.
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&b=1&w=1",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:a&w=1"},
       // Secrets' names read as a person reads them, in any script: a Turkish keyboard's
       // capitals, full-width letters, a zero-width space, a control byte, a dotless "ı", and a
       // full-width sign after a name.

@@ -114,6 +114,9 @@ constexpr MaskCase kMaskCases[] = {
     {"an option without a sign", "mongodb://h/?tlsCertificateKeyFilePassword:Col9K3yQ&w=1",
      "mongodb://h/?" BULLETS "&w=1"},
     {"a known option without a sign", "mongodb://h/?w&appName=x", "mongodb://h/?w&appName=x"},
+    {"an option that properties without a secret take in",
+     "mongodb://h/?authMechanismProperties=SERVICE_NAME:a&b=1&w=1",
+     "mongodb://h/?authMechanismProperties=SERVICE_NAME:a&b=" BULLETS "&w=1"},
 };
 
 TEST(MaskConnectionString, MasksThePasswordByTheTable) {
