@@ -275,10 +275,10 @@ TEST(StripPassword, RemovesThePasswordAndNothingElse) {
       // Whether authMechanismProperties carries a secret is decided over all of its value.
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&AWS_SESSION_TOKEN:t0k&w=1",
        "mongodb://h/?w=1"},
-      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&go&w=1",
-       "mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&go&w=1"},
       // A part that a value without a secret takes in is, to the driver, an option it does not
-      // read: it goes.
+      // read, or one without "=": it goes.
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&go&w=1",
+       "mongodb://h/?authMechanismProperties=SERVICE_NAME:mon&w=1"},
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:a&b=1&w=1",
        "mongodb://h/?authMechanismProperties=SERVICE_NAME:a&w=1"},
       // Secrets' names read as a person reads them, in any script: a Turkish keyboard's
