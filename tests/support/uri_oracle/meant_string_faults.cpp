@@ -28,8 +28,12 @@ std::vector<std::string> meantSecrets(const MeantString& meant) {
   const std::string emptied =
       writtenString(withValuesTheDriverIgnoresEmptied(withSecretsEmptied(meant)));
   std::vector<std::string> secrets;
+  // A secret made of the bytes of the masks' bullets and colon may stand in a mask itself.
+  const auto madeOfMaskBytes = [](const std::string& text) {
+    return text.find_first_not_of("\xE2\x80\xA2:") == std::string::npos;
+  };
   const auto add = [&](const std::string& secret) {
-    if (secret.size() < 6) return;
+    if (secret.size() < 6 || madeOfMaskBytes(secret)) return;
     for (std::string written : {secret, encodedByTheOracle(secret)}) {
       if (!holds(withoutThem, written) && !holds(emptied, written))
         secrets.push_back(std::move(written));
