@@ -15,10 +15,14 @@
 namespace zanfo::connections {
 namespace {
 
-// What libmongoc's words quote of their own, never of the string: the schemes it expects, the
-// authentication source it requires and the sign an option needs.
-constexpr std::array<std::string_view, 4> kDriversOwnQuotes = {"mongodb://", "mongodb+srv://",
-                                                               "$external", "="};
+// libmongoc's sentences that quote words of its own, never of the string: the schemes it expects
+// and the authentication source it requires. Its sign an option needs, "=", is the only quote of
+// its own it writes beside what it quotes of the string; no option it quotes for lacking one
+// holds one.
+constexpr std::array<std::string_view, 2> kDriversOwnPhrases = {
+    "Invalid URI Schema, expecting 'mongodb://' or 'mongodb+srv://'",
+    R"(GSSAPI and X509 require "$external" authSource)"};
+constexpr std::string_view kDriversOwnSign = "=";
 
 // `words` with every part they quote ("...", '...', [...]) masked, but for the driver's own
 // words. A quote that does not close masks the rest, and so does one whose marks the string
@@ -33,6 +37,14 @@ std::string withQuotedPartsMasked(std::string_view words, std::string_view uri) 
   const auto holds = [&](char c) { return held[kMarks.find(c)]; };
   std::string shown;
   for (std::size_t i = 0; i < words.size();) {
+    const auto phrase =
+        std::find_if(kDriversOwnPhrases.begin(), kDriversOwnPhrases.end(),
+                     [&](std::string_view own) { return words.substr(i, own.size()) == own; });
+    if (phrase != kDriversOwnPhrases.end()) {
+      shown.append(*phrase);
+      i += phrase->size();
+      continue;
+    }
     const char open = words[i];
     const char close = open == '[' ? ']' : open;
     if (open != '"' && open != '\'' && open != '[') {
@@ -46,9 +58,7 @@ std::string withQuotedPartsMasked(std::string_view words, std::string_view uri) 
     }
     const std::size_t end = std::min(words.find(close, i + 1), words.size());
     const std::string_view quoted = words.substr(i + 1, end - i - 1);
-    const bool own = std::find(kDriversOwnQuotes.begin(), kDriversOwnQuotes.end(), quoted) !=
-                     kDriversOwnQuotes.end();
-    shown.append(own ? quoted : workspace::kSecretMask);
+    shown.append(quoted == kDriversOwnSign ? quoted : workspace::kSecretMask);
     if (end < words.size()) shown.push_back(close);
     i = end + 1;
   }

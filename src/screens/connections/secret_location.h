@@ -40,10 +40,10 @@ bool wholeStringIsSecret(std::string_view uri);
 // handed the values of options it ignores), so none is masked: only the whole string, where a
 // message quotes it, shows as its card shows it (workspace::withConnectionStringShownAs). Where
 // the whole string is its secret, it shows as bullets, and every part the words quote ("...",
-// '...', [...]) is masked whole, but for the driver's own words (the schemes it expects,
-// "$external", "="): the driver quotes what it could not read, and any of it may be a piece of
-// the secret. Where the string itself holds a quote's marks, where that quote ends cannot be
-// told, so everything from it on is masked.
+// '...', [...]) is masked whole, but for the driver's own words (its sentences naming the schemes
+// it expects and "$external", the sign "="): the driver quotes what it could not read, and any of
+// it may be a piece of the secret. Where the string itself holds a quote's marks, where that quote
+// ends cannot be told, so everything from it on is masked.
 std::string maskedAbout(std::string_view message, std::string_view uri);
 
 // maskedAbout for a caller that has located the secrets of `uri` already.

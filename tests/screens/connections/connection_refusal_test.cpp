@@ -205,6 +205,11 @@ TEST(RefusalToConnect, SaysWhyTheDriverCannotUseAStringAndQuotesNoSecret) {
        std::string(R"(Failed to parse URI: URI option ")") + kBullets},
       {"mongodb://h/?readPreference=a]b",
        std::string("Failed to parse URI: Unsupported readPreference value [") + kBullets},
+      // Words the driver quotes as its own are its own only in its own sentences.
+      {"mongodb://h:1/?a=1&mongodb+srv://", std::string(R"(Failed to parse URI: URI option ")") +
+                                                kBullets + R"(" contains no "=" sign)"},
+      {"h:1",
+       "Failed to parse URI: Invalid URI Schema, expecting 'mongodb://' or 'mongodb+srv://'"},
       {"mongodb://h:1/?appName=x&go", std::string(R"(Failed to parse URI: URI option ")") +
                                           kBullets + R"(" contains no "=" sign)"},
       {"mongodb://u:pa:ss@h",
