@@ -7,6 +7,7 @@
 #include "base/ascii_case.h"
 #include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_reading.h"
+#include "screens/connections/mechanism_properties.h"
 #include "screens/connections/option_names.h"
 #include "screens/connections/percent_decoding.h"
 #include "screens/connections/secret_names.h"
@@ -152,6 +153,28 @@ std::string rawAmpersandWords(std::string_view uri, const ReadOption& option) {
          name + ", or put that option before " + name;
 }
 
+// Whether the option is authMechanismProperties as the driver reads it, with a property that the
+// driver looks up (SERVICE_NAME, ...) whose value, read as meant, holds the session token's name:
+// the copy kept outside the keychain can keep neither that value nor the property without
+// changing what the driver reads.
+bool looksUpAPropertyHoldingAToken(std::string_view uri, const ReadOption& option) {
+  if (option.keyEnd == option.end ||
+      !equalsIgnoringAsciiCase(uri.substr(option.begin, option.keyEnd - option.begin),
+                               kMechanismPropertiesOption)) {
+    return false;
+  }
+  const std::string decoded =
+      percentDecoded(uri.substr(option.keyEnd + 1, option.end - option.keyEnd - 1));
+  for (const MechanismProperty& piece : mechanismProperties(decoded, 0, decoded.size())) {
+    if (piece.readByTheDriver && !piece.namesTheToken && piece.holdsTheTokensName &&
+        isPropertyTheDriverKnows(
+            std::string_view(decoded).substr(piece.begin, piece.colon - piece.begin))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether the text without a scheme holds a ":" before an "@": a password could stand there.
 bool colonBeforeAnAt(std::string_view text) {
   const std::size_t colon = text.find(':');
@@ -268,6 +291,7 @@ OneReading readOnce(std::string_view uri, DoubtList& doubts) {
     if (option.rawAmpersand != ReadOption::RawAmpersand::kNone) {
       add(rawAmpersandWords(uri, option), option.secret);
     }
+    if (looksUpAPropertyHoldingAToken(uri, option)) reading.secretsLocated = false;
   }
 
   if ((slashNeeded && question != kNone) || !backslashes.empty()) {

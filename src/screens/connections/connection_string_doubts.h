@@ -39,7 +39,10 @@
 //
 // Save refuses 1, 3, 4, 2 in a password, and 2, 5 and 7 where the string holds a secret; Connect
 // and session restore refuse them all. Where 1 to 4 hold, the program cannot tell where the
-// string's secrets stand: the whole string is its secret.
+// string's secrets stand: the whole string is its secret. So it is, refused by nothing, where a
+// property of authMechanismProperties that the driver looks up holds the session token's name
+// read as meant (written in another script, glued to its value): the copy outside the keychain
+// could keep neither.
 //
 // The words of a doubt name its cause and a way to write the string that the driver reads as
 // meant. Where following that way (a "/" before the options, a "\" written as %5C) moves where

@@ -95,6 +95,10 @@ TEST(ConnectionCopies, KeepAndShowNoPartThatCouldBeASecret) {
       {"mongodb://h/?authMechanismProperties=SERVICE_NAME:x?AWS_SESSION_TOKEN:T0k99", true, "",
        COPY_BULLETS},
       {"mongodb://h/?appName=a;proxy%50assword=S3cret99&w=1", true, "", COPY_BULLETS},
+      // A property the driver looks up whose value holds the token's name written so that only a
+      // person reads it: the copy could keep neither.
+      {"mongodb://h/?authMechanismProperties=SERVICE_NAME:s$AWS_SES\x02SION_TOKEN:t9Zq", true, "",
+       COPY_BULLETS},
       // A raw "\" that moves where a part ends, and a ":" inside a "[" that no "]" closes.
       {"mongodb://corp\\:S3cret99@h/", true, "", COPY_BULLETS},
       {"mongodb://u:S3cret99\\@h/", true, "", COPY_BULLETS},
