@@ -284,7 +284,8 @@ bool holdsAsAWord(std::string_view text, std::string_view word) {
 // one at a separator: none stands in a quoted part, unless it stands in what the string shows
 // masked, or in the words that refuse that, as well (then it is no telling piece: "h" of a
 // password "h" beside the host "h", "mongodb" of a secret beside the driver's "expecting
-// 'mongodb://'"). The characters the program's own words quote ("\", "\:", "@") are none.
+// 'mongodb://'"). The characters the program's own words quote ("\", "\:", "@", the one stray
+// character before a token's name) are none: one byte tells nothing of a secret.
 void checkQuotesNoPiece(const std::string& refusal, std::string_view uri,
                         const std::vector<std::string>& secrets) {
   const std::string shown = wholeStringSecretsOf(uri).empty() ? workspace::maskConnectionString(uri)
@@ -292,8 +293,8 @@ void checkQuotesNoPiece(const std::string& refusal, std::string_view uri,
   const std::string shownRefusal = connections::refusalToConnect(shown).value_or("");
   std::vector<std::string_view> quoted = quotedParts(refusal);
   std::erase_if(quoted, [](std::string_view part) {
-    return !part.empty() && part.size() <= 2 &&
-           part.find_first_not_of("\\:@/?=&,") == std::string_view::npos;
+    return part.size() == 1 || (!part.empty() && part.size() <= 2 &&
+                                part.find_first_not_of("\\:@/?=&,") == std::string_view::npos);
   });
   for (const std::string& secret : secrets) {
     for (const std::string_view piece : piecesOf(secret)) {
