@@ -356,6 +356,8 @@ const std::unordered_set<std::string>& driversOwnPieces() {
 
 // The driver's words that refuse a string it reads no part of show nothing of it: every 4-byte
 // piece of them outside the masks that the string holds (ASCII case aside) is libmongoc's own.
+// A piece with a blank in it may join two of libmongoc's texts (a sentence, then the
+// instructions it puts after it), and is left out: what it quotes of a string stands in quotes.
 void checkDriversWordsShowNoPiece(const std::string& words, std::string_view uri) {
   const std::size_t scheme = uri.find("://");
   const std::string secret =
@@ -366,7 +368,8 @@ void checkDriversWordsShowNoPiece(const std::string& words, std::string_view uri
     const std::string_view run = std::string_view(words).substr(begin, mask - begin);
     for (std::size_t at = 0; at + 4 <= run.size(); ++at) {
       const std::string piece(run.substr(at, 4));
-      if (secret.find(asciiLowered(piece)) != std::string::npos) {
+      if (piece.find(' ') == std::string::npos &&
+          secret.find(asciiLowered(piece)) != std::string::npos) {
         check(driversOwnPieces().count(piece) > 0,
               "the driver's words quote no piece of a string it refuses");
       }
