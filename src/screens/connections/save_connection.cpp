@@ -83,11 +83,13 @@ struct StoredConnection {
 StoredConnection storeConnection(const data::NewConnectionInput& input, const std::string& fullUri,
                                  bool holdsASecret, bool isWeb) {
   // Outside the web build, a stored string that differs from the full one lacks its secrets.
-  const data::RecordKeeping keeping{
+  data::RecordKeeping keeping{
       data::generateId(), !isWeb && input.connectionString->empty(),
       !isWeb && !input.connectionString->empty() && *input.connectionString != fullUri};
   platform::KeychainStatus keychain;
   if (!isWeb) keychain = writeKeychainItem(keeping.id, fullUri);
+  // So that Remove says nothing of an item that never was.
+  keeping.noKeychainItem = !isWeb && !keychain.ok;
   const std::string reason = reasonOf(keychain, "it refused the item");
   if (!keychain.ok && keeping.connectionStringInKeychainOnly) {
     throw SaveFailure("the system keychain is unavailable (" + reason + "), and " +
