@@ -107,21 +107,31 @@ std::size_t firstCharacterReadAs(std::string_view text, char ascii) {
   return std::string_view::npos;
 }
 
-bool showsAGlyph(char32_t codePoint) {
-  if (codePoint < 0x80) return codePoint > ' ' && codePoint != 0x7F;
+CharacterLook characterLook(char32_t codePoint) {
+  if (codePoint == ' ' || codePoint == '\t') return CharacterLook::kBlank;
+  if (codePoint < 0x80) {
+    return codePoint < ' ' || codePoint == 0x7F ? CharacterLook::kNothing : CharacterLook::kGlyph;
+  }
+  constexpr char32_t kOghamSpaceMark = 0x1680;
   const utf8proc_property_t& property =
       *utf8proc_get_property(static_cast<utf8proc_int32_t>(codePoint));
+  // A default-ignorable code point draws nothing whatever its category: a soft hyphen is a
+  // format character, a variation selector a mark, U+3164 a letter. The other format characters
+  // are drawn (U+0600 ARABIC NUMBER SIGN).
+  if (property.ignorable) return CharacterLook::kNothing;
   switch (property.category) {
-    case UTF8PROC_CATEGORY_CN:
-    case UTF8PROC_CATEGORY_CF:
-    case UTF8PROC_CATEGORY_CS:
-    case UTF8PROC_CATEGORY_CO:
+    case UTF8PROC_CATEGORY_CC:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return CharacterLook::kNothing;
+    case UTF8PROC_CATEGORY_ZS:
+      return codePoint == kOghamSpaceMark ? CharacterLook::kGlyph : CharacterLook::kBlank;
     case UTF8PROC_CATEGORY_MN:
     case UTF8PROC_CATEGORY_MC:
     case UTF8PROC_CATEGORY_ME:
-      return false;
+      return CharacterLook::kCombining;
     default:
-      return !drawsNothing(property);
+      return CharacterLook::kGlyph;
   }
 }
 

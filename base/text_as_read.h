@@ -20,8 +20,21 @@ std::string textAsRead(std::string_view text);
 // or npos.
 std::size_t firstCharacterReadAs(std::string_view text, char ascii);
 
-// Whether a character shows a glyph of its own, so that words can quote it: not a control, a
-// separator, a combining mark, a default-ignorable or an unassigned code point.
-bool showsAGlyph(char32_t codePoint);
+// What a character looks like where it stands, so that words that name it can say so.
+enum class CharacterLook {
+  // Nothing at all: a control other than the tab, a line or paragraph separator, and every
+  // default-ignorable code point (a zero-width space, a soft hyphen, a variation selector).
+  kNothing,
+  // A blank, as a space does: the space and the tab, and Unicode's other space separators
+  // (U+00A0, U+3000), but for the Ogham space mark, which is drawn as a stroke.
+  kBlank,
+  // A combining mark: drawn with the character before it, not on its own.
+  kCombining,
+  // A glyph of its own, so that words can quote it; also a format character that is not
+  // default-ignorable (U+0600), and a code point that is unassigned or for private use, which a
+  // font draws as its own sign or as a box.
+  kGlyph,
+};
+CharacterLook characterLook(char32_t codePoint);
 
 }  // namespace zanfo

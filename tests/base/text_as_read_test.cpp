@@ -90,13 +90,46 @@ TEST(TextAsRead, FindsTheFirstCharacterThatReadsAsASign) {
   }
 }
 
-TEST(TextAsRead, TellsWhichCharactersShowAGlyph) {
-  for (const char32_t shows : {U'a', U'=', U'\u0131', U'\u0130', U'\uFF50', U'\u4E2D'}) {
-    EXPECT_TRUE(showsAGlyph(shows)) << static_cast<unsigned>(shows);
-  }
-  for (const char32_t hidden : {U'\u0001', U' ', U'\u00A0', U'\u200B', U'\u00AD', U'\u0301',
-                                U'\u2028', U'\uE000', U'\U000E0001'}) {
-    EXPECT_FALSE(showsAGlyph(hidden)) << static_cast<unsigned>(hidden);
+// What a character looks like where it stands, by its category and whether it is
+// default-ignorable, which wins over the category.
+TEST(TextAsRead, TellsWhatACharacterLooksLike) {
+  using enum CharacterLook;
+  struct Case {
+    char32_t codePoint;
+    CharacterLook look;
+    const char* what;
+  };
+  const Case cases[] = {
+      {U'a', kGlyph, "a letter"},
+      {U'=', kGlyph, "a sign"},
+      {U'\u0131', kGlyph, "a dotless i"},
+      {U'\uFF50', kGlyph, "a full-width letter"},
+      {U'\u4E2D', kGlyph, "an ideograph"},
+      {U'\u0600', kGlyph, "a format character that is drawn"},
+      {U'\u1680', kGlyph, "the Ogham space mark, drawn as a stroke"},
+      {U'\uE000', kGlyph, "a private-use code point, a font's sign or a box"},
+      {U'\u0378', kGlyph, "an unassigned code point, a box"},
+      {U' ', kBlank, "a space"},
+      {U'\t', kBlank, "a tab"},
+      {U'\u00A0', kBlank, "a no-break space"},
+      {U'\u2003', kBlank, "an em space"},
+      {U'\u202F', kBlank, "a narrow no-break space"},
+      {U'\u3000', kBlank, "an ideographic space"},
+      {U'\u0301', kCombining, "a combining accent"},
+      {U'\u093F', kCombining, "a spacing mark"},
+      {U'\u20DD', kCombining, "an enclosing mark"},
+      {U'\u0001', kNothing, "a control"},
+      {U'\u007F', kNothing, "delete"},
+      {U'\u0085', kNothing, "a control outside ASCII"},
+      {U'\u200B', kNothing, "a zero-width space"},
+      {U'\u00AD', kNothing, "a soft hyphen"},
+      {U'\u2028', kNothing, "a line separator"},
+      {U'\uFE0F', kNothing, "a variation selector, a mark"},
+      {U'\u3164', kNothing, "the Hangul filler, a letter"},
+      {U'\U000E0001', kNothing, "a language tag"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(characterLook(c.codePoint), c.look) << c.what;
   }
 }
 

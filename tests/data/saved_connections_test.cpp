@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -208,6 +209,80 @@ TEST_F(SavedConnectionsTest, AnEarlierStoreThatCannotBeWrittenReadsAsMarked) {
   EXPECT_FALSE(keptAlone("Given"));
 }
 
+// The id of the record `name`.
+std::string idOf(const std::string& name) {
+  for (const SavedConnection& c : getAllConnections()) {
+    if (c.name == name) return c.id;
+  }
+  ADD_FAILURE() << name << " is not in the store";
+  return {};
+}
+
+// The statement with which a release before the mark of records without a keychain item wrote a
+// record: it names no such column.
+constexpr const char* kEarlierInsert =
+    "INSERT INTO connections (id, name, host, port, use_connection_string, connection_string, "
+    "auth_enabled, username, password, auth_database, auth_mechanism, tls_enabled, tls_ca_file, "
+    "tls_cert_file, tls_allow_invalid_certs, color, created_at, updated_at) VALUES ('%s', '%s', "
+    "'h', 1, 1, 'mongodb://h:1', 0, '', '', '', 'SCRAM-SHA-256', 0, '', '', 0, '#FF9F1C', 1, 1)";
+
+std::string earlierInsert(const std::string& id, const std::string& name) {
+  char sql[512];
+  std::snprintf(sql, sizeof sql, kEarlierInsert, id.c_str(), name.c_str());
+  return sql;
+}
+
+// A record saved while the keychain could not keep its item is marked so: no item exists for
+// it. Every other record may have one: one saved with its item, one of a store of an earlier
+// release, which did not mark those without, and one such a release writes into this store,
+// which still reads the store by column name and writes it without the mark's column.
+TEST_F(SavedConnectionsTest, RecordsSavedWithoutAKeychainItemAreMarkedAndNoOthers) {
+  RecordKeeping none;
+  none.noKeychainItem = true;
+  ASSERT_TRUE(createConnection({"None", "h", 1, "mongodb://h:1"}, none, nullptr));
+  ASSERT_TRUE(createConnection({"Item", "h", 1, "mongodb://h:1"}));
+  EXPECT_FALSE(keychainItemMayExist(idOf("None")));
+  EXPECT_TRUE(keychainItemMayExist(idOf("Item")));
+  EXPECT_TRUE(keychainItemMayExist("not-there"));
+  execRaw(earlierInsert("earlierwrites001", "Written by an earlier release"));
+  EXPECT_TRUE(keychainItemMayExist("earlierwrites001"));
+  EXPECT_FALSE(lacksSecrets("Written by an earlier release"));
+
+  // The same store as a release of version 2 left it: the column is added, and the marks of
+  // version 2 stay as they were.
+  execRaw("ALTER TABLE connections DROP COLUMN no_keychain_item; PRAGMA user_version = 2");
+  closeStore();
+  EXPECT_TRUE(keychainItemMayExist(idOf("None")));
+  EXPECT_TRUE(keychainItemMayExist(idOf("Item")));
+  EXPECT_FALSE(lacksSecrets("Item")) << "marked as version 2 marks";
+  ASSERT_TRUE(createConnection({"Later", "h", 1, "mongodb://h:2"}, none, nullptr));
+  EXPECT_FALSE(keychainItemMayExist(idOf("Later")));
+  EXPECT_EQ(storeVersion(getDb()), kStoreVersion);
+}
+
+// An earlier store that could not be marked when it was opened is marked when a record that
+// needs the mark is written, once it can be; until then such a record reads as one whose item
+// may exist, as its release's do.
+TEST_F(SavedConnectionsTest, TheMarkWaitsForAStoreThatCanBeMarked) {
+  ASSERT_TRUE(createConnection({"Bare", "h", 1, ""}));
+  execRaw("ALTER TABLE connections DROP COLUMN no_keychain_item; PRAGMA user_version = 0");
+  closeStore();
+  RecordKeeping none;
+  none.noKeychainItem = true;
+  {
+    const testsupport::StoreWritesRefused refused(storeFile());
+    ASSERT_TRUE(refused.inForce());
+    EXPECT_TRUE(keptAlone("Bare"));
+    EXPECT_LT(storeVersion(getDb()), kStoreVersion);
+  }
+  ASSERT_TRUE(createConnection({"None", "h", 1, "mongodb://h:1"}, none, nullptr));
+  EXPECT_EQ(storeVersion(getDb()), kStoreVersion);
+  EXPECT_FALSE(keychainItemMayExist(idOf("None")));
+  EXPECT_TRUE(keychainItemMayExist(idOf("Bare")));
+  closeStore();
+  EXPECT_TRUE(keptAlone("Bare")) << "the earlier marks were written with the new one";
+}
+
 TEST_F(SavedConnectionsTest, DeleteRemovesOnlyTheGivenIdAndAlwaysAnswersTrue) {
   auto keep = createConnection({"keep", {}, {}, {}});
   auto drop = createConnection({"drop", {}, {}, {}});
@@ -266,6 +341,13 @@ TEST_F(WebConnectionsTest, UnparsableListReadsEmptyAndIsReplacedByTheNextCreate)
   auto list = nlohmann::ordered_json::parse(*webStorage_->getItem("zanfo-connections"));
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]["id"], created->id);
+}
+
+// The web build keeps no keychain items.
+TEST_F(WebConnectionsTest, NoKeychainItemExistsForAnyRecord) {
+  const auto created = createConnection({"web", "h", 1, "mongodb://u:p@h:1"});
+  ASSERT_TRUE(created);
+  EXPECT_FALSE(keychainItemMayExist(created->id));
 }
 
 TEST_F(WebConnectionsTest, TransientModeStoresNothingButStillAnswersTheRecord) {

@@ -61,6 +61,7 @@ TEST_F(StoreDatabaseTest, SetUpCreatesBothTablesWithExactColumns) {
       {"color", "TEXT", 1, "'#FF9F1C'", 0},
       {"created_at", "INTEGER", 1, "NULL", 0},
       {"updated_at", "INTEGER", 1, "NULL", 0},
+      {"no_keychain_item", "INTEGER", 1, "0", 0},
   };
   EXPECT_EQ(columnsOf("connections"), connections);
   EXPECT_EQ(columnsOf("app_state"),

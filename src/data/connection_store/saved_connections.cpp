@@ -146,6 +146,7 @@ SavedConnection rowToConnection(const Row& row) {
   c.color = textColumn(row, "color", kDefaultColor);
   c.createdAt = numberColumn(row, "created_at");
   c.updatedAt = numberColumn(row, "updated_at");
+  c.noKeychainItem = flagColumn(row, "no_keychain_item");
   return c;
 }
 
@@ -169,11 +170,21 @@ std::optional<CreatedConnection> createConnection(const NewConnectionInput& inpu
     return record;
   }
   StoreDb& db = getDb();
+  std::string columns =
+      "id, name, host, port, use_connection_string, connection_string, auth_enabled, username, "
+      "password, auth_database, auth_mechanism, tls_enabled, tls_ca_file, tls_cert_file, "
+      "tls_allow_invalid_certs, color, created_at, updated_at";
+  std::string values =
+      "?, ?, ?, ?, ?, ?, ?, '', '', '', 'SCRAM-SHA-256', 0, '', '', 0, '#FF9F1C', ?, ?";
+  // The mark has a column of its own, which marking a store of an earlier release adds; where
+  // that cannot be written, the record goes unmarked, and reads as one whose item may exist, as
+  // every record of that release does.
+  if (keeping.noKeychainItem && markedAsThisRelease(db)) {
+    columns += ", no_keychain_item";
+    values += ", 1";
+  }
   const bool written = db.run(
-      "INSERT INTO connections (id, name, host, port, use_connection_string, connection_string, "
-      "auth_enabled, username, password, auth_database, auth_mechanism, tls_enabled, tls_ca_file, "
-      "tls_cert_file, tls_allow_invalid_certs, color, created_at, updated_at) VALUES (?, ?, ?, ?, "
-      "?, ?, ?, '', '', '', 'SCRAM-SHA-256', 0, '', '', 0, '#FF9F1C', ?, ?)",
+      "INSERT INTO connections (" + columns + ") VALUES (" + values + ")",
       {record.id, record.name, record.host, record.port,
        std::int64_t{record.connectionString.empty() && !keeping.connectionStringInKeychainOnly ? 0
                                                                                                : 1},
@@ -221,6 +232,12 @@ bool connectionStringInKeychainOnly(const SavedConnection& record) {
 
 bool secretsInKeychainOnly(const SavedConnection& record) {
   return record.authEnabled && !record.connectionString.empty();
+}
+
+bool keychainItemMayExist(const std::string& id) {
+  if (storeIsWeb()) return false;
+  const std::optional<Row> row = getDb().get("SELECT * FROM connections WHERE id = ?", {id});
+  return !row || !rowToConnection(*row).noKeychainItem;
 }
 
 std::vector<SavedConnection> getAllConnections() {

@@ -29,6 +29,8 @@ struct SavedConnection {
   std::string color;
   std::int64_t createdAt = 0;
   std::int64_t updatedAt = 0;
+  // No keychain item was ever written for its id (RecordKeeping::noKeychainItem).
+  bool noKeychainItem = false;
 };
 
 // What the new-connection form hands over; a missing or empty field takes its fallback.
@@ -52,6 +54,9 @@ struct RecordKeeping {
   // driver ignores, which the copy lacks too, do not count: without them it connects all the
   // same. Outside the web build.
   bool secretsInTheKeychainOnly = false;
+  // The keychain could not keep the record's item when it was saved, so none exists for its id
+  // (no_keychain_item). Outside the web build, which keeps no keychain items.
+  bool noKeychainItem = false;
 };
 
 // Whether a saved connection's string lives in the keychain alone: the record is made from a
@@ -65,6 +70,12 @@ bool connectionStringInKeychainOnly(const SavedConnection& record);
 // store of an earlier release, which did not say). Without its keychain item, such a string is not
 // what the user wrote.
 bool secretsInKeychainOnly(const SavedConnection& record);
+
+// Whether a keychain item may exist for the saved connection `id` outside the web build: for
+// every record but one saved while the keychain could not keep its item (noKeychainItem), also
+// for one of an earlier release's store, which did not mark those, and for an id the store does
+// not hold or cannot read. Never in the web build, which keeps no keychain items.
+bool keychainItemMayExist(const std::string& id);
 
 struct CreatedConnection {
   std::string id;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include "base/module_set_up.h"
@@ -148,10 +149,19 @@ bool makePrivateFile(const std::filesystem::path& file, struct stat& info) {
   return true;
 }
 
+bool hasColumn(StoreDb& db, const char* table, std::string_view name) {
+  for (const Row& row : db.all(std::string("PRAGMA table_info(") + table + ")")) {
+    const auto* text = std::get_if<std::string>(&row.at("name"));
+    if (text != nullptr && *text == name) return true;
+  }
+  return false;
+}
+
 // A store of an earlier release is marked once, so that it reads as this release's: a record
 // without a connection string keeps it in the keychain alone (releases before version 1 always
-// made one), and a record with one may lack secrets that only the keychain kept (releases before
-// version 2 did not say). A new store is of this version from the start.
+// made one), a record with one may lack secrets that only the keychain kept (releases before
+// version 2 did not say), and any record may have a keychain item (releases before version 3 did
+// not mark those that have none). A new store is of this version from the start.
 bool markRecordsOfEarlierReleases(StoreDb& db) {
   const std::optional<std::int64_t> version = storeVersion(db);
   if (!version) return false;
@@ -160,8 +170,17 @@ bool markRecordsOfEarlierReleases(StoreDb& db) {
       !db.run("UPDATE connections SET use_connection_string = 1 WHERE connection_string = ''")) {
     return false;
   }
-  return db.run("UPDATE connections SET auth_enabled = 1 WHERE connection_string != ''") &&
-         db.run("PRAGMA user_version = " + std::to_string(kStoreVersion));
+  if (*version < 2 &&
+      !db.run("UPDATE connections SET auth_enabled = 1 WHERE connection_string != ''")) {
+    return false;
+  }
+  // The column's default marks nothing: the statements that make and fill the table stay those
+  // every release has written, and an earlier release's records read as unmarked.
+  if (!hasColumn(db, "connections", "no_keychain_item") &&
+      !db.run("ALTER TABLE connections ADD COLUMN no_keychain_item INTEGER NOT NULL DEFAULT 0")) {
+    return false;
+  }
+  return db.run("PRAGMA user_version = " + std::to_string(kStoreVersion));
 }
 
 // Both tables, made (and a store of an earlier release marked) in one transaction when the file
@@ -187,6 +206,15 @@ std::optional<std::int64_t> storeVersion(StoreDb& db) {
   const auto* value =
       number == version->end() ? nullptr : std::get_if<std::int64_t>(&number->second);
   return value == nullptr ? 0 : *value;
+}
+
+bool markedAsThisRelease(StoreDb& db) {
+  const std::optional<std::int64_t> version = storeVersion(db);
+  if (version && *version >= kStoreVersion) return true;
+  const bool began = db.run("BEGIN");
+  const bool marked = markRecordsOfEarlierReleases(db);
+  if (began) return db.run(marked ? "COMMIT" : "ROLLBACK") && marked;
+  return marked;
 }
 
 // Prepared statement that finalizes itself.

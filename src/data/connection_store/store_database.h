@@ -99,14 +99,21 @@ StoreDb& getDb();
 // The store's version (SQLite's user_version), which says what it marks of its records: from 1
 // on, those whose connection string the keychain alone keeps (use_connection_string set, with no
 // string); from 2 on, those whose secrets the keychain alone keeps (auth_enabled set: the stored
-// string lacks them). A store of an earlier release is marked when the file is opened; where
-// that could not be written (a read-only file or folder, a full disk), it is tried again at the
-// next open, and its records read as the marking would have left them. Nothing when the version
-// cannot be read.
+// string lacks them); from 3 on, those for whose id no keychain item was ever written, Save
+// having found the keychain unable to keep it (the column no_keychain_item, which version 3 adds
+// with the default 0, so that every earlier record, and every record an earlier release writes,
+// reads as one whose item may exist). A store of an earlier release is marked when the file is
+// opened; where that could not be written (a read-only file or folder, a full disk), it is tried
+// again at the next open, and its records read as the marking would have left them. Nothing when
+// the version cannot be read.
 std::optional<std::int64_t> storeVersion(StoreDb& db);
 
 // The version of the stores this release writes.
-inline constexpr std::int64_t kStoreVersion = 2;
+inline constexpr std::int64_t kStoreVersion = 3;
+
+// Marks a store of an earlier release as storeVersion says, in one transaction, unless it is of
+// this release already; answers whether it is of this release now.
+bool markedAsThisRelease(StoreDb& db);
 
 // Closes the store's connection; the next operation opens the file again.
 void closeStore();

@@ -21,18 +21,34 @@ bool isBlank(char c) {
   return std::string_view(" \t\n\v\f\r").find(c) != kNone;
 }
 
-// A character in words: itself in quotes with its code point, or its code point alone where it
-// shows nothing; a byte that is not UTF-8 by its value.
+// A character in words: what it looks like where it stands (base/text_as_read.h), with its code
+// point; a byte that is not UTF-8 by its value. Only a character with a glyph of its own is
+// quoted: between the quotes a blank would look like a plain space, and a mark would be drawn on
+// one.
 std::string described(std::string_view text, std::size_t at) {
   const Utf8Character character = decodeUtf8At(text, at);
   char number[16];
+  std::string words;
   if (character.isMalformed()) {
     std::snprintf(number, sizeof number, "0x%02X", static_cast<unsigned char>(text[at]));
-    return std::string("a byte ") + number + " that is not UTF-8";
+    return words.append("a byte ").append(number).append(" that is not UTF-8");
   }
   std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(character.codePoint));
-  if (!showsAGlyph(character.codePoint)) return std::string(number) + ", which shows nothing,";
-  return "\"" + std::string(text.substr(at, character.length)) + "\" (" + number + ")";
+  switch (characterLook(character.codePoint)) {
+    case CharacterLook::kGlyph:
+      return words.append("\"")
+          .append(text.substr(at, character.length))
+          .append("\" (")
+          .append(number)
+          .append(")");
+    case CharacterLook::kBlank:
+      return words.append(number).append(", which shows as a blank,");
+    case CharacterLook::kCombining:
+      return words.append(number).append(", which is drawn with the character before it,");
+    case CharacterLook::kNothing:
+      break;
+  }
+  return words.append(number).append(", which shows nothing,");
 }
 
 // Where the first character of `text` outside plain ASCII, or a control other than a blank,
@@ -59,7 +75,8 @@ std::optional<std::string> characterWords(std::string_view kind, std::string_vie
            "the name in plain ASCII";
   }
   if (!sign.empty() && sign.front() != plainSign) {
-    const std::string plain = "\"" + std::string(1, plainSign) + "\"";
+    std::string plain(3, '"');
+    plain[1] = plainSign;
     return what + " is followed by " + described(sign, 0) + ", which the driver does not read as " +
            plain + std::string(kWithout) + plain + " in plain ASCII";
   }

@@ -241,6 +241,9 @@ void onConfirmRemoveConnectionPressed(const std::string& id) {
   const std::vector<std::string>& ids = shell_state::moduleState().connectionIds;
   const auto index = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
   const bool focusInList = ui::holdsFocus(connectionWidgets().connectionListBox);
+  // A record saved while the keychain could not keep its item has none: the keychain is not
+  // asked, and nothing is said of it.
+  const bool itemMayExist = !shell_state::moduleState().isWeb && data::keychainItemMayExist(id);
   // The record goes first: a keychain item removed for a record that stays would leave a card
   // that connects without its password.
   const data::StoreChange removed = data::removeConnection(id);
@@ -249,7 +252,7 @@ void onConfirmRemoveConnectionPressed(const std::string& id) {
     return;
   }
   platform::KeychainStatus keychainRemoval;
-  if (!shell_state::moduleState().isWeb) {
+  if (itemMayExist) {
     if (platform::Keychain* keychain = connectionKeychain()) {
       keychainRemoval = keychain->remove(platform::connectionKeychainKey(id));
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "screens/connections/connection_string.h"
 #include "screens/connections/connection_string_doubts.h"
 #include "screens/connections/connection_string_reading.h"
 #include "screens/connections/driver_verdict.h"
@@ -65,14 +66,8 @@ bool holdsAPortOutOfRange(std::string_view uri) {
   for (std::size_t start = 0; start <= hosts.size();) {
     const std::size_t comma = std::min(hosts.find(',', start), hosts.size());
     const std::string_view host = hosts.substr(start, comma - start);
-    // A bracketed address writes its port after its "]", and one that no "]" closes writes none
-    // (its colons are the address's); a name writes its port after its first ":".
-    const std::size_t close = host.starts_with('[') ? host.find(']') : std::string_view::npos;
-    const std::size_t colon = host.starts_with('[')
-                                  ? (close == std::string_view::npos ? close : close + 1)
-                                  : host.find(':');
-    if (colon > 0 && colon < host.size() && host[colon] == ':' &&
-        !portNumber(host.substr(colon + 1))) {
+    const std::size_t colon = portColonOf(host);
+    if (colon != std::string_view::npos && colon > 0 && !portNumber(host.substr(colon + 1))) {
       return true;
     }
     start = comma + 1;

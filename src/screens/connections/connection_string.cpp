@@ -53,6 +53,14 @@ std::string composeConnectionString(std::string_view given, std::string_view hos
   return uri;
 }
 
+std::size_t portColonOf(std::string_view host) {
+  constexpr std::size_t kNone = std::string_view::npos;
+  if (!host.starts_with('[')) return host.find(':');
+  const std::size_t close = host.find(']');
+  if (close == kNone || close + 1 >= host.size() || host[close + 1] != ':') return kNone;
+  return close + 1;
+}
+
 HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback) {
   const std::optional<ConnectionStringReading> reading = readConnectionString(uri);
   if (!reading) return fallback;
@@ -62,9 +70,12 @@ HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback) {
   if (const std::size_t at = hosts.rfind('@'); at != std::string_view::npos) {
     hosts.remove_prefix(at + 1);
   }
-  const std::size_t colon = hosts.rfind(':');
+  // Hosts are separated by "," alone, also inside brackets, as the driver separates them.
+  const std::size_t lastHost = hosts.rfind(',') + 1;  // 0 where there is one host
+  const std::size_t colon = portColonOf(hosts.substr(lastHost));
   if (colon == std::string_view::npos) return {std::string(hosts), fallback.portText};
-  return {std::string(hosts.substr(0, colon)), std::string(hosts.substr(colon + 1))};
+  return {std::string(hosts.substr(0, lastHost + colon)),
+          std::string(hosts.substr(lastHost + colon + 1))};
 }
 
 std::int64_t portFromText(std::string_view portText) {

@@ -32,10 +32,18 @@ struct HostAndPort {
   bool operator==(const HostAndPort&) const = default;
 };
 
+// Where the ":" before the port that one host of a host list writes stands, or npos where it
+// writes none, as libmongoc reads a host: a name writes its port after its first ":"
+// ("h:27018"); an address in brackets writes it right after the "]" that closes it
+// ("[::1]:27018"), so one that no ":" follows there ("[::1]") or that no "]" closes ("[::1")
+// writes none: its colons are the address's.
+std::size_t portColonOf(std::string_view host);
+
 // Host and port text as they stand in `uri`: the host list the driver reads
-// (connection_string_reading.h) behind its last "@", split at its last ":". Without "://" both
-// come from `fallback`;
-// without a ":" the port text does.
+// (connection_string_reading.h) behind its last "@", split where its last host writes its port
+// (portColonOf), so the host keeps the hosts before it with their ports ("a:1,b:2,c" and "3").
+// Without "://" both come from `fallback`; where the last host writes no port ("[::1]",
+// "a:1,b"), the host is the whole list and the port text comes from `fallback`.
 HostAndPort readHostAndPort(std::string_view uri, const HostAndPort& fallback);
 
 // The largest port a record keeps: the store takes the port as a double, which holds every

@@ -85,12 +85,14 @@ StoredConnection storeConnection(const data::NewConnectionInput& input, const st
   // Outside the web build, a stored string that differs from the full one lacks its secrets; the
   // record is marked where it lacks one that the driver reads, which only the keychain can give
   // back.
-  const data::RecordKeeping keeping{data::generateId(), !isWeb && input.connectionString->empty(),
-                                    !isWeb && !input.connectionString->empty() &&
-                                        *input.connectionString != fullUri &&
-                                        storedCopyLacksWhatTheDriverReads(fullUri)};
+  data::RecordKeeping keeping{data::generateId(), !isWeb && input.connectionString->empty(),
+                              !isWeb && !input.connectionString->empty() &&
+                                  *input.connectionString != fullUri &&
+                                  storedCopyLacksWhatTheDriverReads(fullUri)};
   platform::KeychainStatus keychain;
   if (!isWeb) keychain = writeKeychainItem(keeping.id, fullUri);
+  // So that Remove says nothing of an item that never was.
+  keeping.noKeychainItem = !isWeb && !keychain.ok;
   const std::string reason = reasonOf(keychain, "it refused the item");
   if (!keychain.ok && keeping.connectionStringInKeychainOnly) {
     throw SaveFailure("the system keychain is unavailable (" + reason + "), and " +

@@ -298,10 +298,11 @@ TEST_F(Connect, SavedStringsKeepNoSecretInClearAndFailAtConnectBeforeSending) {
        rawAtUser,
        rawAtUser,
        R"(The user name holds a raw "@": write it as %40)"},
-      // The record keeps a port only where the port text is a whole number: "1]" of "[::1]" and
-      // "12ab" are not (the driver reads 1 and 12 from them).
+      // An address in brackets without a port is the record's host, with the port of the form;
+      // the record keeps a port only where the port text is a whole number: "12ab" is not (the
+      // driver reads 12 from it).
       {{"", "", "", "", "", "mongodb://[::1]/"},
-       "[:",
+       "[::1]",
        27017,
        "mongodb://[::1]/",
        "mongodb://[::1]/",

@@ -5,6 +5,7 @@
 #include "data/connection_store/store_database.h"
 #include "screen_fixture.h"
 #include "screens/connections/connection_widgets.h"
+#include "screens/connections/status_line.h"
 #include "shell_state/module_state.h"
 #include "store_lock.h"
 #include "support/logged_lines.h"
@@ -363,6 +364,66 @@ TEST_F(ConnectionList, AKeychainItemThatCannotBeRemovedIsNamedInTheStatusLine) {
   EXPECT_EQ(statusText(),
             "The connection was removed, but not its keychain item: the collection is locked");
   EXPECT_EQ(probe::textColor(statusLabel()), rgba(0.91, 0.341, 0.165));
+}
+
+// Remove speaks of a keychain item that stays only where one may: a connection saved while the
+// keychain could not keep its item has none, whether it lost a secret or had none to lose, and
+// Remove neither asks the locked keychain nor speaks of it. One saved with its item may have it
+// still, and so may one an earlier release wrote, which did not mark those saved without.
+TEST_F(ConnectionList, RemoveSpeaksOfAKeychainItemOnlyWhereOneMayRemain) {
+  const std::string locked = "the collection is locked";
+  const std::string itemStays = "The connection was removed, but not its keychain item: " + locked;
+  // The statement with which an earlier release wrote a record, beside its keychain item.
+  const auto savedByAnEarlierRelease = [this] {
+    const std::string id = data::generateId();
+    keychain_->write("zanfo-conn-" + id, "mongodb://u:S3cretQz@h:1/");
+    EXPECT_TRUE(data::getDb().run(
+        "INSERT INTO connections (id, name, host, port, use_connection_string, connection_string, "
+        "auth_enabled, username, password, auth_database, auth_mechanism, tls_enabled, "
+        "tls_ca_file, tls_cert_file, tls_allow_invalid_certs, color, created_at, updated_at) "
+        "VALUES (?, 'Earlier', 'h', 1, 1, 'mongodb://u@h:1/', 1, '', '', '', 'SCRAM-SHA-256', 0, "
+        "'', '', 0, '#FF9F1C', 1, 1)",
+        {id}));
+  };
+  struct Case {
+    const char* what;
+    std::optional<std::string> keychainAtSave;  // its failure, or nothing: it works
+    std::string given;                          // the string saved, or "": an earlier release's
+    bool itemMayRemain;
+  };
+  const Case cases[] = {
+      {"saved without its password", locked, "mongodb://u:S3cretQz@h:1/", false},
+      {"saved without a secret to lose", locked, "mongodb://h:1/", false},
+      {"saved with its item", std::nullopt, "mongodb://u:S3cretQz@h:1/", true},
+      {"written by an earlier release", std::nullopt, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& earlier : data::getAllConnections())
+      data::deleteConnection(earlier.id);
+    keychain_->failWith(c.keychainAtSave);
+    startScreens();
+    if (c.given.empty()) {
+      savedByAnEarlierRelease();
+    } else {
+      saveWith({"", "", "", "", "", c.given});
+    }
+    const std::vector<data::SavedConnection> records = data::getAllConnections();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(keychain_->items().contains("zanfo-conn-" + records[0].id), c.itemMayRemain);
+    startScreens();
+    hideStatus();
+
+    keychain_->failWith(locked);
+    onConfirmRemoveConnectionPressed(records[0].id);
+    EXPECT_TRUE(data::getAllConnections().empty());
+    if (c.itemMayRemain) {
+      EXPECT_EQ(statusText(), itemStays);
+    } else {
+      EXPECT_FALSE(statusShown()) << statusText();
+    }
+    keychain_->failWith(std::nullopt);
+  }
 }
 
 TEST_F(ConnectionList, WebBuildRemovesWithoutTouchingTheKeychain) {

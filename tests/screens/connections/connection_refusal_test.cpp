@@ -487,6 +487,42 @@ TEST(ProxyOptions, AreFoundByTheirDecodedNamesInAnyCase) {
     EXPECT_EQ(proxyOptionsOf(uri), names) << uri;
 }
 
+// Words that name a character say what it looks like: one with a glyph of its own is quoted, a
+// blank shows as a blank, a mark is drawn with the character before it, and what draws nothing
+// shows nothing; each with its code point.
+TEST(RefusalToSave, NamesACharacterByWhatItLooksLike) {
+  const std::string aws = "mongodb://h:27017/?authMechanism=MONGODB-AWS&authMechanismProperties=";
+  const std::string unread =
+      " in its name, which the driver does not read, so MONGODB-AWS would sign in without the "
+      "session token: write the name in plain ASCII";
+  // The token's name written with the character, and the words that name it.
+  const std::pair<std::string, std::string> cases[] = {
+      {"AWS_SESS\xC4\xB1ON_TOKEN", "\"\xC4\xB1\" (U+0131)"},                 // a dotless i
+      {"AWS_SESSIO\xEF\xBC\xAE_TOKEN", "\"\xEF\xBC\xAE\" (U+FF2E)"},         // a full-width N
+      {"AWS_SESSION\xE1\x9A\x80_TOKEN", "\"\xE1\x9A\x80\" (U+1680)"},        // drawn as a stroke
+      {"AWS_SESSION\xC2\xA0_TOKEN", "U+00A0, which shows as a blank,"},      // a no-break space
+      {"AWS_SESSION\xE3\x80\x80_TOKEN", "U+3000, which shows as a blank,"},  // ideographic
+      {"AWS_SESSION\xE2\x80\xAF_TOKEN", "U+202F, which shows as a blank,"},  // narrow no-break
+      {"AWS_SESSIO\xCC\x81N_TOKEN", "U+0301, which is drawn with the character before it,"},
+      {"AWS_SESSIO\xE2\x83\x9DN_TOKEN", "U+20DD, which is drawn with the character before it,"},
+      {"AWS_SESSION\xE2\x80\x8B_TOKEN", "U+200B, which shows nothing,"},  // a zero-width space
+      {"AWS_SESSION\xC2\xAD_TOKEN", "U+00AD, which shows nothing,"},      // a soft hyphen
+      {"AWS_SESSION\xEF\xB8\x8F_TOKEN", "U+FE0F, which shows nothing,"},  // a variation selector
+      {"AWS_SESSION\x01_TOKEN", "U+0001, which shows nothing,"},
+  };
+  for (const auto& [name, words] : cases) {
+    const std::string uri = aws + name + ":Tk5Rz";
+    SCOPED_TRACE(uri);
+    EXPECT_EQ(refusalToSave(locateSecrets(uri)),
+              "The property AWS_SESSION_TOKEN is written with " + words + unread);
+  }
+  // The sign after the name, in the same words.
+  EXPECT_EQ(refusalToSave(locateSecrets(aws + "AWS_SESSION_TOKEN\xEF\xBC\x9ATk5Rz")),
+            "The property AWS_SESSION_TOKEN is followed by \"\xEF\xBC\x9A\" (U+FF1A), which the "
+            "driver does not read as \":\", so MONGODB-AWS would sign in without the session "
+            "token: write \":\" in plain ASCII");
+}
+
 // libmongoc lower-cases option names by the C library's locale; the program reads them by the
 // "C" locale's rules, as a client does, whatever the user's locale says.
 TEST(ConnectionRefusals, AreTheSameUnderEveryLocale) {

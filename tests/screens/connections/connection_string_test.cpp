@@ -74,6 +74,8 @@ TEST(ComposeConnectionString, BuildsFromFieldsUnlessAStringIsGiven) {
   }
 }
 
+// The record's host is the host list up to where its last host writes its port, as the driver
+// reads a host's port: a bracketed address writes it only right after its "]".
 TEST(ReadHostAndPort, FollowsTheConnectionStringsShape) {
   const HostAndPort fallback{"field-host", "12345"};
   struct Case {
@@ -82,10 +84,31 @@ TEST(ReadHostAndPort, FollowsTheConnectionStringsShape) {
   };
   const Case cases[] = {
       {"mongodb://localhost:27017", {"localhost", "27017"}},
+      {"mongodb://localhost/", {"localhost", "12345"}},
       {"mongodb://u:p%40x@db.example:28000", {"db.example", "28000"}},
       {"mongodb+srv://u:p@cluster.example/db?retryWrites=true", {"cluster.example", "12345"}},
+      // Several hosts: the earlier ones stay with their ports, the last one's port is the port.
       {"mongodb://a:1,b:2,c:3/db", {"a:1,b:2,c", "3"}},
+      {"mongodb://a,b:2/db", {"a,b", "2"}},
+      {"mongodb://a:1,b/db", {"a:1,b", "12345"}},
+      // An address in brackets, with and without a port, alone and among others.
       {"mongodb://[::1]:27018/admin", {"[::1]", "27018"}},
+      {"mongodb://[::1]/", {"[::1]", "12345"}},
+      {"mongodb://[::1]", {"[::1]", "12345"}},
+      {"mongodb://u:p@[fe80::1]/", {"[fe80::1]", "12345"}},
+      {"mongodb://u:p@[fe80::1%25eth0]:27019/", {"[fe80::1%25eth0]", "27019"}},
+      {"mongodb://[::1]:", {"[::1]", ""}},
+      {"mongodb://a:1,[::2]/", {"a:1,[::2]", "12345"}},
+      {"mongodb://[::1]:1,[::2]:2/", {"[::1]:1,[::2]", "2"}},
+      {"mongodb://[::1],b:2/", {"[::1],b", "2"}},
+      // Brackets that do not close, or close elsewhere: their colons are the address's.
+      {"mongodb://[::1/", {"[::1", "12345"}},
+      {"mongodb://[fe80::1,b/", {"[fe80::1,b", "12345"}},
+      {"mongodb://a:1,[::2/", {"a:1,[::2", "12345"}},
+      {"mongodb://[::1]x:5/", {"[::1]x:5", "12345"}},
+      {"mongodb://a[b:7/", {"a[b", "7"}},
+      // A name writes its port after its first ":".
+      {"mongodb://h:1:2/", {"h", "1:2"}},
       // A raw "@" in the password: the host list follows the last "@" before it.
       {"mongodb://u:p@ss@host:1", {"host", "1"}},
       // An "@" after the host list belongs to the options.
