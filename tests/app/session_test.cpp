@@ -214,21 +214,23 @@ TEST_F(SessionTest, RestoreReadsTheKeychainWhenItReconnects) {
       "127.0.0.1:" + std::to_string(server_.port()) + "/?serverSelectionTimeoutMS=2000";
   struct Case {
     const char* name;
-    data::RecordKeeping keeping;
+    bool stringInKeychainOnly;
+    bool secretsInKeychainOnly;
     std::string stored;
     std::string full;
   };
   const Case cases[] = {
-      {"a string kept in the keychain alone", {"", true, false}, "", server_.uri()},
-      {"a string whose stored copy lacks its secret",
-       {"", false, true},
-       "mongodb://alice@" + address,
+      {"a string kept in the keychain alone", true, false, "", server_.uri()},
+      {"a string whose stored copy lacks its secret", false, true, "mongodb://alice@" + address,
        "mongodb://alice:Hunt3rQz@" + address},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    data::RecordKeeping keeping;
+    keeping.connectionStringInKeychainOnly = c.stringInKeychainOnly;
+    keeping.secretsInTheKeychainOnly = c.secretsInKeychainOnly;
     const auto created =
-        data::createConnection({"Later", "127.0.0.1", 1, c.stored}, c.keeping, nullptr);
+        data::createConnection({"Later", "127.0.0.1", 1, c.stored}, keeping, nullptr);
     ASSERT_TRUE(created.has_value());
     keychain_->write(platform::connectionKeychainKey(created->id), c.full);
     rememberLocalSession(created->id, c.stored, "shop", "orders");

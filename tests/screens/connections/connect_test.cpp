@@ -585,25 +585,18 @@ TEST_F(Connect, ReadsTheKeychainWhenItConnects) {
   const std::string stored = "mongodb://alice@" + address;
   struct Case {
     const char* name;
-    data::RecordKeeping keeping;
+    bool stringInKeychainOnly;
+    bool secretsInKeychainOnly;
     std::string stored;
     std::string_view unread;
     std::string_view missing;
     std::string missingLine;
   };
   const Case cases[] = {
-      {"a string kept in the keychain alone",
-       {"", true, false},
-       "",
-       kKeychainUnread,
-       kKeychainItemMissing,
-       std::string(kKeychainItemMissingCard)},
-      {"a string whose stored copy lacks its secret",
-       {"", false, true},
-       stored,
-       kSecretsInAnUnreadKeychain,
-       kSecretsMissingFromTheKeychain,
-       stored},
+      {"a string kept in the keychain alone", true, false, "", kKeychainUnread,
+       kKeychainItemMissing, std::string(kKeychainItemMissingCard)},
+      {"a string whose stored copy lacks its secret", false, true, stored,
+       kSecretsInAnUnreadKeychain, kSecretsMissingFromTheKeychain, stored},
   };
   const auto expectRefusedWith = [this](std::string_view words) {
     const int hellosBefore = helloCount();
@@ -615,8 +608,11 @@ TEST_F(Connect, ReadsTheKeychainWhenItConnects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clearSaved();
-    const auto created = data::createConnection({"Later", "127.0.0.1", server_.port(), c.stored},
-                                                c.keeping, nullptr);
+    data::RecordKeeping keeping;
+    keeping.connectionStringInKeychainOnly = c.stringInKeychainOnly;
+    keeping.secretsInTheKeychainOnly = c.secretsInKeychainOnly;
+    const auto created =
+        data::createConnection({"Later", "127.0.0.1", server_.port(), c.stored}, keeping, nullptr);
     ASSERT_TRUE(created.has_value());
     keychain_->write("zanfo-conn-" + created->id, full);
     keychain_->failNextReadsWith("the collection is locked", 2);  // the list's, then Connect's
